@@ -1,0 +1,375 @@
+#include "core/database/database_helper.h"
+
+#include "core/database/migrations.h"
+#include "core/database/schema.h"
+#include "core/platform/clock.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace tessivo {
+
+namespace {
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+QString errorText(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+QString quoted(const QString& identifier)
+{
+    QString escaped = identifier;
+    escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+void bindValue(sqlite3* db, sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(statement, index);
+    } else {
+        switch (value.metaType().id()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(statement, index, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            rc = sqlite3_bind_int64(statement, index, value.toLongLong());
+            break;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong: {
+            const quint64 unsignedValue = value.toULongLong();
+            if (unsignedValue > quint64(std::numeric_limits<qint64>::max()))
+                throw DbError(QStringLiteral("integer value out of range for parameter %1").arg(index));
+            rc = sqlite3_bind_int64(statement, index, qint64(unsignedValue));
+            break;
+        }
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(statement, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw DbError(errorText(db));
+}
+
+QVariant columnValue(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(statement, column)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+}  // namespace
+
+DatabaseHelper::DatabaseHelper(QString path, const Clock* clock)
+    : m_path(std::move(path)), m_clock(clock ? clock : &SystemClock::instance())
+{
+}
+
+DatabaseHelper::~DatabaseHelper()
+{
+    closeHandle();
+}
+
+void DatabaseHelper::closeHandle() noexcept
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_transactionDepth = 0;
+}
+
+sqlite3* DatabaseHelper::database()
+{
+    if (!m_db)
+        open();
+    return m_db;
+}
+
+void DatabaseHelper::open()
+{
+    if (m_db)
+        return;
+
+    const QFileInfo info(m_path);
+    if (!info.exists()) {
+        if (!QDir().mkpath(info.absolutePath()))
+            throw DbError(QStringLiteral("unable to create the folder %1").arg(info.absolutePath()));
+    }
+
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &handle,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = handle ? errorText(handle) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(handle);
+        throw DbError(message);
+    }
+    sqlite3_extended_result_codes(handle, 0);
+    m_db = handle;
+
+    try {
+        openSequence();
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "error" << QString::fromUtf8(error.what()) << "during open, closing...";
+        if (m_db && !sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        closeHandle();
+        throw;
+    }
+}
+
+void DatabaseHelper::openSequence()
+{
+    int version = readUserVersion();
+    if (version == kSchemaVersion)
+        return;
+    if (version > kSchemaVersion || version < 0) {
+        throw DbError(QStringLiteral("This database was created by a newer version of the program "
+                                     "(schema version %1) and has not been changed.")
+                          .arg(version));
+    }
+
+    execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    version = readUserVersion();
+    if (version > kSchemaVersion || version < 0) {
+        throw DbError(QStringLiteral("This database was created by a newer version of the program "
+                                     "(schema version %1) and has not been changed.")
+                          .arg(version));
+    }
+    if (version == 0)
+        schema::create(*this, *m_clock);
+    else if (version < kSchemaVersion)
+        migrations::upgrade(*this, version, *m_clock);
+    execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+    execute(QStringLiteral("COMMIT"));
+}
+
+int DatabaseHelper::readUserVersion()
+{
+    const Rows rows = run(QStringLiteral("PRAGMA user_version"), {}, nullptr, nullptr);
+    if (rows.isEmpty() || rows.first().isEmpty())
+        return 0;
+    bool ok = false;
+    const qint64 value = rows.first().first().toLongLong(&ok);
+    if (!ok)
+        return 0;
+    return int(value);
+}
+
+Rows DatabaseHelper::run(const QString& sql, const QVariantList& args, int* changes, qint64* lastId)
+{
+    sqlite3* db = database();
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, &tail) != SQLITE_OK)
+        throw DbError(errorText(db));
+    Statement statement(raw);
+    if (!statement)
+        throw DbError(QStringLiteral("no statement in: %1").arg(sql));
+    // One statement per call: anything after it but blanks and semicolons is refused.
+    for (const char* rest = tail; rest && *rest; ++rest) {
+        if (*rest != ';' && *rest != ' ' && *rest != '\n' && *rest != '\t' && *rest != '\r')
+            throw DbError(QStringLiteral("more than one statement in: %1").arg(sql));
+    }
+
+    const int expected = sqlite3_bind_parameter_count(statement.get());
+    if (expected != args.size()) {
+        throw DbError(QStringLiteral("statement expects %1 values, %2 given: %3")
+                          .arg(expected)
+                          .arg(args.size())
+                          .arg(sql));
+    }
+    for (int i = 0; i < args.size(); ++i)
+        bindValue(db, statement.get(), i + 1, args.at(i));
+
+    Rows rows;
+    const int columns = sqlite3_column_count(statement.get());
+    QStringList names;
+    names.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        names.append(QString::fromUtf8(sqlite3_column_name(statement.get(), c)));
+
+    for (;;) {
+        const int rc = sqlite3_step(statement.get());
+        if (rc == SQLITE_ROW) {
+            Row row;
+            for (int c = 0; c < columns; ++c)
+                row.insert(names.at(c), columnValue(statement.get(), c));
+            rows.append(std::move(row));
+        } else if (rc == SQLITE_DONE) {
+            break;
+        } else {
+            throw DbError(errorText(db));
+        }
+    }
+    if (changes)
+        *changes = sqlite3_changes(db);
+    if (lastId)
+        *lastId = sqlite3_last_insert_rowid(db);
+    return rows;
+}
+
+Rows DatabaseHelper::query(const QString& table, const QueryOptions& options)
+{
+    QString sql = QStringLiteral("SELECT * FROM ") + quoted(table);
+    if (!options.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + options.where;
+    if (!options.orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + options.orderBy;
+    if (options.limit)
+        sql += QStringLiteral(" LIMIT ") + QString::number(*options.limit);
+    return run(sql, options.whereArgs, nullptr, nullptr);
+}
+
+Rows DatabaseHelper::rawQuery(const QString& sql, const QVariantList& args)
+{
+    return run(sql, args, nullptr, nullptr);
+}
+
+void DatabaseHelper::execute(const QString& sql, const QVariantList& args)
+{
+    run(sql, args, nullptr, nullptr);
+}
+
+qint64 DatabaseHelper::insert(const QString& table, const Values& values)
+{
+    if (values.isEmpty())
+        throw DbError(QStringLiteral("insert into %1 without values").arg(table));
+    QStringList columns;
+    QStringList placeholders;
+    QVariantList args;
+    for (const auto& [column, value] : values.items()) {
+        columns.append(quoted(column));
+        if (!value.isValid() || value.isNull()) {
+            placeholders.append(QStringLiteral("NULL"));
+        } else {
+            placeholders.append(QStringLiteral("?"));
+            args.append(value);
+        }
+    }
+    const QString sql = QStringLiteral("INSERT INTO ") + quoted(table) + QStringLiteral(" (") +
+                        columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                        placeholders.join(QStringLiteral(", ")) + QStringLiteral(")");
+    qint64 id = 0;
+    run(sql, args, nullptr, &id);
+    return id;
+}
+
+int DatabaseHelper::update(const QString& table, const Values& values, const QString& where,
+                           const QVariantList& whereArgs)
+{
+    if (values.isEmpty())
+        throw DbError(QStringLiteral("update of %1 without values").arg(table));
+    QStringList assignments;
+    QVariantList args;
+    for (const auto& [column, value] : values.items()) {
+        if (!value.isValid() || value.isNull()) {
+            assignments.append(quoted(column) + QStringLiteral(" = NULL"));
+        } else {
+            assignments.append(quoted(column) + QStringLiteral(" = ?"));
+            args.append(value);
+        }
+    }
+    QString sql = QStringLiteral("UPDATE ") + quoted(table) + QStringLiteral(" SET ") +
+                  assignments.join(QStringLiteral(", "));
+    if (!where.isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + where;
+        args += whereArgs;
+    }
+    int changes = 0;
+    run(sql, args, &changes, nullptr);
+    return changes;
+}
+
+int DatabaseHelper::remove(const QString& table, const QString& where, const QVariantList& whereArgs)
+{
+    QString sql = QStringLiteral("DELETE FROM ") + quoted(table);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    int changes = 0;
+    run(sql, whereArgs, &changes, nullptr);
+    return changes;
+}
+
+void DatabaseHelper::beginTransaction()
+{
+    if (m_transactionDepth == 0)
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        execute(QStringLiteral("SAVEPOINT nested_%1").arg(m_transactionDepth));
+    ++m_transactionDepth;
+}
+
+void DatabaseHelper::commitTransaction()
+{
+    const int depth = m_transactionDepth - 1;
+    if (depth == 0)
+        execute(QStringLiteral("COMMIT"));
+    else
+        execute(QStringLiteral("RELEASE SAVEPOINT nested_%1").arg(depth));
+    m_transactionDepth = depth;
+}
+
+void DatabaseHelper::rollbackTransaction() noexcept
+{
+    if (m_transactionDepth == 0 || !m_db)
+        return;
+    const int depth = m_transactionDepth - 1;
+    if (depth == 0) {
+        // A failed COMMIT may already have ended the transaction.
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        const QByteArray name = QByteArray("nested_") + QByteArray::number(depth);
+        sqlite3_exec(m_db, ("ROLLBACK TO SAVEPOINT " + name).constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, ("RELEASE SAVEPOINT " + name).constData(), nullptr, nullptr, nullptr);
+    }
+    m_transactionDepth = depth;
+}
+
+}  // namespace tessivo

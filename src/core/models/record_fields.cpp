@@ -1,0 +1,147 @@
+#include "core/models/record_fields.h"
+
+#include "core/database/db_error.h"
+#include "core/utils/iso_time.h"
+
+#include <limits>
+
+namespace tessivo::record_fields {
+
+namespace {
+
+// The value under `column`, or absent for a missing key or an SQL NULL.
+std::optional<QVariant> present(const Row& row, const QString& column)
+{
+    const auto it = row.constFind(column);
+    if (it == row.constEnd() || !it->isValid() || it->isNull())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<qint64> asInteger(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return v.toLongLong();
+    case QMetaType::ULongLong: {
+        const qulonglong unsignedValue = v.toULongLong();
+        if (unsignedValue > qulonglong(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return qint64(unsignedValue);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+[[noreturn]] void throwMissing(const QString& column)
+{
+    throw RecordError(QStringLiteral("Column %1 has no value").arg(column));
+}
+
+[[noreturn]] void throwWrongKind(const QString& column, const QVariant& v, const char* wanted)
+{
+    throw RecordError(QStringLiteral("Column %1 holds a value of type %2, not %3")
+                          .arg(column, QString::fromLatin1(v.metaType().name()), QLatin1String(wanted)));
+}
+
+}  // namespace
+
+std::optional<qint64> optionalInt(const Row& row, const QString& column)
+{
+    const auto v = present(row, column);
+    if (!v)
+        return std::nullopt;
+    const auto integer = asInteger(*v);
+    if (!integer)
+        throwWrongKind(column, *v, "an integer");
+    return integer;
+}
+
+qint64 requiredInt(const Row& row, const QString& column)
+{
+    const auto integer = optionalInt(row, column);
+    if (!integer)
+        throwMissing(column);
+    return *integer;
+}
+
+std::optional<double> optionalNumber(const Row& row, const QString& column)
+{
+    const auto v = present(row, column);
+    if (!v)
+        return std::nullopt;
+    if (v->typeId() == QMetaType::Double || v->typeId() == QMetaType::Float)
+        return v->toDouble();
+    if (const auto integer = asInteger(*v))
+        return double(*integer);
+    throwWrongKind(column, *v, "a number");
+}
+
+double requiredNumber(const Row& row, const QString& column)
+{
+    const auto number = optionalNumber(row, column);
+    if (!number)
+        throwMissing(column);
+    return *number;
+}
+
+std::optional<QString> optionalText(const Row& row, const QString& column)
+{
+    const auto v = present(row, column);
+    if (!v)
+        return std::nullopt;
+    if (v->typeId() != QMetaType::QString)
+        throwWrongKind(column, *v, "text");
+    return v->toString();
+}
+
+QString requiredText(const Row& row, const QString& column)
+{
+    auto text = optionalText(row, column);
+    if (!text)
+        throwMissing(column);
+    return std::move(*text);
+}
+
+std::optional<QDateTime> optionalDate(const Row& row, const QString& column)
+{
+    const auto text = optionalText(row, column);
+    if (!text)
+        return std::nullopt;
+    auto date = iso_time::parse(*text);
+    if (!date)
+        throw RecordError(QStringLiteral("Column %1 holds \"%2\", which is not a date").arg(column, *text));
+    return date;
+}
+
+QDateTime requiredDate(const Row& row, const QString& column)
+{
+    auto date = optionalDate(row, column);
+    if (!date)
+        throwMissing(column);
+    return std::move(*date);
+}
+
+bool isOne(const Row& row, const QString& column)
+{
+    const auto v = present(row, column);
+    if (!v)
+        return false;
+    const auto integer = asInteger(*v);
+    return integer && *integer == 1;
+}
+
+QVariant dateValue(const QDateTime& date)
+{
+    return iso_time::format(date);
+}
+
+QVariant dateValue(const std::optional<QDateTime>& date)
+{
+    return date ? QVariant(iso_time::format(*date)) : QVariant();
+}
+
+}  // namespace tessivo::record_fields

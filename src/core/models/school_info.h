@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/database/values.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace tessivo {
+
+// The school's profile, the one row of school_info.
+struct SchoolInfo {
+    std::optional<qint64> id;
+    QString schoolName;
+    std::optional<QString> address;
+    std::optional<QString> phoneNo;
+    std::optional<QString> email;
+    std::optional<QString> logoPath;
+    QDateTime createdAt;
+    QDateTime updatedAt;
+
+    static SchoolInfo fromMap(const Row& row);
+    Values toMap() const;
+
+    // A copy stamped with a new update time; the id and the creation time are replaced
+    // only where given.
+    SchoolInfo withUpdatedAt(QDateTime newUpdatedAt, std::optional<qint64> newId = {},
+                             std::optional<QDateTime> newCreatedAt = {}) const;
+};
+
+}  // namespace tessivo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+namespace tessivo {
+
+// A value, or the text of the error that kept it from being made. Lets a screen tell
+// a failed read from an empty answer.
+template <typename T>
+class Result {
+public:
+    static Result ok(T value) { return Result(std::move(value), QString()); }
+    static Result failure(QString error) { return Result(std::nullopt, std::move(error)); }
+
+    bool isOk() const { return m_value.has_value(); }
+    explicit operator bool() const { return isOk(); }
+    const T& value() const { return *m_value; }
+    T& value() { return *m_value; }
+    // The value, or `fallback` when the read failed.
+    T valueOr(T fallback) const { return m_value ? *m_value : std::move(fallback); }
+    const QString& error() const { return m_error; }
+
+private:
+    Result(std::optional<T> value, QString error) : m_value(std::move(value)), m_error(std::move(error)) {}
+    std::optional<T> m_value;
+    QString m_error;
+};
+
+// The answer of a check whether a record is in use. A failed check must never read as unused.
+enum class UseCheck { Unused, Used, Failed };
+
+}  // namespace tessivo

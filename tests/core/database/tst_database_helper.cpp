@@ -1,0 +1,224 @@
+#include "core/database/database_helper.h"
+#include "support/fixture.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace tessivo;
+using namespace tessivo::test;
+
+class TestDatabaseHelper : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void writes_data();
+    void writes();
+    void queryOptions();
+    void nullAndTypes();
+    void oneStatementPerCall();
+    void transactionCommitsOrRollsBack();
+    void nestedTransactionRollsBackInner();
+    void tableLockedByOpenStatementDoesNotLinger();
+};
+
+namespace {
+
+struct Scratch {
+    DbFixture fixture;
+    DatabaseHelper& db;
+    Scratch() : db(fixture.db())
+    {
+        db.execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT UNIQUE, "
+                                  "n INTEGER DEFAULT 7, note TEXT DEFAULT 'x')"));
+        db.insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("a")}, {QStringLiteral("n"), 1}});
+        db.insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("b")}, {QStringLiteral("n"), 2}});
+    }
+    qint64 count() { return scalar(db, QStringLiteral("SELECT COUNT(*) FROM t")).toLongLong(); }
+};
+
+}  // namespace
+
+void TestDatabaseHelper::writes_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QVariant>("expected");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("insert of an absent value stores NULL despite a DEFAULT")
+        << "insertAbsent" << "SELECT COUNT(*) FROM t WHERE name = 'c' AND n IS NULL AND note IS NULL"
+        << QVariant(qint64(1)) << QString();
+    QTest::newRow("insert leaving a column out takes its DEFAULT")
+        << "insertOmitted" << "SELECT n FROM t WHERE name = 'c'" << QVariant(qint64(7)) << QString();
+    QTest::newRow("update without a condition changes every row")
+        << "updateAll" << "SELECT COUNT(*) FROM t WHERE n = 9" << QVariant(qint64(2)) << QString();
+    QTest::newRow("update with a condition binds values before the condition")
+        << "updateOne" << "SELECT group_concat(n) FROM t ORDER BY id" << QVariant(QStringLiteral("1,5"))
+        << QString();
+    QTest::newRow("UNIQUE violation fails with SQLite's text and stores nothing")
+        << "insertDuplicate" << "SELECT COUNT(*) FROM t" << QVariant(qint64(2))
+        << "UNIQUE constraint failed: t.name";
+    QTest::newRow("remove deletes the matching rows")
+        << "removeOne" << "SELECT group_concat(name) FROM t" << QVariant(QStringLiteral("b")) << QString();
+    QTest::newRow("a missing table fails with SQLite's text")
+        << "missingTable" << "SELECT COUNT(*) FROM t" << QVariant(qint64(2)) << "no such table: missing";
+}
+
+void TestDatabaseHelper::writes()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, check);
+    QFETCH(QVariant, expected);
+    QFETCH(QString, error);
+
+    Scratch s;
+    QString thrown;
+    try {
+        if (operation == QLatin1String("insertAbsent")) {
+            s.db.insert(QStringLiteral("t"), {{QStringLiteral("id"), QVariant()},
+                                              {QStringLiteral("name"), QStringLiteral("c")},
+                                              {QStringLiteral("n"), QVariant()},
+                                              {QStringLiteral("note"), QVariant()}});
+        } else if (operation == QLatin1String("insertOmitted")) {
+            s.db.insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("c")}});
+        } else if (operation == QLatin1String("updateAll")) {
+            QCOMPARE(s.db.update(QStringLiteral("t"), {{QStringLiteral("n"), 9}}), 2);
+        } else if (operation == QLatin1String("updateOne")) {
+            QCOMPARE(s.db.update(QStringLiteral("t"), {{QStringLiteral("n"), 5}}, QStringLiteral("name = ?"),
+                                 {QStringLiteral("b")}),
+                     1);
+        } else if (operation == QLatin1String("insertDuplicate")) {
+            s.db.insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("a")}});
+        } else if (operation == QLatin1String("removeOne")) {
+            QCOMPARE(s.db.remove(QStringLiteral("t"), QStringLiteral("name = ?"), {QStringLiteral("a")}), 1);
+        } else if (operation == QLatin1String("missingTable")) {
+            s.db.query(QStringLiteral("missing"));
+        }
+    } catch (const DbError& e) {
+        thrown = e.text();
+    }
+    if (error.isEmpty())
+        QVERIFY2(thrown.isEmpty(), qPrintable(thrown));
+    else
+        QVERIFY2(thrown.startsWith(error), qPrintable(thrown));
+    QCOMPARE(scalar(s.db, check), expected);
+}
+
+void TestDatabaseHelper::queryOptions()
+{
+    Scratch s;
+    s.db.insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("c")}, {QStringLiteral("n"), 3}});
+    QueryOptions options;
+    options.where = QStringLiteral("n >= ?");
+    options.whereArgs = {2};
+    options.orderBy = QStringLiteral("n DESC");
+    options.limit = 1;
+    const Rows rows = s.db.query(QStringLiteral("t"), options);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().value(QStringLiteral("name")).toString(), QStringLiteral("c"));
+    QCOMPARE(s.db.query(QStringLiteral("t")).size(), 3);
+    // A bound value is data, never SQL.
+    options.whereArgs = {QStringLiteral("0 OR 1=1")};
+    options.where = QStringLiteral("name = ?");
+    QCOMPARE(s.db.query(QStringLiteral("t"), options).size(), 0);
+}
+
+void TestDatabaseHelper::nullAndTypes()
+{
+    Scratch s;
+    s.db.execute(QStringLiteral("CREATE TABLE v (i INTEGER, r REAL, s TEXT, z TEXT)"));
+    s.db.insert(QStringLiteral("v"), {{QStringLiteral("i"), qint64(1) << 40},
+                                      {QStringLiteral("r"), 12.5},
+                                      {QStringLiteral("s"), QString()},
+                                      {QStringLiteral("z"), QVariant()}});
+    const Row row = s.db.rawQuery(QStringLiteral("SELECT i, r, s, z, typeof(s) AS ts FROM v")).first();
+    QCOMPARE(row.value(QStringLiteral("i")).metaType().id(), int(QMetaType::LongLong));
+    QCOMPARE(row.value(QStringLiteral("i")).toLongLong(), qint64(1) << 40);
+    QCOMPARE(row.value(QStringLiteral("r")).toDouble(), 12.5);
+    // An empty QString is a value in Qt 6, not NULL: it stores the empty text.
+    QCOMPARE(row.value(QStringLiteral("ts")).toString(), QStringLiteral("text"));
+    QVERIFY(!row.value(QStringLiteral("z")).isValid());
+    QVERIFY(row.contains(QStringLiteral("z")));
+}
+
+void TestDatabaseHelper::oneStatementPerCall()
+{
+    Scratch s;
+    bool threw = false;
+    try {
+        s.db.rawQuery(QStringLiteral("SELECT 1; DELETE FROM t"));
+    } catch (const DbError&) {
+        threw = true;
+    }
+    QVERIFY(threw);
+    QCOMPARE(s.count(), qint64(2));
+    QCOMPARE(scalar(s.db, QStringLiteral("SELECT 1;")).toLongLong(), qint64(1));
+}
+
+void TestDatabaseHelper::transactionCommitsOrRollsBack()
+{
+    Scratch s;
+    const qint64 id = s.db.transaction([](DatabaseHelper& tx) {
+        return tx.insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("c")}});
+    });
+    QCOMPARE(id, qint64(3));
+    QCOMPARE(s.count(), qint64(3));
+
+    bool threw = false;
+    try {
+        s.db.transaction([](DatabaseHelper& tx) {
+            tx.insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("d")}});
+            tx.update(QStringLiteral("t"), {{QStringLiteral("n"), 0}});
+            throw std::runtime_error("action failed");
+        });
+    } catch (const std::runtime_error& e) {
+        threw = QByteArray(e.what()) == "action failed";
+    }
+    QVERIFY(threw);
+    QVERIFY(!s.db.inTransaction());
+    QCOMPARE(s.count(), qint64(3));
+    QCOMPARE(scalar(s.db, QStringLiteral("SELECT COUNT(*) FROM t WHERE n = 0")).toLongLong(), qint64(0));
+
+    // A failed statement inside the action rolls back what came before it.
+    threw = false;
+    try {
+        s.db.transaction([](DatabaseHelper& tx) {
+            tx.insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("e")}});
+            tx.insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("a")}});
+        });
+    } catch (const DbError&) {
+        threw = true;
+    }
+    QVERIFY(threw);
+    QCOMPARE(s.count(), qint64(3));
+}
+
+void TestDatabaseHelper::nestedTransactionRollsBackInner()
+{
+    Scratch s;
+    s.db.transaction([](DatabaseHelper& tx) {
+        tx.insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("outer")}});
+        try {
+            tx.transaction([](DatabaseHelper& inner) {
+                inner.insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("inner")}});
+                throw std::runtime_error("inner failed");
+            });
+        } catch (const std::runtime_error&) {
+        }
+    });
+    QCOMPARE(scalar(s.db, QStringLiteral("SELECT group_concat(name) FROM t WHERE id > 2")).toString(),
+             QStringLiteral("outer"));
+}
+
+void TestDatabaseHelper::tableLockedByOpenStatementDoesNotLinger()
+{
+    Scratch s;
+    // Every read is finalized before it returns, so a DROP right after it succeeds.
+    QCOMPARE(s.db.query(QStringLiteral("t")).size(), 2);
+    s.db.execute(QStringLiteral("DROP TABLE t"));
+    QCOMPARE(scalar(s.db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 't'")).toLongLong(),
+             qint64(0));
+}
+
+QTEST_APPLESS_MAIN(TestDatabaseHelper)
+#include "tst_database_helper.moc"
