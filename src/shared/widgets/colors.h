@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QColor>
+
+namespace tessivo::colors {
+
+// The colours that carry meaning across the program, in one place.
+inline const QColor kPrimary{0xFF2196F3u};
+inline const QColor kFailure{0xFFB00020u};
+inline const QColor kFailureAlt{0xFFF44336u};  // the payroll edit dialog, staff photo and report export
+inline const QColor kSuccess{0xFF4CAF50u};
+inline const QColor kWarning{0xFFFF9800u};
+inline const QColor kInfo{0xFF2196F3u};
+inline const QColor kPageBackground{0xFFF5F5F5u};
+inline const QColor kSidebar{0xFF263238u};
+
+}  // namespace tessivo::colors
