@@ -1,0 +1,56 @@
+#include "core/utils/number_format.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace tessivo::number_format {
+
+namespace {
+
+const QString kRupee = QStringLiteral("\u20B9");
+
+// One decimal, rounding halves up: 1.25 thousand gives "1.3".
+QString oneDecimal(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+}  // namespace
+
+QString twoDecimals(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+QString indianGrouped(double value, int decimals)
+{
+    static const QLocale india(QLocale::English, QLocale::India);
+    return india.toString(value, 'f', decimals);
+}
+
+QString compactCurrency(double amount)
+{
+    if (amount >= 100000)
+        return kRupee + oneDecimal(amount / 100000) + QLatin1Char('L');
+    if (amount >= 1000)
+        return kRupee + oneDecimal(amount / 1000) + QLatin1Char('K');
+    return kRupee + QString::number(amount, 'f', 0);
+}
+
+QString compactCount(qint64 count)
+{
+    if (count < 1000)
+        return QString::number(count);
+    return oneDecimal(double(count) / 1000) + QLatin1Char('K');
+}
+
+QString shortestDouble(double value)
+{
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (std::isfinite(value) && !text.contains(QLatin1Char('.')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+}  // namespace tessivo::number_format

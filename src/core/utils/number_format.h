@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The program's number and money texts. Each is built with QString::number or a fixed
+// English locale, never printf (which rounds halves to even) nor the system locale.
+namespace tessivo::number_format {
+
+// Two decimals, no digit grouping: 1600 gives "1600.00".
+QString twoDecimals(double value);
+
+// Indian digit grouping (12,34,567) with the given number of decimals.
+QString indianGrouped(double value, int decimals = 0);
+
+// A dashboard amount: "₹2.5L" from one lakh on, "₹1.5K" from a thousand on, else the
+// whole rupees ("₹999").
+QString compactCurrency(double amount);
+
+// A dashboard count: the plain digits below a thousand, else thousands with one decimal ("1.5K").
+QString compactCount(qint64 count);
+
+// The shortest text that reads back as the same double, with ".0" for a whole number
+// ("1500.0", "0.1").
+QString shortestDouble(double value);
+
+}  // namespace tessivo::number_format

@@ -1,0 +1,84 @@
+#include "core/utils/number_format.h"
+
+#include <QTest>
+
+using namespace tessivo;
+
+class TestNumberFormat : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void formats_data();
+    void formats();
+    void counts_data();
+    void counts();
+};
+
+void TestNumberFormat::formats_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+
+    // Fixed decimals round halves up (1.25 and 0.125 are exact in binary); printf would give 1.2 and 0.12.
+    QTest::newRow("two decimals of a whole amount") << "two" << 1600.0 << "1600.00";
+    QTest::newRow("two decimals, no grouping") << "two" << 1234567.5 << "1234567.50";
+    QTest::newRow("two decimals round a half up") << "two" << 0.125 << "0.13";
+    QTest::newRow("Indian grouping of lakhs") << "indian" << 1234567.0 << "12,34,567";
+    QTest::newRow("Indian grouping below a lakh") << "indian" << 99999.0 << "99,999";
+    QTest::newRow("Indian grouping of crores") << "indian" << 123456789.0 << "12,34,56,789";
+    QTest::newRow("Indian grouping with decimals") << "indian2" << 1234567.5 << "12,34,567.50";
+    QTest::newRow("Indian grouping of a small amount") << "indian" << 999.0 << "999";
+    QTest::newRow("currency zero") << "currency" << 0.0 << "\u20B9" "0";
+    QTest::newRow("currency below a thousand rounds to rupees") << "currency" << 999.4 << "\u20B9" "999";
+    QTest::newRow("currency a thousand") << "currency" << 1000.0 << "\u20B9" "1.0K";
+    QTest::newRow("currency rounds a half up") << "currency" << 1250.0 << "\u20B9" "1.3K";
+    QTest::newRow("currency just below a lakh stays in K") << "currency" << 99999.0 << "\u20B9" "100.0K";
+    QTest::newRow("currency a lakh") << "currency" << 100000.0 << "\u20B9" "1.0L";
+    QTest::newRow("currency two and a half lakhs") << "currency" << 250000.0 << "\u20B9" "2.5L";
+    QTest::newRow("shortest of a whole number keeps .0") << "shortest" << 1500.0 << "1500.0";
+    QTest::newRow("shortest of a fraction") << "shortest" << 0.1 << "0.1";
+    QTest::newRow("shortest of a large whole number has no exponent") << "shortest" << 1500000.0 << "1500000.0";
+    QTest::newRow("shortest of a sum that is not exact") << "shortest" << (0.1 + 0.2) << "0.30000000000000004";
+    QTest::newRow("shortest of zero") << "shortest" << 0.0 << "0.0";
+}
+
+void TestNumberFormat::formats()
+{
+    QFETCH(QString, format);
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QString actual;
+    if (format == QLatin1String("two"))
+        actual = number_format::twoDecimals(value);
+    else if (format == QLatin1String("indian"))
+        actual = number_format::indianGrouped(value);
+    else if (format == QLatin1String("indian2"))
+        actual = number_format::indianGrouped(value, 2);
+    else if (format == QLatin1String("currency"))
+        actual = number_format::compactCurrency(value);
+    else
+        actual = number_format::shortestDouble(value);
+    QCOMPARE(actual, expected);
+}
+
+void TestNumberFormat::counts_data()
+{
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("zero") << qint64(0) << "0";
+    QTest::newRow("below a thousand") << qint64(999) << "999";
+    QTest::newRow("a thousand") << qint64(1000) << "1.0K";
+    QTest::newRow("a thousand and a half") << qint64(1500) << "1.5K";
+    QTest::newRow("no lakh form for counts") << qint64(150000) << "150.0K";
+}
+
+void TestNumberFormat::counts()
+{
+    QFETCH(qint64, count);
+    QFETCH(QString, expected);
+    QCOMPARE(number_format::compactCount(count), expected);
+}
+
+QTEST_APPLESS_MAIN(TestNumberFormat)
+#include "tst_number_format.moc"
