@@ -1,0 +1,238 @@
+#include "shared/providers/expense_provider.h"
+
+#include "core/database/database_helper.h"
+#include "shared/providers/store_errors.h"
+
+#include <algorithm>
+
+namespace tessivo {
+
+namespace {
+
+const QString kCategories = QStringLiteral("expense_categories");
+const QString kExpenses = QStringLiteral("expenses");
+const QString kById = QStringLiteral("id = ?");
+
+void sortByName(QList<ExpenseCategory>& categories)
+{
+    std::stable_sort(categories.begin(), categories.end(),
+                     [](const ExpenseCategory& a, const ExpenseCategory& b) { return a.name < b.name; });
+}
+
+}  // namespace
+
+using store_errors::caught;
+using store_errors::fail;
+using store_errors::warn;
+
+ExpenseProvider::ExpenseProvider(DatabaseHelper& db, const Clock& clock, QObject* parent)
+    : QObject(parent), m_db(db), m_clock(clock)
+{
+}
+
+void ExpenseProvider::loadExpenseCategories()
+{
+    try {
+        QList<ExpenseCategory> categories;
+        for (const Row& row : m_db.rawQuery(QStringLiteral("SELECT * FROM expense_categories ORDER BY name ASC")))
+            categories.append(ExpenseCategory::fromMap(row));
+        m_categories = std::move(categories);
+    } catch (...) {
+        warn(QStringLiteral("Error loading expense categories: ") + caught());
+        return;
+    }
+    Q_EMIT changed();
+}
+
+void ExpenseProvider::loadExpenses()
+{
+    m_loading = true;
+    Q_EMIT changed();
+    try {
+        QList<Expense> expenses;
+        for (const Row& row : m_db.rawQuery(QStringLiteral("SELECT * FROM expenses ORDER BY expense_date DESC")))
+            expenses.append(Expense::fromMap(row));
+        m_expenses = std::move(expenses);
+    } catch (...) {
+        warn(QStringLiteral("Error loading expenses: ") + caught());
+    }
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+void ExpenseProvider::refreshDataForAcademicYear()
+{
+    loadExpenseCategories();
+    loadExpenses();
+    Q_EMIT changed();
+}
+
+void ExpenseProvider::setDateFilter(std::optional<QDateTime> start, std::optional<QDateTime> end)
+{
+    m_filterStart = std::move(start);
+    m_filterEnd = std::move(end);
+    Q_EMIT changed();
+}
+
+void ExpenseProvider::setCategoryFilter(std::optional<qint64> categoryId)
+{
+    m_filterCategory = categoryId;
+    Q_EMIT changed();
+}
+
+QList<Expense> ExpenseProvider::filteredExpenses() const
+{
+    // Whole local calendar days: an expense at 18:30 on the last day is inside.
+    const std::optional<QDate> firstDay =
+        m_filterStart ? std::optional<QDate>(m_filterStart->date()) : std::nullopt;
+    const std::optional<QDate> lastDay = m_filterEnd ? std::optional<QDate>(m_filterEnd->date()) : std::nullopt;
+    QList<Expense> kept;
+    for (const Expense& expense : m_expenses) {
+        const QDate day = expense.expenseDate.date();
+        if (firstDay && day < *firstDay)
+            continue;
+        if (lastDay && day > *lastDay)
+            continue;
+        if (m_filterCategory && expense.categoryId != *m_filterCategory)
+            continue;
+        kept.append(expense);
+    }
+    return kept;
+}
+
+double ExpenseProvider::totalExpenses() const
+{
+    double total = 0.0;
+    for (const Expense& expense : filteredExpenses())
+        total += expense.amount;
+    return total;
+}
+
+Rows ExpenseProvider::getExpensesWithCategoryDetails()
+{
+    try {
+        return m_db.rawQuery(QStringLiteral("SELECT e.*, ec.name as category_name"
+                                            " FROM expenses e"
+                                            " INNER JOIN expense_categories ec ON e.category_id = ec.id"
+                                            " ORDER BY e.expense_date DESC"));
+    } catch (...) {
+        warn(QStringLiteral("Error getting expenses with category details: ") + caught());
+        return {};
+    }
+}
+
+bool ExpenseProvider::addExpenseCategory(const ExpenseCategory& category)
+{
+    try {
+        ExpenseCategory stored = category;
+        stored.id = m_db.insert(kCategories, category.toMap());
+        m_categories.append(stored);
+        sortByName(m_categories);
+    } catch (...) {
+        warn(QStringLiteral("Error adding expense category: ") + caught());
+        return false;
+    }
+    Q_EMIT changed();
+    return true;
+}
+
+bool ExpenseProvider::updateExpenseCategory(const ExpenseCategory& category)
+{
+    try {
+        if (!category.id)
+            fail(QStringLiteral("the category has no id"));
+        const Result<qint64> uses = countExpensesOfCategory(*category.id);
+        if (!uses)
+            fail(uses.error());
+        if (uses.value() > 0) {
+            warn(QStringLiteral("Cannot update expense category: Category is in use"));
+            return false;
+        }
+        m_db.update(kCategories, category.toMap(), kById, {*category.id});
+        const auto entry = std::find_if(m_categories.begin(), m_categories.end(),
+                                        [&](const ExpenseCategory& c) { return c.id == category.id; });
+        if (entry != m_categories.end()) {
+            *entry = category;
+            sortByName(m_categories);
+        }
+    } catch (...) {
+        warn(QStringLiteral("Error updating expense category: ") + caught());
+        return false;
+    }
+    Q_EMIT changed();
+    return true;
+}
+
+bool ExpenseProvider::deleteExpenseCategory(qint64 categoryId)
+{
+    try {
+        m_db.remove(kCategories, kById, {categoryId});
+    } catch (...) {
+        warn(QStringLiteral("Error deleting expense category: ") + caught());
+        return false;
+    }
+    m_categories.removeIf([&](const ExpenseCategory& c) { return c.id == categoryId; });
+    Q_EMIT changed();
+    return true;
+}
+
+Result<qint64> ExpenseProvider::countExpensesOfCategory(qint64 categoryId)
+{
+    try {
+        const Rows rows = m_db.rawQuery(
+            QStringLiteral("SELECT COUNT(*) as count FROM expenses WHERE category_id = ?"), {categoryId});
+        return Result<qint64>::ok(rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("count")).toLongLong());
+    } catch (...) {
+        return Result<qint64>::failure(caught());
+    }
+}
+
+UseCheck ExpenseProvider::checkCategoryUsedInExpenses(qint64 categoryId)
+{
+    const Result<qint64> uses = countExpensesOfCategory(categoryId);
+    if (!uses) {
+        warn(QStringLiteral("Error checking category usage: ") + uses.error());
+        return UseCheck::Failed;
+    }
+    return uses.value() > 0 ? UseCheck::Used : UseCheck::Unused;
+}
+
+bool ExpenseProvider::isCategoryUsedInExpenses(qint64 categoryId)
+{
+    return checkCategoryUsedInExpenses(categoryId) != UseCheck::Unused;
+}
+
+bool ExpenseProvider::addExpense(const Expense& expense)
+{
+    try {
+        Expense stored = expense;
+        stored.id = m_db.insert(kExpenses, expense.toMap());
+        m_expenses.prepend(stored);
+    } catch (...) {
+        warn(QStringLiteral("Error adding expense: ") + caught());
+        return false;
+    }
+    Q_EMIT changed();
+    return true;
+}
+
+bool ExpenseProvider::updateExpense(const Expense& expense)
+{
+    try {
+        if (!expense.id)
+            fail(QStringLiteral("the expense has no id"));
+        if (m_db.update(kExpenses, expense.toMap(), kById, {*expense.id}) == 0)
+            fail(QStringLiteral("no expense with id %1").arg(*expense.id));
+        const auto entry = std::find_if(m_expenses.begin(), m_expenses.end(),
+                                        [&](const Expense& e) { return e.id == expense.id; });
+        if (entry != m_expenses.end())
+            *entry = expense;
+    } catch (...) {
+        warn(QStringLiteral("Error updating expense: ") + caught());
+        return false;
+    }
+    Q_EMIT changed();
+    return true;
+}
+
+}  // namespace tessivo
