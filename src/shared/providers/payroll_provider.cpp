@@ -1,0 +1,288 @@
+#include "shared/providers/payroll_provider.h"
+
+#include "core/database/database_helper.h"
+#include "core/platform/clock.h"
+#include "core/utils/iso_time.h"
+#include "core/utils/money.h"
+#include "core/utils/number_format.h"
+#include "shared/providers/store_errors.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace tessivo {
+
+namespace {
+
+const QString kStaff = QStringLiteral("staff");
+const QString kPayroll = QStringLiteral("payroll");
+const QString kById = QStringLiteral("id = ?");
+const QString kNegative = QStringLiteral("Values cannot be negative");
+const QString kNotANumber = QStringLiteral("Values must be valid numbers");
+
+void sortByName(QList<Staff>& staff)
+{
+    std::stable_sort(staff.begin(), staff.end(), [](const Staff& a, const Staff& b) { return a.name < b.name; });
+}
+
+bool allFinite(std::initializer_list<double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+bool anyNegative(std::initializer_list<double> values)
+{
+    return std::any_of(values.begin(), values.end(), [](double v) { return v < 0; });
+}
+
+// Compared in whole paise, so thirty days' leave of 1000 (1000.0000000000001) does not exceed 1000.
+bool exceeds(double deductions, double salary)
+{
+    return money::toPaise(deductions) > money::toPaise(salary);
+}
+
+}  // namespace
+
+using store_errors::caught;
+using store_errors::fail;
+using store_errors::warn;
+
+PayrollProvider::PayrollProvider(DatabaseHelper& db, const Clock& clock, QObject* parent)
+    : QObject(parent), m_db(db), m_clock(clock)
+{
+}
+
+void PayrollProvider::loadStaff()
+{
+    reloadStaff();
+}
+
+std::optional<QString> PayrollProvider::reloadStaff()
+{
+    m_loading = true;
+    Q_EMIT changed();
+    std::optional<QString> failure;
+    try {
+        QList<Staff> staff;
+        for (const Row& row : m_db.rawQuery(QStringLiteral("SELECT * FROM staff ORDER BY name ASC")))
+            staff.append(Staff::fromMap(row));
+        m_staff = std::move(staff);
+    } catch (...) {
+        failure = caught();
+        warn(QStringLiteral("Error loading staff: ") + *failure);
+    }
+    m_loading = false;
+    Q_EMIT changed();
+    return failure;
+}
+
+QString PayrollProvider::generateStaffId()
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    try {
+        std::optional<qint64> greatest;
+        for (const Row& row : m_db.rawQuery(QStringLiteral("SELECT staff_id FROM staff"))) {
+            const QString number = row.value(QStringLiteral("staff_id")).toString().mid(3);
+            bool ok = false;
+            const qint64 value = digits.match(number).hasMatch() ? number.toLongLong(&ok) : 0;
+            if (!ok)
+                continue;
+            greatest = std::max(greatest.value_or(value), value);
+        }
+        return QStringLiteral("STF%1").arg(greatest.value_or(0) + 1, 3, 10, QLatin1Char('0'));
+    } catch (...) {
+        warn(QStringLiteral("Error generating staff ID: ") + caught());
+        return QStringLiteral("STF001");
+    }
+}
+
+bool PayrollProvider::isEmailUnique(const QString& email, std::optional<qint64> exceptStaffId)
+{
+    const QString wanted = email.trimmed().toLower();
+    if (wanted.isEmpty())
+        return true;
+    // A list that could not be read would let a duplicate through.
+    if (const auto failure = reloadStaff()) {
+        warn(QStringLiteral("Error checking email uniqueness: ") + *failure);
+        return false;
+    }
+    return std::none_of(m_staff.cbegin(), m_staff.cend(), [&](const Staff& member) {
+        return member.email && member.email->trimmed().toLower() == wanted &&
+               !(exceptStaffId && member.id == exceptStaffId);
+    });
+}
+
+bool PayrollProvider::addStaff(const Staff& staff)
+{
+    try {
+        Staff stored = staff;
+        stored.id = m_db.insert(kStaff, staff.toMap());
+        m_staff.append(stored);
+        sortByName(m_staff);
+    } catch (...) {
+        warn(QStringLiteral("Error adding staff: ") + caught());
+        return false;
+    }
+    Q_EMIT changed();
+    return true;
+}
+
+bool PayrollProvider::updateStaff(const Staff& staff)
+{
+    try {
+        if (!staff.id)
+            fail(QStringLiteral("the staff member has no id"));
+        m_db.update(kStaff, staff.toMap(), kById, {*staff.id});
+        const auto entry =
+            std::find_if(m_staff.begin(), m_staff.end(), [&](const Staff& s) { return s.id == staff.id; });
+        if (entry != m_staff.end()) {
+            *entry = staff;
+            sortByName(m_staff);
+        }
+    } catch (...) {
+        warn(QStringLiteral("Error updating staff: ") + caught());
+        return false;
+    }
+    Q_EMIT changed();
+    return true;
+}
+
+bool PayrollProvider::deleteStaff(qint64 staffId)
+{
+    try {
+        m_db.remove(kStaff, kById, {staffId});
+    } catch (...) {
+        warn(QStringLiteral("Error deleting staff: ") + caught());
+        return false;
+    }
+    m_staff.removeIf([&](const Staff& s) { return s.id == staffId; });
+    Q_EMIT changed();
+    return true;
+}
+
+void PayrollProvider::loadPayrolls()
+{
+    Q_EMIT changed();
+}
+
+Rows PayrollProvider::getPayrollWithStaffDetails(int month, int year)
+{
+    try {
+        return m_db.rawQuery(QStringLiteral("SELECT p.id, p.staff_id, p.month, p.year, p.basic_salary, p.allowances,"
+                                            " p.deductions, p.net_salary, p.payment_date, p.status, p.created_at,"
+                                            " p.updated_at, s.staff_id as staff_display_id, s.name, s.position"
+                                            " FROM payroll p"
+                                            " INNER JOIN staff s ON p.staff_id = s.id"
+                                            " WHERE p.month = ? AND p.year = ?"
+                                            " ORDER BY s.name"),
+                             {month, year});
+    } catch (...) {
+        warn(QStringLiteral("Error getting payroll with staff details: ") + caught());
+        return {};
+    }
+}
+
+PayrollGeneration PayrollProvider::generateIndividualPayroll(const PayrollRequest& request)
+{
+    const double salary = request.basicSalary;
+    const double other = request.otherDeductions;
+    const double incentive = request.incentive;
+    if (!allFinite({salary, other, incentive}))
+        return {false, kNotANumber, std::nullopt};
+    if (anyNegative({salary, other, incentive}) || request.leaveDays < 0)
+        return {false, kNegative, std::nullopt};
+
+    const double leave = request.leaveDays * (salary / 30);
+    const double deductions = other + leave;
+    if (exceeds(deductions, salary + incentive)) {
+        return {false,
+                QStringLiteral("Total deductions (\u20B9%1) cannot exceed total salary (\u20B9%2)")
+                    .arg(number_format::twoDecimals(deductions), number_format::twoDecimals(salary + incentive)),
+                std::nullopt};
+    }
+
+    try {
+        const Rows existing = m_db.rawQuery(QStringLiteral("SELECT id FROM payroll WHERE staff_id = ? AND month = ? AND year = ?"),
+                                            {request.staffId, request.month, request.year});
+        if (!existing.isEmpty())
+            return {false, QStringLiteral("Already Generated"), std::nullopt};
+
+        Payroll payroll;
+        payroll.staffId = request.staffId;
+        payroll.month = request.month;
+        payroll.year = request.year;
+        payroll.basicSalary = salary;
+        payroll.allowances = incentive;
+        payroll.deductions = deductions;
+        payroll.netSalary = salary - other - leave + incentive;
+        payroll.status = QStringLiteral("pending");
+        payroll.createdAt = m_clock.now();
+        payroll.updatedAt = payroll.createdAt;
+        payroll.id = m_db.insert(kPayroll, payroll.toMap());
+        loadPayrolls();
+        return {true, QStringLiteral("Payroll generated successfully"), payroll};
+    } catch (...) {
+        const QString error = caught();
+        warn(QStringLiteral("Error generating individual payroll: ") + error);
+        return {false, QStringLiteral("Error generating payroll: ") + error, std::nullopt};
+    }
+}
+
+bool PayrollProvider::updatePayrollFields(qint64 payrollId, double basicSalary, double allowances, double deductions)
+{
+    if (!allFinite({basicSalary, allowances, deductions})) {
+        warn(QStringLiteral("Error: ") + kNotANumber);
+        return false;
+    }
+    if (anyNegative({basicSalary, allowances, deductions})) {
+        warn(QStringLiteral("Error: ") + kNegative);
+        return false;
+    }
+    if (exceeds(deductions, basicSalary + allowances)) {
+        warn(QStringLiteral("Error: Deductions (\u20B9%1) cannot exceed total salary (\u20B9%2)")
+                 .arg(number_format::twoDecimals(deductions), number_format::twoDecimals(basicSalary + allowances)));
+        return false;
+    }
+    try {
+        const Values values{{QStringLiteral("basic_salary"), basicSalary},
+                            {QStringLiteral("allowances"), allowances},
+                            {QStringLiteral("deductions"), deductions},
+                            {QStringLiteral("net_salary"), (basicSalary + allowances) - deductions},
+                            {QStringLiteral("updated_at"), iso_time::format(m_clock.now())}};
+        if (m_db.update(kPayroll, values, kById, {payrollId}) == 0)
+            fail(QStringLiteral("no payroll with id %1").arg(payrollId));
+    } catch (...) {
+        warn(QStringLiteral("Error updating payroll fields: ") + caught());
+        return false;
+    }
+    loadPayrolls();
+    return true;
+}
+
+bool PayrollProvider::markPayrollAsPaid(qint64 payrollId)
+{
+    try {
+        const Values values{{QStringLiteral("status"), QStringLiteral("paid")},
+                            {QStringLiteral("payment_date"), iso_time::format(m_clock.now())},
+                            {QStringLiteral("updated_at"), iso_time::format(m_clock.now())}};
+        if (m_db.update(kPayroll, values, kById, {payrollId}) == 0)
+            fail(QStringLiteral("no payroll with id %1").arg(payrollId));
+    } catch (...) {
+        warn(QStringLiteral("Error marking payroll as paid: ") + caught());
+        return false;
+    }
+    loadPayrolls();
+    return true;
+}
+
+void PayrollProvider::refreshDataForAcademicYear()
+{
+    loadStaff();
+    loadPayrolls();
+    Q_EMIT changed();
+}
+
+}  // namespace tessivo
