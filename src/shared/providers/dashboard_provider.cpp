@@ -1,0 +1,163 @@
+#include "shared/providers/dashboard_provider.h"
+
+#include "core/database/database_helper.h"
+#include "core/platform/clock.h"
+#include "core/utils/number_format.h"
+#include "shared/providers/store_errors.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace tessivo {
+
+namespace {
+
+const QString kNotSet = QStringLiteral("Not Set");
+
+}  // namespace
+
+using store_errors::caught;
+using store_errors::fail;
+using store_errors::warn;
+
+DashboardProvider::DashboardProvider(DatabaseHelper& db, const Clock& clock, PendingFeesSource pendingFees,
+                                     QObject* parent)
+    : QObject(parent), m_db(db), m_clock(clock), m_pendingFeesSource(std::move(pendingFees))
+{
+}
+
+void DashboardProvider::loadDashboardData(std::optional<qint64> academicYearId)
+{
+    m_loading = true;
+    Q_EMIT changed();
+    loadStudentCount(academicYearId);
+    loadStaffCount();
+    loadFeesData(academicYearId);
+    loadExpensesData();
+    loadClassesCount();
+    loadAcademicYear(academicYearId);
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+void DashboardProvider::refreshDashboard(std::optional<qint64> academicYearId)
+{
+    QTimer::singleShot(0, this, [this, academicYearId] { loadDashboardData(academicYearId); });
+}
+
+QString DashboardProvider::formatCurrency(double amount)
+{
+    return number_format::compactCurrency(amount);
+}
+
+QString DashboardProvider::formatNumber(qint64 count)
+{
+    return number_format::compactCount(count);
+}
+
+qint64 DashboardProvider::count(const QString& sql, const QVariantList& args)
+{
+    const Rows rows = m_db.rawQuery(sql, args);
+    return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("count")).toLongLong();
+}
+
+void DashboardProvider::loadStudentCount(std::optional<qint64> academicYearId)
+{
+    QString sql = QStringLiteral("SELECT COUNT(DISTINCT s.id) as count"
+                                 " FROM students s"
+                                 " INNER JOIN student_admissions sa ON s.id = sa.student_id");
+    QVariantList args;
+    if (academicYearId) {
+        sql += QStringLiteral(" WHERE sa.academic_year_id = ?");
+        args.append(*academicYearId);
+    } else {
+        sql += QStringLiteral(" WHERE sa.is_active = 1");
+    }
+    try {
+        m_totalStudents = count(sql, args);
+    } catch (...) {
+        warn(QStringLiteral("Error loading student count: ") + caught());
+        m_totalStudents = 0;
+    }
+}
+
+void DashboardProvider::loadStaffCount()
+{
+    try {
+        m_totalStaff = count(QStringLiteral("SELECT COUNT(*) as count FROM staff"));
+    } catch (...) {
+        warn(QStringLiteral("Error loading staff count: ") + caught());
+        m_totalStaff = 0;
+    }
+}
+
+double DashboardProvider::currentMonthTotal(const QString& sql)
+{
+    const QDate today = m_clock.now().date();
+    // strftime gives text, so the month and year are bound as text: bound as integers they never match.
+    const Rows rows = m_db.rawQuery(
+        sql, {QStringLiteral("%1").arg(today.month(), 2, 10, QLatin1Char('0')), QString::number(today.year())});
+    return rows.isEmpty() ? 0.0 : rows.first().value(QStringLiteral("total")).toDouble();
+}
+
+void DashboardProvider::loadFeesData(std::optional<qint64> academicYearId)
+{
+    try {
+        const double collected = currentMonthTotal(QStringLiteral("SELECT SUM(paid_amount) as total"
+                                                                  " FROM fees_collections"
+                                                                  " WHERE strftime('%m', payment_date) = ?"
+                                                                  " AND strftime('%Y', payment_date) = ?"));
+        const Result<double> pending = m_pendingFeesSource(academicYearId);
+        if (!pending)
+            fail(pending.error());
+        m_feesCollection = collected;
+        m_monthlyRevenue = collected;
+        m_pendingFees = std::max(0.0, pending.value());
+    } catch (...) {
+        warn(QStringLiteral("Error loading fees data: ") + caught());
+        m_feesCollection = 0.0;
+        m_pendingFees = 0.0;
+        m_monthlyRevenue = 0.0;
+    }
+}
+
+void DashboardProvider::loadExpensesData()
+{
+    try {
+        m_totalExpenses = currentMonthTotal(QStringLiteral("SELECT SUM(amount) as total"
+                                                           " FROM expenses"
+                                                           " WHERE strftime('%m', expense_date) = ?"
+                                                           " AND strftime('%Y', expense_date) = ?"));
+    } catch (...) {
+        warn(QStringLiteral("Error loading expenses data: ") + caught());
+        m_totalExpenses = 0.0;
+    }
+}
+
+void DashboardProvider::loadClassesCount()
+{
+    try {
+        m_totalClasses = count(QStringLiteral("SELECT COUNT(*) as count FROM classes"));
+    } catch (...) {
+        warn(QStringLiteral("Error loading classes count: ") + caught());
+        m_totalClasses = 0;
+    }
+}
+
+void DashboardProvider::loadAcademicYear(std::optional<qint64> academicYearId)
+{
+    try {
+        const Rows rows =
+            academicYearId
+                ? m_db.rawQuery(QStringLiteral("SELECT year_name FROM academic_years WHERE id = ? LIMIT 1"),
+                                {*academicYearId})
+                : m_db.rawQuery(QStringLiteral("SELECT year_name FROM academic_years WHERE is_active = 1 LIMIT 1"));
+        m_academicYearName = rows.isEmpty() ? kNotSet : rows.first().value(QStringLiteral("year_name")).toString();
+    } catch (...) {
+        warn(QStringLiteral("Error loading academic year: ") + caught());
+        m_academicYearName = kNotSet;
+    }
+}
+
+}  // namespace tessivo

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/utils/result.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace tessivo {
+
+class Clock;
+class DatabaseHelper;
+
+// The dashboard's figures. Each figure is read on its own, so one failed read leaves the
+// others standing; listeners hear of the new figures together at the end of a load.
+class DashboardProvider : public QObject {
+    Q_OBJECT
+
+public:
+    // The amount still due for an academic year (every year when none is given).
+    using PendingFeesSource = std::function<Result<double>(std::optional<qint64> academicYearId)>;
+
+    DashboardProvider(DatabaseHelper& db, const Clock& clock, PendingFeesSource pendingFees,
+                      QObject* parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    // Students admitted in the given year (active or not); with no year, students with an active admission.
+    qint64 totalStudents() const { return m_totalStudents; }
+    qint64 totalStaff() const { return m_totalStaff; }
+    // Paid in the current calendar month, in any academic year.
+    double feesCollection() const { return m_feesCollection; }
+    // Still due in the given year (every year with none), never below 0.
+    double pendingFees() const { return m_pendingFees; }
+    double monthlyRevenue() const { return m_monthlyRevenue; }
+    // Expenses dated in the current calendar month.
+    double totalExpenses() const { return m_totalExpenses; }
+    qint64 totalClasses() const { return m_totalClasses; }
+    // The given year's name (the active year's with none), "Not Set" when there is none.
+    const QString& academicYearName() const { return m_academicYearName; }
+
+    void loadDashboardData(std::optional<qint64> academicYearId = std::nullopt);
+    // Loads once the event loop next runs, and returns at once.
+    void refreshDashboard(std::optional<qint64> academicYearId = std::nullopt);
+
+    static QString formatCurrency(double amount);
+    static QString formatNumber(qint64 count);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void loadStudentCount(std::optional<qint64> academicYearId);
+    void loadStaffCount();
+    void loadFeesData(std::optional<qint64> academicYearId);
+    void loadExpensesData();
+    void loadClassesCount();
+    void loadAcademicYear(std::optional<qint64> academicYearId);
+    qint64 count(const QString& sql, const QVariantList& args = {});
+    // Runs a sum over the current calendar month; the statement takes the month and the year.
+    double currentMonthTotal(const QString& sql);
+
+    DatabaseHelper& m_db;
+    const Clock& m_clock;
+    PendingFeesSource m_pendingFeesSource;
+    bool m_loading = false;
+    qint64 m_totalStudents = 0;
+    qint64 m_totalStaff = 0;
+    double m_feesCollection = 0.0;
+    double m_pendingFees = 0.0;
+    double m_monthlyRevenue = 0.0;
+    double m_totalExpenses = 0.0;
+    qint64 m_totalClasses = 0;
+    QString m_academicYearName;
+};
+
+}  // namespace tessivo
