@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/models/school_info.h"
+
+#include <QObject>
+
+#include <optional>
+
+namespace tessivo {
+
+class Clock;
+class DatabaseHelper;
+
+// The school's profile: the first row of school_info, or "My School" while none is stored.
+class SchoolInfoProvider : public QObject {
+    Q_OBJECT
+
+public:
+    SchoolInfoProvider(DatabaseHelper& db, const Clock& clock, QObject* parent = nullptr);
+
+    // None until the first load; a profile without id is the unsaved default.
+    const std::optional<SchoolInfo>& schoolInfo() const { return m_info; }
+
+    // Notifies in every case; a failed load keeps the profile held before.
+    void loadSchoolInfo();
+    // Updates the stored row (the first one when this store knows none) and inserts only
+    // into an empty table, so the table keeps one row. Notifies on success only.
+    bool saveSchoolInfo(const SchoolInfo& profile);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    DatabaseHelper& m_db;
+    const Clock& m_clock;
+    std::optional<SchoolInfo> m_info;
+};
+
+}  // namespace tessivo
