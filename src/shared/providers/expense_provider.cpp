@@ -1,9 +1,8 @@
 #include "shared/providers/expense_provider.h"
 
 #include "core/database/database_helper.h"
+#include "shared/providers/record_list.h"
 #include "shared/providers/store_errors.h"
-
-#include <algorithm>
 
 namespace tessivo {
 
@@ -12,12 +11,6 @@ namespace {
 const QString kCategories = QStringLiteral("expense_categories");
 const QString kExpenses = QStringLiteral("expenses");
 const QString kById = QStringLiteral("id = ?");
-
-void sortByName(QList<ExpenseCategory>& categories)
-{
-    std::stable_sort(categories.begin(), categories.end(),
-                     [](const ExpenseCategory& a, const ExpenseCategory& b) { return a.name < b.name; });
-}
 
 }  // namespace
 
@@ -127,7 +120,7 @@ bool ExpenseProvider::addExpenseCategory(const ExpenseCategory& category)
         ExpenseCategory stored = category;
         stored.id = m_db.insert(kCategories, category.toMap());
         m_categories.append(stored);
-        sortByName(m_categories);
+        record_list::sortByName(m_categories);
     } catch (...) {
         warn(QStringLiteral("Error adding expense category: ") + caught());
         return false;
@@ -149,12 +142,8 @@ bool ExpenseProvider::updateExpenseCategory(const ExpenseCategory& category)
             return false;
         }
         m_db.update(kCategories, category.toMap(), kById, {*category.id});
-        const auto entry = std::find_if(m_categories.begin(), m_categories.end(),
-                                        [&](const ExpenseCategory& c) { return c.id == category.id; });
-        if (entry != m_categories.end()) {
-            *entry = category;
-            sortByName(m_categories);
-        }
+        if (record_list::replace(m_categories, category))
+            record_list::sortByName(m_categories);
     } catch (...) {
         warn(QStringLiteral("Error updating expense category: ") + caught());
         return false;
@@ -171,7 +160,7 @@ bool ExpenseProvider::deleteExpenseCategory(qint64 categoryId)
         warn(QStringLiteral("Error deleting expense category: ") + caught());
         return false;
     }
-    m_categories.removeIf([&](const ExpenseCategory& c) { return c.id == categoryId; });
+    record_list::removeId(m_categories, categoryId);
     Q_EMIT changed();
     return true;
 }
@@ -223,10 +212,7 @@ bool ExpenseProvider::updateExpense(const Expense& expense)
             fail(QStringLiteral("the expense has no id"));
         if (m_db.update(kExpenses, expense.toMap(), kById, {*expense.id}) == 0)
             fail(QStringLiteral("no expense with id %1").arg(*expense.id));
-        const auto entry = std::find_if(m_expenses.begin(), m_expenses.end(),
-                                        [&](const Expense& e) { return e.id == expense.id; });
-        if (entry != m_expenses.end())
-            *entry = expense;
+        record_list::replace(m_expenses, expense);
     } catch (...) {
         warn(QStringLiteral("Error updating expense: ") + caught());
         return false;

@@ -5,6 +5,7 @@
 #include "core/utils/iso_time.h"
 #include "core/utils/money.h"
 #include "core/utils/number_format.h"
+#include "shared/providers/record_list.h"
 #include "shared/providers/store_errors.h"
 
 #include <QRegularExpression>
@@ -22,11 +23,6 @@ const QString kPayroll = QStringLiteral("payroll");
 const QString kById = QStringLiteral("id = ?");
 const QString kNegative = QStringLiteral("Values cannot be negative");
 const QString kNotANumber = QStringLiteral("Values must be valid numbers");
-
-void sortByName(QList<Staff>& staff)
-{
-    std::stable_sort(staff.begin(), staff.end(), [](const Staff& a, const Staff& b) { return a.name < b.name; });
-}
 
 bool allFinite(std::initializer_list<double> values)
 {
@@ -121,7 +117,7 @@ bool PayrollProvider::addStaff(const Staff& staff)
         Staff stored = staff;
         stored.id = m_db.insert(kStaff, staff.toMap());
         m_staff.append(stored);
-        sortByName(m_staff);
+        record_list::sortByName(m_staff);
     } catch (...) {
         warn(QStringLiteral("Error adding staff: ") + caught());
         return false;
@@ -136,12 +132,8 @@ bool PayrollProvider::updateStaff(const Staff& staff)
         if (!staff.id)
             fail(QStringLiteral("the staff member has no id"));
         m_db.update(kStaff, staff.toMap(), kById, {*staff.id});
-        const auto entry =
-            std::find_if(m_staff.begin(), m_staff.end(), [&](const Staff& s) { return s.id == staff.id; });
-        if (entry != m_staff.end()) {
-            *entry = staff;
-            sortByName(m_staff);
-        }
+        if (record_list::replace(m_staff, staff))
+            record_list::sortByName(m_staff);
     } catch (...) {
         warn(QStringLiteral("Error updating staff: ") + caught());
         return false;
@@ -158,7 +150,7 @@ bool PayrollProvider::deleteStaff(qint64 staffId)
         warn(QStringLiteral("Error deleting staff: ") + caught());
         return false;
     }
-    m_staff.removeIf([&](const Staff& s) { return s.id == staffId; });
+    record_list::removeId(m_staff, staffId);
     Q_EMIT changed();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "core/database/database_helper.h"
 #include "support/fixture.h"
+#include "support/record_texts.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -47,18 +48,12 @@ qint64 seedExpense(DatabaseHelper& db, const QString& title, double amount, qint
 
 QStringList titles(const QList<Expense>& expenses)
 {
-    QStringList result;
-    for (const Expense& expense : expenses)
-        result.append(expense.title);
-    return result;
+    return fieldTexts(expenses, &Expense::title);
 }
 
 QStringList names(const QList<ExpenseCategory>& categories)
 {
-    QStringList result;
-    for (const ExpenseCategory& category : categories)
-        result.append(category.name);
-    return result;
+    return fieldTexts(categories, &ExpenseCategory::name);
 }
 
 Expense newExpense(const QString& title, qint64 category, const QDateTime& date)

@@ -4,6 +4,7 @@
 #include "core/utils/iso_time.h"
 #include "core/utils/money.h"
 #include "support/fixture.h"
+#include "support/record_texts.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -78,10 +79,7 @@ Staff newStaff(const QString& code, const QString& name, const QDateTime& when)
 
 QStringList staffNames(const QList<Staff>& staff)
 {
-    QStringList names;
-    for (const Staff& member : staff)
-        names.append(member.name);
-    return names;
+    return fieldTexts(staff, &Staff::name);
 }
 
 qint64 payrollCount(DatabaseHelper& db)
