@@ -197,8 +197,9 @@ PayrollGeneration PayrollProvider::generateIndividualPayroll(const PayrollReques
     }
 
     try {
-        const Rows existing = m_db.rawQuery(QStringLiteral("SELECT id FROM payroll WHERE staff_id = ? AND month = ? AND year = ?"),
-                                            {request.staffId, request.month, request.year});
+        const Rows existing =
+            m_db.rawQuery(QStringLiteral("SELECT id FROM payroll WHERE staff_id = ? AND month = ? AND year = ?"),
+                          {request.staffId, request.month, request.year});
         if (!existing.isEmpty())
             return {false, QStringLiteral("Already Generated"), std::nullopt};
 

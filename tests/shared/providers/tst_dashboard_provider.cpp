@@ -281,7 +281,8 @@ void TestDashboardProvider::failedLoader_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("console");
     QTest::addColumn<QString>("figure");
-    QTest::newRow("students") << "student_admissions" << "Error loading student count: no such table: student_admissions"
+    QTest::newRow("students") << "student_admissions"
+                              << "Error loading student count: no such table: student_admissions"
                               << "totalStudents";
     QTest::newRow("staff") << "staff" << "Error loading staff count: no such table: staff" << "totalStaff";
     QTest::newRow("fees") << "fees_collections" << "Error loading fees data: no such table: fees_collections"

@@ -153,7 +153,8 @@ void TestPayrollProvider::generation()
     const qint64 before = payrollCount(db);
 
     QSignalSpy spy(&store, &PayrollProvider::changed);
-    const PayrollGeneration result = store.generateIndividualPayroll(request(staff, salary, leaveDays, other, incentive));
+    const PayrollGeneration result =
+        store.generateIndividualPayroll(request(staff, salary, leaveDays, other, incentive));
     QCOMPARE(result.message, message);
     const bool success = message == QLatin1String("Payroll generated successfully");
     QCOMPARE(result.success, success);

@@ -46,9 +46,10 @@ SchoolInfo profile(const QString& name, const QDateTime& when)
 
 void seedRow(DatabaseHelper& db, const QString& name)
 {
+    const QString stamp = QStringLiteral("2024-01-01T09:00:00.000");
     db.insert(QStringLiteral("school_info"), {{QStringLiteral("school_name"), name},
-                                              {QStringLiteral("created_at"), QStringLiteral("2024-01-01T09:00:00.000")},
-                                              {QStringLiteral("updated_at"), QStringLiteral("2024-01-01T09:00:00.000")}});
+                                              {QStringLiteral("created_at"), stamp},
+                                              {QStringLiteral("updated_at"), stamp}});
 }
 
 }  // namespace
@@ -127,7 +128,8 @@ void TestSchoolInfoProvider::freshStoreUpdatesTheStoredRow()
     db.execute(QStringLiteral("DELETE FROM school_info"));
     QVERIFY(store.saveSchoolInfo(profile(QStringLiteral("Again"), f.clock().now())));
     QCOMPARE(rowCount(db), 1);
-    const qint64 newId = scalar(db, QStringLiteral("SELECT id FROM school_info WHERE school_name = 'Again'")).toLongLong();
+    const qint64 newId =
+        scalar(db, QStringLiteral("SELECT id FROM school_info WHERE school_name = 'Again'")).toLongLong();
     QCOMPARE(store.schoolInfo()->id, std::optional<qint64>(newId));
 }
 
