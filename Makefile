@@ -9,6 +9,7 @@ deps:
 
 build-release: deps
 	cmake -S . -B build/release -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DTESSIVO_TESTS=OFF
+	@rm -f build/release/*_autogen/timestamp  # let moc see headers added since the last build
 	cmake --build build/release -j $(JOBS)
 
 run: build-release
@@ -16,6 +17,7 @@ run: build-release
 
 build-test: deps
 	cmake -S . -B build/test -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DTESSIVO_SANITIZE=ON
+	@rm -f build/test/*_autogen/timestamp build/test/tests/*_autogen/timestamp
 	cmake --build build/test -j $(JOBS)
 
 test: build-test
@@ -23,5 +25,6 @@ test: build-test
 
 bench: deps
 	cmake -S . -B build/bench -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DTESSIVO_TESTS=OFF -DTESSIVO_BENCH=ON
+	@rm -f build/bench/*_autogen/timestamp build/bench/bench/*_autogen/timestamp
 	cmake --build build/bench -j $(JOBS)
 	./build/bench/bench/tessivo_bench
