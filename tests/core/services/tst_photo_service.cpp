@@ -1,6 +1,4 @@
-#include "core/services/photo_service.h"
-#include "support/fixture.h"
-#include "support/gui/fake_file_dialogs.h"
+#include "support/gui/photo_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,14 +33,8 @@ namespace {
 const QDateTime kNow(QDate(2025, 3, 14), QTime(9, 26, 53, 589));
 const QString kMs = QString::number(kNow.toMSecsSinceEpoch());
 
-struct Home {
-    QTemporaryDir dir;
-    TestAppPaths paths{dir.path()};
-    FixedClock clock{kNow};
-    FakeFileDialogs dialogs;
-    PhotoService photos{paths, clock, dialogs};
-
-    Home() { QDir().mkpath(paths.documentsDir()); }
+struct Home : PhotoHome {
+    Home() : PhotoHome(kNow) {}
 
     // A file outside the program's folders with the given bytes.
     QString source(const QString& name, const QByteArray& bytes = "image bytes")
@@ -159,24 +151,15 @@ void TestPhotoService::staffCopy()
 
 void TestPhotoService::failedCopies_data()
 {
-    QTest::addColumn<QString>("setup");
-    QTest::newRow("the picked file has gone") << "missingSource";
-    QTest::newRow("a file stands where the folder belongs") << "folderIsFile";
+    addCopyFailureRows();
 }
 
 void TestPhotoService::failedCopies()
 {
     QFETCH(QString, setup);
     Home home;
-    QString source = home.source(QStringLiteral("pic.png"));
-    if (setup == QLatin1String("missingSource")) {
-        QVERIFY(QFile::remove(source));
-    } else {
-        for (const QString& folder : {home.photos.photosDir(), home.photos.staffPhotosDir()}) {
-            QFile blocker(folder);
-            QVERIFY(blocker.open(QIODevice::WriteOnly));
-        }
-    }
+    const QString source = home.source(QStringLiteral("pic.png"));
+    QVERIFY(breakCopy(setup, source, {home.photos.photosDir(), home.photos.staffPhotosDir()}));
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error saving image: .+")));
     QVERIFY(!home.photos.saveStudentPhoto(source, 1));

@@ -1,8 +1,5 @@
-#include "core/services/photo_service.h"
 #include "shared/widgets/photo_box.h"
 #include "shared/widgets/photo_picker_widget.h"
-#include "support/fixture.h"
-#include "support/gui/fake_file_dialogs.h"
 #include "support/gui/photo_files.h"
 
 #include <QFile>
@@ -30,19 +27,13 @@ namespace {
 const QDateTime kNow(QDate(2025, 3, 14), QTime(9, 26, 53, 589));
 
 // A picker on a temporary home, with what it told its owner.
-struct Picker {
-    QTemporaryDir dir;
-    TestAppPaths paths{dir.path()};
-    FixedClock clock{kNow};
-    FakeFileDialogs dialogs;
-    PhotoService photos{paths, clock, dialogs};
+struct Picker : PhotoHome {
     QStringList errors;
     QList<std::optional<QString>> changes;
     std::unique_ptr<PhotoPickerWidget> widget;
 
-    explicit Picker(const std::optional<QString>& initial = std::nullopt)
+    explicit Picker(const std::optional<QString>& initial = std::nullopt) : PhotoHome(kNow)
     {
-        QDir().mkpath(paths.documentsDir());
         widget = std::make_unique<PhotoPickerWidget>(
             photos, [this](const QString& message) { errors << message; }, initial);
         QObject::connect(widget.get(), &PhotoPickerWidget::photoChanged,
@@ -157,9 +148,7 @@ void TestPhotoPickerWidget::removeDeletesNothing()
 
 void TestPhotoPickerWidget::failedCopyShowsError_data()
 {
-    QTest::addColumn<QString>("setup");
-    QTest::newRow("the chosen file has gone") << "missingSource";
-    QTest::newRow("a file stands where the folder belongs") << "folderIsFile";
+    addCopyFailureRows();
 }
 
 void TestPhotoPickerWidget::failedCopyShowsError()
@@ -167,13 +156,8 @@ void TestPhotoPickerWidget::failedCopyShowsError()
     QFETCH(QString, setup);
     const QString initial = QStringLiteral("/kept/staff_1.png");
     Picker picker(initial);
-    QString source = picker.picture(QStringLiteral("face.png"));
-    if (setup == QLatin1String("missingSource")) {
-        QVERIFY(QFile::remove(source));
-    } else {
-        QFile blocker(picker.photos.staffPhotosDir());
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-    }
+    const QString source = picker.picture(QStringLiteral("face.png"));
+    QVERIFY(breakCopy(setup, source, {picker.photos.staffPhotosDir()}));
     picker.dialogs.answerOpenImage(source);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error saving image: ")));
 

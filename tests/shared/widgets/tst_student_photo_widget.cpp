@@ -1,7 +1,4 @@
-#include "core/services/photo_service.h"
 #include "shared/widgets/student_photo_widget.h"
-#include "support/fixture.h"
-#include "support/gui/fake_file_dialogs.h"
 #include "support/gui/photo_files.h"
 
 #include <QFile>
@@ -21,19 +18,7 @@ private Q_SLOTS:
     void childStandsInForThePhoto();
 };
 
-namespace {
-
-struct Home {
-    QTemporaryDir dir;
-    TestAppPaths paths{dir.path()};
-    FixedClock clock;
-    FakeFileDialogs dialogs;
-    PhotoService photos{paths, clock, dialogs};
-
-    QString documents(const QString& relative) const { return QDir(paths.documentsDir()).filePath(relative); }
-};
-
-}  // namespace
+using Home = PhotoHome;
 
 void TestStudentPhotoWidget::content_data()
 {
