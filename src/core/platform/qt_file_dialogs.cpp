@@ -1,0 +1,53 @@
+#include "core/platform/qt_file_dialogs.h"
+
+#include <QFileDialog>
+
+namespace tessivo {
+
+namespace {
+
+// "Images (*.png *.jpg)" from {"png", "jpg"}.
+QString filterFor(const QString& label, const QStringList& extensions)
+{
+    QStringList patterns;
+    for (const QString& extension : extensions)
+        patterns << QStringLiteral("*.") + extension;
+    return label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+std::optional<QString> chosen(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+}  // namespace
+
+std::optional<QString> QtFileDialogs::openImageFile(const QStringList& extensions)
+{
+    return chosen(QFileDialog::getOpenFileName(m_parent, QString(), QString(),
+                                               filterFor(QStringLiteral("Images"), extensions)));
+}
+
+std::optional<QString> QtFileDialogs::pickFolder(const QString& title)
+{
+    return chosen(QFileDialog::getExistingDirectory(m_parent, title, QString(), QFileDialog::ShowDirsOnly));
+}
+
+std::optional<QString> QtFileDialogs::saveFile(const QString& title, const QString& suggestedName,
+                                               const QStringList& extensions)
+{
+    QFileDialog dialog(m_parent, title, suggestedName,
+                       filterFor(extensions.join(QLatin1Char(' ')).toUpper(), extensions));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A typed name without extension still gets the allowed one.
+    if (!extensions.isEmpty())
+        dialog.setDefaultSuffix(extensions.first());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return chosen(dialog.selectedFiles().first());
+}
+
+}  // namespace tessivo

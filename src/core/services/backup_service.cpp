@@ -1,0 +1,131 @@
+#include "core/services/backup_service.h"
+
+#include "core/database/database_helper.h"
+#include "core/platform/clock.h"
+#include "core/utils/iso_time.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace tessivo {
+
+namespace {
+
+// Owns the connection to the copy being written.
+class Target {
+public:
+    explicit Target(const QString& path)
+    {
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            const std::string reason = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+            sqlite3_close(m_db);
+            throw std::runtime_error(reason);
+        }
+    }
+    ~Target() { sqlite3_close(m_db); }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+
+    sqlite3* handle() const { return m_db; }
+
+    [[noreturn]] void fail() const
+    {
+        throw std::runtime_error(m_db ? sqlite3_errmsg(m_db) : "out of memory");
+    }
+
+    void copyFrom(sqlite3* source)
+    {
+        sqlite3_backup* backup = sqlite3_backup_init(m_db, "main", source, "main");
+        if (!backup)
+            fail();
+        const int stepRc = sqlite3_backup_step(backup, -1);
+        const int finishRc = sqlite3_backup_finish(backup);
+        if (stepRc != SQLITE_DONE || finishRc != SQLITE_OK)
+            fail();
+    }
+
+    // The copy must pass SQLite's own check before it takes the final name.
+    void check()
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &statement, nullptr) != SQLITE_OK)
+            fail();
+        QString answer;
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        const bool more = sqlite3_step(statement) == SQLITE_ROW;
+        sqlite3_finalize(statement);
+        if (answer != QLatin1String("ok") || more)
+            throw std::runtime_error("the copy failed its check: " + answer.toStdString());
+    }
+
+    void close()
+    {
+        const int rc = sqlite3_close(m_db);
+        if (rc != SQLITE_OK)
+            fail();
+        m_db = nullptr;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+void removePart(const QString& part)
+{
+    QFile::remove(part);
+    QFile::remove(part + QStringLiteral("-journal"));
+}
+
+}  // namespace
+
+QString BackupService::backupFileName(const QDateTime& moment)
+{
+    QString stamp = iso_time::format(moment);
+    stamp.replace(QLatin1Char(':'), QLatin1Char('-')).replace(QLatin1Char('.'), QLatin1Char('-'));
+    return QStringLiteral("school_management_") + stamp + QStringLiteral(".db");
+}
+
+bool BackupService::databaseFileExists() const
+{
+    return QFileInfo(m_db.path()).isFile();
+}
+
+Result<QString> BackupService::backupTo(const QString& folder)
+{
+    const QString finalPath = QDir(folder).filePath(backupFileName(m_clock.now()));
+    const QString part = finalPath + QStringLiteral(".part");
+    if (!QFileInfo(folder).isDir())
+        return Result<QString>::failure(QStringLiteral("no folder at ") + folder);
+    try {
+        // A .part left by an interrupted run would be read as the copy's old content.
+        removePart(part);
+        {
+            Target target(part);
+            target.copyFrom(m_db.database());
+            target.check();
+            target.close();
+        }
+        std::error_code error;
+        // rename() replaces an existing file of the final name in one step.
+        std::filesystem::rename(QFileInfo(part).filesystemFilePath(), QFileInfo(finalPath).filesystemFilePath(),
+                                error);
+        if (error)
+            throw std::runtime_error(error.message());
+        return Result<QString>::ok(finalPath);
+    } catch (const std::exception& e) {
+        removePart(part);
+        return Result<QString>::failure(QString::fromUtf8(e.what()));
+    }
+}
+
+}  // namespace tessivo

@@ -1,0 +1,131 @@
+#include "shared/widgets/photo_box.h"
+
+#include "shared/widgets/icons.h"
+
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tessivo {
+
+namespace {
+
+const QColor kPlaceholderGrey{0xFF757575u};
+constexpr int kPlaceholderTextPixels = 12;
+constexpr int kPlaceholderGap = 4;
+
+// The image scaled to cover `size` and cropped to it around its centre; null when the
+// file cannot be read or decoded.
+QPixmap coverPixmap(const QString& path, QSize size, qreal ratio)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull() || size.isEmpty())
+        return {};
+    const QSize target = size * ratio;
+    const QImage scaled = image.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QRect crop((scaled.width() - target.width()) / 2, (scaled.height() - target.height()) / 2,
+                     target.width(), target.height());
+    QPixmap result = QPixmap::fromImage(scaled.copy(crop));
+    result.setDevicePixelRatio(ratio);
+    return result;
+}
+
+QFont placeholderFont()
+{
+    QFont font;
+    font.setPixelSize(kPlaceholderTextPixels);
+    return font;
+}
+
+}  // namespace
+
+PhotoBox::PhotoBox(const Frame& frame, QWidget* parent) : QWidget(parent), m_frame(frame)
+{
+    setFixedSize(frame.size);
+}
+
+QRect PhotoBox::innerRect() const
+{
+    const int inset = m_frame.borderWidth;
+    return QRect(QPoint(0, 0), m_frame.size).adjusted(inset, inset, -inset, -inset);
+}
+
+void PhotoBox::setImageFile(const QString& path)
+{
+    if (path == m_path)
+        return;
+    m_path = path;
+    m_photo = path.isEmpty() ? QPixmap() : coverPixmap(path, innerRect().size(), devicePixelRatioF());
+    update();
+}
+
+void PhotoBox::setPlaceholder(const QString& iconName, int iconSize, const QString& text)
+{
+    m_iconName = iconName;
+    m_iconSize = iconSize;
+    m_placeholderText = text;
+    update();
+}
+
+void PhotoBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF outer(QPointF(0, 0), QSizeF(m_frame.size));
+    const qreal innerRadius = qMax(0, m_frame.radius - m_frame.borderWidth);
+
+    QPainterPath outerPath;
+    outerPath.addRoundedRect(outer, m_frame.radius, m_frame.radius);
+    painter.fillPath(outerPath, m_frame.fill);
+
+    if (!m_photo.isNull()) {
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(innerRect()), innerRadius, innerRadius);
+        painter.save();
+        painter.setClipPath(clip);
+        painter.drawPixmap(innerRect().topLeft(), m_photo);
+        painter.restore();
+    } else {
+        paintPlaceholder(painter);
+    }
+
+    if (m_frame.borderWidth > 0) {
+        const qreal half = m_frame.borderWidth / 2.0;
+        QPen pen(m_frame.border, m_frame.borderWidth);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(outer.adjusted(half, half, -half, -half), m_frame.radius - half,
+                                m_frame.radius - half);
+    }
+}
+
+void PhotoBox::paintPlaceholder(QPainter& painter) const
+{
+    if (m_iconName.isEmpty())
+        return;
+    const QPixmap icon = icons::pixmap(m_iconName, kPlaceholderGrey, m_iconSize);
+    const QFont font = placeholderFont();
+    const int textHeight = m_placeholderText.isEmpty() ? 0 : QFontMetrics(font).height();
+    const int total = m_iconSize + (textHeight > 0 ? kPlaceholderGap + textHeight : 0);
+    const QRect inner = innerRect();
+    const int top = inner.top() + (inner.height() - total) / 2;
+    painter.drawPixmap(inner.left() + (inner.width() - m_iconSize) / 2, top, icon);
+    if (textHeight > 0) {
+        painter.setFont(font);
+        painter.setPen(kPlaceholderGrey);
+        painter.drawText(QRect(inner.left(), top + m_iconSize + kPlaceholderGap, inner.width(), textHeight),
+                         Qt::AlignCenter, m_placeholderText);
+    }
+}
+
+void PhotoBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QWidget::mouseReleaseEvent(event);
+}
+
+}  // namespace tessivo

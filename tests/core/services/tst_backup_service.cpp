@@ -1,0 +1,211 @@
+#include "core/database/database_helper.h"
+#include "core/services/backup_service.h"
+#include "support/fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using namespace tessivo;
+using namespace tessivo::test;
+
+class TestBackupService : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fileName_data();
+    void fileName();
+    void copyHoldsEveryRow();
+    void twoBackupsGiveTwoFiles();
+    void replacesFileOfSameNameAndStalePart();
+    void failureLeavesNothing_data();
+    void failureLeavesNothing();
+    void missingDatabaseFile();
+};
+
+namespace {
+
+const QDateTime kMoment(QDate(2025, 3, 14), QTime(9, 26, 53, 589));
+const QString kName = QStringLiteral("school_management_2025-03-14T09-26-53-589.db");
+
+void addStudent(DatabaseHelper& db, const QString& firstName)
+{
+    db.execute(QStringLiteral("INSERT INTO students (first_name, last_name, gender, date_of_birth, guardian_name, "
+                              "created_at, updated_at) VALUES (?, 'Rao', 'Male', '2015-01-01', 'G', 'c', 'u')"),
+               {firstName});
+}
+
+// Every row of every table, read with a connection of its own.
+QStringList dumpRows(const QString& path)
+{
+    QStringList rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {QStringLiteral("cannot open")};
+    }
+    QStringList tables;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &statement,
+                       nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    for (const QString& table : tables) {
+        const QByteArray sql = "SELECT * FROM \"" + table.toUtf8() + "\" ORDER BY rowid";
+        sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            QStringList values{table};
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+                values << (text ? QString::fromUtf8(text) : QStringLiteral("NULL"));
+            }
+            rows << values.join(QLatin1Char('|'));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+}  // namespace
+
+void TestBackupService::fileName_data()
+{
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("milliseconds") << kMoment << kName;
+    QTest::newRow("midnight keeps every field two digits and three of fraction")
+        << QDateTime(QDate(2024, 1, 5), QTime(0, 0)) << "school_management_2024-01-05T00-00-00-000.db";
+    QTest::newRow("last millisecond of the year")
+        << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)) << "school_management_2024-12-31T23-59-59-999.db";
+}
+
+void TestBackupService::fileName()
+{
+    QFETCH(QDateTime, moment);
+    QFETCH(QString, expected);
+    QCOMPARE(BackupService::backupFileName(moment), expected);
+}
+
+void TestBackupService::copyHoldsEveryRow()
+{
+    DbFixture fixture;
+    fixture.clock().set(kMoment);
+    DatabaseHelper& db = fixture.db();
+    addStudent(db, QStringLiteral("Asha"));
+    QTemporaryDir out;
+    BackupService backup(db, fixture.clock());
+    // Written just before the backup, on the same open connection.
+    addStudent(db, QStringLiteral("Ravi"));
+
+    const Result<QString> result = backup.backupTo(out.path());
+
+    QVERIFY2(result.isOk(), qPrintable(result.error()));
+    QCOMPARE(result.value(), QDir(out.path()).filePath(kName));
+    QCOMPARE(entries(out.path()), QStringList{kName});
+    QCOMPARE(rawScalar(result.value(), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(rawScalar(result.value(), QStringLiteral("PRAGMA user_version")).toInt(), kSchemaVersion);
+    QCOMPARE(rawScalar(result.value(), QStringLiteral("SELECT group_concat(first_name) FROM students")).toString(),
+             QStringLiteral("Asha,Ravi"));
+    const QStringList live = dumpRows(db.path());
+    QVERIFY(live.size() > 2);  // the default rows of a new file are there too
+    QCOMPARE(dumpRows(result.value()), live);
+    // The live database stays usable after the backup.
+    addStudent(db, QStringLiteral("Meena"));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM students")).toInt(), 3);
+}
+
+void TestBackupService::twoBackupsGiveTwoFiles()
+{
+    DbFixture fixture;
+    fixture.clock().set(kMoment);
+    QTemporaryDir out;
+    BackupService backup(fixture.db(), fixture.clock());
+
+    QVERIFY(backup.backupTo(out.path()).isOk());
+    fixture.clock().advanceMs(1500);
+    addStudent(fixture.db(), QStringLiteral("Later"));
+    QVERIFY(backup.backupTo(out.path()).isOk());
+
+    const QString second = QStringLiteral("school_management_2025-03-14T09-26-55-089.db");
+    QCOMPARE(entries(out.path()), (QStringList{kName, second}));
+    QCOMPARE(rawScalar(QDir(out.path()).filePath(kName), QStringLiteral("SELECT COUNT(*) FROM students")).toInt(), 0);
+    QCOMPARE(rawScalar(QDir(out.path()).filePath(second), QStringLiteral("SELECT COUNT(*) FROM students")).toInt(), 1);
+}
+
+void TestBackupService::replacesFileOfSameNameAndStalePart()
+{
+    DbFixture fixture;
+    fixture.clock().set(kMoment);
+    addStudent(fixture.db(), QStringLiteral("Asha"));
+    QTemporaryDir out;
+    const QString target = QDir(out.path()).filePath(kName);
+    // An older file under the same name, and the leftover of an interrupted run.
+    for (const QString& path : {target, target + QStringLiteral(".part")}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a database");
+    }
+
+    const Result<QString> result = BackupService(fixture.db(), fixture.clock()).backupTo(out.path());
+
+    QVERIFY2(result.isOk(), qPrintable(result.error()));
+    QCOMPARE(entries(out.path()), QStringList{kName});
+    QCOMPARE(rawScalar(target, QStringLiteral("SELECT first_name FROM students")).toString(), QStringLiteral("Asha"));
+}
+
+void TestBackupService::failureLeavesNothing_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::newRow("the folder is a regular file") << "file";
+    QTest::newRow("the folder has gone") << "gone";
+    QTest::newRow("a folder holds the final name") << "occupied";
+}
+
+void TestBackupService::failureLeavesNothing()
+{
+    QFETCH(QString, setup);
+    DbFixture fixture;
+    fixture.clock().set(kMoment);
+    QTemporaryDir out;
+    QString folder = QDir(out.path()).filePath(QStringLiteral("chosen"));
+    if (setup == QLatin1String("file")) {
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (setup == QLatin1String("occupied")) {
+        QVERIFY(QDir().mkpath(QDir(folder).filePath(kName + QStringLiteral("/kept"))));
+    }
+    const QStringList before = entries(folder);
+
+    const Result<QString> result = BackupService(fixture.db(), fixture.clock()).backupTo(folder);
+
+    QVERIFY(!result.isOk());
+    QVERIFY(!result.error().isEmpty());
+    QCOMPARE(entries(folder), before);  // no .part, no journal
+    QCOMPARE(entries(out.path()), setup == QLatin1String("gone") ? QStringList{} : QStringList{"chosen"});
+    if (setup == QLatin1String("occupied"))
+        QVERIFY(QFileInfo::exists(QDir(folder).filePath(kName + QStringLiteral("/kept"))));
+}
+
+void TestBackupService::missingDatabaseFile()
+{
+    DbFixture fixture;
+    fixture.db();
+    QVERIFY(BackupService(fixture.db(), fixture.clock()).databaseFileExists());
+
+    QTemporaryDir empty;
+    DatabaseHelper unopened(QDir(empty.path()).filePath(QStringLiteral("school_management.db")));
+    QVERIFY(!BackupService(unopened, fixture.clock()).databaseFileExists());
+}
+
+QTEST_APPLESS_MAIN(TestBackupService)
+#include "tst_backup_service.moc"
