@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHash>
+#include <QLayout>
 #include <QPalette>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -61,7 +62,7 @@ MyApp::MyApp(AppContext& context, const PageRegistry& pages, WindowControl& wind
 
     auto* dragArea = new WindowDragArea(windowControl, m_stack);
     m_home = new HomeScreen(context, pages, windowControl, dragArea);
-    dragArea->setChild(m_home);
+    dragArea->layout()->addWidget(m_home);
     m_stack->addWidget(dragArea);
 
     context.navigator.attach(m_stack, [this](const QString& name, const QVariant& arguments) {

@@ -123,6 +123,7 @@ void TestMainWindow::pressAndMoveDragsTheWindow_data()
     QTest::newRow("brand") << "titleBarBrand";
     QTest::newRow("empty title bar") << "titleBar";
     QTest::newRow("sidebar header") << "sidebarBrand";
+    QTest::newRow("sidebar below its entries") << "sidebarList";
     QTest::newRow("main page") << "plainPageText";
 }
 
@@ -131,8 +132,13 @@ void TestMainWindow::pressAndMoveDragsTheWindow()
     QFETCH(QString, spot);
     QWidget* target = named(spot);
     QVERIFY(target);
-    // An empty part of the title bar: left of the buttons, right of the brand.
-    const QPoint at = spot == QLatin1String("titleBar") ? QPoint(target->width() / 2, 16) : QPoint();
+    // Empty parts: of the title bar between the brand and the buttons, of the sidebar
+    // below its last entry.
+    QPoint at;
+    if (spot == QLatin1String("titleBar"))
+        at = QPoint(target->width() / 2, 16);
+    else if (spot == QLatin1String("sidebarList"))
+        at = QPoint(target->width() / 2, target->height() - 20);
 
     m_shell->press(target, at);
     m_shell->moveBy(target, at, QPoint(dragDistance() - 1, 0));

@@ -16,15 +16,6 @@ WindowDragArea::WindowDragArea(WindowControl& control, QWidget* parent) : QWidge
     layout->setSpacing(0);
 }
 
-void WindowDragArea::setChild(QWidget* child)
-{
-    if (m_child)
-        m_child->deleteLater();
-    m_child = child;
-    if (child)
-        layout()->addWidget(child);
-}
-
 void WindowDragArea::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {

@@ -15,10 +15,8 @@ class WindowControl;
 class WindowDragArea : public QWidget {
     Q_OBJECT
 public:
+    // Lays out its children to fill it.
     explicit WindowDragArea(WindowControl& control, QWidget* parent = nullptr);
-
-    void setChild(QWidget* child);
-    QWidget* child() const { return m_child; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -30,7 +28,6 @@ private:
     enum class Drag { None, Pending, Manual };
 
     WindowControl& m_control;
-    QWidget* m_child = nullptr;
     Drag m_drag = Drag::None;
     QPoint m_pressGlobal;
     QPoint m_pressWindowPos;

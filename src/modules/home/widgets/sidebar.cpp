@@ -185,12 +185,7 @@ void Sidebar::initializeMenuItems()
 
 void Sidebar::buildMenuItem(QVBoxLayout* list, const MenuItem& item)
 {
-    auto* button = new SidebarEntryButton(SidebarEntryButton::Kind::Entry, item.icon, item.title);
-    button->setObjectName(QStringLiteral("sidebarItem_%1").arg(item.index));
-    const int index = item.index;
-    connect(button, &QAbstractButton::clicked, this, [this, index] { Q_EMIT itemSelected(index); });
-    list->addWidget(button);
-    m_entries.append({index, button});
+    addChoice(list, SidebarEntryButton::Kind::Entry, item.index, item.icon, item.title);
 }
 
 void Sidebar::buildExpandableMenuItem(QVBoxLayout* list, const MenuItem& item)
@@ -213,12 +208,18 @@ void Sidebar::buildExpandableMenuItem(QVBoxLayout* list, const MenuItem& item)
 
 void Sidebar::buildSubMenuItem(QVBoxLayout* list, const SubMenuItem& sub)
 {
-    auto* button = new SidebarEntryButton(SidebarEntryButton::Kind::SubEntry, sub.icon, sub.title);
-    button->setObjectName(QStringLiteral("sidebarSubItem_%1").arg(sub.index));
-    const int index = sub.index;
+    addChoice(list, SidebarEntryButton::Kind::SubEntry, sub.index, sub.icon, sub.title);
+}
+
+void Sidebar::addChoice(QVBoxLayout* list, SidebarEntryButton::Kind kind, int index, const QString& icon,
+                        const QString& title)
+{
+    auto* button = new SidebarEntryButton(kind, icon, title);
+    const bool entry = kind == SidebarEntryButton::Kind::Entry;
+    button->setObjectName((entry ? QStringLiteral("sidebarItem_%1") : QStringLiteral("sidebarSubItem_%1")).arg(index));
     connect(button, &QAbstractButton::clicked, this, [this, index] { Q_EMIT itemSelected(index); });
     list->addWidget(button);
-    m_subEntries.append({index, button});
+    m_choices.append({index, button});
 }
 
 void Sidebar::toggleExpanded(int index)
@@ -247,9 +248,7 @@ bool Sidebar::isReportsExpanded() const
 
 void Sidebar::refresh()
 {
-    for (const auto& [index, button] : std::as_const(m_entries))
-        button->setHighlighted(index == m_selectedIndex);
-    for (const auto& [index, button] : std::as_const(m_subEntries))
+    for (const auto& [index, button] : std::as_const(m_choices))
         button->setHighlighted(index == m_selectedIndex);
     if (m_reports) {
         const bool expanded = isReportsExpanded();

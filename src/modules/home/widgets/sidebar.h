@@ -70,13 +70,15 @@ private:
     void buildMenuItem(QVBoxLayout* list, const MenuItem& item);
     void buildExpandableMenuItem(QVBoxLayout* list, const MenuItem& item);
     void buildSubMenuItem(QVBoxLayout* list, const SubMenuItem& sub);
+    // An entry or sub-entry that chooses the page of its index.
+    void addChoice(QVBoxLayout* list, SidebarEntryButton::Kind kind, int index, const QString& icon,
+                   const QString& title);
     void toggleExpanded(int index);
     void refresh();
 
     int m_selectedIndex = 0;
     QList<MenuItem> m_menuItems;
-    QList<QPair<int, SidebarEntryButton*>> m_entries;
-    QList<QPair<int, SidebarEntryButton*>> m_subEntries;
+    QList<QPair<int, SidebarEntryButton*>> m_choices;
     SidebarEntryButton* m_reports = nullptr;
     QWidget* m_reportsChildren = nullptr;
 };
