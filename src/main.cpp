@@ -1,7 +1,8 @@
-#include "app/main_window.h"
+#include "app/my_app.h"
+#include "app/school_management_app.h"
 #include "app/startup.h"
-#include "core/database/database_helper.h"
 #include "core/platform/app_paths.h"
+#include "core/platform/clock.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,21 +14,14 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     configureApplication();
 
+    SchoolManagementApp root(std::make_unique<StandardAppPaths>(), std::make_unique<SystemClock>());
     // The database is open before any window is shown; without it the program cannot work.
-    const StandardAppPaths paths;
-    DatabaseHelper database(paths.databaseFile());
-    try {
-        database.open();
-    } catch (const std::exception& error) {
-        QMessageBox::critical(nullptr, QStringLiteral("Tessivo"),
-                              databaseOpenFailureText(database.path(), QString::fromUtf8(error.what())));
+    QString error;
+    if (!root.openDatabase(&error)) {
+        QMessageBox::critical(nullptr, QString::fromLatin1(MyApp::kTitle),
+                              databaseOpenFailureText(root.database().path(), error));
         return 1;
     }
-
-    MainWindow window;
-    window.placeOnScreenUnderPointer();
-    window.show();
-    window.raise();
-    window.activateWindow();
+    root.showMainWindow();
     return application.exec();
 }

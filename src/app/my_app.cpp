@@ -1,0 +1,126 @@
+#include "app/my_app.h"
+
+#include "app/app_context.h"
+#include "app/navigator.h"
+#include "app/page_registry.h"
+#include "app/plain_page.h"
+#include "app/payslip_route.h"
+#include "core/platform/clock.h"
+#include "core/widgets/window_drag_area.h"
+#include "modules/home/screens/home_screen.h"
+#include "shared/widgets/colors.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHash>
+#include <QLayout>
+#include <QPalette>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+// The theme lives in the UI library's resources, which a static link would drop
+// unless something refers to them.
+static void initThemeResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace tessivo {
+
+namespace {
+
+// The names theme.qss uses for the program's named colours ("@primary").
+const QHash<QString, QColor>& themeColors()
+{
+    static const QHash<QString, QColor> table = {
+        {QStringLiteral("primary"), colors::kPrimary},
+        {QStringLiteral("failure"), colors::kFailure},
+        {QStringLiteral("failureAlt"), colors::kFailureAlt},
+        {QStringLiteral("success"), colors::kSuccess},
+        {QStringLiteral("warning"), colors::kWarning},
+        {QStringLiteral("info"), colors::kInfo},
+        {QStringLiteral("pageBackground"), colors::kPageBackground},
+        {QStringLiteral("sidebar"), colors::kSidebar},
+    };
+    return table;
+}
+
+}  // namespace
+
+MyApp::MyApp(AppContext& context, const PageRegistry& pages, WindowControl& windowControl, QWidget* parent)
+    : QWidget(parent), m_context(context), m_pages(pages)
+{
+    setObjectName(QStringLiteral("myApp"));
+    setWindowTitle(QString::fromLatin1(kTitle));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(this);
+    m_stack->setObjectName(QStringLiteral("pageStack"));
+    layout->addWidget(m_stack);
+
+    auto* dragArea = new WindowDragArea(windowControl, m_stack);
+    m_home = new HomeScreen(context, pages, windowControl, dragArea);
+    dragArea->layout()->addWidget(m_home);
+    m_stack->addWidget(dragArea);
+
+    context.navigator.attach(m_stack, [this](const QString& name, const QVariant& arguments) {
+        return buildRoute(name, arguments);
+    });
+}
+
+QWidget* MyApp::buildRoute(const QString& name, const QVariant& arguments)
+{
+    if (QWidget* page = m_pages.createRoutePage(name, m_context))
+        return page;
+    if (name != QLatin1String("/payslip") && name != QLatin1String("/staff-payroll"))
+        return nullptr;
+    const std::optional<PayslipArguments> payslip = payslipArguments(arguments, m_context.clock.now().date());
+    if (!payslip) {
+        return new PlainPage(QStringLiteral("missingPayrollPage"), QStringLiteral("Error"),
+                             QStringLiteral("Missing payroll data"), m_context.navigator);
+    }
+    return m_pages.createPayslipPage(m_context, *payslip);
+}
+
+void MyApp::applyTheme(QApplication& application)
+{
+    QFont font(QStringLiteral("Roboto"));
+    font.setPixelSize(14);
+    application.setFont(font);
+
+    QPalette palette = application.palette();
+    palette.setColor(QPalette::Window, colors::kPageBackground);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Highlight, colors::kPrimary);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, colors::kPrimary);
+    application.setPalette(palette);
+
+    application.setStyleSheet(themeStyleSheet());
+}
+
+QString MyApp::themeStyleSheet()
+{
+    initThemeResources();
+    QFile file(QStringLiteral(":/theme.qss"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qWarning().noquote() << "Error loading the theme: " + file.errorString();
+        return {};
+    }
+    QString sheet = QString::fromUtf8(file.readAll());
+    static const QRegularExpression name(QStringLiteral("@([A-Za-z]+)"));
+    QString result;
+    qsizetype last = 0;
+    for (const QRegularExpressionMatch& match : name.globalMatch(sheet)) {
+        result += QStringView(sheet).sliced(last, match.capturedStart() - last);
+        const auto color = themeColors().constFind(match.captured(1));
+        result += color == themeColors().constEnd() ? match.captured(0) : color->name(QColor::HexRgb);
+        last = match.capturedEnd();
+    }
+    result += QStringView(sheet).sliced(last);
+    return result;
+}
+
+}  // namespace tessivo

@@ -1,0 +1,90 @@
+#include "app/navigator.h"
+
+#include <QDebug>
+#include <QStackedWidget>
+
+namespace tessivo {
+
+Navigator::Navigator(QObject* parent) : QObject(parent) {}
+
+void Navigator::attach(QStackedWidget* stack, RouteBuilder routes)
+{
+    m_stack = stack;
+    m_routes = std::move(routes);
+}
+
+void Navigator::push(QWidget* page)
+{
+    pushEntry({page, nullptr, {}});
+}
+
+void Navigator::pushForResult(QWidget* page, QObject* receiver, ResultCallback onPopped)
+{
+    pushEntry({page, receiver, std::move(onPopped)});
+}
+
+bool Navigator::pushNamed(const QString& name, const QVariant& arguments)
+{
+    QWidget* page = buildRoute(name, arguments);
+    if (!page)
+        return false;
+    push(page);
+    return true;
+}
+
+bool Navigator::pushNamedForResult(const QString& name, const QVariant& arguments, QObject* receiver,
+                                   ResultCallback onPopped)
+{
+    QWidget* page = buildRoute(name, arguments);
+    if (!page)
+        return false;
+    pushForResult(page, receiver, std::move(onPopped));
+    return true;
+}
+
+QWidget* Navigator::buildRoute(const QString& name, const QVariant& arguments) const
+{
+    QWidget* page = m_routes ? m_routes(name, arguments) : nullptr;
+    if (!page)
+        qWarning().noquote() << QStringLiteral("No route named \"%1\"").arg(name);
+    return page;
+}
+
+void Navigator::pushEntry(Entry entry)
+{
+    Q_ASSERT(m_stack && entry.page);
+    m_stack->addWidget(entry.page);
+    m_stack->setCurrentWidget(entry.page);
+    entry.page->setFocus();
+    QWidget* page = entry.page;
+    m_entries.append(std::move(entry));
+    Q_EMIT topPageChanged(page);
+}
+
+bool Navigator::pop(const QVariant& result)
+{
+    if (m_entries.isEmpty() || !m_stack)
+        return false;
+    Entry entry = m_entries.takeLast();
+    if (entry.page) {
+        m_stack->removeWidget(entry.page);
+        // The pop often comes from a button on the page itself.
+        entry.page->deleteLater();
+    }
+    m_stack->setCurrentWidget(topPage());
+    Q_EMIT topPageChanged(topPage());
+    if (entry.onPopped && entry.receiver)
+        entry.onPopped(result);
+    return true;
+}
+
+QWidget* Navigator::topPage() const
+{
+    for (auto it = m_entries.crbegin(); it != m_entries.crend(); ++it) {
+        if (it->page)
+            return it->page;
+    }
+    return m_stack ? m_stack->widget(0) : nullptr;
+}
+
+}  // namespace tessivo

@@ -1,0 +1,100 @@
+#include "app/page_registry.h"
+
+#include "app/app_context.h"
+#include "app/plain_page.h"
+
+#include <QWidget>
+
+namespace tessivo {
+
+void PageRegistry::setHomePage(int index, HomePageFactory factory)
+{
+    m_homePages.insert(index, std::move(factory));
+}
+
+void PageRegistry::setRoutePage(const QString& name, RoutePageFactory factory)
+{
+    m_routes.insert(name, std::move(factory));
+}
+
+void PageRegistry::setPayslipPage(PayslipPageFactory factory)
+{
+    m_payslip = std::move(factory);
+}
+
+int PageRegistry::homePageIndexFor(int index)
+{
+    if ((index >= 0 && index <= 7) || (index >= 60 && index <= 62))
+        return index;
+    return kReportsIndex;
+}
+
+QWidget* PageRegistry::createHomePage(int index, AppContext& context, const SelectPage& selectPage) const
+{
+    const auto factory = m_homePages.constFind(homePageIndexFor(index));
+    return factory == m_homePages.constEnd() ? nullptr : (*factory)(context, selectPage);
+}
+
+QWidget* PageRegistry::createRoutePage(const QString& name, AppContext& context) const
+{
+    const auto factory = m_routes.constFind(name);
+    return factory == m_routes.constEnd() ? nullptr : (*factory)(context);
+}
+
+QWidget* PageRegistry::createPayslipPage(AppContext& context, const PayslipArguments& arguments) const
+{
+    return m_payslip ? m_payslip(context, arguments) : nullptr;
+}
+
+namespace {
+
+HomePageFactory homeStandIn(const char* className, const char* title)
+{
+    return [className, title](AppContext&, const SelectPage&) {
+        return new PlainPage(QString::fromLatin1(className), QString::fromLatin1(title));
+    };
+}
+
+RoutePageFactory routeStandIn(const char* className, const char* title)
+{
+    return [className, title](AppContext& context) {
+        const QString text = QString::fromLatin1(title);
+        return new PlainPage(QString::fromLatin1(className), text, text, context.navigator);
+    };
+}
+
+}  // namespace
+
+void registerPages(PageRegistry& registry)
+{
+    registry.setHomePage(0, homeStandIn("DashboardScreen", "Dashboard"));
+    registry.setHomePage(1, homeStandIn("AdmissionListScreen", "Admissions"));
+    registry.setHomePage(2, homeStandIn("AcademicYearScreen", "Academic Years"));
+    registry.setHomePage(3, homeStandIn("FeesCollectionScreen", "Fees Collection"));
+    registry.setHomePage(4, homeStandIn("StaffScreen", "Staff"));
+    registry.setHomePage(5, homeStandIn("ExpenseScreen", "Expenses"));
+    registry.setHomePage(6, homeStandIn("ReportsMainScreen", "Reports"));
+    registry.setHomePage(7, homeStandIn("SettingsScreen", "Settings"));
+    registry.setHomePage(60, homeStandIn("DueFeesReportScreenStandalone", "Due Fees Report"));
+    registry.setHomePage(61, homeStandIn("DailyFeeReportScreenStandalone", "Daily Fee Report"));
+    registry.setHomePage(62, homeStandIn("MonthlyFeesCollectionReportScreenStandalone", "Monthly Collection"));
+
+    registry.setRoutePage(QStringLiteral("/classes"), routeStandIn("ClassesScreen", "Classes"));
+    registry.setRoutePage(QStringLiteral("/sections"), routeStandIn("SectionsScreen", "Sections"));
+    registry.setRoutePage(QStringLiteral("/fees-master"), routeStandIn("FeesMasterScreen", "Fees Master"));
+    // Two names, one page.
+    const RoutePageFactory collectionHistory = routeStandIn("FeesCollectionHistoryScreen", "Fees Collection History");
+    registry.setRoutePage(QStringLiteral("/fees-collection-history"), collectionHistory);
+    registry.setRoutePage(QStringLiteral("/fees-collection"), collectionHistory);
+    registry.setRoutePage(QStringLiteral("/payroll-generation"), routeStandIn("PayrollGenerationScreen", "Payroll"));
+    registry.setRoutePage(QStringLiteral("/expense-categories"),
+                          routeStandIn("ExpenseCategoryScreen", "Expense Categories"));
+    registry.setRoutePage(QStringLiteral("/student-promotion"),
+                          routeStandIn("StudentPromotionScreen", "Student Promotion"));
+
+    registry.setPayslipPage([](AppContext& context, const PayslipArguments&) {
+        return routeStandIn("PayslipScreen", "Salary Slip")(context);
+    });
+}
+
+}  // namespace tessivo

@@ -1,0 +1,56 @@
+#include "app/payslip_route.h"
+
+#include <cmath>
+
+namespace tessivo {
+
+namespace {
+
+// A number with no fractional part; text, even of digits, is not one.
+std::optional<qint64> wholeNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return value.toLongLong();
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double number = value.toDouble();
+        if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 1e15)
+            return qint64(number);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+int wholeNumberIn(const QVariant& value, qint64 lowest, qint64 highest, int fallback)
+{
+    const std::optional<qint64> number = wholeNumber(value);
+    return number && *number >= lowest && *number <= highest ? int(*number) : fallback;
+}
+
+}  // namespace
+
+std::optional<PayslipArguments> payslipArguments(const QVariant& argument, QDate today)
+{
+    if (argument.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap map = argument.toMap();
+
+    PayslipArguments result;
+    const QVariant payroll = map.value(QStringLiteral("payroll"));
+    result.payroll = (payroll.isValid() && !payroll.isNull() ? payroll : map.value(QStringLiteral("payrollData"))).toMap();
+    result.month = wholeNumberIn(map.value(QStringLiteral("month")), 1, 12, today.month());
+    result.year = wholeNumberIn(map.value(QStringLiteral("year")), 1, 9999, today.year());
+    return result;
+}
+
+}  // namespace tessivo

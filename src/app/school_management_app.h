@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/navigator.h"
+#include "app/page_registry.h"
+#include "core/database/database_helper.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace tessivo {
+
+class AppPaths;
+class Clock;
+class MainWindow;
+class MyApp;
+struct AppContext;
+
+// The root of the program. It owns, for the whole run, the seams of the desktop, the
+// database connection, the stores and the main window, and hands them down to the
+// pages. Members are declared so that the window goes first, then the stores, and the
+// connection last.
+class SchoolManagementApp {
+public:
+    SchoolManagementApp(std::unique_ptr<AppPaths> paths, std::unique_ptr<Clock> clock);
+    ~SchoolManagementApp();
+    SchoolManagementApp(const SchoolManagementApp&) = delete;
+    SchoolManagementApp& operator=(const SchoolManagementApp&) = delete;
+
+    // Opens (creating or upgrading) the database file. On failure gives false and
+    // SQLite's message in `error`; no window is built.
+    bool openDatabase(QString* error);
+    // Builds the window on the open database and shows it, focused.
+    void showMainWindow();
+
+    DatabaseHelper& database() { return m_database; }
+    const Clock& clock() const { return *m_clock; }
+    const AppPaths& paths() const { return *m_paths; }
+    Navigator& navigator() { return m_navigator; }
+    MainWindow* mainWindow() const { return m_window.get(); }
+    MyApp* myApp() const { return m_myApp; }
+
+private:
+    std::unique_ptr<AppPaths> m_paths;
+    std::unique_ptr<Clock> m_clock;
+    DatabaseHelper m_database;
+
+    // The seven stores are created here, on the open database and in this order:
+    // StudentProvider, AcademicProvider, FeesProvider, PayrollProvider, ExpenseProvider,
+    // SchoolInfoProvider, DashboardProvider. Declared after the connection and before the
+    // window, they outlive every page and die before the connection. The academic-year
+    // change hook is installed on AcademicProvider together with them.
+
+    Navigator m_navigator;
+    PageRegistry m_pages;
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<MainWindow> m_window;
+    MyApp* m_myApp = nullptr;
+};
+
+}  // namespace tessivo

@@ -1,0 +1,90 @@
+#include "modules/home/screens/home_screen.h"
+
+#include "app/page_registry.h"
+#include "core/utils/responsive_utils.h"
+#include "core/widgets/custom_title_bar.h"
+#include "modules/home/widgets/sidebar.h"
+
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace tessivo {
+
+HomeScreen::HomeScreen(AppContext& context, const PageRegistry& pages, WindowControl& windowControl,
+                       QWidget* parent)
+    : QWidget(parent), m_context(context), m_pages(pages)
+{
+    setObjectName(QStringLiteral("homeScreen"));
+    setAttribute(Qt::WA_StyledBackground, true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_titleBar = new CustomTitleBar(windowControl, QStringLiteral("Kestrova"), CustomTitleBar::kDefaultHeight, this);
+
+    auto* row = new QWidget(this);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(0);
+    m_sidebar = new Sidebar(row);
+    connect(m_sidebar, &Sidebar::itemSelected, this, &HomeScreen::selectPage);
+    m_content = new QWidget(row);
+    m_content->setObjectName(QStringLiteral("homeContent"));
+    m_contentLayout = new QVBoxLayout(m_content);
+    m_contentLayout->setSpacing(0);
+    rowLayout->addWidget(m_sidebar);
+    rowLayout->addWidget(m_content, 1);
+
+    layout->addWidget(m_titleBar);
+    layout->addWidget(row, 1);
+    // The title bar's shadow falls on the row below it.
+    m_titleBar->raise();
+
+    applyLayout(width());
+    showPage(0);
+    // The first load of the stores (academic years, then the dashboard of the settled
+    // year, then the school profile) starts here after the first frame once the root
+    // owns the stores.
+}
+
+void HomeScreen::selectPage(int index)
+{
+    if (index == m_selectedIndex)
+        return;
+    showPage(index);
+}
+
+void HomeScreen::showPage(int index)
+{
+    m_selectedIndex = index;
+    if (m_page) {
+        m_contentLayout->removeWidget(m_page);
+        m_page->hide();
+        // The switch may come from a control on the page being replaced.
+        m_page->deleteLater();
+    }
+    m_page = m_pages.createHomePage(index, m_context, [this](int next) { selectPage(next); });
+    if (m_page) {
+        m_page->setParent(m_content);
+        m_contentLayout->addWidget(m_page);
+        m_page->show();
+    }
+    m_sidebar->setSelectedIndex(index);
+}
+
+void HomeScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyLayout(event->size().width());
+}
+
+void HomeScreen::applyLayout(int width)
+{
+    const bool compact = width < kCompactBelow;
+    m_sidebar->setFixedWidth(compact ? 200 : 220);
+    const int inset = (compact ? 8 : 16) + ResponsiveUtils::getResponsivePadding(width);
+    m_contentLayout->setContentsMargins(inset, inset, inset, inset);
+}
+
+}  // namespace tessivo

@@ -1,0 +1,70 @@
+#include "shared/widgets/app_bar.h"
+
+#include "shared/widgets/icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace tessivo {
+
+namespace {
+QToolButton* barButton(const QString& iconName, const QString& toolTip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(icons::icon(iconName, Qt::white, 24));
+    button->setIconSize(QSize(24, 24));
+    button->setFixedSize(AppBar::kHeight, AppBar::kHeight);
+    button->setToolTip(toolTip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setProperty("appBarButton", true);
+    return button;
+}
+}  // namespace
+
+AppBar::AppBar(const QString& title, bool showBack, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("appBar"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setFixedHeight(kHeight);
+
+    m_layout = new QHBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 4, 0);
+    m_layout->setSpacing(0);
+    if (showBack) {
+        m_back = barButton(QStringLiteral("arrow_back"), QStringLiteral("Back"), this);
+        m_back->setObjectName(QStringLiteral("backButton"));
+        connect(m_back, &QToolButton::clicked, this, &AppBar::backRequested);
+        m_layout->addWidget(m_back);
+    } else {
+        m_layout->addSpacing(16);
+    }
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(QStringLiteral("appBarTitle"));
+    m_layout->addWidget(m_title, 1);
+}
+
+void AppBar::setTitle(const QString& title)
+{
+    m_title->setText(title);
+}
+
+QString AppBar::title() const
+{
+    return m_title->text();
+}
+
+void AppBar::addAction(QWidget* action)
+{
+    action->setParent(this);
+    m_layout->addWidget(action);
+}
+
+QToolButton* AppBar::addIconAction(const QString& iconName, const QString& toolTip)
+{
+    QToolButton* button = barButton(iconName, toolTip, this);
+    m_layout->addWidget(button);
+    return button;
+}
+
+}  // namespace tessivo

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+class QHBoxLayout;
+
+namespace tessivo {
+
+// The bar at the top of every page opened above the home page: flat blue, 56 high,
+// white title and icons, an optional back arrow, room for actions on the right.
+class AppBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 56;
+
+    explicit AppBar(const QString& title, bool showBack = true, QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    QString title() const;
+    QToolButton* backButton() const { return m_back; }
+    // Adds a widget (an icon button, a chip) at the right end.
+    void addAction(QWidget* action);
+    // A white icon button of the bar's size for an action.
+    QToolButton* addIconAction(const QString& iconName, const QString& toolTip);
+
+Q_SIGNALS:
+    void backRequested();
+
+private:
+    QHBoxLayout* m_layout;
+    QToolButton* m_back = nullptr;
+    QLabel* m_title;
+};
+
+}  // namespace tessivo

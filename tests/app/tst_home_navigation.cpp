@@ -1,0 +1,243 @@
+#include "app/my_app.h"
+#include "modules/home/screens/home_screen.h"
+#include "modules/home/widgets/sidebar.h"
+#include "support/gui/shell_fixture.h"
+
+#include <QPointer>
+#include <QStackedWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace tessivo;
+using namespace tessivo::test;
+
+// Page switching on the home screen and the sidebar that drives it.
+class TestHomeNavigation : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_shell = std::make_unique<ShellFixture>(); }
+    void cleanup() { m_shell.reset(); }
+
+    void startsOnTheDashboard();
+    void pageByIndex_data();
+    void pageByIndex();
+    void everySwitchBuildsTheNewPageAfresh();
+    void sidebarEntriesChoosePages_data();
+    void sidebarEntriesChoosePages();
+    void highlighting_data();
+    void highlighting();
+    void reportsOnlyOpensAndCloses();
+    void reportsStaysAsLeftAcrossPageSwitches();
+
+private:
+    SidebarEntryButton* entry(const QString& name) const
+    {
+        return m_shell->window.findChild<SidebarEntryButton*>(name);
+    }
+    void toggleReports() { m_shell->click(entry(QStringLiteral("sidebarItem_6"))); }
+
+    std::unique_ptr<ShellFixture> m_shell;
+};
+
+void TestHomeNavigation::startsOnTheDashboard()
+{
+    QCOMPARE(m_shell->home().selectedIndex(), 0);
+    QCOMPARE(m_shell->home().currentPage()->objectName(), QStringLiteral("DashboardScreen"));
+    QVERIFY(entry(QStringLiteral("sidebarItem_0"))->isHighlighted());
+    QCOMPARE(m_shell->topPage(), m_shell->app->pageStack()->widget(0));
+}
+
+void TestHomeNavigation::pageByIndex_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("page");
+
+    QTest::newRow("1") << 1 << "AdmissionListScreen";
+    QTest::newRow("2") << 2 << "AcademicYearScreen";
+    QTest::newRow("3") << 3 << "FeesCollectionScreen";
+    QTest::newRow("4") << 4 << "StaffScreen";
+    QTest::newRow("5") << 5 << "ExpenseScreen";
+    QTest::newRow("6") << 6 << "ReportsMainScreen";
+    QTest::newRow("7") << 7 << "SettingsScreen";
+    QTest::newRow("60") << 60 << "DueFeesReportScreenStandalone";
+    QTest::newRow("61") << 61 << "DailyFeeReportScreenStandalone";
+    QTest::newRow("62") << 62 << "MonthlyFeesCollectionReportScreenStandalone";
+    QTest::newRow("8") << 8 << "ReportsMainScreen";
+    QTest::newRow("59") << 59 << "ReportsMainScreen";
+    QTest::newRow("63") << 63 << "ReportsMainScreen";
+    QTest::newRow("-1") << -1 << "ReportsMainScreen";
+    QTest::newRow("most negative") << std::numeric_limits<int>::min() << "ReportsMainScreen";
+}
+
+void TestHomeNavigation::pageByIndex()
+{
+    QFETCH(int, index);
+    QFETCH(QString, page);
+
+    m_shell->home().selectPage(index);
+    QCOMPARE(m_shell->home().selectedIndex(), index);
+    QWidget* shown = m_shell->home().currentPage();
+    QVERIFY(shown);
+    QCOMPARE(shown->objectName(), page);
+    QTRY_VERIFY(shown->isVisible());
+    // Main pages stay inside the home screen, below the title bar.
+    QCOMPARE(m_shell->navigator.depth(), 0);
+    QVERIFY(m_shell->home().isAncestorOf(shown));
+}
+
+void TestHomeNavigation::everySwitchBuildsTheNewPageAfresh()
+{
+    QPointer<QWidget> dashboard = m_shell->home().currentPage();
+    m_shell->home().selectPage(3);
+    QPointer<QWidget> fees = m_shell->home().currentPage();
+    QTRY_VERIFY(dashboard.isNull());
+
+    // The index already shown keeps its page.
+    m_shell->home().selectPage(3);
+    QCOMPARE(m_shell->home().currentPage(), fees.data());
+
+    // Another index with the same page still builds it anew.
+    m_shell->home().selectPage(8);
+    QPointer<QWidget> reports = m_shell->home().currentPage();
+    m_shell->home().selectPage(6);
+    QCOMPARE(m_shell->home().currentPage()->objectName(), QStringLiteral("ReportsMainScreen"));
+    QVERIFY(m_shell->home().currentPage() != reports.data());
+    QTRY_VERIFY(reports.isNull());
+    QTRY_VERIFY(fees.isNull());
+
+    m_shell->home().selectPage(0);
+    QCOMPARE(m_shell->home().currentPage()->objectName(), QStringLiteral("DashboardScreen"));
+}
+
+void TestHomeNavigation::sidebarEntriesChoosePages_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("openReports");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("page");
+
+    QTest::newRow("Admission") << "sidebarItem_1" << false << 1 << "AdmissionListScreen";
+    QTest::newRow("Academic") << "sidebarItem_2" << false << 2 << "AcademicYearScreen";
+    QTest::newRow("Fees") << "sidebarItem_3" << false << 3 << "FeesCollectionScreen";
+    QTest::newRow("Payroll") << "sidebarItem_4" << false << 4 << "StaffScreen";
+    QTest::newRow("Expenses") << "sidebarItem_5" << false << 5 << "ExpenseScreen";
+    QTest::newRow("Settings") << "sidebarItem_7" << false << 7 << "SettingsScreen";
+    QTest::newRow("Due Fees Report") << "sidebarSubItem_60" << true << 60 << "DueFeesReportScreenStandalone";
+    QTest::newRow("Daily Fee Report") << "sidebarSubItem_61" << true << 61 << "DailyFeeReportScreenStandalone";
+    QTest::newRow("Monthly Collection") << "sidebarSubItem_62" << true << 62
+                                        << "MonthlyFeesCollectionReportScreenStandalone";
+}
+
+void TestHomeNavigation::sidebarEntriesChoosePages()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, openReports);
+    QFETCH(int, index);
+    QFETCH(QString, page);
+
+    if (openReports)
+        toggleReports();
+    SidebarEntryButton* button = this->entry(entry);
+    QVERIFY(button);
+    QTRY_VERIFY(button->isVisible());
+    m_shell->click(button);
+    QCOMPARE(m_shell->home().selectedIndex(), index);
+    QCOMPARE(m_shell->home().currentPage()->objectName(), page);
+    QVERIFY(button->isHighlighted());
+
+    m_shell->click(this->entry(QStringLiteral("sidebarItem_0")));
+    QCOMPARE(m_shell->home().currentPage()->objectName(), QStringLiteral("DashboardScreen"));
+}
+
+void TestHomeNavigation::highlighting_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("expanded");
+    QTest::addColumn<QStringList>("highlighted");
+
+    QTest::newRow("dashboard") << 0 << false << QStringList{"sidebarItem_0"};
+    QTest::newRow("fees") << 3 << false << QStringList{"sidebarItem_3"};
+    QTest::newRow("settings, reports open") << 7 << true << QStringList{"sidebarItem_7"};
+    QTest::newRow("reports dashboard") << 6 << false << QStringList{};
+    QTest::newRow("reports dashboard, reports open") << 6 << true << QStringList{};
+    QTest::newRow("due fees, closed") << 60 << false << QStringList{"sidebarItem_6", "sidebarSubItem_60"};
+    QTest::newRow("daily, open") << 61 << true << QStringList{"sidebarItem_6", "sidebarSubItem_61"};
+    QTest::newRow("monthly, open") << 62 << true << QStringList{"sidebarItem_6", "sidebarSubItem_62"};
+    QTest::newRow("an index of no entry") << 42 << true << QStringList{};
+}
+
+void TestHomeNavigation::highlighting()
+{
+    QFETCH(int, index);
+    QFETCH(bool, expanded);
+    QFETCH(QStringList, highlighted);
+
+    if (expanded)
+        toggleReports();
+    m_shell->home().selectPage(index);
+
+    const QList<SidebarEntryButton*> all = m_shell->home().sidebar()->findChildren<SidebarEntryButton*>();
+    QCOMPARE(all.size(), 11);
+    QStringList actual;
+    for (SidebarEntryButton* button : all) {
+        if (button->isHighlighted())
+            actual.append(button->objectName());
+    }
+    actual.sort();
+    QCOMPARE(actual, highlighted);
+    // A highlighted sub-entry of a closed "Reports" is out of sight.
+    QTRY_COMPARE(entry(QStringLiteral("sidebarSubItem_60"))->isVisible(), expanded);
+    QCOMPARE(entry(QStringLiteral("sidebarItem_6"))->arrow(),
+             expanded ? SidebarEntryButton::Arrow::Up : SidebarEntryButton::Arrow::Down);
+}
+
+void TestHomeNavigation::reportsOnlyOpensAndCloses()
+{
+    m_shell->home().selectPage(4);
+    QPointer<QWidget> page = m_shell->home().currentPage();
+    QSignalSpy chosen(m_shell->home().sidebar(), &Sidebar::itemSelected);
+    SidebarEntryButton* reports = entry(QStringLiteral("sidebarItem_6"));
+
+    toggleReports();
+    QVERIFY(m_shell->home().sidebar()->isReportsExpanded());
+    QTRY_VERIFY(entry(QStringLiteral("sidebarSubItem_61"))->isVisible());
+    toggleReports();
+    QVERIFY(!m_shell->home().sidebar()->isReportsExpanded());
+    QTRY_VERIFY(!entry(QStringLiteral("sidebarSubItem_61"))->isVisible());
+
+    QCOMPARE(chosen.count(), 0);
+    QCOMPARE(m_shell->home().selectedIndex(), 4);
+    QCOMPARE(m_shell->home().currentPage(), page.data());
+    QVERIFY(!reports->isHighlighted());
+}
+
+void TestHomeNavigation::reportsStaysAsLeftAcrossPageSwitches()
+{
+    toggleReports();
+    m_shell->click(entry(QStringLiteral("sidebarItem_7")));
+    QCOMPARE(m_shell->home().currentPage()->objectName(), QStringLiteral("SettingsScreen"));
+    QVERIFY(m_shell->home().sidebar()->isReportsExpanded());
+
+    m_shell->click(entry(QStringLiteral("sidebarSubItem_61")));
+    QCOMPARE(m_shell->home().selectedIndex(), 61);
+    QVERIFY(m_shell->home().sidebar()->isReportsExpanded());
+
+    // Closed, it stays closed while a report page is chosen elsewhere and on resizes.
+    toggleReports();
+    m_shell->home().selectPage(62);
+    m_shell->resizeWindow(900);
+    QVERIFY(!m_shell->home().sidebar()->isReportsExpanded());
+    QVERIFY(entry(QStringLiteral("sidebarItem_6"))->isHighlighted());
+
+    // Above the home page and back: the sidebar is the same.
+    QVERIFY(m_shell->navigator.pushNamed(QStringLiteral("/classes")));
+    QVERIFY(m_shell->navigator.pop());
+    QVERIFY(!m_shell->home().sidebar()->isReportsExpanded());
+    QCOMPARE(m_shell->home().selectedIndex(), 62);
+}
+
+QTEST_MAIN(TestHomeNavigation)
+#include "tst_home_navigation.moc"

@@ -1,0 +1,305 @@
+#include "app/my_app.h"
+#include "core/widgets/custom_title_bar.h"
+#include "modules/home/screens/home_screen.h"
+#include "modules/home/widgets/sidebar.h"
+#include "support/gui/shell_fixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+using namespace tessivo;
+using namespace tessivo::test;
+
+// The drawn title bar, dragging and resizing the frameless window, and the home
+// screen's layout by window width. The window operations go to a fake.
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_shell = std::make_unique<ShellFixture>(); }
+    void cleanup() { m_shell.reset(); }
+
+    void titleBarShape();
+    void windowButtons_data();
+    void windowButtons();
+    void buttonHoverColours_data();
+    void buttonHoverColours();
+    void pressAndMoveDragsTheWindow_data();
+    void pressAndMoveDragsTheWindow();
+    void dragFollowsThePointerWhenTheSystemCannotMove();
+    void controlsDoNotDrag_data();
+    void controlsDoNotDrag();
+    void doubleClickTogglesMaximised();
+    void doubleClickOnAButtonDoesNotToggle();
+    void pushedPageDoesNotDrag();
+    void edgesResize_data();
+    void edgesResize();
+    void layoutByWidth_data();
+    void layoutByWidth();
+    void themeNamesTheColours();
+
+private:
+    QWidget* named(const QString& name) const { return m_shell->window.findChild<QWidget*>(name); }
+    int dragDistance() const { return QApplication::startDragDistance(); }
+
+    std::unique_ptr<ShellFixture> m_shell;
+};
+
+void TestMainWindow::titleBarShape()
+{
+    CustomTitleBar* bar = m_shell->home().titleBar();
+    QCOMPARE(bar->height(), 32);
+    QCOMPARE(bar->mapTo(&m_shell->window, QPoint()), QPoint(0, 0));
+    QCOMPARE(bar->width(), m_shell->window.width());
+    auto* brand = qobject_cast<QLabel*>(named(QStringLiteral("titleBarBrand")));
+    QVERIFY(brand);
+    QCOMPARE(brand->text(), QStringLiteral("Kestrova"));
+    // The three buttons sit at the right end, close last.
+    QWidget* close = named(QStringLiteral("closeButton"));
+    QCOMPARE(close->size(), QSize(32, 32));
+    QCOMPARE(close->mapTo(bar, QPoint()).x(), bar->width() - 32);
+    QCOMPARE(named(QStringLiteral("maximizeButton"))->mapTo(bar, QPoint()).x(), bar->width() - 64);
+    QCOMPARE(named(QStringLiteral("minimizeButton"))->mapTo(bar, QPoint()).x(), bar->width() - 96);
+    QCOMPARE(m_shell->window.windowTitle(), QStringLiteral("Tessivo"));
+}
+
+void TestMainWindow::windowButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("maximized");
+    QTest::addColumn<QList<int>>("calls");  // minimise, maximise, restore, close
+
+    QTest::newRow("minimise") << "minimizeButton" << false << QList<int>{1, 0, 0, 0};
+    QTest::newRow("maximise a normal window") << "maximizeButton" << false << QList<int>{0, 1, 0, 0};
+    QTest::newRow("restore a maximised window") << "maximizeButton" << true << QList<int>{0, 0, 1, 0};
+    QTest::newRow("close") << "closeButton" << false << QList<int>{0, 0, 0, 1};
+}
+
+void TestMainWindow::windowButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, maximized);
+    QFETCH(QList<int>, calls);
+
+    m_shell->control.maximized = maximized;
+    m_shell->click(named(button));
+    const FakeWindowControl& control = m_shell->control;
+    QCOMPARE((QList<int>{control.minimizeCalls, control.maximizeCalls, control.restoreCalls, control.closeCalls}),
+             calls);
+    QCOMPARE(control.systemMoveCalls, 0);
+}
+
+void TestMainWindow::buttonHoverColours_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QColor>("hovered");
+
+    QTest::newRow("minimise") << "minimizeButton" << QColor(255, 255, 255, 26);
+    QTest::newRow("maximise") << "maximizeButton" << QColor(255, 255, 255, 26);
+    QTest::newRow("close") << "closeButton" << QColor(0xF4, 0x43, 0x36);
+}
+
+void TestMainWindow::buttonHoverColours()
+{
+    QFETCH(QString, button);
+    QFETCH(QColor, hovered);
+
+    QWidget* target = named(button);
+    QCOMPARE(target->property("backgroundColor").value<QColor>().alpha(), 0);
+    QTest::mouseMove(m_shell->handle(), m_shell->inWindow(target, {}));
+    QTRY_VERIFY(target->property("hovered").toBool());
+    QCOMPARE(target->property("backgroundColor").value<QColor>(), hovered);
+    QTest::mouseMove(m_shell->handle(), m_shell->inWindow(m_shell->home().currentPage(), {}));
+    QTRY_VERIFY(!target->property("hovered").toBool());
+    QCOMPARE(target->property("backgroundColor").value<QColor>().alpha(), 0);
+}
+
+void TestMainWindow::pressAndMoveDragsTheWindow_data()
+{
+    QTest::addColumn<QString>("spot");
+    QTest::newRow("brand") << "titleBarBrand";
+    QTest::newRow("empty title bar") << "titleBar";
+    QTest::newRow("sidebar header") << "sidebarBrand";
+    QTest::newRow("sidebar below its entries") << "sidebarList";
+    QTest::newRow("main page") << "plainPageText";
+}
+
+void TestMainWindow::pressAndMoveDragsTheWindow()
+{
+    QFETCH(QString, spot);
+    QWidget* target = named(spot);
+    QVERIFY(target);
+    // Empty parts: of the title bar between the brand and the buttons, of the sidebar
+    // below its last entry.
+    QPoint at;
+    if (spot == QLatin1String("titleBar"))
+        at = QPoint(target->width() / 2, 16);
+    else if (spot == QLatin1String("sidebarList"))
+        at = QPoint(target->width() / 2, target->height() - 20);
+
+    m_shell->press(target, at);
+    m_shell->moveBy(target, at, QPoint(dragDistance() - 1, 0));
+    QCOMPARE(m_shell->control.systemMoveCalls, 0);  // still a click
+    m_shell->moveBy(target, at, QPoint(dragDistance() + 5, 3));
+    QCOMPARE(m_shell->control.systemMoveCalls, 1);
+    m_shell->moveBy(target, at, QPoint(dragDistance() + 40, 3));
+    QCOMPARE(m_shell->control.systemMoveCalls, 1);  // the system has the move now
+    QVERIFY(m_shell->control.moves.isEmpty());
+    m_shell->release(target, at);
+}
+
+void TestMainWindow::dragFollowsThePointerWhenTheSystemCannotMove()
+{
+    m_shell->control.systemMoveWorks = false;
+    m_shell->control.windowPosition = QPoint(300, 200);
+    QWidget* brand = named(QStringLiteral("titleBarBrand"));
+    m_shell->press(brand);
+    m_shell->moveBy(brand, {}, QPoint(30, 10));
+    m_shell->moveBy(brand, {}, QPoint(50, -20));
+    QTest::mouseRelease(m_shell->handle(), Qt::LeftButton, {}, m_shell->inWindow(brand, {}) + QPoint(50, -20));
+    QCOMPARE(m_shell->control.systemMoveCalls, 1);
+    QCOMPARE(m_shell->control.moves, (QList<QPoint>{{330, 210}, {350, 180}}));
+}
+
+void TestMainWindow::controlsDoNotDrag_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("close button") << "closeButton";
+    QTest::newRow("sidebar entry") << "sidebarItem_3";
+    QTest::newRow("reports entry") << "sidebarItem_6";
+}
+
+void TestMainWindow::controlsDoNotDrag()
+{
+    QFETCH(QString, control);
+    QWidget* target = named(control);
+    QVERIFY(target);
+    m_shell->press(target);
+    m_shell->moveBy(target, {}, QPoint(-dragDistance() - 20, 0));
+    m_shell->release(target, QPoint(1, 1));
+    QCOMPARE(m_shell->control.systemMoveCalls, 0);
+    QVERIFY(m_shell->control.moves.isEmpty());
+}
+
+void TestMainWindow::doubleClickTogglesMaximised()
+{
+    QWidget* brand = named(QStringLiteral("titleBarBrand"));
+    m_shell->doubleClick(brand);
+    QCOMPARE(m_shell->control.maximizeCalls, 1);
+    QCOMPARE(m_shell->control.restoreCalls, 0);
+
+    m_shell->control.maximized = true;
+    m_shell->doubleClick(named(QStringLiteral("plainPageText")));
+    QCOMPARE(m_shell->control.maximizeCalls, 1);
+    QCOMPARE(m_shell->control.restoreCalls, 1);
+    QCOMPARE(m_shell->control.systemMoveCalls, 0);
+}
+
+void TestMainWindow::doubleClickOnAButtonDoesNotToggle()
+{
+    m_shell->doubleClick(named(QStringLiteral("minimizeButton")));
+    m_shell->doubleClick(named(QStringLiteral("sidebarItem_2")));
+    QCOMPARE(m_shell->control.maximizeCalls, 0);
+    QCOMPARE(m_shell->control.restoreCalls, 0);
+    QVERIFY(m_shell->control.minimizeCalls >= 1);
+    QCOMPARE(m_shell->home().selectedIndex(), 2);
+}
+
+void TestMainWindow::pushedPageDoesNotDrag()
+{
+    QVERIFY(m_shell->navigator.pushNamed(QStringLiteral("/classes")));
+    QWidget* page = m_shell->topPage();
+    QTRY_VERIFY(page->isVisible());
+    auto* text = page->findChild<QWidget*>(QStringLiteral("plainPageText"));
+    auto* title = page->findChild<QWidget*>(QStringLiteral("appBarTitle"));
+    for (QWidget* spot : {text, title}) {
+        QVERIFY(spot);
+        m_shell->press(spot);
+        m_shell->moveBy(spot, {}, QPoint(dragDistance() + 20, 5));
+        m_shell->release(spot);
+        m_shell->doubleClick(spot);
+    }
+    QCOMPARE(m_shell->control.systemMoveCalls, 0);
+    QVERIFY(m_shell->control.moves.isEmpty());
+    QCOMPARE(m_shell->control.maximizeCalls, 0);
+}
+
+void TestMainWindow::edgesResize_data()
+{
+    QTest::addColumn<QPoint>("at");  // negative coordinates count from the right and bottom
+    QTest::addColumn<bool>("maximized");
+    QTest::addColumn<int>("edges");
+
+    QTest::newRow("right") << QPoint(-2, 400) << false << int(Qt::RightEdge);
+    QTest::newRow("left") << QPoint(0, 400) << false << int(Qt::LeftEdge);
+    QTest::newRow("bottom") << QPoint(600, -1) << false << int(Qt::BottomEdge);
+    QTest::newRow("top, over the title bar") << QPoint(600, 1) << false << int(Qt::TopEdge);
+    QTest::newRow("bottom-left corner") << QPoint(2, -2) << false << int(Qt::LeftEdge | Qt::BottomEdge);
+    QTest::newRow("top-right corner") << QPoint(-1, 0) << false << int(Qt::RightEdge | Qt::TopEdge);
+    QTest::newRow("inside") << QPoint(6, 400) << false << 0;
+    QTest::newRow("maximised") << QPoint(-2, 400) << true << 0;
+}
+
+void TestMainWindow::edgesResize()
+{
+    QFETCH(QPoint, at);
+    QFETCH(bool, maximized);
+    QFETCH(int, edges);
+
+    m_shell->control.maximized = maximized;
+    const QSize size = m_shell->window.size();
+    const QPoint point(at.x() < 0 ? size.width() + at.x() : at.x(), at.y() < 0 ? size.height() + at.y() : at.y());
+    QTest::mousePress(m_shell->handle(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(m_shell->handle(), Qt::LeftButton, {}, point);
+    if (edges == 0) {
+        QVERIFY(m_shell->control.resizes.isEmpty());
+    } else {
+        QCOMPARE(m_shell->control.resizes, QList<Qt::Edges>{Qt::Edges(edges)});
+        // The press was the resize's: no control below it saw a click.
+        QCOMPARE(m_shell->control.closeCalls, 0);
+    }
+}
+
+void TestMainWindow::layoutByWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("sidebar");
+    QTest::addColumn<QPoint>("pageOffset");
+
+    // The page sits after the sidebar, the content margin and the responsive padding,
+    // and below the 32-pixel title bar.
+    QTest::newRow("850") << 850 << 200 << QPoint(200 + 8 + 16, 32 + 8 + 16);
+    QTest::newRow("1023") << 1023 << 200 << QPoint(200 + 8 + 24, 32 + 8 + 24);
+    QTest::newRow("1024") << 1024 << 220 << QPoint(220 + 16 + 24, 32 + 16 + 24);
+    QTest::newRow("1600") << 1600 << 220 << QPoint(220 + 16 + 32, 32 + 16 + 32);
+}
+
+void TestMainWindow::layoutByWidth()
+{
+    QFETCH(int, width);
+    QFETCH(int, sidebar);
+    QFETCH(QPoint, pageOffset);
+
+    m_shell->resizeWindow(width);
+    QWidget* bar = m_shell->home().sidebar();
+    QTRY_COMPARE(bar->width(), sidebar);
+    QCOMPARE(bar->mapTo(&m_shell->window, QPoint()), QPoint(0, 32));
+    QWidget* page = m_shell->home().currentPage();
+    QTRY_COMPARE(page->mapTo(&m_shell->window, QPoint()), pageOffset);
+    QCOMPARE(page->width(), width - pageOffset.x() - (pageOffset.x() - sidebar));
+}
+
+void TestMainWindow::themeNamesTheColours()
+{
+    const QString sheet = MyApp::themeStyleSheet();
+    QVERIFY(sheet.contains(QStringLiteral("#2196f3")));
+    QVERIFY(sheet.contains(QStringLiteral("#263238")));
+    QVERIFY2(!sheet.contains(QLatin1Char('@')), qPrintable(sheet));
+    QCOMPARE(QApplication::font().family(), QStringLiteral("Roboto"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
