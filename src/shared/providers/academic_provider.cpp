@@ -372,8 +372,10 @@ template <typename R>
 bool loadNamed(DatabaseHelper& db, QList<R>& list, const NamedKind& kind)
 {
     const auto error = attempt(QStringLiteral("Error loading %1: ").arg(kind.plural), [&] {
+        const Rows rows = db.query(kind.table);
         QList<R> loaded;
-        for (const Row& row : db.query(kind.table))
+        loaded.reserve(rows.size());
+        for (const Row& row : rows)
             loaded.append(R::fromMap(row));
         sortNamed(loaded, kind.compare);
         list = std::move(loaded);

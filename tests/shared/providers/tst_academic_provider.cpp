@@ -583,14 +583,11 @@ void TestAcademicProvider::mixedCaseSectionsKeepEveryName()
 {
     Store s;
     seed::clear(s.db, "sections");
-    QStringList names;
-    // Single letters of both cases among longer names make the order inconsistent.
-    for (char c = 'a'; c <= 'p'; ++c)
-        names.append(QString(QLatin1Char(c % 2 ? c : char(c - 32))));
-    for (char c = 'a'; c <= 'l'; ++c)
-        names.append(QString(QLatin1Char(c)) + (c % 3 ? QStringLiteral("b") : QStringLiteral("Z")));
-    for (int i = 0; i < 12; ++i)
-        names.append(QStringLiteral("S%1").arg(37 - 3 * i));
+    // Single letters of both cases among longer names make the order inconsistent; with this
+    // arrangement an introsort's unguarded partition runs past the end of the list.
+    QStringList names = QStringLiteral("pb Bz l q _s C _u u Rz L _g _w _a V H ib B U hb ub v Uz Z I X lb r mb tb Az "
+                                       "Tz Cz _b _h _t Kz Qz _d zb jb")
+                            .split(QLatin1Char(' '));
     QCOMPARE(names.size(), 40);
     for (const QString& name : names)
         seed::named(s.db, "sections", name);
@@ -600,11 +597,11 @@ void TestAcademicProvider::mixedCaseSectionsKeepEveryName()
     QCOMPARE(loaded.size(), 40);
 
     Section extra;
-    extra.name = QStringLiteral("Q");
+    extra.name = QStringLiteral("Y");
     extra.createdAt = extra.updatedAt = s.fixture.clock().now();
     QVERIFY(s.store.addSection(extra).isSuccess);
     loaded = namesOf(s.store.sections());
-    names.append(QStringLiteral("Q"));
+    names.append(QStringLiteral("Y"));
     std::sort(loaded.begin(), loaded.end());
     std::sort(names.begin(), names.end());
     QCOMPARE(loaded, names);
