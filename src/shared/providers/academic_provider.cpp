@@ -275,7 +275,7 @@ void AcademicProvider::startAcademicYearChangeHook()
 {
     if (!m_academicYearChangeHook)
         return;
-    // Queued, so the caller has its answer and the screens have redrawn before the other
+    // Queued, so the caller has its answer and the screens were notified before the other
     // stores reload; the hook installed now is the one that runs.
     QMetaObject::invokeMethod(
         this,
@@ -444,36 +444,39 @@ UseCheck checkNamedUse(DatabaseHelper& db, const NamedKind& kind, qint64 id)
 
 }  // namespace
 
-void AcademicProvider::notifyIf(bool changedList)
+// The class and section operations notify only when their list changed.
+OperationResult AcademicProvider::announce(OperationResult result)
+{
+    if (result.isSuccess)
+        Q_EMIT changed();
+    return result;
+}
+
+bool AcademicProvider::announce(bool changedList)
 {
     if (changedList)
         Q_EMIT changed();
+    return changedList;
 }
 
 void AcademicProvider::loadClasses()
 {
-    notifyIf(loadNamed(m_db, m_classes, kClassKind));
+    announce(loadNamed(m_db, m_classes, kClassKind));
 }
 
 OperationResult AcademicProvider::addClass(const ClassModel& schoolClass)
 {
-    const OperationResult result = addNamed(m_db, m_classes, kClassKind, schoolClass);
-    notifyIf(result.isSuccess);
-    return result;
+    return announce(addNamed(m_db, m_classes, kClassKind, schoolClass));
 }
 
 OperationResult AcademicProvider::updateClass(const ClassModel& schoolClass)
 {
-    const OperationResult result = updateNamed(m_db, m_classes, kClassKind, schoolClass);
-    notifyIf(result.isSuccess);
-    return result;
+    return announce(updateNamed(m_db, m_classes, kClassKind, schoolClass));
 }
 
 bool AcademicProvider::deleteClass(qint64 id)
 {
-    const bool deleted = deleteNamed(m_db, m_classes, kClassKind, id);
-    notifyIf(deleted);
-    return deleted;
+    return announce(deleteNamed(m_db, m_classes, kClassKind, id));
 }
 
 UseCheck AcademicProvider::checkClassUse(qint64 id)
@@ -488,28 +491,22 @@ bool AcademicProvider::isClassUsed(qint64 id)
 
 void AcademicProvider::loadSections()
 {
-    notifyIf(loadNamed(m_db, m_sections, kSectionKind));
+    announce(loadNamed(m_db, m_sections, kSectionKind));
 }
 
 OperationResult AcademicProvider::addSection(const Section& section)
 {
-    const OperationResult result = addNamed(m_db, m_sections, kSectionKind, section);
-    notifyIf(result.isSuccess);
-    return result;
+    return announce(addNamed(m_db, m_sections, kSectionKind, section));
 }
 
 OperationResult AcademicProvider::updateSection(const Section& section)
 {
-    const OperationResult result = updateNamed(m_db, m_sections, kSectionKind, section);
-    notifyIf(result.isSuccess);
-    return result;
+    return announce(updateNamed(m_db, m_sections, kSectionKind, section));
 }
 
 bool AcademicProvider::deleteSection(qint64 id)
 {
-    const bool deleted = deleteNamed(m_db, m_sections, kSectionKind, id);
-    notifyIf(deleted);
-    return deleted;
+    return announce(deleteNamed(m_db, m_sections, kSectionKind, id));
 }
 
 UseCheck AcademicProvider::checkSectionUse(qint64 id)

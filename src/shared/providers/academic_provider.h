@@ -71,7 +71,8 @@ Q_SIGNALS:
 private:
     AcademicYear createDefaultAcademicYear() const;
     void startAcademicYearChangeHook();
-    void notifyIf(bool changedList);
+    OperationResult announce(OperationResult result);
+    bool announce(bool changedList);
 
     DatabaseHelper& m_db;
     const Clock& m_clock;
