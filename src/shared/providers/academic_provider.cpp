@@ -1,0 +1,522 @@
+#include "shared/providers/academic_provider.h"
+
+#include "core/database/database_helper.h"
+#include "core/platform/clock.h"
+#include "core/utils/iso_time.h"
+#include "shared/providers/store_failure.h"
+
+#include <QDebug>
+#include <QMetaObject>
+
+#include <algorithm>
+
+namespace tessivo {
+
+using store_failure::attempt;
+using store_failure::fail;
+
+namespace {
+
+const QString kAcademicYears = QStringLiteral("academic_years");
+const QString kIsActive = QStringLiteral("is_active");
+const QString kUpdatedAt = QStringLiteral("updated_at");
+
+// The number in a class or section name: the first run of ASCII digits once the words
+// "class", "grade" and "std" are gone. A run too large for 64 bits gives none.
+std::optional<qint64> extractNumber(const QString& name)
+{
+    QString text = name.toLower();
+    text.remove(QStringLiteral("class"));
+    text.remove(QStringLiteral("grade"));
+    text.remove(QStringLiteral("std"));
+    text = text.trimmed();
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    const auto begin = std::find_if(text.cbegin(), text.cend(), isDigit);
+    if (begin == text.cend())
+        return std::nullopt;
+    const auto end = std::find_if_not(begin, text.cend(), isDigit);
+    bool ok = false;
+    const qint64 number = QStringView(begin, end).toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return number;
+}
+
+int compareLowerCased(const QString& a, const QString& b)
+{
+    return QString::compare(a.toLower(), b.toLower(), Qt::CaseSensitive);
+}
+
+int compareNumbers(qint64 a, qint64 b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+// Numbered names first, by number; the rest by their lower-cased names.
+int compareClassNames(const QString& a, const QString& b)
+{
+    const auto na = extractNumber(a);
+    const auto nb = extractNumber(b);
+    if (na && nb)
+        return compareNumbers(*na, *nb);
+    if (na || nb)
+        return na ? -1 : 1;
+    return compareLowerCased(a, b);
+}
+
+// Single letters compare as they are; otherwise names without a number come first.
+// Mixed-case single letters beside longer names make this order inconsistent, so it is
+// only ever used with a stable merge sort, which stays in bounds whatever it answers.
+int compareSectionNames(const QString& a, const QString& b)
+{
+    if (a.size() == 1 && b.size() == 1)
+        return QString::compare(a, b, Qt::CaseSensitive);
+    const auto na = extractNumber(a);
+    const auto nb = extractNumber(b);
+    if (na && nb)
+        return compareNumbers(*na, *nb);
+    if (na || nb)
+        return na ? 1 : -1;
+    return compareLowerCased(a, b);
+}
+
+template <typename R>
+void sortNamed(QList<R>& list, int (*compare)(const QString&, const QString&))
+{
+    std::stable_sort(list.begin(), list.end(),
+                     [compare](const R& a, const R& b) { return compare(a.name, b.name) < 0; });
+}
+
+qint64 countOf(DatabaseHelper& db, const QString& sql, qint64 id)
+{
+    const Rows rows = db.rawQuery(sql, {id});
+    if (rows.isEmpty())
+        fail(QStringLiteral("the count returned no row"));
+    bool ok = false;
+    const qint64 count = rows.first().value(QStringLiteral("count")).toLongLong(&ok);
+    if (!ok)
+        fail(QStringLiteral("the count is not a number"));
+    return count;
+}
+
+AcademicYear withActive(AcademicYear year, bool active)
+{
+    year.isActive = active;
+    return year;
+}
+
+}  // namespace
+
+AcademicProvider::AcademicProvider(DatabaseHelper& db, const Clock& clock, QObject* parent)
+    : QObject(parent), m_db(db), m_clock(clock)
+{
+}
+
+void AcademicProvider::setAcademicYearChangeHook(std::function<void()> hook)
+{
+    m_academicYearChangeHook = std::move(hook);
+}
+
+// ---- academic years ----
+
+AcademicYear AcademicProvider::createDefaultAcademicYear() const
+{
+    const QDateTime now = m_clock.now();
+    const int year = now.date().year();
+    AcademicYear result;
+    result.yearName = QStringLiteral("%1-%2").arg(year, 4, 10, QLatin1Char('0')).arg(year + 1, 4, 10, QLatin1Char('0'));
+    result.startDate = QDateTime(QDate(year, 4, 1), QTime(0, 0));
+    result.endDate = QDateTime(QDate(year + 1, 3, 31), QTime(0, 0));
+    result.isActive = true;
+    result.createdAt = now;
+    result.updatedAt = now;
+    return result;
+}
+
+void AcademicProvider::loadAcademicYears()
+{
+    m_isLoading = true;
+    Q_EMIT changed();
+    attempt(QStringLiteral("Error loading academic years: "), [&] {
+        // Equal creation times (one clock reading for several rows) fall back to insertion order.
+        const Rows rows = m_db.rawQuery(QStringLiteral("SELECT * FROM academic_years ORDER BY created_at DESC, id DESC"));
+        qDebug().noquote() << "Loading academic years from database...";
+        qDebug().noquote() << QStringLiteral("Found %1 academic years in database").arg(rows.size());
+        QList<AcademicYear> years;
+        years.reserve(rows.size());
+        for (const Row& row : rows)
+            years.append(AcademicYear::fromMap(row));
+        for (const AcademicYear& year : years) {
+            qDebug().noquote() << QStringLiteral("Academic Year: %1, ID: %2, Active: %3")
+                                      .arg(year.yearName)
+                                      .arg(year.id ? QString::number(*year.id) : QStringLiteral("null"))
+                                      .arg(year.isActive ? QStringLiteral("true") : QStringLiteral("false"));
+        }
+        const auto marked = std::find_if(years.cbegin(), years.cend(), [](const AcademicYear& y) { return y.isActive; });
+        const AcademicYear active = marked != years.cend() ? *marked
+                                    : years.isEmpty()      ? createDefaultAcademicYear()
+                                                           : years.first();
+        m_academicYears = std::move(years);
+        m_activeAcademicYear = active;
+        qDebug().noquote() << QStringLiteral("Active academic year set to: %1 (ID: %2)")
+                                  .arg(active.yearName)
+                                  .arg(active.id ? QString::number(*active.id) : QStringLiteral("null"));
+    });
+    m_isLoading = false;
+    Q_EMIT changed();
+}
+
+OperationResult AcademicProvider::addAcademicYear(const AcademicYear& year)
+{
+    bool duplicate = false;
+    AcademicYear saved = year;
+    const auto error = attempt(QStringLiteral("Error adding academic year: "), [&] {
+        const Rows same = m_db.rawQuery(QStringLiteral("SELECT id FROM academic_years WHERE year_name = ?"),
+                                        {year.yearName.trimmed()});
+        if (!same.isEmpty()) {
+            duplicate = true;
+            return;
+        }
+        m_db.transaction([&](DatabaseHelper& tx) {
+            if (year.isActive) {
+                tx.update(kAcademicYears, {{kIsActive, 0}, {kUpdatedAt, iso_time::format(m_clock.now())}});
+            }
+            AcademicYear row = year;
+            row.id.reset();
+            saved.id = tx.insert(kAcademicYears, row.toMap());
+        });
+    });
+    if (error)
+        return OperationResult::error(QStringLiteral("Failed to add academic year: ") + *error);
+    if (duplicate)
+        return OperationResult::error(QStringLiteral("Academic Year already exists"));
+
+    if (saved.isActive) {
+        for (AcademicYear& entry : m_academicYears)
+            entry = withActive(entry, false);
+        m_activeAcademicYear = saved;
+    }
+    m_academicYears.prepend(saved);
+    Q_EMIT changed();
+    return OperationResult::success();
+}
+
+OperationResult AcademicProvider::updateAcademicYear(const AcademicYear& year)
+{
+    bool duplicate = false;
+    const auto error = attempt(QStringLiteral("Error updating academic year: "), [&] {
+        if (!year.id)
+            fail(QStringLiteral("the academic year has no id"));
+        const Rows same = m_db.rawQuery(QStringLiteral("SELECT id FROM academic_years WHERE year_name = ? AND id != ?"),
+                                        {year.yearName.trimmed(), *year.id});
+        if (!same.isEmpty()) {
+            duplicate = true;
+            return;
+        }
+        m_db.transaction([&](DatabaseHelper& tx) {
+            if (year.isActive) {
+                tx.update(kAcademicYears, {{kIsActive, 0}, {kUpdatedAt, iso_time::format(m_clock.now())}},
+                          QStringLiteral("id != ?"), {*year.id});
+            }
+            tx.update(kAcademicYears, year.toMap(), QStringLiteral("id = ?"), {*year.id});
+        });
+    });
+    if (error)
+        return OperationResult::error(QStringLiteral("Failed to update academic year: ") + *error);
+    if (duplicate)
+        return OperationResult::error(QStringLiteral("Academic Year already exists"));
+
+    if (year.isActive) {
+        for (AcademicYear& entry : m_academicYears) {
+            if (entry.id != year.id)
+                entry = withActive(entry, false);
+        }
+    }
+    const auto found = std::find_if(m_academicYears.begin(), m_academicYears.end(),
+                                    [&](const AcademicYear& y) { return y.id == year.id; });
+    if (found != m_academicYears.end()) {
+        *found = year;
+        // The in-memory active year must never show an old name or old dates.
+        if (year.isActive || (m_activeAcademicYear && m_activeAcademicYear->id == year.id))
+            m_activeAcademicYear = year;
+    }
+    Q_EMIT changed();
+    return OperationResult::success();
+}
+
+bool AcademicProvider::setActiveAcademicYear(qint64 id)
+{
+    const auto error = attempt(QStringLiteral("Error setting active academic year: "), [&] {
+        const bool loaded = std::any_of(m_academicYears.cbegin(), m_academicYears.cend(),
+                                        [id](const AcademicYear& y) { return y.id == id; });
+        if (!loaded)
+            fail(QStringLiteral("academic year %1 is not loaded").arg(id));
+        // Clearing and marking together: a failure between them must not leave no active year.
+        m_db.transaction([&](DatabaseHelper& tx) {
+            tx.update(kAcademicYears, {{kIsActive, 0}, {kUpdatedAt, iso_time::format(m_clock.now())}});
+            tx.update(kAcademicYears, {{kIsActive, 1}, {kUpdatedAt, iso_time::format(m_clock.now())}},
+                      QStringLiteral("id = ?"), {id});
+        });
+    });
+    if (error)
+        return false;
+
+    for (AcademicYear& entry : m_academicYears) {
+        entry = withActive(entry, entry.id == id);
+        if (entry.id == id)
+            m_activeAcademicYear = entry;
+    }
+    Q_EMIT changed();
+    startAcademicYearChangeHook();
+    return true;
+}
+
+void AcademicProvider::startAcademicYearChangeHook()
+{
+    if (!m_academicYearChangeHook)
+        return;
+    // Queued, so the caller has its answer and the screens were notified before the other
+    // stores reload; the hook installed now is the one that runs.
+    QMetaObject::invokeMethod(
+        this,
+        [hook = m_academicYearChangeHook] {
+            attempt(QStringLiteral("Error running the academic year change hook: "), hook);
+        },
+        Qt::QueuedConnection);
+}
+
+bool AcademicProvider::deleteAcademicYear(qint64 id)
+{
+    const auto error = attempt(QStringLiteral("Error deleting academic year: "), [&] {
+        m_db.remove(kAcademicYears, QStringLiteral("id = ?"), {id});
+    });
+    if (error)
+        return false;
+
+    m_academicYears.removeIf([id](const AcademicYear& y) { return y.id == id; });
+    if (m_activeAcademicYear && m_activeAcademicYear->id == id) {
+        if (m_academicYears.isEmpty())
+            m_activeAcademicYear.reset();
+        else
+            m_activeAcademicYear = m_academicYears.first();
+    }
+    Q_EMIT changed();
+    return true;
+}
+
+UseCheck AcademicProvider::checkAcademicYearUse(qint64 id)
+{
+    bool used = false;
+    const auto error = attempt(QStringLiteral("Error checking academic year usage: "), [&] {
+        used = countOf(m_db,
+                       QStringLiteral("SELECT COUNT(*) as count FROM student_admissions WHERE academic_year_id = ?"),
+                       id) > 0 ||
+               countOf(m_db, QStringLiteral("SELECT COUNT(*) as count FROM fees_master WHERE academic_year_id = ?"),
+                       id) > 0;
+    });
+    if (error)
+        return UseCheck::Failed;
+    return used ? UseCheck::Used : UseCheck::Unused;
+}
+
+bool AcademicProvider::isAcademicYearUsed(qint64 id)
+{
+    return checkAcademicYearUse(id) != UseCheck::Unused;
+}
+
+// ---- classes and sections ----
+
+namespace {
+
+// What tells the class operations from the section operations apart: table, texts, order.
+struct NamedKind {
+    QString table;
+    QString duplicateLabel;  // "Class", in `Class "x" already exists`
+    QString singular;        // "class", in the console lines and failure messages
+    QString plural;          // "classes", in the load's console line
+    QString useSql;          // the in-use count, aliased "count"
+    int (*compare)(const QString&, const QString&);
+};
+
+const NamedKind kClassKind{QStringLiteral("classes"),
+                           QStringLiteral("Class"),
+                           QStringLiteral("class"),
+                           QStringLiteral("classes"),
+                           QStringLiteral("SELECT COUNT(*) as count FROM student_admissions WHERE class_id = ?"),
+                           compareClassNames};
+
+const NamedKind kSectionKind{QStringLiteral("sections"),
+                             QStringLiteral("Section"),
+                             QStringLiteral("section"),
+                             QStringLiteral("sections"),
+                             QStringLiteral("SELECT COUNT(*) as count FROM student_admissions WHERE section_id = ?"),
+                             compareSectionNames};
+
+// The duplicate test runs on the loaded list, ignoring case; `ownId` never counts.
+template <typename R>
+std::optional<OperationResult> refuseDuplicate(const QList<R>& list, const NamedKind& kind, const QString& name,
+                                               std::optional<qint64> ownId)
+{
+    const bool clash = std::any_of(list.cbegin(), list.cend(), [&](const R& entry) {
+        return (!ownId || entry.id != ownId) && compareLowerCased(entry.name, name) == 0;
+    });
+    if (!clash)
+        return std::nullopt;
+    return OperationResult::error(kind.duplicateLabel + QStringLiteral(" \"") + name +
+                                  QStringLiteral("\" already exists"));
+}
+
+// Each helper below answers whether the list changed, so the caller notifies.
+
+template <typename R>
+bool loadNamed(DatabaseHelper& db, QList<R>& list, const NamedKind& kind)
+{
+    const auto error = attempt(QStringLiteral("Error loading %1: ").arg(kind.plural), [&] {
+        const Rows rows = db.query(kind.table);
+        QList<R> loaded;
+        loaded.reserve(rows.size());
+        for (const Row& row : rows)
+            loaded.append(R::fromMap(row));
+        sortNamed(loaded, kind.compare);
+        list = std::move(loaded);
+    });
+    return !error;
+}
+
+template <typename R>
+OperationResult addNamed(DatabaseHelper& db, QList<R>& list, const NamedKind& kind, const R& record)
+{
+    if (auto refused = refuseDuplicate(list, kind, record.name, std::nullopt))
+        return *refused;
+    R saved = record;
+    const auto error = attempt(QStringLiteral("Error adding %1: ").arg(kind.singular), [&] {
+        R row = record;
+        row.id.reset();
+        saved.id = db.insert(kind.table, row.toMap());
+    });
+    if (error)
+        return OperationResult::error(QStringLiteral("Failed to add %1: ").arg(kind.singular) + *error);
+    list.append(saved);
+    sortNamed(list, kind.compare);
+    return OperationResult::success();
+}
+
+template <typename R>
+OperationResult updateNamed(DatabaseHelper& db, QList<R>& list, const NamedKind& kind, const R& record)
+{
+    if (auto refused = refuseDuplicate(list, kind, record.name, record.id))
+        return *refused;
+    const auto error = attempt(QStringLiteral("Error updating %1: ").arg(kind.singular), [&] {
+        if (!record.id)
+            fail(QStringLiteral("the %1 has no id").arg(kind.singular));
+        db.update(kind.table, record.toMap(), QStringLiteral("id = ?"), {*record.id});
+    });
+    if (error)
+        return OperationResult::error(QStringLiteral("Failed to update %1: ").arg(kind.singular) + *error);
+    const auto found = std::find_if(list.begin(), list.end(), [&](const R& entry) { return entry.id == record.id; });
+    if (found != list.end()) {
+        *found = record;
+        sortNamed(list, kind.compare);
+    }
+    return OperationResult::success();
+}
+
+template <typename R>
+bool deleteNamed(DatabaseHelper& db, QList<R>& list, const NamedKind& kind, qint64 id)
+{
+    const auto error = attempt(QStringLiteral("Error deleting %1: ").arg(kind.singular),
+                               [&] { db.remove(kind.table, QStringLiteral("id = ?"), {id}); });
+    if (error)
+        return false;
+    list.removeIf([id](const R& entry) { return entry.id == id; });
+    return true;
+}
+
+UseCheck checkNamedUse(DatabaseHelper& db, const NamedKind& kind, qint64 id)
+{
+    bool used = false;
+    const auto error = attempt(QStringLiteral("Error checking %1 usage: ").arg(kind.singular),
+                               [&] { used = countOf(db, kind.useSql, id) > 0; });
+    if (error)
+        return UseCheck::Failed;
+    return used ? UseCheck::Used : UseCheck::Unused;
+}
+
+}  // namespace
+
+// The class and section operations notify only when their list changed.
+OperationResult AcademicProvider::announce(OperationResult result)
+{
+    if (result.isSuccess)
+        Q_EMIT changed();
+    return result;
+}
+
+bool AcademicProvider::announce(bool changedList)
+{
+    if (changedList)
+        Q_EMIT changed();
+    return changedList;
+}
+
+void AcademicProvider::loadClasses()
+{
+    announce(loadNamed(m_db, m_classes, kClassKind));
+}
+
+OperationResult AcademicProvider::addClass(const ClassModel& schoolClass)
+{
+    return announce(addNamed(m_db, m_classes, kClassKind, schoolClass));
+}
+
+OperationResult AcademicProvider::updateClass(const ClassModel& schoolClass)
+{
+    return announce(updateNamed(m_db, m_classes, kClassKind, schoolClass));
+}
+
+bool AcademicProvider::deleteClass(qint64 id)
+{
+    return announce(deleteNamed(m_db, m_classes, kClassKind, id));
+}
+
+UseCheck AcademicProvider::checkClassUse(qint64 id)
+{
+    return checkNamedUse(m_db, kClassKind, id);
+}
+
+bool AcademicProvider::isClassUsed(qint64 id)
+{
+    return checkClassUse(id) != UseCheck::Unused;
+}
+
+void AcademicProvider::loadSections()
+{
+    announce(loadNamed(m_db, m_sections, kSectionKind));
+}
+
+OperationResult AcademicProvider::addSection(const Section& section)
+{
+    return announce(addNamed(m_db, m_sections, kSectionKind, section));
+}
+
+OperationResult AcademicProvider::updateSection(const Section& section)
+{
+    return announce(updateNamed(m_db, m_sections, kSectionKind, section));
+}
+
+bool AcademicProvider::deleteSection(qint64 id)
+{
+    return announce(deleteNamed(m_db, m_sections, kSectionKind, id));
+}
+
+UseCheck AcademicProvider::checkSectionUse(qint64 id)
+{
+    return checkNamedUse(m_db, kSectionKind, id);
+}
+
+bool AcademicProvider::isSectionUsed(qint64 id)
+{
+    return checkSectionUse(id) != UseCheck::Unused;
+}
+
+}  // namespace tessivo

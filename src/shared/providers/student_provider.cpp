@@ -1,0 +1,367 @@
+#include "shared/providers/student_provider.h"
+
+#include "core/database/database_helper.h"
+#include "core/models/record_fields.h"
+#include "core/platform/clock.h"
+#include "core/utils/iso_time.h"
+#include "shared/providers/store_failure.h"
+
+#include <QDebug>
+#include <QSet>
+
+#include <limits>
+
+namespace tessivo {
+
+using store_failure::attempt;
+using store_failure::fail;
+
+namespace {
+
+const QString kStudents = QStringLiteral("students");
+const QString kAdmissions = QStringLiteral("student_admissions");
+
+const QString kStudentRowsSql = QStringLiteral(
+    "SELECT s.*, sa.roll_no, sa.class_id, sa.section_id, sa.admission_date, sa.academic_year_id, sa.is_active,"
+    " c.name as class_name, sec.name as section_name"
+    " FROM students s"
+    " LEFT JOIN student_admissions sa ON s.id = sa.student_id"
+    " LEFT JOIN classes c ON sa.class_id = c.id"
+    " LEFT JOIN sections sec ON sa.section_id = sec.id");
+
+QString paddedRollNumber(qint64 number)
+{
+    return QString::number(number).rightJustified(3, QLatin1Char('0'));
+}
+
+template <typename R>
+QList<R> recordsOf(const Rows& rows)
+{
+    QList<R> records;
+    records.reserve(rows.size());
+    for (const Row& row : rows)
+        records.append(R::fromMap(row));
+    return records;
+}
+
+}  // namespace
+
+StudentProvider::StudentProvider(DatabaseHelper& db, const Clock& clock, QObject* parent)
+    : QObject(parent), m_db(db), m_clock(clock)
+{
+}
+
+QString StudentProvider::friendlyDbError(const QString& error, const QString& action)
+{
+    static const QString notNull = QStringLiteral("NOT NULL constraint failed");
+    if (error.contains(notNull)) {
+        QString column = QStringLiteral("field");
+        static const QString marker = notNull + QStringLiteral(": ");
+        const qsizetype at = error.indexOf(marker);
+        if (at >= 0) {
+            qsizetype end = at + marker.size();
+            const auto isNameChar = [](QChar c) {
+                return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                       (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                       (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') ||
+                       c == QLatin1Char('.');
+            };
+            while (end < error.size() && isNameChar(error.at(end)))
+                ++end;
+            const QString run = error.mid(at + marker.size(), end - at - marker.size());
+            if (!run.isEmpty())
+                column = run.mid(run.lastIndexOf(QLatin1Char('.')) + 1);
+        }
+        return QStringLiteral("Some required information is missing (%1). Please fill all required fields and try again.")
+            .arg(column);
+    }
+    if (error.contains(QStringLiteral("UNIQUE constraint failed")))
+        return QStringLiteral("Duplicate data detected. Please check if the student or roll number already exists.");
+    if (error.contains(QStringLiteral("database is locked")))
+        return QStringLiteral("Database is busy. Please try again in a moment.");
+    if (error.contains(QStringLiteral("no such table")))
+        return QStringLiteral("Database is not fully initialized. Please restart the app.");
+    return QStringLiteral("Unexpected error while %1. Details: %2").arg(action, error);
+}
+
+void StudentProvider::recordFailure(const QString& error, const QString& action)
+{
+    m_lastError = friendlyDbError(error, action);
+}
+
+// ---- students ----
+
+void StudentProvider::loadStudents()
+{
+    m_isLoading = true;
+    Q_EMIT changed();
+    attempt(QStringLiteral("Error loading students: "), [&] {
+        // Equal creation times fall back to insertion order, newest first.
+        m_students = recordsOf<Student>(
+            m_db.rawQuery(QStringLiteral("SELECT * FROM students ORDER BY created_at DESC, id DESC")));
+        m_lastError.reset();
+    });
+    m_isLoading = false;
+    Q_EMIT changed();
+}
+
+void StudentProvider::loadAdmissions()
+{
+    const auto error = attempt(QStringLiteral("Error loading admissions: "), [&] {
+        m_admissions = recordsOf<StudentAdmission>(
+            m_db.rawQuery(QStringLiteral("SELECT * FROM student_admissions ORDER BY created_at DESC, id DESC")));
+    });
+    if (error)
+        return;
+    m_lastError.reset();
+    Q_EMIT changed();
+}
+
+Rows StudentProvider::getStudentsWithAdmissionDetails(std::optional<qint64> academicYearId)
+{
+    Rows rows;
+    attempt(QStringLiteral("Error getting students with admission details: "), [&] {
+        if (academicYearId) {
+            rows = m_db.rawQuery(
+                kStudentRowsSql + QStringLiteral(" WHERE sa.academic_year_id = ? ORDER BY s.created_at DESC, s.id DESC"),
+                {*academicYearId});
+        } else {
+            rows = m_db.rawQuery(kStudentRowsSql +
+                                 QStringLiteral(" WHERE sa.is_active = 1 ORDER BY s.created_at DESC, s.id DESC"));
+        }
+    });
+    return rows;
+}
+
+std::optional<qint64> StudentProvider::addStudent(const Student& student)
+{
+    Student saved = student;
+    const auto error = attempt(QStringLiteral("Error adding student: "), [&] {
+        Student row = student;
+        row.id.reset();
+        saved.id = m_db.insert(kStudents, row.toMap());
+    });
+    if (error) {
+        recordFailure(*error, QStringLiteral("adding student"));
+        return std::nullopt;
+    }
+    m_students.prepend(saved);
+    m_lastError.reset();
+    Q_EMIT changed();
+    return saved.id;
+}
+
+bool StudentProvider::updateStudent(const Student& student)
+{
+    const auto error = attempt(QStringLiteral("Error updating student: "), [&] {
+        if (!student.id)
+            fail(QStringLiteral("the student has no id"));
+        m_db.update(kStudents, student.toMap(), QStringLiteral("id = ?"), {*student.id});
+    });
+    if (error) {
+        recordFailure(*error, QStringLiteral("updating student"));
+        return false;
+    }
+    m_lastError.reset();
+    const auto found = std::find_if(m_students.begin(), m_students.end(),
+                                    [&](const Student& s) { return s.id == student.id; });
+    if (found != m_students.end()) {
+        *found = student;
+        Q_EMIT changed();
+    }
+    return true;
+}
+
+bool StudentProvider::deleteStudent(qint64 id)
+{
+    const auto error = attempt(QStringLiteral("Error deleting student: "), [&] {
+        m_db.transaction([&](DatabaseHelper& tx) {
+            tx.remove(QStringLiteral("fees_collections"), QStringLiteral("student_id = ?"), {id});
+            tx.remove(kAdmissions, QStringLiteral("student_id = ?"), {id});
+            tx.remove(kStudents, QStringLiteral("id = ?"), {id});
+        });
+    });
+    if (error) {
+        recordFailure(*error, QStringLiteral("deleting student"));
+        return false;
+    }
+    m_students.removeIf([id](const Student& s) { return s.id == id; });
+    m_admissions.removeIf([id](const StudentAdmission& a) { return a.studentId == id; });
+    m_lastError.reset();
+    Q_EMIT changed();
+    return true;
+}
+
+void StudentProvider::refreshDataForAcademicYear()
+{
+    loadStudents();
+    Q_EMIT changed();
+}
+
+// ---- admissions, roll numbers and promotion ----
+
+qint64 StudentProvider::nextRollNumberInTransaction(DatabaseHelper& tx, qint64 classId, qint64 sectionId,
+                                                    qint64 academicYearId)
+{
+    qint64 next = 1;
+    attempt(QStringLiteral("Error getting next roll number in transaction: "), [&] {
+        // Compared as numbers: as text "999" would sort after "1000".
+        const Rows rows = tx.rawQuery(QStringLiteral("SELECT roll_no FROM student_admissions"
+                                                     " WHERE class_id = ? AND section_id = ? AND academic_year_id = ?"
+                                                     " ORDER BY CAST(roll_no AS INTEGER) DESC LIMIT 1"),
+                                      {classId, sectionId, academicYearId});
+        if (rows.isEmpty())
+            return;
+        const QString highest = rows.first().value(QStringLiteral("roll_no")).toString();
+        bool ok = false;
+        const qint64 number = highest.toLongLong(&ok);
+        if (!ok || number == std::numeric_limits<qint64>::max())
+            fail(QStringLiteral("the roll number \"%1\" is not a number").arg(highest));
+        next = number + 1;
+    });
+    return next;
+}
+
+StudentAdmission StudentProvider::insertAdmissionInTransaction(DatabaseHelper& tx, StudentAdmission admission)
+{
+    admission.rollNo =
+        paddedRollNumber(nextRollNumberInTransaction(tx, admission.classId, admission.sectionId, admission.academicYearId));
+    admission.id.reset();
+    admission.id = tx.insert(kAdmissions, admission.toMap());
+    return admission;
+}
+
+bool StudentProvider::addAdmission(const StudentAdmission& admission)
+{
+    StudentAdmission saved;
+    const auto error = attempt(QStringLiteral("Error adding admission: "), [&] {
+        saved = m_db.transaction([&](DatabaseHelper& tx) { return insertAdmissionInTransaction(tx, admission); });
+    });
+    if (error) {
+        recordFailure(*error, QStringLiteral("adding admission"));
+        return false;
+    }
+    m_admissions.prepend(saved);
+    m_lastError.reset();
+    Q_EMIT changed();
+    return true;
+}
+
+std::optional<AdmittedStudent> StudentProvider::admitStudent(const Student& student, const StudentAdmission& admission)
+{
+    Student savedStudent = student;
+    StudentAdmission savedAdmission;
+    const auto error = attempt(QStringLiteral("Error admitting student: "), [&] {
+        m_db.transaction([&](DatabaseHelper& tx) {
+            Student row = student;
+            row.id.reset();
+            savedStudent.id = tx.insert(kStudents, row.toMap());
+            StudentAdmission forStudent = admission;
+            forStudent.studentId = *savedStudent.id;
+            savedAdmission = insertAdmissionInTransaction(tx, forStudent);
+        });
+    });
+    if (error) {
+        recordFailure(*error, QStringLiteral("admitting student"));
+        return std::nullopt;
+    }
+    m_students.prepend(savedStudent);
+    m_admissions.prepend(savedAdmission);
+    m_lastError.reset();
+    Q_EMIT changed();
+    return AdmittedStudent{*savedStudent.id, *savedAdmission.id, savedAdmission.rollNo};
+}
+
+bool StudentProvider::updateAdmissionClassSection(qint64 studentId, qint64 classId, qint64 sectionId,
+                                                  const QDateTime& admissionDate)
+{
+    int moved = 0;
+    const auto error = attempt(QStringLiteral("Error updating admission class/section: "), [&] {
+        moved = m_db.update(kAdmissions,
+                            {{QStringLiteral("class_id"), classId},
+                             {QStringLiteral("section_id"), sectionId},
+                             {QStringLiteral("admission_date"), iso_time::format(admissionDate)},
+                             {QStringLiteral("updated_at"), iso_time::format(m_clock.now())}},
+                            QStringLiteral("student_id = ? AND is_active = 1"), {studentId});
+    });
+    if (error) {
+        recordFailure(*error, QStringLiteral("updating admission"));
+        return false;
+    }
+    if (moved == 0) {
+        qDebug().noquote() << QStringLiteral("No active admission found for student %1").arg(studentId);
+        return false;
+    }
+    loadAdmissions();
+    Q_EMIT changed();
+    qDebug().noquote() << QStringLiteral("Successfully updated class/section for student %1").arg(studentId);
+    m_lastError.reset();
+    return true;
+}
+
+bool StudentProvider::promoteStudents(const QList<qint64>& studentIds, qint64 academicYearId, qint64 classId,
+                                      qint64 sectionId)
+{
+    QList<qint64> ids;
+    QSet<qint64> seen;
+    for (qint64 id : studentIds) {
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            ids.append(id);
+        }
+    }
+
+    const auto error = attempt(QStringLiteral("Error promoting students: "), [&] {
+        // Checks and writes share one transaction, so nothing can change between them.
+        m_db.transaction([&](DatabaseHelper& tx) {
+            const Rows target = tx.rawQuery(QStringLiteral("SELECT * FROM academic_years WHERE id = ?"), {academicYearId});
+            if (target.isEmpty())
+                fail(QStringLiteral("Target academic year not found"));
+            // Parsed, so "2024-04-01" and "2024-04-01T00:00:00.000" are the same start.
+            const QDateTime targetStart = record_fields::requiredDate(target.first(), QStringLiteral("start_date"));
+
+            for (qint64 id : ids) {
+                const Rows active = tx.rawQuery(
+                    QStringLiteral("SELECT * FROM student_admissions WHERE student_id = ? AND is_active = 1"), {id});
+                if (active.isEmpty())
+                    continue;
+                const StudentAdmission current = StudentAdmission::fromMap(active.first());
+                if (current.classId == classId && current.sectionId == sectionId)
+                    fail(QStringLiteral("Student cannot be promoted to the same class and section"));
+                if (current.academicYearId == academicYearId)
+                    fail(QStringLiteral("Student cannot be promoted to the same academic year"));
+                const Rows from = tx.rawQuery(QStringLiteral("SELECT * FROM academic_years WHERE id = ?"),
+                                              {current.academicYearId});
+                if (!from.isEmpty() &&
+                    !(targetStart > record_fields::requiredDate(from.first(), QStringLiteral("start_date"))))
+                    fail(QStringLiteral("Students can only be promoted to future academic years"));
+            }
+
+            qint64 rollNumber = nextRollNumberInTransaction(tx, classId, sectionId, academicYearId);
+            const QString now = iso_time::format(m_clock.now());
+            for (qint64 id : ids) {
+                tx.update(kAdmissions, {{QStringLiteral("is_active"), 0}, {QStringLiteral("updated_at"), now}},
+                          QStringLiteral("student_id = ? AND is_active = 1"), {id});
+                tx.insert(kAdmissions, {{QStringLiteral("student_id"), id},
+                                        {QStringLiteral("roll_no"), paddedRollNumber(rollNumber)},
+                                        {QStringLiteral("class_id"), classId},
+                                        {QStringLiteral("section_id"), sectionId},
+                                        {QStringLiteral("academic_year_id"), academicYearId},
+                                        {QStringLiteral("admission_date"), now},
+                                        {QStringLiteral("is_active"), 1},
+                                        {QStringLiteral("created_at"), now},
+                                        {QStringLiteral("updated_at"), now}});
+                ++rollNumber;
+            }
+        });
+    });
+    if (error) {
+        recordFailure(*error, QStringLiteral("promoting students"));
+        return false;
+    }
+    qDebug().noquote() << QStringLiteral("Successfully promoted %1 students").arg(ids.size());
+    m_lastError.reset();
+    return true;
+}
+
+}  // namespace tessivo

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/database/values.h"
+#include "core/models/student.h"
+#include "core/models/student_admission.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace tessivo {
+
+class Clock;
+class DatabaseHelper;
+
+// What admitting a new student stored.
+struct AdmittedStudent {
+    qint64 studentId = 0;
+    qint64 admissionId = 0;
+    QString rollNo;
+};
+
+// The students and their admissions: loads, the Student rows, admission with roll numbers,
+// moving and promoting admissions. Every operation is synchronous and catches its own
+// failures; the ones that record failures leave the user-facing text in lastError().
+class StudentProvider : public QObject {
+    Q_OBJECT
+
+public:
+    StudentProvider(DatabaseHelper& db, const Clock& clock, QObject* parent = nullptr);
+
+    // Newest created first.
+    const QList<Student>& students() const { return m_students; }
+    // Newest created first.
+    const QList<StudentAdmission>& admissions() const { return m_admissions; }
+    bool isLoading() const { return m_isLoading; }
+    const std::optional<QString>& lastError() const { return m_lastError; }
+
+    void loadStudents();
+    void loadAdmissions();
+    // Student rows: every column of the student, then roll_no, class_id, section_id,
+    // admission_date, academic_year_id, is_active, class_name and section_name of the
+    // admission. With a year: its admissions, active or not; without: the active
+    // admissions of every year. Newest student first; empty on failure.
+    Rows getStudentsWithAdmissionDetails(std::optional<qint64> academicYearId = std::nullopt);
+
+    std::optional<qint64> addStudent(const Student& student);
+    bool updateStudent(const Student& student);
+    // Deletes the student's payments, admissions and the student together.
+    bool deleteStudent(qint64 id);
+    // The reload run by the academic-year change hook.
+    void refreshDataForAcademicYear();
+
+    // Stores the admission under the next roll number of its class, section and year
+    // (the caller's roll number is replaced).
+    bool addAdmission(const StudentAdmission& admission);
+    // A new student and its admission in one transaction: both are stored, or neither.
+    // The admission's student id and roll number are filled in here.
+    std::optional<AdmittedStudent> admitStudent(const Student& student, const StudentAdmission& admission);
+    // Moves the student's active admission; keeps its roll number and year.
+    bool updateAdmissionClassSection(qint64 studentId, qint64 classId, qint64 sectionId,
+                                     const QDateTime& admissionDate);
+    // Closes each student's active admission and opens one in the target with consecutive
+    // roll numbers, in the order given (a repeated id counts once); all or nothing.
+    bool promoteStudents(const QList<qint64>& studentIds, qint64 academicYearId, qint64 classId, qint64 sectionId);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    // The highest roll number of the class, section and year plus one; 1 when none is
+    // stored or the reading fails. Run inside the caller's transaction.
+    qint64 nextRollNumberInTransaction(DatabaseHelper& tx, qint64 classId, qint64 sectionId, qint64 academicYearId);
+    StudentAdmission insertAdmissionInTransaction(DatabaseHelper& tx, StudentAdmission admission);
+    static QString friendlyDbError(const QString& error, const QString& action);
+    void recordFailure(const QString& error, const QString& action);
+
+    DatabaseHelper& m_db;
+    const Clock& m_clock;
+    QList<Student> m_students;
+    QList<StudentAdmission> m_admissions;
+    bool m_isLoading = false;
+    std::optional<QString> m_lastError;
+};
+
+}  // namespace tessivo
