@@ -16,7 +16,7 @@ constexpr int kPaddingX = 24;
 constexpr int kIconSize = 18;
 constexpr int kIconGap = 8;
 constexpr int kSpinnerStroke = 2;
-const QColor kDisabledFill = QColor::fromRgba(0x1F000000u);   // 12 % black, the toolkit's inactive fill
+const QColor kDisabledFill = QColor::fromRgba(0x1F000000u);   // 12 % black: the greyed face of an inactive button
 const QColor kDisabledContent = QColor::fromRgba(0x61000000u);  // 38 % black
 
 QFont captionFont(const QFont& base)
@@ -202,7 +202,8 @@ void CustomButton::paintEvent(QPaintEvent*)
         else if (m_hovered)
             alpha = 20;
         if (alpha > 0) {
-            const QColor tint = m_outlined ? QColor(33, 150, 243, alpha / 2) : QColor(0, 0, 0, alpha);
+            QColor tint = m_outlined ? colors::kPrimary : QColor(Qt::black);
+            tint.setAlpha(m_outlined ? alpha / 2 : alpha);
             painter.fillPath(shape, tint);
         }
     }

@@ -1,5 +1,6 @@
 #include "shared/widgets/custom_dropdown.h"
 
+#include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
 
 #include <QAbstractItemView>
@@ -70,6 +71,11 @@ CustomDropdown::CustomDropdown(QWidget* parent)
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_combo->setMinimumContentsLength(6);
     m_combo->view()->setTextElideMode(Qt::ElideRight);
+    m_combo->view()->setStyleSheet(
+        QStringLiteral("QAbstractItemView { background: white; border: 1px solid %1; outline: 0; padding: 4px 0; }"
+                       "QAbstractItemView::item { min-height: 40px; padding: 0 12px; color: %2; }"
+                       "QAbstractItemView::item:selected { background: #E3F2FD; color: %2; }")
+            .arg(colors::kFieldBorder.name(), colors::kTextDark.name()));
     connect(m_combo, &QComboBox::activated, this, &CustomDropdown::userChose);
     setEditor(m_combo);
     setOnChanged({});
