@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <functional>
+#include <utility>
 
 namespace tessivo {
 
@@ -159,6 +160,13 @@ DialogHost::~DialogHost()
 {
     if (m_host)
         m_host->removeEventFilter(this);
+    // Open dialogs go with the host object: their scrims call back into it.
+    const QList<Entry> open = std::exchange(m_stack, {});
+    for (const Entry& entry : open) {
+        if (entry.panel)
+            disconnect(entry.panel, nullptr, this, nullptr);
+        delete entry.scrim.data();
+    }
 }
 
 void DialogHost::open(QWidget* panel, bool dismissible)

@@ -76,6 +76,8 @@ Messenger::~Messenger()
 {
     if (m_host)
         m_host->removeEventFilter(this);
+    // Without its timer a shown bar would stay up for good.
+    delete m_bar.data();
 }
 
 bool Messenger::isShowing() const

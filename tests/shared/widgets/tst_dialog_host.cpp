@@ -56,6 +56,7 @@ private Q_SLOTS:
     void dialogsStack();
     void keyboardStaysInTheDialog();
     void followsTheHostsSize();
+    void dialogsCloseWithTheirHost();
     void confirmAnswers_data();
     void confirmAnswers();
     void deleteQuestion();
@@ -181,6 +182,20 @@ void TestDialogHost::followsTheHostsSize()
     w.window.resize(1400, 900);
     QCOMPARE(scrim->geometry(), w.window.rect());
     QCOMPARE(panel->geometry().center(), w.window.rect().center());
+}
+
+void TestDialogHost::dialogsCloseWithTheirHost()
+{
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    QPointer<QWidget> panel = plainPanel();
+    {
+        DialogHost host(&window);
+        host.open(panel);
+    }
+    QVERIFY(panel.isNull());
+    QVERIFY(!window.findChild<QWidget*>(QStringLiteral("dialogScrim")));
 }
 
 void TestDialogHost::confirmAnswers_data()
