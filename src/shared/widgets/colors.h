@@ -14,4 +14,10 @@ inline const QColor kInfo{0xFF2196F3u};
 inline const QColor kPageBackground{0xFFF5F5F5u};
 inline const QColor kSidebar{0xFF263238u};
 
+// Form controls and message bars.
+inline const QColor kTextDark{0xFF212121u};
+inline const QColor kFieldBorder{0xFFBDBDBDu};
+inline const QColor kFieldDisabledFill{0xFFF5F5F5u};
+inline const QColor kMessageDefault{0xFF323232u};  // the plain bar, without a colour of its own
+
 }  // namespace tessivo::colors

@@ -1,0 +1,184 @@
+#include "shared/widgets/custom_dropdown.h"
+
+#include "shared/widgets/colors.h"
+#include "shared/widgets/icons.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QPainter>
+
+namespace tessivo {
+
+namespace {
+constexpr int kArrowSize = 24;
+const QColor kArrowColor{0xFF616161u};
+const QColor kArrowDisabled{0xFFBDBDBDu};
+
+// The style sheet that draws the outline leaves no arrow of its own; this one draws the
+// icon font's drop-down arrow instead.
+class OutlinedComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QComboBox::paintEvent(event);
+        QPainter painter(this);
+        const QColor colour = isEnabled() ? kArrowColor : kArrowDisabled;
+        painter.drawPixmap(width() - kArrowSize - 8, (height() - kArrowSize) / 2,
+                           icons::pixmap(QStringLiteral("arrow_drop_down"), colour, kArrowSize));
+    }
+};
+
+bool isIntegral(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Ids read from the database arrive as long integers while entries may hold ints, so
+// whole numbers compare by value; anything else must be of the same type and equal
+// (a text "3" is not the id 3).
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (!a.isValid() || !b.isValid())
+        return a.isValid() == b.isValid();
+    if (isIntegral(a) && isIntegral(b))
+        return a.toLongLong() == b.toLongLong();
+    return a.metaType() == b.metaType() && a == b;
+}
+}  // namespace
+
+CustomDropdown::CustomDropdown(QWidget* parent)
+    : LabeledField(parent)
+{
+    m_combo = new OutlinedComboBox(this);
+    m_combo->setObjectName(QStringLiteral("fieldEditor"));
+    m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The field takes the width its parent gives; long entries are cut, not widening it.
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_combo->setMinimumContentsLength(6);
+    m_combo->view()->setTextElideMode(Qt::ElideRight);
+    m_combo->view()->setStyleSheet(
+        QStringLiteral("QAbstractItemView { background: white; border: 1px solid %1; outline: 0; padding: 4px 0; }"
+                       "QAbstractItemView::item { min-height: 40px; padding: 0 12px; color: %2; }"
+                       "QAbstractItemView::item:selected { background: #E3F2FD; color: %2; }")
+            .arg(colors::kFieldBorder.name(), colors::kTextDark.name()));
+    connect(m_combo, &QComboBox::activated, this, &CustomDropdown::userChose);
+    setEditor(m_combo);
+    setOnChanged({});
+}
+
+CustomDropdown::CustomDropdown(const QString& label, QWidget* parent)
+    : CustomDropdown(parent)
+{
+    setLabel(label);
+}
+
+QList<DropdownEntry> CustomDropdown::entriesFromValues(const QVariantList& values)
+{
+    QList<DropdownEntry> entries;
+    entries.reserve(values.size());
+    for (const QVariant& value : values)
+        entries.append({value, value.toString()});
+    return entries;
+}
+
+void CustomDropdown::setItems(QList<DropdownEntry> items)
+{
+    m_items = std::move(items);
+    m_combo->clear();
+    for (const auto& entry : std::as_const(m_items))
+        m_combo->addItem(entry.text);
+    showValue();
+}
+
+void CustomDropdown::setValue(const QVariant& value)
+{
+    const bool changed = !sameValue(value, m_value);
+    m_value = value;
+    showValue();
+    if (changed)
+        emit valueChanged(m_value);
+}
+
+int CustomDropdown::indexOf(const QVariant& value) const
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (sameValue(m_items.at(i).value, value))
+            return i;
+    }
+    return -1;
+}
+
+int CustomDropdown::shownIndex() const
+{
+    return m_combo->currentIndex();
+}
+
+void CustomDropdown::showValue()
+{
+    m_combo->setCurrentIndex(indexOf(m_value));
+}
+
+void CustomDropdown::setHint(const QString& hint)
+{
+    m_hint = hint;
+    m_combo->setPlaceholderText(hint);
+}
+
+void CustomDropdown::setValidator(ValueValidator validator)
+{
+    m_validator = std::move(validator);
+}
+
+void CustomDropdown::setOnChanged(std::function<void(const QVariant&)> onChanged)
+{
+    m_onChanged = std::move(onChanged);
+    m_combo->setEnabled(static_cast<bool>(m_onChanged));
+}
+
+void CustomDropdown::userChose(int index)
+{
+    if (index < 0 || index >= m_items.size())
+        return;
+    const QVariant chosen = m_items.at(index).value;
+    const bool changed = !sameValue(chosen, m_value);
+    m_value = chosen;
+    if (changed)
+        emit valueChanged(m_value);
+    if (m_onChanged) {
+        const auto onChanged = m_onChanged;
+        onChanged(chosen);
+    }
+}
+
+bool CustomDropdown::validate()
+{
+    setError(m_validator ? m_validator(m_value) : QString());
+    return !hasError();
+}
+
+void CustomDropdown::applyDecoration(const QColor& border, int width)
+{
+    // Unlike the text field, the drop-down stays white when inactive; only its text greys.
+    m_combo->setStyleSheet(outlineStyle(QStringLiteral("QComboBox"), border, width, Qt::white) +
+                           QStringLiteral("QComboBox { padding-right: %1px; }"
+                                          "QComboBox::drop-down { border: none; width: %1px; }"
+                                          "QComboBox::down-arrow { image: none; width: 0px; height: 0px; }")
+                               .arg(kArrowSize + 16));
+}
+
+}  // namespace tessivo

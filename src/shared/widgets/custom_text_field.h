@@ -1,0 +1,103 @@
+#pragma once
+
+#include "shared/widgets/input_filters.h"
+#include "shared/widgets/labeled_field.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace tessivo {
+
+// Gives the error message for a text, or an empty text when it is valid.
+using TextValidator = std::function<QString(const QString& text)>;
+
+// A labelled, outlined text field that takes part in form validation. One line by
+// default; several lines (addresses) with setMaxLines.
+class CustomTextField : public LabeledField {
+    Q_OBJECT
+public:
+    // Only a hint for input methods; what may be typed is decided by the input filters.
+    enum class KeyboardType { Text, Phone, Email, Number, Decimal };
+
+    explicit CustomTextField(QWidget* parent = nullptr);
+    CustomTextField(const QString& label, QWidget* parent = nullptr);
+
+    QString text() const { return m_text; }
+    // Text put in by code is kept as it is: no filters, no onChanged.
+    void setText(const QString& text);
+
+    void setHint(const QString& hint);
+    QString hint() const { return m_hint; }
+    void setValidator(TextValidator validator);
+    void setKeyboardType(KeyboardType type);
+    KeyboardType keyboardType() const { return m_keyboardType; }
+    // Material icons by ligature name, before and after the text (one-line fields only).
+    void setPrefixIcon(const QString& name);
+    void setSuffixIcon(const QString& name);
+    void setMaxLines(int lines);
+    int maxLines() const { return m_maxLines; }
+    // A read-only field takes no typing but stays white and still runs onTap.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+    void setInputFilters(QList<InputFilter> filters);
+
+    // Run on a click on the field (or its icons) while it is enabled.
+    void setOnTap(std::function<void()> onTap);
+    // Run after each change the user makes, with the filtered text; never for setText.
+    void setOnChanged(std::function<void(const QString&)> onChanged);
+    // Run when the user presses Enter in a one-line field.
+    void setOnSubmitted(std::function<void(const QString&)> onSubmitted);
+
+    bool validate() override;
+
+    // The editor: a QLineEdit for one line, a QPlainTextEdit for several.
+    QWidget* editor() const { return m_editor; }
+    QLineEdit* lineEdit() const { return m_line; }
+    QPlainTextEdit* textEdit() const { return m_multi; }
+
+Q_SIGNALS:
+    // Every change of the text, by the user or by code (the form's validate-on-change follows it).
+    void textChanged(const QString& text);
+
+protected:
+    void applyDecoration(const QColor& border, int width) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildEditor();
+    void applyIcons();
+    void applyKeyboardType();
+    void userEdited();
+    QString editorText() const;
+    int editorCursor() const;
+    void putEditorText(const QString& text, int cursor);
+    void tap();
+
+    QWidget* m_editor = nullptr;
+    QLineEdit* m_line = nullptr;
+    QPlainTextEdit* m_multi = nullptr;
+    QAction* m_prefixAction = nullptr;
+    QAction* m_suffixAction = nullptr;
+
+    QString m_text;
+    QString m_hint;
+    QString m_prefixIcon;
+    QString m_suffixIcon;
+    TextValidator m_validator;
+    QList<InputFilter> m_filters;
+    std::function<void()> m_onTap;
+    std::function<void(const QString&)> m_onChanged;
+    std::function<void(const QString&)> m_onSubmitted;
+    KeyboardType m_keyboardType = KeyboardType::Text;
+    int m_maxLines = 1;
+    bool m_readOnly = false;
+    bool m_settingText = false;
+};
+
+}  // namespace tessivo

@@ -1,0 +1,283 @@
+#include "shared/widgets/dialog_host.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <functional>
+#include <utility>
+
+namespace tessivo {
+
+namespace {
+
+constexpr int kInsetX = 40;
+constexpr int kInsetY = 24;
+constexpr int kCardRadius = 16;
+const QColor kScrimColor = QColor::fromRgba(0x8A000000u);  // 54 % black
+
+bool focusable(QWidget* widget, QWidget* panel)
+{
+    return panel->isAncestorOf(widget) && widget->isVisibleTo(panel) && widget->isEnabled() &&
+           (widget->focusPolicy() & Qt::TabFocus);
+}
+
+// The dim layer under one dialog. It draws the panel's card, takes every click that
+// misses the panel, and keeps the window's keys from reaching the page beneath.
+class Scrim : public QWidget {
+public:
+    Scrim(QWidget* host, QWidget* panel, std::function<void()> onDismiss)
+        : QWidget(host)
+        , m_panel(panel)
+        , m_onDismiss(std::move(onDismiss))
+    {
+        setObjectName(QStringLiteral("dialogScrim"));
+        setFocusPolicy(Qt::ClickFocus);
+        panel->setParent(this);
+        panel->installEventFilter(this);
+    }
+
+    void place()
+    {
+        setGeometry(parentWidget()->rect());
+        if (!m_panel)
+            return;
+        const QRect area = rect().adjusted(kInsetX, kInsetY, -kInsetX, -kInsetY);
+        const QSize hint = m_panel->sizeHint().expandedTo(m_panel->minimumSizeHint());
+        const int width = qBound(m_panel->minimumWidth(), qMin(hint.width(), area.width()), m_panel->maximumWidth());
+        int height = m_panel->hasHeightForWidth() ? m_panel->heightForWidth(width) : hint.height();
+        height = qMin(qBound(m_panel->minimumHeight(), height, m_panel->maximumHeight()), area.height());
+        QRect box(0, 0, width, height);
+        box.moveCenter(rect().center());
+        m_panel->setGeometry(box);
+        update();
+    }
+
+    void focusFirst()
+    {
+        if (!m_panel) {
+            setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        for (QWidget* widget = m_panel->nextInFocusChain(); widget && widget != m_panel;
+             widget = widget->nextInFocusChain()) {
+            if (focusable(widget, m_panel)) {
+                widget->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+        setFocus(Qt::OtherFocusReason);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_panel && event->type() == QEvent::LayoutRequest)
+            place();
+        return QWidget::eventFilter(watched, event);
+    }
+
+    bool event(QEvent* event) override
+    {
+        // Claiming every shortcut keeps the page's shortcuts (F5 and the like) from firing
+        // under the dialog; the key still reaches the focused control as a key press.
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape && m_onDismiss) {
+            const auto dismiss = m_onDismiss;
+            dismiss();
+        }
+        event->accept();
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_pressedOutside = missesPanel(event);
+        event->accept();
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const bool tapOutside = m_pressedOutside && missesPanel(event);
+        m_pressedOutside = false;
+        event->accept();
+        if (tapOutside && m_onDismiss) {
+            const auto dismiss = m_onDismiss;
+            dismiss();
+        }
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+    void wheelEvent(QWheelEvent* event) override { event->accept(); }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), kScrimColor);
+        if (!m_panel)
+            return;
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF card = m_panel->geometry();
+        painter.setPen(Qt::NoPen);
+        for (int i = 4; i >= 1; --i) {
+            painter.setBrush(QColor(0, 0, 0, 12));
+            painter.drawRoundedRect(card.adjusted(-i, -i + 3, i, i + 3), kCardRadius + i, kCardRadius + i);
+        }
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(card, kCardRadius, kCardRadius);
+    }
+
+private:
+    bool missesPanel(const QMouseEvent* event) const
+    {
+        return !m_panel || !m_panel->geometry().contains(event->position().toPoint());
+    }
+
+    QPointer<QWidget> m_panel;
+    std::function<void()> m_onDismiss;
+    bool m_pressedOutside = false;
+};
+
+}  // namespace
+
+DialogHost::DialogHost(QWidget* host, QObject* parent)
+    : QObject(parent)
+    , m_host(host)
+{
+    host->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepFocusInside(now); });
+}
+
+DialogHost::~DialogHost()
+{
+    if (m_host)
+        m_host->removeEventFilter(this);
+    // Open dialogs go with the host object: their scrims call back into it.
+    const QList<Entry> open = std::exchange(m_stack, {});
+    for (const Entry& entry : open) {
+        if (entry.panel)
+            disconnect(entry.panel, nullptr, this, nullptr);
+        delete entry.scrim.data();
+    }
+}
+
+void DialogHost::open(QWidget* panel, bool dismissible)
+{
+    if (!panel || !m_host || indexOf(panel) >= 0)
+        return;
+    auto* scrim = new Scrim(m_host, panel, dismissible ? std::function<void()>([this] { dismissTop(); })
+                                                         : std::function<void()>());
+    Entry entry;
+    entry.scrim = scrim;
+    entry.panel = panel;
+    entry.focusBefore = QApplication::focusWidget();
+    entry.dismissible = dismissible;
+    m_stack.append(entry);
+    // A panel deleted by its owner takes its scrim with it.
+    connect(panel, &QObject::destroyed, this, [this, scrim] {
+        for (int i = 0; i < m_stack.size(); ++i) {
+            if (m_stack.at(i).scrim == scrim) {
+                removeAt(i);
+                return;
+            }
+        }
+    });
+
+    scrim->place();
+    panel->show();
+    scrim->show();
+    scrim->raise();
+    scrim->focusFirst();
+    emit dialogOpened(panel);
+}
+
+void DialogHost::close(QWidget* panel)
+{
+    const int index = indexOf(panel);
+    if (index >= 0)
+        removeAt(index);
+}
+
+void DialogHost::removeAt(int index)
+{
+    const Entry entry = m_stack.takeAt(index);
+    const bool wasTop = index == m_stack.size();
+    if (entry.scrim) {
+        entry.scrim->hide();
+        // Later, never now: the close usually comes from a button inside the panel.
+        entry.scrim->deleteLater();
+    }
+    if (wasTop) {
+        if (!m_stack.isEmpty()) {
+            static_cast<Scrim*>(m_stack.last().scrim.data())->focusFirst();
+        } else if (entry.focusBefore) {
+            entry.focusBefore->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    emit dialogClosed(entry.panel);
+}
+
+void DialogHost::dismissTop()
+{
+    if (!m_stack.isEmpty() && m_stack.last().dismissible)
+        removeAt(static_cast<int>(m_stack.size()) - 1);
+}
+
+QWidget* DialogHost::currentDialog() const
+{
+    return m_stack.isEmpty() ? nullptr : m_stack.last().panel.data();
+}
+
+QList<QWidget*> DialogHost::dialogs() const
+{
+    QList<QWidget*> panels;
+    for (const Entry& entry : m_stack)
+        panels.append(entry.panel);
+    return panels;
+}
+
+bool DialogHost::isDismissible(QWidget* panel) const
+{
+    const int index = indexOf(panel);
+    return index >= 0 && m_stack.at(index).dismissible;
+}
+
+int DialogHost::indexOf(const QWidget* panel) const
+{
+    for (int i = 0; i < m_stack.size(); ++i) {
+        if (m_stack.at(i).panel == panel)
+            return i;
+    }
+    return -1;
+}
+
+void DialogHost::keepFocusInside(QWidget* now)
+{
+    // Tab and clicks must not move the keyboard to the page under an open dialog.
+    if (m_stack.isEmpty() || !now || !m_host || now->window() != m_host->window())
+        return;
+    QWidget* scrim = m_stack.last().scrim;
+    if (scrim && now != scrim && !scrim->isAncestorOf(now) && m_host->isAncestorOf(now))
+        static_cast<Scrim*>(scrim)->focusFirst();
+}
+
+bool DialogHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_host && event->type() == QEvent::Resize) {
+        for (const Entry& entry : std::as_const(m_stack)) {
+            if (entry.scrim)
+                static_cast<Scrim*>(entry.scrim.data())->place();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace tessivo

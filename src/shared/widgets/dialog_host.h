@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace tessivo {
+
+// Modal dialogs inside the window: each open dialog is a panel centred on a dim scrim
+// (objectName "dialogScrim", the panel's parent) that covers the host widget. Dialogs
+// answer through callbacks of their own; nothing here runs a nested event loop.
+// A click on the scrim or Esc closes a dismissible dialog without an answer. Dialogs
+// stack: the newest is on top and takes the keyboard until it closes.
+class DialogHost : public QObject {
+    Q_OBJECT
+public:
+    explicit DialogHost(QWidget* host, QObject* parent = nullptr);
+    ~DialogHost() override;
+
+    // Shows the panel over the host; the panel belongs to the host from now on and is
+    // deleted (later) when it closes.
+    void open(QWidget* panel, bool dismissible = true);
+    // Closes an open dialog; nothing happens for a panel that is not open.
+    void close(QWidget* panel);
+
+    QWidget* host() const { return m_host; }
+    // The top dialog, or null when none is open.
+    QWidget* currentDialog() const;
+    QList<QWidget*> dialogs() const;
+    bool isDismissible(QWidget* panel) const;
+
+Q_SIGNALS:
+    void dialogOpened(QWidget* panel);
+    // After an answer or a dismissal alike.
+    void dialogClosed(QWidget* panel);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Entry {
+        QPointer<QWidget> scrim;
+        QPointer<QWidget> panel;
+        QPointer<QWidget> focusBefore;
+        bool dismissible = true;
+    };
+
+    void dismissTop();
+    void keepFocusInside(QWidget* now);
+    int indexOf(const QWidget* panel) const;
+    void removeAt(int index);
+
+    QPointer<QWidget> m_host;
+    QList<Entry> m_stack;
+};
+
+}  // namespace tessivo

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QLabel;
+class QTimer;
+class QWidget;
+
+namespace tessivo {
+
+// What a message bar tells; each kind has its colour. Plain is the bar without a colour of its own.
+enum class MessageKind { Plain, Failure, FailureAlt, Success, Warning, Info };
+
+QColor messageColor(MessageKind kind);
+// "plain", "failure", "failureAlt", "success", "warning", "info": the bar's messageKind property.
+QString messageKindName(MessageKind kind);
+
+struct Message {
+    QString text;
+    MessageKind kind = MessageKind::Plain;
+    int durationMs = 0;
+};
+
+// The message bar at the foot of the host widget (the main window's content). It lives on
+// the host, not on a page, so a message outlives the page that raised it. One message shows
+// at a time; later ones wait their turn. The bar (objectName "messageBar") carries the
+// properties messageText, messageKind and messageColor of the message it shows.
+class Messenger : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultDurationMs = 4000;
+
+    explicit Messenger(QWidget* host, QObject* parent = nullptr);
+    ~Messenger() override;
+
+    void show(const QString& text, MessageKind kind = MessageKind::Plain, int durationMs = kDefaultDurationMs);
+
+    QWidget* bar() const { return m_bar; }
+    bool isShowing() const;
+    // The message on the bar now (an empty text and Plain while none shows).
+    QString currentText() const { return m_current.text; }
+    MessageKind currentKind() const { return m_current.kind; }
+    QList<Message> queued() const { return m_queue; }
+    // How long the current message stays yet, or -1 while none shows.
+    int remainingMs() const;
+
+Q_SIGNALS:
+    void messageShown(const QString& text, MessageKind kind);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showNext();
+    void place();
+
+    QPointer<QWidget> m_host;
+    QPointer<QWidget> m_bar;
+    QLabel* m_label = nullptr;
+    QTimer* m_timer = nullptr;
+    Message m_current;
+    QList<Message> m_queue;
+};
+
+}  // namespace tessivo

@@ -1,0 +1,153 @@
+#include "shared/widgets/colors.h"
+#include "shared/widgets/custom_button.h"
+
+#include <QHBoxLayout>
+#include <QTest>
+
+using namespace tessivo;
+
+class TestCustomButton : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void clicksAndKeys_data();
+    void clicksAndKeys();
+    void busyStateComesBack();
+    void leadingSlot();
+    void colours_data();
+    void colours();
+    void heightAndNaturalWidth();
+};
+
+void TestCustomButton::clicksAndKeys_data()
+{
+    QTest::addColumn<bool>("withAction");
+    QTest::addColumn<bool>("loading");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("idle with action") << true << false << true;
+    QTest::newRow("busy with action") << true << true << false;
+    QTest::newRow("without action") << false << false << false;
+    QTest::newRow("busy without action") << false << true << false;
+}
+
+// A busy button must not run its action by mouse or keyboard, even when it had the focus.
+void TestCustomButton::clicksAndKeys()
+{
+    QFETCH(bool, withAction);
+    QFETCH(bool, loading);
+    QFETCH(bool, runs);
+
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    int presses = 0;
+    auto* button = new CustomButton(QStringLiteral("Save"), &window);
+    auto* other = new CustomButton(QStringLiteral("Other"), [] {}, &window);
+    layout->addWidget(button);
+    layout->addWidget(other);
+    // Give the button the keyboard focus while it can take it, then set the state under test.
+    button->setOnPressed([&presses] { ++presses; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    button->setFocus();
+    QVERIFY(button->hasFocus());
+    if (!withAction)
+        button->setOnPressed({});
+    button->setLoading(loading);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(presses, runs ? 1 : 0);
+    QTest::keyClick(button, Qt::Key_Space);
+    QCOMPARE(presses, runs ? 2 : 0);
+    QCOMPARE(button->text(), QStringLiteral("Save"));
+}
+
+void TestCustomButton::busyStateComesBack()
+{
+    int presses = 0;
+    CustomButton button(QStringLiteral("Search"), [&presses] { ++presses; });
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    button.setLoading(true);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(presses, 0);
+    button.setLoading(false);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(presses, 1);
+}
+
+void TestCustomButton::leadingSlot()
+{
+    CustomButton button(QStringLiteral("Add"), [] {});
+    QCOMPARE(button.leadingSlotSize(), QSize(0, 0));
+    const int plainWidth = button.sizeHint().width();
+
+    button.setIconName(QStringLiteral("add"));
+    QVERIFY(button.leadingSlotSize().width() > 0);
+    QVERIFY(button.sizeHint().width() > plainWidth);
+
+    button.setLoading(true);
+    QCOMPARE(button.leadingSlotSize(), QSize(CustomButton::kSpinnerSize, CustomButton::kSpinnerSize));
+    QCOMPARE(button.text(), QStringLiteral("Add"));
+}
+
+void TestCustomButton::colours_data()
+{
+    QTest::addColumn<bool>("outlined");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("content");
+    const QColor grey(0xFF9E9E9Eu);
+    QTest::newRow("filled default") << false << QColor() << QColor(Qt::white);
+    QTest::newRow("filled grey") << false << grey << QColor(Qt::white);
+    QTest::newRow("outlined default") << true << QColor() << colors::kPrimary;
+    QTest::newRow("outlined grey keeps a blue caption") << true << grey << colors::kPrimary;
+}
+
+// Reads the colours back from the drawn button: the face (or border) and the caption's pixels.
+void TestCustomButton::colours()
+{
+    QFETCH(bool, outlined);
+    QFETCH(QColor, background);
+    QFETCH(QColor, content);
+
+    CustomButton button(QStringLiteral("WWWWWW"), [] {});
+    button.setOutlined(outlined);
+    button.setBackgroundColor(background);
+    button.resize(button.sizeHint());
+    const QImage image = button.grab().toImage();
+    const QColor expectedFace = background.isValid() ? background : colors::kPrimary;
+
+    if (outlined) {
+        // The border runs along the top edge; inside it there is no fill.
+        QCOMPARE(image.pixelColor(image.width() / 2, 1).rgb(), expectedFace.rgb());
+        QCOMPARE(image.pixelColor(10, image.height() / 2).rgb(), button.palette().window().color().rgb());
+    } else {
+        QCOMPARE(image.pixelColor(6, image.height() / 2).rgb(), expectedFace.rgb());
+    }
+    bool captionFound = false;
+    for (int x = 0; x < image.width() && !captionFound; ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixelColor(x, y).rgb() == content.rgb() && !(outlined && y <= 2)) {
+                captionFound = true;
+                break;
+            }
+        }
+    }
+    QVERIFY(captionFound);
+}
+
+void TestCustomButton::heightAndNaturalWidth()
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* natural = new CustomButton(QStringLiteral("OK"), [] {});
+    layout->addWidget(natural);
+    layout->addStretch(1);
+    window.resize(800, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(natural->height(), CustomButton::kHeight);
+    QCOMPARE(natural->width(), natural->sizeHint().width());
+}
+
+QTEST_MAIN(TestCustomButton)
+#include "tst_custom_button.moc"

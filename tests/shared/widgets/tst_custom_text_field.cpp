@@ -1,0 +1,289 @@
+#include "shared/widgets/colors.h"
+#include "shared/widgets/custom_text_field.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace tessivo;
+
+namespace {
+
+QList<InputFilter> filtersNamed(const QString& name)
+{
+    if (name == QLatin1String("digits12"))
+        return {input_filters::digitsOnly(), input_filters::maxLength(12)};
+    if (name == QLatin1String("letters"))
+        return {input_filters::allow(QRegularExpression(QStringLiteral("[a-zA-Z\\s]")))};
+    if (name == QLatin1String("amount"))
+        return {input_filters::allow(QRegularExpression(QStringLiteral("^\\d{1,10}\\.?\\d{0,2}"))),
+                input_filters::maxLength(12)};
+    if (name == QLatin1String("max5"))
+        return {input_filters::maxLength(5)};
+    return {};
+}
+
+// A window with the field under test and a second field to move the focus to.
+struct Form {
+    QWidget window;
+    CustomTextField* field;
+    CustomTextField* other;
+
+    Form()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        field = new CustomTextField(QStringLiteral("Phone Number"), &window);
+        other = new CustomTextField(QStringLiteral("Other"), &window);
+        layout->addWidget(field);
+        layout->addWidget(other);
+        window.resize(400, 300);
+        window.show();
+    }
+};
+
+void paste(QWidget* editor, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+}
+
+}  // namespace
+
+class TestCustomTextField : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void filters_data();
+    void filters();
+    void codeTextIsKeptAsItIs();
+    void onChangedOnlyForUserEdits();
+    void validationMessageAndBorder();
+    void labelRow();
+    void enterSubmits();
+    void readOnlyAndDisabled();
+};
+
+void TestCustomTextField::filters_data()
+{
+    QTest::addColumn<QString>("filters");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("digits: typing") << "digits12" << 1 << "" << "98-76 54a" << "" << "987654";
+    QTest::newRow("digits: paste") << "digits12" << 1 << "" << "" << "98-76 54a" << "987654";
+    QTest::newRow("digits: long paste is cut") << "digits12" << 1 << "" << "" << "1234567890123456" << "123456789012";
+    QTest::newRow("digits: typing past the limit") << "digits12" << 1 << "" << "12345678901234" << "" << "123456789012";
+    QTest::newRow("letters and blanks") << "letters" << 1 << "" << "Ann3 Lee!" << "" << "Ann Lee";
+    QTest::newRow("amount: two decimals") << "amount" << 1 << "" << "12.345" << "" << "12.34";
+    QTest::newRow("amount: a second point") << "amount" << 1 << "" << "1.2.3" << "" << "1.23";
+    QTest::newRow("amount: twelve digits pass") << "amount" << 1 << "" << "1234567890123" << "" << "123456789012";
+    QTest::newRow("amount: paste with a comma") << "amount" << 1 << "" << "" << "1500,50" << "1500";
+    QTest::newRow("amount: leading letter") << "amount" << 1 << "" << "" << "a12" << "";
+    QTest::newRow("full field refuses typing") << "max5" << 1 << "abcde" << "xy" << "" << "abcde";
+    QTest::newRow("several lines, cut to the limit") << "max5" << 3 << "" << "" << "abc\ndefgh" << "abc\nd";
+    QTest::newRow("several lines, digits") << "digits12" << 3 << "" << "1a2\n3" << "" << "123";
+}
+
+void TestCustomTextField::filters()
+{
+    QFETCH(QString, filters);
+    QFETCH(int, lines);
+    QFETCH(QString, start);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    form.field->setMaxLines(lines);
+    form.field->setInputFilters(filtersNamed(filters));
+    form.field->setText(start);
+    QWidget* editor = form.field->editor();
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, lines > 1 ? Qt::ControlModifier : Qt::NoModifier);
+    if (!typed.isEmpty()) {
+        // Typed one key at a time; a newline in the table is the Enter key.
+        for (const QChar c : typed) {
+            if (c == QLatin1Char('\n'))
+                QTest::keyClick(editor, Qt::Key_Return);
+            else
+                QTest::keyClicks(editor, QString(c));
+        }
+    }
+    if (!pasted.isEmpty())
+        paste(editor, pasted);
+
+    QCOMPARE(form.field->text(), expected);
+    if (lines > 1)
+        QCOMPARE(form.field->textEdit()->toPlainText(), expected);
+    else
+        QCOMPARE(form.field->lineEdit()->text(), expected);
+}
+
+// What code puts into a field is shown as stored; the filters apply to typing only.
+void TestCustomTextField::codeTextIsKeptAsItIs()
+{
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    form.field->setInputFilters(filtersNamed(QStringLiteral("digits12")));
+    form.field->setText(QStringLiteral("+91 98765-43210"));
+    QCOMPARE(form.field->text(), QStringLiteral("+91 98765-43210"));
+    QCOMPARE(form.field->lineEdit()->text(), QStringLiteral("+91 98765-43210"));
+
+    // Typing in the middle keeps the cursor where the kept characters put it.
+    form.field->setText(QStringLiteral("1256"));
+    form.field->lineEdit()->setFocus();
+    form.field->lineEdit()->setCursorPosition(2);
+    QTest::keyClicks(form.field->lineEdit(), QStringLiteral("3-4"));
+    QCOMPARE(form.field->text(), QStringLiteral("123456"));
+    QCOMPARE(form.field->lineEdit()->cursorPosition(), 4);
+}
+
+void TestCustomTextField::onChangedOnlyForUserEdits()
+{
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    QStringList changes;
+    int anyChanges = 0;
+    form.field->setOnChanged([&changes](const QString& text) { changes << text; });
+    connect(form.field, &CustomTextField::textChanged, this, [&anyChanges] { ++anyChanges; });
+    form.field->setInputFilters(filtersNamed(QStringLiteral("max5")));
+
+    form.field->setText(QStringLiteral("abc"));
+    QVERIFY(changes.isEmpty());
+    QCOMPARE(anyChanges, 1);
+
+    form.field->lineEdit()->setFocus();
+    QTest::keyClick(form.field->lineEdit(), Qt::Key_End);
+    QTest::keyClicks(form.field->lineEdit(), QStringLiteral("de"));
+    QCOMPARE(changes, (QStringList{QStringLiteral("abcd"), QStringLiteral("abcde")}));
+    // A key the full field refuses changes nothing, so nothing is reported.
+    QTest::keyClicks(form.field->lineEdit(), QStringLiteral("f"));
+    QCOMPARE(changes.size(), 2);
+    QTest::keyClick(form.field->lineEdit(), Qt::Key_Backspace);
+    QCOMPARE(changes.last(), QStringLiteral("abcd"));
+
+    form.field->setText(QString());
+    QCOMPARE(changes.size(), 3);
+    QCOMPARE(anyChanges, 5);
+}
+
+void TestCustomTextField::validationMessageAndBorder()
+{
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    form.field->setValidator([](const QString& text) {
+        if (text.isEmpty())
+            return QString();
+        return text.size() < 10 ? QStringLiteral("Phone number must be 10-12 digits") : QString();
+    });
+    CustomTextField* field = form.field;
+    form.other->lineEdit()->setFocus();
+
+    QCOMPARE(field->borderColor(), colors::kFieldBorder);
+    QCOMPARE(field->borderWidth(), 1);
+    field->lineEdit()->setFocus();
+    QCOMPARE(field->borderColor(), colors::kPrimary);
+    QCOMPARE(field->borderWidth(), 2);
+
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("987654321"));
+    // Nothing shows until the form validates.
+    QVERIFY(!field->errorLabel()->isVisible());
+    QVERIFY(!field->validate());
+    QCOMPARE(field->errorText(), QStringLiteral("Phone number must be 10-12 digits"));
+    QVERIFY(field->errorLabel()->isVisible());
+    QCOMPARE(field->errorLabel()->text(), QStringLiteral("Phone number must be 10-12 digits"));
+    QCOMPARE(field->borderColor(), colors::kFailure);
+
+    form.other->lineEdit()->setFocus();
+    QCOMPARE(field->borderColor(), colors::kFailure);
+    QCOMPARE(field->borderWidth(), 1);
+
+    field->setText(QStringLiteral("9876543210"));
+    QVERIFY(field->validate());
+    QVERIFY(field->errorText().isEmpty());
+    QVERIFY(!field->errorLabel()->isVisible());
+    QCOMPARE(field->borderColor(), colors::kFieldBorder);
+
+    // The outline is really drawn in the colour the field reports.
+    field->setText(QStringLiteral("1"));
+    QVERIFY(!field->validate());
+    const QImage image = field->lineEdit()->grab().toImage();
+    QCOMPARE(image.pixelColor(image.width() / 2, 0).rgb(), colors::kFailure.rgb());
+}
+
+void TestCustomTextField::labelRow()
+{
+    CustomTextField required(QStringLiteral("First Name"));
+    required.setRequired(true);
+    QVERIFY(!required.labelRow()->isHidden());
+    const QString html = required.labelRow()->text();
+    QVERIFY(html.contains(QStringLiteral("First Name")));
+    QVERIFY(html.contains(QStringLiteral(" *")));
+    QVERIFY(html.contains(colors::kFailure.name(), Qt::CaseInsensitive));
+
+    CustomTextField optional(QStringLiteral("Last Name"));
+    QVERIFY(!optional.labelRow()->text().contains(QLatin1Char('*')));
+
+    // Without a label there is no row and no gap, required or not.
+    CustomTextField bare;
+    bare.setRequired(true);
+    QVERIFY(bare.labelRow()->isHidden());
+    bare.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bare));
+    QCOMPARE(bare.editor()->y(), 0);
+}
+
+void TestCustomTextField::enterSubmits()
+{
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    QStringList submitted;
+    form.field->setOnSubmitted([&submitted](const QString& text) { submitted << text; });
+    form.field->lineEdit()->setFocus();
+    QTest::keyClicks(form.field->lineEdit(), QStringLiteral("Ravi"));
+    QVERIFY(submitted.isEmpty());
+    QTest::keyClick(form.field->lineEdit(), Qt::Key_Return);
+    QCOMPARE(submitted, QStringList{QStringLiteral("Ravi")});
+}
+
+void TestCustomTextField::readOnlyAndDisabled()
+{
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    int taps = 0;
+    CustomTextField* field = form.field;
+    field->setReadOnly(true);
+    field->setSuffixIcon(QStringLiteral("calendar_today"));
+    field->setOnTap([&taps] { ++taps; });
+    field->setText(QStringLiteral("01/04/2024"));
+
+    field->lineEdit()->setFocus();
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("x"));
+    QCOMPARE(field->text(), QStringLiteral("01/04/2024"));
+    QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+    QCOMPARE(taps, 1);
+    const QImage readOnlyFace = field->lineEdit()->grab().toImage();
+    QCOMPARE(readOnlyFace.pixelColor(8, readOnlyFace.height() / 2).rgb(), QColor(Qt::white).rgb());
+
+    field->setEnabled(false);
+    QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+    QCOMPARE(taps, 1);
+    const QImage disabledFace = field->lineEdit()->grab().toImage();
+    QCOMPARE(disabledFace.pixelColor(8, disabledFace.height() / 2).rgb(), colors::kFieldDisabledFill.rgb());
+
+    CustomTextField* typed = form.other;
+    typed->setEnabled(false);
+    QTest::keyClicks(typed->lineEdit(), QStringLiteral("abc"));
+    QCOMPARE(typed->text(), QString());
+}
+
+QTEST_MAIN(TestCustomTextField)
+#include "tst_custom_text_field.moc"

@@ -1,0 +1,333 @@
+#include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/date_picker.h"
+#include "shared/widgets/dialog_host.h"
+#include "support/gui/widget_helpers.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <optional>
+
+using namespace tessivo;
+
+namespace {
+// A window standing in for the main window's content, with a field of the page beneath.
+struct Window {
+    QWidget window;
+    QLineEdit* pageField;
+    DialogHost host{&window};
+
+    Window()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        pageField = new QLineEdit(&window);
+        layout->addWidget(pageField);
+        layout->addStretch(1);
+        window.resize(1000, 700);
+        window.show();
+    }
+};
+
+QWidget* plainPanel()
+{
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    layout->addWidget(new QLineEdit(panel));
+    layout->addWidget(new QPushButton(QStringLiteral("Inside"), panel));
+    panel->setFixedSize(300, 200);
+    return panel;
+}
+}  // namespace
+
+class TestDialogHost : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void dismissal_data();
+    void dismissal();
+    void clickOnThePanelKeepsItOpen();
+    void dialogsStack();
+    void keyboardStaysInTheDialog();
+    void followsTheHostsSize();
+    void dialogsCloseWithTheirHost();
+    void confirmAnswers_data();
+    void confirmAnswers();
+    void deleteQuestion();
+    void datePickerBounds_data();
+    void datePickerBounds();
+    void datePickerAnswers();
+};
+
+void TestDialogHost::dismissal_data()
+{
+    QTest::addColumn<bool>("dismissible");
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("dismissible, scrim click") << true << false;
+    QTest::newRow("dismissible, Esc") << true << true;
+    QTest::newRow("not dismissible, scrim click") << false << false;
+    QTest::newRow("not dismissible, Esc") << false << true;
+}
+
+void TestDialogHost::dismissal()
+{
+    QFETCH(bool, dismissible);
+    QFETCH(bool, byEscape);
+
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QWidget* panel = plainPanel();
+    QPointer<QWidget> alive(panel);
+    int closed = 0;
+    connect(&w.host, &DialogHost::dialogClosed, this, [&closed] { ++closed; });
+    w.host.open(panel, dismissible);
+    QCOMPARE(w.host.currentDialog(), panel);
+    QVERIFY(panel->isAncestorOf(QApplication::focusWidget()));
+
+    if (byEscape)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else
+        test::clickOutsideDialog(w.host);
+
+    if (dismissible) {
+        QCOMPARE(w.host.currentDialog(), nullptr);
+        QCOMPARE(closed, 1);
+        QTRY_VERIFY(alive.isNull());
+        // The keyboard goes back to where it was.
+        QCOMPARE(QApplication::focusWidget(), w.pageField);
+    } else {
+        QCOMPARE(w.host.currentDialog(), panel);
+        QCOMPARE(closed, 0);
+        QVERIFY(panel->isVisible());
+    }
+}
+
+void TestDialogHost::clickOnThePanelKeepsItOpen()
+{
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QWidget* panel = plainPanel();
+    w.host.open(panel);
+    // An empty spot of the panel: the click reaches the scrim, inside the panel's box.
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(2, panel->height() - 2));
+    QCOMPARE(w.host.currentDialog(), panel);
+    // A press inside dragged out and released on the scrim is no tap outside.
+    QWidget* scrim = panel->parentWidget();
+    QTest::mousePress(scrim, Qt::LeftButton, {}, panel->geometry().center());
+    QTest::mouseRelease(scrim, Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(w.host.currentDialog(), panel);
+}
+
+void TestDialogHost::dialogsStack()
+{
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QWidget* lower = plainPanel();
+    QWidget* upper = plainPanel();
+    w.host.open(lower);
+    w.host.open(upper, false);
+    QCOMPARE(w.host.currentDialog(), upper);
+    QCOMPARE(w.host.dialogs(), (QList<QWidget*>{lower, upper}));
+
+    // The non-dismissible top dialog holds; closing it leaves the lower one in charge.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(w.host.currentDialog(), upper);
+    w.host.close(upper);
+    QCOMPARE(w.host.currentDialog(), lower);
+    QVERIFY(lower->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(w.host.currentDialog(), nullptr);
+    w.host.close(lower);  // closing twice is harmless
+}
+
+void TestDialogHost::keyboardStaysInTheDialog()
+{
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    int refreshes = 0;
+    auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), &w.window);
+    connect(refresh, &QShortcut::activated, this, [&refreshes] { ++refreshes; });
+    QTest::keyClick(w.pageField, Qt::Key_F5);
+    QCOMPARE(refreshes, 1);
+
+    QWidget* panel = plainPanel();
+    w.host.open(panel);
+    // The page's shortcuts do not fire under the dialog.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    QCOMPARE(refreshes, 1);
+    // Tab past the last control comes back into the dialog, never to the page.
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(panel->isAncestorOf(QApplication::focusWidget()));
+    }
+    w.pageField->setFocus();
+    QVERIFY(panel->isAncestorOf(QApplication::focusWidget()));
+}
+
+void TestDialogHost::followsTheHostsSize()
+{
+    Window w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    QWidget* panel = plainPanel();
+    w.host.open(panel);
+    QWidget* scrim = panel->parentWidget();
+    QCOMPARE(scrim->geometry(), w.window.rect());
+    QCOMPARE(panel->geometry().center(), w.window.rect().center());
+    w.window.resize(1400, 900);
+    QCOMPARE(scrim->geometry(), w.window.rect());
+    QCOMPARE(panel->geometry().center(), w.window.rect().center());
+}
+
+void TestDialogHost::dialogsCloseWithTheirHost()
+{
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    QPointer<QWidget> panel = plainPanel();
+    {
+        DialogHost host(&window);
+        host.open(panel);
+    }
+    QVERIFY(panel.isNull());
+    QVERIFY(!window.findChild<QWidget*>(QStringLiteral("dialogScrim")));
+}
+
+void TestDialogHost::confirmAnswers_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<std::optional<bool>>("answer");
+    QTest::newRow("confirm") << "confirm" << std::optional<bool>(true);
+    QTest::newRow("cancel") << "cancel" << std::optional<bool>(false);
+    QTest::newRow("click outside") << "outside" << std::optional<bool>();
+    QTest::newRow("Esc") << "escape" << std::optional<bool>();
+}
+
+void TestDialogHost::confirmAnswers()
+{
+    QFETCH(QString, action);
+    QFETCH(std::optional<bool>, answer);
+
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QList<bool> answers;
+    bool openWhenAnswered = true;
+    auto* dialog = ConfirmDialog::ask(w.host, QStringLiteral("Promote Students"),
+                                      QStringLiteral("Promote 12 students?"), QStringLiteral("Promote"),
+                                      [&](bool yes) {
+                                          answers << yes;
+                                          openWhenAnswered = w.host.currentDialog() != nullptr;
+                                      });
+    QCOMPARE(test::openDialog<ConfirmDialog>(w.host), dialog);
+    QCOMPARE(dialog->confirmButton()->text(), QStringLiteral("Promote"));
+
+    if (action == QLatin1String("confirm")) {
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);  // a second click is no second answer
+    } else if (action == QLatin1String("cancel")) {
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    } else if (action == QLatin1String("outside")) {
+        test::clickOutsideDialog(w.host);
+    } else {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+
+    QCOMPARE(w.host.currentDialog(), nullptr);
+    if (answer) {
+        QCOMPARE(answers, QList<bool>{*answer});
+        QVERIFY(!openWhenAnswered);  // the dialog is gone before the screen goes on
+    } else {
+        QVERIFY(answers.isEmpty());
+    }
+}
+
+void TestDialogHost::deleteQuestion()
+{
+    Window w;
+    auto* dialog = ConfirmDialog::askDelete(w.host, QStringLiteral("Class"),
+                                            QStringLiteral("Are you sure you want to delete Class 1?"), {});
+    QCOMPARE(dialog->title(), QStringLiteral("Delete Class"));
+    QCOMPARE(dialog->confirmButton()->text(), QStringLiteral("Delete"));
+    QCOMPARE(dialog->cancelButton()->text(), QStringLiteral("Cancel"));
+    QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("Are you sure you want to delete Class 1?"));
+    QVERIFY(w.host.isDismissible(dialog));
+}
+
+void TestDialogHost::datePickerBounds_data()
+{
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QDate>("opening");
+    QTest::addColumn<QDate>("expectedFirst");
+    QTest::addColumn<QDate>("expectedOpening");
+
+    const QDate y2000(2000, 1, 1);
+    const QDate today(2024, 6, 15);
+    QTest::newRow("inside") << y2000 << today << QDate(2024, 3, 1) << y2000 << QDate(2024, 3, 1);
+    QTest::newRow("opening after the last day") << y2000 << today << QDate(2024, 6, 30) << y2000 << today;
+    QTest::newRow("opening before the first day") << y2000 << today << QDate(1999, 5, 5) << y2000 << y2000;
+    QTest::newRow("first day after the last") << QDate(2024, 8, 1) << today << QDate(2024, 8, 1) << today << today;
+    QTest::newRow("one day") << today << today << QDate(2020, 1, 1) << today << today;
+}
+
+void TestDialogHost::datePickerBounds()
+{
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QDate, opening);
+    QFETCH(QDate, expectedFirst);
+    QFETCH(QDate, expectedOpening);
+
+    DatePickerDialog picker(first, last, opening);
+    QCOMPARE(picker.firstDate(), expectedFirst);
+    QCOMPARE(picker.lastDate(), last);
+    QCOMPARE(picker.openingDate(), expectedOpening);
+    QCOMPARE(picker.calendar()->minimumDate(), expectedFirst);
+    QCOMPARE(picker.calendar()->maximumDate(), last);
+    QCOMPARE(picker.calendar()->selectedDate(), expectedOpening);
+    QCOMPARE(picker.calendar()->yearShown(), expectedOpening.year());
+    QCOMPARE(picker.calendar()->monthShown(), expectedOpening.month());
+}
+
+void TestDialogHost::datePickerAnswers()
+{
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QList<QDate> picked;
+    const auto onPicked = [&picked](const QDate& date) { picked << date; };
+    const QDate today(2024, 6, 15);
+
+    // "OK" without a click answers the opening day.
+    auto* picker = DatePickerDialog::pick(w.host, QDate(2000, 1, 1), today, QDate(2024, 6, 10), onPicked);
+    QCOMPARE(test::openDialog<DatePickerDialog>(w.host), picker);
+    QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+    QCOMPARE(picked, QList<QDate>{QDate(2024, 6, 10)});
+    QCOMPARE(w.host.currentDialog(), nullptr);
+
+    // Moving through the days stops at the last one.
+    picker = DatePickerDialog::pick(w.host, QDate(2000, 1, 1), today, QDate(2024, 6, 13), onPicked);
+    QWidget* days = QApplication::focusWidget();
+    QVERIFY(picker->calendar()->isAncestorOf(days));
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(days, Qt::Key_Right);
+    QCOMPARE(picker->markedDate(), today);
+    QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+    QCOMPARE(picked.last(), today);
+
+    // "Cancel" and a click outside answer nothing.
+    picker = DatePickerDialog::pick(w.host, QDate(2000, 1, 1), today, today, onPicked);
+    QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
+    QCOMPARE(w.host.currentDialog(), nullptr);
+    DatePickerDialog::pick(w.host, QDate(2000, 1, 1), today, today, onPicked);
+    test::clickOutsideDialog(w.host);
+    QCOMPARE(w.host.currentDialog(), nullptr);
+    QCOMPARE(picked.size(), 2);
+}
+
+QTEST_MAIN(TestDialogHost)
+#include "tst_dialog_host.moc"
