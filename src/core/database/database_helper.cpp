@@ -1,5 +1,6 @@
 #include "core/database/database_helper.h"
 
+#include "core/database/fees_query_support.h"
 #include "core/database/migrations.h"
 #include "core/database/schema.h"
 #include "core/platform/clock.h"
@@ -101,6 +102,34 @@ QVariant columnValue(sqlite3_stmt* statement, int column)
     }
 }
 
+Statement prepare(sqlite3* db, const QString& sql, const QVariantList& args)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, &tail) != SQLITE_OK)
+        throw DbError(errorText(db));
+    Statement statement(raw);
+    if (!statement)
+        throw DbError(QStringLiteral("no statement in: %1").arg(sql));
+    // One statement per call: anything after it but blanks and semicolons is refused.
+    for (const char* rest = tail; rest && *rest; ++rest) {
+        if (*rest != ';' && *rest != ' ' && *rest != '\n' && *rest != '\t' && *rest != '\r')
+            throw DbError(QStringLiteral("more than one statement in: %1").arg(sql));
+    }
+
+    const int expected = sqlite3_bind_parameter_count(statement.get());
+    if (expected != args.size()) {
+        throw DbError(QStringLiteral("statement expects %1 values, %2 given: %3")
+                          .arg(expected)
+                          .arg(args.size())
+                          .arg(sql));
+    }
+    for (int i = 0; i < args.size(); ++i)
+        bindValue(db, statement.get(), i + 1, args.at(i));
+    return statement;
+}
+
 }  // namespace
 
 DatabaseHelper::DatabaseHelper(QString path, const Clock* clock)
@@ -153,6 +182,7 @@ void DatabaseHelper::open()
 
     try {
         openSequence();
+        prepareFeesQueries(*this);
     } catch (const std::exception& error) {
         qWarning().noquote() << "error" << QString::fromUtf8(error.what()) << "during open, closing...";
         if (m_db && !sqlite3_get_autocommit(m_db))
@@ -203,29 +233,7 @@ int DatabaseHelper::readUserVersion()
 Rows DatabaseHelper::run(const QString& sql, const QVariantList& args, int* changes, qint64* lastId)
 {
     sqlite3* db = database();
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* raw = nullptr;
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, &tail) != SQLITE_OK)
-        throw DbError(errorText(db));
-    Statement statement(raw);
-    if (!statement)
-        throw DbError(QStringLiteral("no statement in: %1").arg(sql));
-    // One statement per call: anything after it but blanks and semicolons is refused.
-    for (const char* rest = tail; rest && *rest; ++rest) {
-        if (*rest != ';' && *rest != ' ' && *rest != '\n' && *rest != '\t' && *rest != '\r')
-            throw DbError(QStringLiteral("more than one statement in: %1").arg(sql));
-    }
-
-    const int expected = sqlite3_bind_parameter_count(statement.get());
-    if (expected != args.size()) {
-        throw DbError(QStringLiteral("statement expects %1 values, %2 given: %3")
-                          .arg(expected)
-                          .arg(args.size())
-                          .arg(sql));
-    }
-    for (int i = 0; i < args.size(); ++i)
-        bindValue(db, statement.get(), i + 1, args.at(i));
+    Statement statement = prepare(db, sql, args);
 
     Rows rows;
     const int columns = sqlite3_column_count(statement.get());
@@ -274,6 +282,66 @@ Rows DatabaseHelper::rawQuery(const QString& sql, const QVariantList& args)
 void DatabaseHelper::execute(const QString& sql, const QVariantList& args)
 {
     run(sql, args, nullptr, nullptr);
+}
+
+void DatabaseHelper::forEachRow(const QString& sql, const QVariantList& args,
+                                const std::function<void(const RowCursor&)>& visit)
+{
+    sqlite3* db = database();
+    Statement statement = prepare(db, sql, args);
+    const RowCursor cursor(statement.get());
+    for (;;) {
+        const int rc = sqlite3_step(statement.get());
+        if (rc == SQLITE_ROW)
+            visit(cursor);
+        else if (rc == SQLITE_DONE)
+            return;
+        else
+            throw DbError(errorText(db));
+    }
+}
+
+RowCursor::Kind RowCursor::kind(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return Kind::Integer;
+    case SQLITE_FLOAT:
+        return Kind::Real;
+    case SQLITE_TEXT:
+        return Kind::Text;
+    case SQLITE_BLOB:
+        return Kind::Blob;
+    default:
+        return Kind::Null;
+    }
+}
+
+qint64 RowCursor::integer(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+double RowCursor::real(int column) const
+{
+    return sqlite3_column_double(m_statement, column);
+}
+
+std::string_view RowCursor::utf8(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return text ? std::string_view(text, size_t(sqlite3_column_bytes(m_statement, column))) : std::string_view();
+}
+
+QString RowCursor::text(int column) const
+{
+    const std::string_view bytes = utf8(column);
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+QVariant RowCursor::value(int column) const
+{
+    return columnValue(m_statement, column);
 }
 
 qint64 DatabaseHelper::insert(const QString& table, const Values& values)

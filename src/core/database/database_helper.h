@@ -8,9 +8,11 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tessivo {
 
@@ -24,6 +26,26 @@ struct QueryOptions {
     QVariantList whereArgs;    // values for the placeholders, in order
     QString orderBy;           // ORDER BY text; empty for none
     std::optional<int> limit;  // LIMIT; absent for none
+};
+
+// The row a statement stands on while DatabaseHelper::forEachRow steps it, read by column
+// index without building a Row. Valid only inside the visit.
+class RowCursor {
+public:
+    enum class Kind { Integer, Real, Text, Blob, Null };
+
+    explicit RowCursor(sqlite3_stmt* statement) : m_statement(statement) {}
+    Kind kind(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
+    // The text's UTF-8 bytes, valid until the next row.
+    std::string_view utf8(int column) const;
+    QString text(int column) const;
+    // The value as a Row would hold it.
+    QVariant value(int column) const;
+
+private:
+    sqlite3_stmt* m_statement;
 };
 
 // The one owner of the program's SQLite connection. Every statement is prepared,
@@ -59,6 +81,9 @@ public:
     int remove(const QString& table, const QString& where, const QVariantList& whereArgs);
     // Runs one statement that returns no rows (DDL, PRAGMA, plain writes).
     void execute(const QString& sql, const QVariantList& args = {});
+    // Steps a query and hands each row to `visit` as it comes, for lists that grow with the
+    // data and would be slow to turn into Row maps. An exception from `visit` ends the query.
+    void forEachRow(const QString& sql, const QVariantList& args, const std::function<void(const RowCursor&)>& visit);
 
     // Runs `action` in a BEGIN IMMEDIATE transaction: committed when it returns, rolled
     // back and the exception rethrown when it throws. Nested calls use a savepoint.

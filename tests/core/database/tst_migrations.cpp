@@ -412,7 +412,8 @@ void TestMigrations::versionSevenGainsOnlyExpenseColumns()
     QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM (") + others.arg(QStringLiteral("old")) +
                            QStringLiteral(" EXCEPT ") + others.arg(QStringLiteral("main")) + QLatin1Char(')')),
              qint64(0));
-    QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM main.sqlite_master")),
+    // Less the query indexes that every open adds (fees_query_support.h).
+    QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM main.sqlite_master WHERE name NOT LIKE 'fees_query_%'")),
              count(db, QStringLiteral("SELECT COUNT(*) FROM old.sqlite_master")));
     QCOMPARE(columns(db, QStringLiteral("main"), QStringLiteral("expenses")),
              columns(db, QStringLiteral("old"), QStringLiteral("expenses")) + QStringList({"remarks", "edit_log"}));

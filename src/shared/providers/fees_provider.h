@@ -1,0 +1,192 @@
+#pragma once
+
+#include "core/database/values.h"
+#include "core/models/fees_category.h"
+#include "core/models/fees_master.h"
+#include "core/models/fees_type.h"
+#include "core/utils/result.h"
+#include "shared/providers/fees_collection_entry.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace tessivo {
+
+class Clock;
+class DatabaseHelper;
+
+// One category's share of a receipt, as the payment dialog collects it.
+struct CategoryPayment {
+    qint64 categoryId = 0;
+    qint64 feesMasterId = 0;
+    double totalAmount = 0.0;  // what was due for the category before this payment
+    double discount = 0.0;
+    double fine = 0.0;
+    double paid = 0.0;
+};
+
+// The optional conditions of getFeesCollectionsWithDetails; each applies only when set. The
+// dates are compared as stored text, so the caller chooses their times of day.
+struct FeesCollectionFilter {
+    std::optional<qint64> academicYearId;
+    std::optional<QDateTime> startDate;  // payment_date at or after
+    std::optional<QDateTime> endDate;    // payment_date at or before
+    std::optional<qint64> classId;
+};
+
+// The store of everything about fees: categories, types, masters and their class assignments;
+// a student's dues, the payments and receipt numbers; the fee report queries. Operations are
+// synchronous and never throw: each failure writes one console line starting "Error " and the
+// operation answers its neutral result. The read... and check... forms let a screen tell a
+// failure from an empty answer. The lists change only after a write has been committed.
+class FeesProvider : public QObject {
+    Q_OBJECT
+
+public:
+    FeesProvider(DatabaseHelper& db, const Clock& clock, QObject* parent = nullptr);
+
+    // All categories and types by name (character codes, capitals first).
+    const QList<FeesCategory>& feesCategories() const { return m_feesCategories; }
+    const QList<FeesType>& feesTypes() const { return m_feesTypes; }
+    // The masters of the year last loaded, newest created first.
+    const QList<FeesMaster>& feesMasters() const { return m_feesMasters; }
+    // All payments, newest created first, kept compact (FeesCollectionEntry::toRecord gives
+    // the record).
+    const QList<FeesCollectionEntry>& feesCollections() const { return m_feesCollections; }
+    // The text of the last failed master, assignment or payment-deletion operation, or the
+    // summary of the last class assignment; cleared only by clearLastError().
+    const std::optional<QString>& lastError() const { return m_lastError; }
+    void clearLastError();
+
+    void loadFeesCategories();
+    void loadFeesTypes();
+    // Without a year: the year marked active in the table, or every year when none is marked.
+    void loadFeesMasters(std::optional<qint64> academicYearId = std::nullopt);
+    void loadFeesCollections();
+    // The masters of the year marked active, the types, the categories and the payments.
+    void refreshFeesData();
+    // refreshFeesData, then one more notification; the academic-year change hook calls it.
+    void refreshDataForAcademicYear();
+
+    bool addFeesCategory(const FeesCategory& category);
+    // Refused (false) when the category is in use or the check fails.
+    bool updateFeesCategory(const FeesCategory& category);
+    bool deleteFeesCategory(qint64 categoryId);
+    // In use: some fee master of any year has an amount for it.
+    UseCheck checkFeesCategoryUsed(qint64 categoryId);
+    // True also when the check fails, so that a failure never reads as "not in use".
+    bool isFeesCategoryUsed(qint64 categoryId);
+
+    bool addFeesType(const FeesType& type);
+    bool updateFeesType(const FeesType& type);
+    bool deleteFeesType(qint64 typeId);
+    // In use: some fee master has it.
+    UseCheck checkFeesTypeUsed(qint64 typeId);
+    bool isFeesTypeUsed(qint64 typeId);
+
+    bool addFeesMaster(const FeesMaster& master);
+    bool updateFeesMaster(const FeesMaster& master);
+    bool deleteFeesMaster(qint64 masterId);
+    // In use: some payment refers to it.
+    UseCheck checkFeesMasterUsed(qint64 masterId);
+    bool isFeesMasterUsed(qint64 masterId);
+
+    // The classes a master is assigned to, by class name.
+    QList<qint64> getAssignedClassIds(qint64 masterId);
+    QStringList getAssignedClassNames(qint64 masterId);
+    // True when at least one class was newly assigned; the new assignments are stored in one
+    // transaction. lastError holds the summary or the failure text.
+    bool assignFeesToMultipleClasses(qint64 masterId, const QList<qint64>& classIds);
+
+    // The student's due rows for the masters of the year assigned to the class of the
+    // student's active admission in that year: by fee type name, then each master's own
+    // category order. Keys: id, fees_master_id, category_id, category_name, fees_type_id,
+    // fees_type_name, amount, total_paid, total_discount, total_fine, balance, status
+    // ("Unpaid", "Partial", "Paid"), academic_year_id, created_at, updated_at.
+    Result<Rows> readStudentFeesDetails(qint64 studentId, qint64 academicYearId);
+    Rows getStudentFeesDetails(qint64 studentId, qint64 academicYearId);
+
+    // One more than the highest stored receipt number: RCP001, ..., RCP999, RCP1000.
+    QString generateReceiptNumber();
+    // One payment of one category, stored as receiptNo + "_CAT" + categoryId.
+    bool collectCategoryFees(qint64 academicYearId, qint64 categoryId, qint64 feesMasterId, const QString& receiptNo,
+                             qint64 studentId, double totalAmount, double discount, double fine, double paid);
+    // Every category payment of one receipt in one transaction: all are stored or none.
+    bool collectReceiptFees(const QString& receiptNo, qint64 studentId, qint64 academicYearId,
+                            const QList<CategoryPayment>& payments);
+
+    // The student's payments of one master and category in the year, newest payment first:
+    // every column of the payment, category_amounts and fees_type_name.
+    Rows getCategoryPaymentHistory(qint64 studentId, qint64 feesMasterId, qint64 categoryId,
+                                   qint64 academicYearId);
+    bool deletePaymentRecord(qint64 paymentId);
+    // Whether the student has paid towards a master assigned to the class of one of the
+    // student's active admissions.
+    bool hasStudentCollectedFeesForCurrentClass(qint64 studentId);
+    // Payments with first_name, last_name, guardian_name, class_name, section_name,
+    // fees_type_name and category_amounts; newest payment first.
+    Rows getFeesCollectionsWithDetails(const FeesCollectionFilter& filter = {});
+    // The rows of one receipt: the student's payments stored as receiptNo + "_CAT" + a
+    // category id, with the columns and order of getFeesCollectionsWithDetails.
+    Rows getPaymentsOfReceipt(const QString& receiptNo, qint64 studentId);
+    // Every assignment with its master's fees_type_id, fees_master_name, category_amounts,
+    // academic_year_id, fees_type_name and class_name; by class name, then fee type name.
+    Rows getAllFeesAssignments();
+
+    // The report queries load the categories first when the store holds none. Day and month
+    // run from their first 00:00:00.000 up to, not including, the next day's.
+    //
+    // Rows: student_id, first_name, last_name, class_name, section_name, fees_type_name,
+    // category_name, amount, total_paid, total_discount, total_fine, balance (above 0),
+    // academic_year_name. An empty class or fee type name does not filter.
+    Result<Rows> readDueFeesReport(std::optional<qint64> academicYearId, const QString& className = {},
+                                   const QString& feesTypeName = {});
+    Rows getDueFeesReportWithFilters(std::optional<qint64> academicYearId, const QString& className = {},
+                                     const QString& feesTypeName = {});
+    // Every column of the payment, student_first_name, student_last_name, class_name,
+    // section_name, fees_type_name, category_amounts and category_name; newest first.
+    Result<Rows> readDailyFeesCollection(std::optional<qint64> academicYearId, std::optional<qint64> classId,
+                                         const QDate& day, std::optional<qint64> feesTypeId);
+    Rows getDailyFeesCollection(std::optional<qint64> academicYearId, std::optional<qint64> classId,
+                                const QDate& day, std::optional<qint64> feesTypeId);
+    // As the daily list, with payment_day; a fee type name of "all" does not filter.
+    Result<Rows> readMonthlyFeesCollection(std::optional<qint64> academicYearId,
+                                           const std::optional<QString>& feesTypeName,
+                                           std::optional<qint64> classId, std::optional<qint64> feesTypeId,
+                                           int month, int year);
+    Rows getMonthlyFeesCollection(std::optional<qint64> academicYearId, const std::optional<QString>& feesTypeName,
+                                  std::optional<qint64> classId, std::optional<qint64> feesTypeId, int month,
+                                  int year);
+    // total_receipts, total_collected, average_collection, class_wise (class_name,
+    // receipt_count, class_total) and fee_type_wise (fee_type_name, receipt_count, type_total).
+    Result<Row> readMonthlyCollectionSummary(int month, int year);
+    Row getMonthlyCollectionSummary(int month, int year);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    UseCheck checkUsage(const char* failure, const QString& countSql, qint64 id);
+    bool categoryUsed(qint64 categoryId);
+    Rows assignedClasses(qint64 masterId);
+    FeesCollection newPayment(qint64 academicYearId, qint64 studentId, const QString& receiptNo,
+                              const CategoryPayment& payment) const;
+    void ensureCategoriesLoaded();
+    QString categoryNameOf(qint64 categoryId) const;
+    Rows withCategoryNames(Rows rows) const;
+
+    DatabaseHelper& m_db;
+    const Clock& m_clock;
+    QList<FeesCategory> m_feesCategories;
+    QList<FeesType> m_feesTypes;
+    QList<FeesMaster> m_feesMasters;
+    QList<FeesCollectionEntry> m_feesCollections;
+    std::optional<QString> m_lastError;
+};
+
+}  // namespace tessivo

@@ -1,0 +1,274 @@
+#include "shared/providers/fees_report_queries.h"
+
+#include "core/database/database_helper.h"
+#include "core/utils/category_amounts.h"
+#include "core/utils/money.h"
+
+#include <QDebug>
+#include <QStringList>
+
+namespace tessivo {
+
+namespace {
+
+QString sql(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+// A SUM or a column that may be an integer, a real or NULL (no payments).
+double number(const RowCursor& row, int column)
+{
+    switch (row.kind(column)) {
+    case RowCursor::Kind::Integer:
+        return double(row.integer(column));
+    case RowCursor::Kind::Real:
+        return row.real(column);
+    default:
+        return 0.0;
+    }
+}
+
+// One student with one fee master assigned to the class of the student's admission.
+struct StudentMaster {
+    qint64 studentId = 0;
+    QString firstName;
+    QString lastName;
+    QString className;
+    QString sectionName;
+    qint64 feesMasterId = 0;
+    QString categoryAmounts;
+    QString feesTypeName;
+    QString academicYearName;
+    qint64 academicYearId = 0;
+};
+
+QList<StudentMaster> readStudentMasters(DatabaseHelper& db, const DueReportFilter& filter)
+{
+    QString where;
+    QVariantList args;
+    if (!filter.className.isEmpty()) {
+        where += QStringLiteral(" AND c.name = ?");
+        args << filter.className;
+    }
+    if (!filter.feesTypeName.isEmpty()) {
+        where += QStringLiteral(" AND ft.name = ?");
+        args << filter.feesTypeName;
+    }
+    if (filter.academicYearId) {
+        where += QStringLiteral(" AND ay.id = ?");
+        args << *filter.academicYearId;
+    }
+    // The admission and the master belong to the same year: a master of another year is not
+    // a due that can be collected from this admission.
+    const QString statement =
+        sql("SELECT s.id, s.first_name, s.last_name, c.name, sec.name, fm.id, fm.category_amounts, ft.name,"
+            " ay.year_name, ay.id"
+            " FROM students AS s"
+            " JOIN student_admissions AS sa ON s.id = sa.student_id AND sa.is_active = 1"
+            " JOIN classes AS c ON sa.class_id = c.id"
+            " JOIN sections AS sec ON sa.section_id = sec.id"
+            " JOIN fees_assignments AS fa ON sa.class_id = fa.class_id"
+            " JOIN fees_master AS fm ON fa.fees_master_id = fm.id AND fm.academic_year_id = sa.academic_year_id"
+            " JOIN fees_types AS ft ON fm.fees_type_id = ft.id"
+            " JOIN academic_years AS ay ON fm.academic_year_id = ay.id"
+            " WHERE 1=1") +
+        where + sql(" ORDER BY s.first_name, s.last_name, ft.name, s.id, fm.id");
+
+    QList<StudentMaster> rows;
+    db.forEachRow(statement, args, [&](const RowCursor& row) {
+        rows.append({row.integer(0), row.text(1), row.text(2), row.text(3), row.text(4), row.integer(5),
+                     row.text(6), row.text(7), row.text(8), row.integer(9)});
+    });
+    return rows;
+}
+
+}  // namespace
+
+qint64 unclampedBalancePaise(double amount, const CategoryTotals& totals)
+{
+    return money::toPaise(amount) + totals.finePaise - totals.paidPaise - totals.discountPaise;
+}
+
+PaymentTotals PaymentTotals::read(DatabaseHelper& db, std::optional<qint64> academicYearId,
+                                  std::optional<qint64> studentId)
+{
+    QString where;
+    QVariantList args;
+    if (academicYearId) {
+        where += QStringLiteral(" AND fm.academic_year_id = ? AND fc.academic_year_id = ?");
+        args << *academicYearId << *academicYearId;
+    }
+    if (studentId) {
+        where += QStringLiteral(" AND fc.student_id = ?");
+        args << *studentId;
+    }
+    const QString statement =
+        sql("SELECT fc.student_id, fc.fees_master_id, receipt_category(fc.receipt_no) AS category_id,"
+            " SUM(fc.paid_amount), SUM(COALESCE(fc.discount_amount, 0)), SUM(COALESCE(fc.fine_amount, 0))"
+            " FROM fees_collections AS fc"
+            " JOIN fees_master AS fm ON fc.fees_master_id = fm.id AND fc.academic_year_id = fm.academic_year_id"
+            " WHERE 1=1") +
+        where + sql(" GROUP BY fc.student_id, fc.fees_master_id, category_id HAVING category_id IS NOT NULL");
+
+    PaymentTotals totals;
+    db.forEachRow(statement, args, [&](const RowCursor& row) {
+        totals.m_totals.insert({row.integer(0), row.integer(1), row.integer(2)},
+                               {money::toPaise(number(row, 3)), money::toPaise(number(row, 4)),
+                                money::toPaise(number(row, 5))});
+    });
+    return totals;
+}
+
+CategoryTotals PaymentTotals::of(qint64 studentId, qint64 feesMasterId, qint64 categoryId) const
+{
+    return m_totals.value({studentId, feesMasterId, categoryId});
+}
+
+QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter)
+{
+    const QList<StudentMaster> studentMasters = readStudentMasters(db, filter);
+    const PaymentTotals totals = PaymentTotals::read(db, filter.academicYearId, std::nullopt);
+
+    // Each master's amounts are read once; an unreadable one keeps its error for every student.
+    struct Amounts {
+        CategoryAmounts amounts;
+        QString error;
+    };
+    QHash<qint64, Amounts> amountsOfMaster;
+
+    QList<DueEntry> entries;
+    for (const StudentMaster& row : studentMasters) {
+        auto found = amountsOfMaster.find(row.feesMasterId);
+        if (found == amountsOfMaster.end()) {
+            Amounts amounts;
+            try {
+                amounts.amounts = category_amounts::read(row.categoryAmounts);
+            } catch (const RecordError& error) {
+                amounts.error = error.text();
+            }
+            found = amountsOfMaster.insert(row.feesMasterId, amounts);
+        }
+        if (!found->error.isEmpty()) {
+            qWarning().noquote() << QStringLiteral("Error processing category amounts for student %1: %2")
+                                        .arg(row.firstName, found->error);
+            continue;
+        }
+        for (const auto& [categoryId, amount] : found->amounts) {
+            const CategoryTotals paid = totals.of(row.studentId, row.feesMasterId, categoryId);
+            const qint64 balance = unclampedBalancePaise(amount, paid);
+            if (balance <= 0)
+                continue;
+            entries.append({row.studentId, row.firstName, row.lastName, row.className, row.sectionName,
+                            row.feesMasterId, row.feesTypeName, row.academicYearId, row.academicYearName, categoryId,
+                            amount, paid, balance});
+        }
+    }
+    return entries;
+}
+
+Result<double> dueFeesTotal(DatabaseHelper& db, std::optional<qint64> academicYearId)
+{
+    try {
+        qint64 total = 0;
+        for (const DueEntry& entry : readDueEntries(db, {academicYearId, {}, {}}))
+            total += entry.balancePaise;
+        return Result<double>::ok(money::fromPaise(total));
+    } catch (const std::exception& error) {
+        return Result<double>::failure(QString::fromUtf8(error.what()));
+    }
+}
+
+const char* const kPaymentListFromSql =
+    " FROM fees_collections AS fc"
+    " JOIN students AS s ON fc.student_id = s.id"
+    " JOIN student_admissions AS sa ON s.id = sa.student_id AND sa.is_active = 1"
+    " JOIN classes AS c ON sa.class_id = c.id"
+    " JOIN sections AS sec ON sa.section_id = sec.id"
+    " JOIN fees_master AS fm ON fc.fees_master_id = fm.id"
+    " JOIN fees_types AS ft ON fm.fees_type_id = ft.id";
+
+Rows readCollectionList(DatabaseHelper& db, const CollectionListQuery& query)
+{
+    QString where = QStringLiteral(" WHERE fc.payment_date >= ? AND fc.payment_date < ?");
+    QVariantList args{query.range.from, query.range.until};
+    if (query.classId) {
+        where += QStringLiteral(" AND sa.class_id = ?");
+        args << *query.classId;
+    }
+    if (query.feesTypeId) {
+        where += QStringLiteral(" AND fm.fees_type_id = ?");
+        args << *query.feesTypeId;
+    }
+    if (query.academicYearId) {
+        where += QStringLiteral(" AND fm.academic_year_id = ?");
+        args << *query.academicYearId;
+    }
+    if (query.feesTypeName && *query.feesTypeName != QLatin1String("all")) {
+        where += QStringLiteral(" AND ft.name = ?");
+        args << *query.feesTypeName;
+    }
+    const QString statement =
+        sql("SELECT fc.*, s.first_name AS student_first_name, s.last_name AS student_last_name,"
+            " s.id AS student_id, c.name AS class_name, sec.name AS section_name, ft.name AS fees_type_name,"
+            " fm.category_amounts") +
+        (query.withPaymentDay ? sql(", DATE(fc.payment_date) AS payment_day") : QString()) +
+        sql(kPaymentListFromSql) + where + sql(" ORDER BY fc.payment_date DESC, fc.created_at DESC");
+    return db.rawQuery(statement, args);
+}
+
+Row emptyCollectionSummary()
+{
+    return {{QStringLiteral("total_receipts"), qint64(0)},
+            {QStringLiteral("total_collected"), 0.0},
+            {QStringLiteral("average_collection"), 0.0},
+            {QStringLiteral("class_wise"), QVariantList()},
+            {QStringLiteral("fee_type_wise"), QVariantList()}};
+}
+
+Row readCollectionSummary(DatabaseHelper& db, const StoredDateRange& range)
+{
+    const QVariantList args{range.from, range.until};
+    const Rows totals = db.rawQuery(
+        sql("SELECT COUNT(*) AS total_receipts, SUM(fc.paid_amount) AS total_collected,"
+            " AVG(fc.paid_amount) AS average_collection"
+            " FROM fees_collections AS fc WHERE fc.payment_date >= ? AND fc.payment_date < ?"),
+        args);
+    const Rows byClass = db.rawQuery(
+        sql("SELECT c.name AS class_name, COUNT(*) AS receipt_count, SUM(fc.paid_amount) AS class_total"
+            " FROM fees_collections AS fc"
+            " JOIN students AS s ON fc.student_id = s.id"
+            " JOIN student_admissions AS sa ON s.id = sa.student_id AND sa.is_active = 1"
+            " JOIN classes AS c ON sa.class_id = c.id"
+            " WHERE fc.payment_date >= ? AND fc.payment_date < ?"
+            " GROUP BY c.name ORDER BY class_total DESC"),
+        args);
+    const Rows byType = db.rawQuery(
+        sql("SELECT ft.name AS fee_type_name, COUNT(*) AS receipt_count, SUM(fc.paid_amount) AS type_total"
+            " FROM fees_collections AS fc"
+            " JOIN fees_master AS fm ON fc.fees_master_id = fm.id"
+            " JOIN fees_types AS ft ON fm.fees_type_id = ft.id"
+            " WHERE fc.payment_date >= ? AND fc.payment_date < ?"
+            " GROUP BY ft.name ORDER BY type_total DESC"),
+        args);
+
+    const auto list = [](const Rows& rows) {
+        QVariantList list;
+        list.reserve(rows.size());
+        for (const Row& row : rows)
+            list.append(row);
+        return list;
+    };
+    Row summary = emptyCollectionSummary();
+    if (!totals.isEmpty()) {
+        const Row& first = totals.first();
+        summary[QStringLiteral("total_receipts")] = first.value(QStringLiteral("total_receipts")).toLongLong();
+        summary[QStringLiteral("total_collected")] = first.value(QStringLiteral("total_collected")).toDouble();
+        summary[QStringLiteral("average_collection")] = first.value(QStringLiteral("average_collection")).toDouble();
+    }
+    summary[QStringLiteral("class_wise")] = list(byClass);
+    summary[QStringLiteral("fee_type_wise")] = list(byType);
+    return summary;
+}
+
+}  // namespace tessivo

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/database/values.h"
+#include "core/utils/date_range.h"
+#include "core/utils/result.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The fee queries that scale with the payments, on the database alone. Each reads what it
+// needs in a few statements and merges in memory; none runs a query per row or category.
+// They throw DbError, except dueFeesTotal, which answers a Result.
+namespace tessivo {
+
+class DatabaseHelper;
+
+// What a student has paid towards one category of one fee master, in whole paise.
+struct CategoryTotals {
+    qint64 paidPaise = 0;
+    qint64 discountPaise = 0;
+    qint64 finePaise = 0;
+};
+
+// The amount still due: amount + fines − paid − discounts, in paise, not limited at 0.
+qint64 unclampedBalancePaise(double amount, const CategoryTotals& totals);
+
+// The sums of the payments per student, fee master and category (read from the stored
+// receipt number by receipt_category()), each payment counted only in its fee master's own
+// academic year. One grouped query.
+class PaymentTotals {
+public:
+    // Of the masters of one academic year or of all, and of one student or of all.
+    static PaymentTotals read(DatabaseHelper& db, std::optional<qint64> academicYearId,
+                              std::optional<qint64> studentId);
+    // Nothing paid when no payment of that student, master and category is stored.
+    CategoryTotals of(qint64 studentId, qint64 feesMasterId, qint64 categoryId) const;
+
+private:
+    struct Key {
+        qint64 studentId;
+        qint64 feesMasterId;
+        qint64 categoryId;
+        bool operator==(const Key&) const = default;
+        friend size_t qHash(const Key& key, size_t seed)
+        {
+            return qHashMulti(seed, key.studentId, key.feesMasterId, key.categoryId);
+        }
+    };
+    QHash<Key, CategoryTotals> m_totals;
+};
+
+// One student, fee master and category of the due-fees report.
+struct DueEntry {
+    qint64 studentId = 0;
+    QString firstName;
+    QString lastName;
+    QString className;
+    QString sectionName;
+    qint64 feesMasterId = 0;
+    QString feesTypeName;
+    qint64 academicYearId = 0;
+    QString academicYearName;
+    qint64 categoryId = 0;
+    double amount = 0.0;
+    CategoryTotals totals;
+    qint64 balancePaise = 0;  // above 0
+};
+
+struct DueReportFilter {
+    std::optional<qint64> academicYearId;
+    QString className;     // empty: every class
+    QString feesTypeName;  // empty: every fee type
+};
+
+// The dues that can be collected: every student with an active admission, each fee master of
+// the admission's own academic year assigned to the admission's class, each category of the
+// master in its order, kept when the balance is above 0; by first name, last name and fee type
+// name. A master whose category amounts cannot be read is skipped for that student with the
+// console line "Error processing category amounts for student ...".
+QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter);
+
+// The total balance of the due-fees report of one academic year; with no year, over all
+// years. Writes no console line of its own on failure: the caller reports it.
+Result<double> dueFeesTotal(DatabaseHelper& db, std::optional<qint64> academicYearId);
+
+// The FROM clause of the payment lists: each payment with its student, the class and section
+// of the student's active admission (fc, s, sa, c, sec), its fee master (fm) and fee type (ft).
+// A payment of a student without an active admission is not listed.
+extern const char* const kPaymentListFromSql;
+
+// Conditions of the day and month collection lists; each applies only when given.
+struct CollectionListQuery {
+    StoredDateRange range;
+    std::optional<qint64> academicYearId;
+    std::optional<qint64> classId;
+    std::optional<qint64> feesTypeId;
+    std::optional<QString> feesTypeName;  // "all" does not filter
+    bool withPaymentDay = false;
+};
+
+// The payments of the range, newest payment first, with the student, class, section, fee type
+// and category amounts (and payment_day when asked); category_name is left to the caller.
+Rows readCollectionList(DatabaseHelper& db, const CollectionListQuery& query);
+
+// total_receipts, total_collected, average_collection, class_wise and fee_type_wise of the
+// payments in the range.
+Row readCollectionSummary(DatabaseHelper& db, const StoredDateRange& range);
+// The summary of a month without payments (and of a failed read).
+Row emptyCollectionSummary();
+
+}  // namespace tessivo
