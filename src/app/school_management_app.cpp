@@ -1,17 +1,24 @@
 #include "app/school_management_app.h"
 
 #include "app/app_context.h"
+#include "app/app_services.h"
 #include "app/main_window.h"
 #include "app/my_app.h"
 #include "core/platform/app_paths.h"
 #include "core/platform/clock.h"
+#include "core/platform/qt_file_dialogs.h"
+#include "shared/widgets/dialog_host.h"
+#include "shared/widgets/message_bar.h"
 
 #include <QApplication>
 
 namespace tessivo {
 
 SchoolManagementApp::SchoolManagementApp(std::unique_ptr<AppPaths> paths, std::unique_ptr<Clock> clock)
-    : m_paths(std::move(paths)), m_clock(std::move(clock)), m_database(m_paths->databaseFile(), m_clock.get())
+    : m_paths(std::move(paths)),
+      m_clock(std::move(clock)),
+      m_database(m_paths->databaseFile(), m_clock.get()),
+      m_fileDialogs(std::make_unique<QtFileDialogs>())
 {
     registerPages(m_pages);
 }
@@ -22,6 +29,7 @@ bool SchoolManagementApp::openDatabase(QString* error)
 {
     try {
         m_database.open();
+        m_services = std::make_unique<AppServices>(m_database, *m_clock, *m_paths, *m_fileDialogs);
         return true;
     } catch (const std::exception& failure) {
         if (error)
@@ -36,8 +44,15 @@ void SchoolManagementApp::showMainWindow()
     if (m_window)
         return;
     MyApp::applyTheme(*qApp);
-    m_context = std::make_unique<AppContext>(AppContext{*m_clock, *m_paths, m_navigator});
     m_window = std::make_unique<MainWindow>();
+    m_fileDialogs->setParentWidget(m_window.get());
+    // Dialogs and the message bar lie over the whole window, above pages pushed over the home page.
+    auto* dialogs = new DialogHost(m_window.get(), m_window.get());
+    auto* messenger = new Messenger(m_window.get(), m_window.get());
+    AppServices& s = *m_services;
+    m_context = std::make_unique<AppContext>(AppContext{*m_clock, *m_paths, m_navigator, *dialogs, *messenger,
+                                                        *m_fileDialogs, s.photos, s.backup, s.students, s.academic,
+                                                        s.fees, s.payroll, s.expenses, s.schoolInfo, s.dashboard});
     m_myApp = new MyApp(*m_context, m_pages, m_window->windowControl());
     m_window->setContent(m_myApp);
     m_window->placeOnScreenUnderPointer();

@@ -11,8 +11,12 @@
 namespace tessivo {
 
 class AppPaths;
+class AppServices;
 class Clock;
+class DialogHost;
 class MainWindow;
+class Messenger;
+class QtFileDialogs;
 class MyApp;
 struct AppContext;
 
@@ -39,17 +43,19 @@ public:
     Navigator& navigator() { return m_navigator; }
     MainWindow* mainWindow() const { return m_window.get(); }
     MyApp* myApp() const { return m_myApp; }
+    // The stores and services; there once the database is open.
+    AppServices* services() const { return m_services.get(); }
+    AppContext* context() const { return m_context.get(); }
 
 private:
     std::unique_ptr<AppPaths> m_paths;
     std::unique_ptr<Clock> m_clock;
     DatabaseHelper m_database;
 
-    // The seven stores are created here, on the open database and in this order:
-    // StudentProvider, AcademicProvider, FeesProvider, PayrollProvider, ExpenseProvider,
-    // SchoolInfoProvider, DashboardProvider. Declared after the connection and before the
-    // window, they outlive every page and die before the connection. The academic-year
-    // change hook is installed on AcademicProvider together with them.
+    std::unique_ptr<QtFileDialogs> m_fileDialogs;
+    // The seven stores, made on the open database; they outlive every page and die
+    // before the connection.
+    std::unique_ptr<AppServices> m_services;
 
     Navigator m_navigator;
     PageRegistry m_pages;

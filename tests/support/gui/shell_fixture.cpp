@@ -1,6 +1,8 @@
 #include "support/gui/shell_fixture.h"
 
 #include "app/my_app.h"
+#include "shared/widgets/dialog_host.h"
+#include "shared/widgets/message_bar.h"
 #include "modules/home/screens/home_screen.h"
 
 #include <QApplication>
@@ -10,7 +12,26 @@
 
 namespace tessivo::test {
 
-ShellFixture::ShellFixture() : paths(dir.path()), context{clock, paths, navigator}
+namespace {
+
+std::unique_ptr<AppContext> makeContext(ShellFixture& f)
+{
+    AppServices& s = f.services;
+    return std::make_unique<AppContext>(AppContext{f.clock, f.paths, f.navigator, *f.dialogs, *f.messenger,
+                                                   f.fileDialogs, s.photos, s.backup, s.students, s.academic,
+                                                   s.fees, s.payroll, s.expenses, s.schoolInfo, s.dashboard});
+}
+
+}  // namespace
+
+ShellFixture::ShellFixture()
+    : clock(data.clock()),
+      paths(data.paths()),
+      services(data.db(), clock, paths, fileDialogs),
+      dialogs(new DialogHost(&window, &window)),
+      messenger(new Messenger(&window, &window)),
+      contextHolder(makeContext(*this)),
+      context(*contextHolder)
 {
     MyApp::applyTheme(*qApp);
     registerPages(pages);

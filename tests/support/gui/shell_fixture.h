@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/app_context.h"
+#include "app/app_services.h"
 #include "app/main_window.h"
 #include "app/navigator.h"
 #include "app/page_registry.h"
 #include "support/fixture.h"
+#include "support/gui/fake_file_dialogs.h"
 #include "support/gui/fake_window_control.h"
 
 #include <QPoint>
@@ -13,14 +15,17 @@
 class QWindow;
 
 namespace tessivo {
+class DialogHost;
 class HomeScreen;
+class Messenger;
 class MyApp;
 }
 
 namespace tessivo::test {
 
 // The main window with the application object on the program's own pages, shown at
-// 1200 x 800, its window operations going to a fake.
+// 1200 x 800, its window operations going to a fake: a database file of its own, the
+// stores on it, fake file dialogs, and the dialog host and message bar on the window.
 class ShellFixture {
 public:
     ShellFixture();
@@ -42,14 +47,19 @@ public:
     void doubleClick(QWidget* widget, QPoint at = {});
     QPoint inWindow(QWidget* widget, QPoint at) const;
 
-    FixedClock clock;
-    QTemporaryDir dir;
-    TestAppPaths paths;
+    DbFixture data;
+    FixedClock& clock;
+    const TestAppPaths& paths;
+    FakeFileDialogs fileDialogs;
+    AppServices services;
     Navigator navigator;
-    AppContext context;
     PageRegistry pages;
     FakeWindowControl control;
     MainWindow window;
+    DialogHost* dialogs = nullptr;
+    Messenger* messenger = nullptr;
+    std::unique_ptr<AppContext> contextHolder;
+    AppContext& context;
     MyApp* app = nullptr;
 };
 

@@ -1,0 +1,34 @@
+#include "app/app_services.h"
+
+#include "shared/providers/fees_report_queries.h"
+
+namespace tessivo {
+
+AppServices::AppServices(DatabaseHelper& db, const Clock& clock, const AppPaths& paths, FileDialogs& fileDialogs)
+    : students(db, clock),
+      academic(db, clock),
+      fees(db, clock),
+      payroll(db, clock),
+      expenses(db, clock),
+      schoolInfo(db, clock),
+      dashboard(db, clock, [&db](std::optional<qint64> yearId) { return dueFeesTotal(db, yearId); }),
+      photos(paths, clock, fileDialogs),
+      backup(db, clock)
+{
+    academic.setAcademicYearChangeHook([this] { onActiveYearChanged(); });
+}
+
+void AppServices::onActiveYearChanged()
+{
+    students.refreshDataForAcademicYear();
+    fees.refreshDataForAcademicYear();
+    payroll.refreshDataForAcademicYear();
+    expenses.refreshDataForAcademicYear();
+    const std::optional<AcademicYear>& year = academic.activeAcademicYear();
+    if (!year)
+        return;
+    expenses.setDateFilter(year->startDate, year->endDate);
+    dashboard.refreshDashboard(year->id);
+}
+
+}  // namespace tessivo
