@@ -713,9 +713,9 @@ bool FeesProvider::deletePaymentRecord(qint64 paymentId)
     return true;
 }
 
-bool FeesProvider::hasStudentCollectedFeesForCurrentClass(qint64 studentId)
+Result<bool> FeesProvider::readStudentCollectedFeesForCurrentClass(qint64 studentId)
 {
-    return attempt("Error checking student fees collection status: ", false, [&] {
+    return attemptResult<bool>("Error checking student fees collection status: ", [&] {
         const Rows rows = m_db.rawQuery(
             sql("SELECT COUNT(*) as count FROM fees_collections AS fc"
                 " JOIN fees_master AS fm ON fc.fees_master_id = fm.id"
@@ -725,6 +725,11 @@ bool FeesProvider::hasStudentCollectedFeesForCurrentClass(qint64 studentId)
             {studentId, studentId});
         return !rows.isEmpty() && record_fields::requiredInt(rows.first(), QStringLiteral("count")) > 0;
     });
+}
+
+bool FeesProvider::hasStudentCollectedFeesForCurrentClass(qint64 studentId)
+{
+    return readStudentCollectedFeesForCurrentClass(studentId).valueOr(false);
 }
 
 Rows FeesProvider::getFeesCollectionsWithDetails(const FeesCollectionFilter& filter)

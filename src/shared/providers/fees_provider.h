@@ -126,7 +126,9 @@ public:
                                    qint64 academicYearId);
     bool deletePaymentRecord(qint64 paymentId);
     // Whether the student has paid towards a master assigned to the class of one of the
-    // student's active admissions.
+    // student's active admissions. The Result form tells a failed check from "no fees"; the
+    // boolean form answers false on a failure.
+    Result<bool> readStudentCollectedFeesForCurrentClass(qint64 studentId);
     bool hasStudentCollectedFeesForCurrentClass(qint64 studentId);
     // Payments with first_name, last_name, guardian_name, class_name, section_name,
     // fees_type_name and category_amounts; newest payment first.
