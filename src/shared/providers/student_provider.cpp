@@ -172,6 +172,22 @@ bool StudentProvider::updateStudent(const Student& student)
     return true;
 }
 
+Result<bool> StudentProvider::readEmailTaken(const QString& email, std::optional<qint64> exceptStudentId)
+{
+    bool taken = false;
+    const auto error = attempt(QStringLiteral("Error checking e-mail: "), [&] {
+        // trim() with the white space a typed address may carry, not only blanks.
+        const Rows rows = m_db.rawQuery(
+            QStringLiteral("SELECT COUNT(*) AS count FROM students WHERE email IS NOT NULL"
+                           " AND lower(trim(email, char(32, 9, 10, 11, 12, 13))) = ? AND (? IS NULL OR id <> ?)"),
+            {email.trimmed().toLower(), record_fields::value(exceptStudentId), record_fields::value(exceptStudentId)});
+        taken = !rows.isEmpty() && record_fields::requiredInt(rows.first(), QStringLiteral("count")) > 0;
+    });
+    if (error)
+        return Result<bool>::failure(*error);
+    return Result<bool>::ok(taken);
+}
+
 bool StudentProvider::deleteStudent(qint64 id)
 {
     const auto error = attempt(QStringLiteral("Error deleting student: "), [&] {

@@ -3,6 +3,7 @@
 #include "core/database/values.h"
 #include "core/models/student.h"
 #include "core/models/student_admission.h"
+#include "core/utils/result.h"
 
 #include <QDateTime>
 #include <QList>
@@ -49,6 +50,9 @@ public:
 
     std::optional<qint64> addStudent(const Student& student);
     bool updateStudent(const Student& student);
+    // Whether some student other than `exceptStudentId` holds the e-mail, both sides trimmed
+    // and lower-cased; every student of every year counts. One query, no reload.
+    Result<bool> readEmailTaken(const QString& email, std::optional<qint64> exceptStudentId = std::nullopt);
     // Deletes the student's payments, admissions and the student together.
     bool deleteStudent(qint64 id);
     // The reload run by the academic-year change hook.

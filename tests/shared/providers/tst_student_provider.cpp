@@ -98,6 +98,9 @@ private Q_SLOTS:
     void friendlyMessages();
     void deleteStudentRemovesPaymentsAndAdmissionsTogether();
     void deleteStudentFailureDeletesNothing();
+    void emailTaken_data();
+    void emailTaken();
+    void emailCheckFailureIsNoAnswer();
 
     void rollNumbers_data();
     void rollNumbers();
@@ -337,6 +340,51 @@ void TestStudentProvider::deleteStudentFailureDeletesNothing()
     QCOMPARE(s.store.lastError().value_or(QString()),
              QStringLiteral("Unexpected error while deleting student. Details: disk I/O error"));
     QCOMPARE(s.notified.size(), 0);
+}
+
+void TestStudentProvider::emailTaken_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<bool>("exceptStored");  // the student holding the address is the one edited
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("same address") << "asha@school.in" << false << true;
+    QTest::newRow("other case and blanks") << "  ASHA@School.IN\t" << false << true;
+    QTest::newRow("stored with blanks around it") << "old@school.in" << false << true;
+    QTest::newRow("the edited student's own") << "asha@school.in" << true << false;
+    QTest::newRow("nobody's") << "new@school.in" << false << false;
+    QTest::newRow("a part of one") << "sha@school.in" << false << false;
+}
+
+void TestStudentProvider::emailTaken()
+{
+    QFETCH(QString, email);
+    QFETCH(bool, exceptStored);
+    QFETCH(bool, taken);
+
+    Store s;
+    const qint64 asha = seed::student(s.db, "Asha", stamp(1));
+    const qint64 old = seed::student(s.db, "Old", stamp(2));
+    seed::student(s.db, "NoMail", stamp(3));
+    s.db.execute(QStringLiteral("UPDATE students SET email = 'Asha@School.in' WHERE id = %1").arg(asha));
+    s.db.execute(QStringLiteral("UPDATE students SET email = ' old@school.in ' WHERE id = %1").arg(old));
+    const std::optional<qint64> except = exceptStored ? std::optional<qint64>(asha) : std::nullopt;
+
+    const Result<bool> answer = s.store.readEmailTaken(email, except);
+    QVERIFY(answer.isOk());
+    QCOMPARE(answer.value(), taken);
+    QCOMPARE(s.notified.size(), 0);
+}
+
+void TestStudentProvider::emailCheckFailureIsNoAnswer()
+{
+    Store s;
+    s.db.execute(QStringLiteral("ALTER TABLE students RENAME TO students_gone"));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error checking e-mail: no such table: students"));
+    const Result<bool> answer = s.store.readEmailTaken(QStringLiteral("asha@school.in"));
+    QVERIFY(!answer.isOk());
+    QVERIFY(answer.error().startsWith(QStringLiteral("no such table: students")));
 }
 
 void TestStudentProvider::rollNumbers_data()

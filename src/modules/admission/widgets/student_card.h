@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/database/values.h"
+
+#include <QCache>
+#include <QMenu>
+#include <QMetaType>
+#include <QPixmap>
+#include <QString>
+#include <QStyledItemDelegate>
+
+namespace tessivo {
+
+// What a student card shows of a student row, worked out once per row.
+struct StudentCardTexts {
+    QString name;
+    QString roll;          // "Roll: 007"
+    QString classSection;  // "Class: Class 1-A"
+    QString guardian;
+    QString phone;
+    QString admitted;  // dd/MM/yyyy
+};
+
+// The card's texts: "N/A" where the row lacks a value or holds NULL, an empty text as it is,
+// the guardian's mobile where the student's own is missing, the admission date's day only.
+StudentCardTexts studentCardTexts(const Row& row);
+
+// The circular thumbnails of the cards: each photo file is decoded once, at card size, and
+// kept; a file that does not decode is remembered as such and not read again.
+class CardPhotoCache {
+public:
+    explicit CardPhotoCache(int size, qreal devicePixelRatio);
+    // Null when the file is missing or does not decode.
+    QPixmap thumbnail(const QString& absolutePath);
+    int decodedCount() const { return m_decoded; }
+
+private:
+    int m_size;
+    qreal m_ratio;
+    QCache<QString, QPixmap> m_cache;
+    int m_decoded = 0;
+};
+
+// Paints one student card per row of the admission list: the photo, the name, the roll and
+// class chips, guardian and telephone, the admission date and a menu button. The model
+// gives the texts under TextsRole and the photo's absolute path under PhotoFileRole. A
+// click on the menu button asks for the card's menu through menuRequested.
+class StudentCardDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    enum Role { TextsRole = Qt::UserRole + 1, PhotoFileRole, RowRole };
+
+    static constexpr int kPhotoSize = 60;
+    static constexpr int kPadding = 16;
+    static constexpr int kGapBelow = 16;
+    static constexpr int kMenuButtonSize = 40;
+
+    explicit StudentCardDelegate(QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Where a card and its menu button lie inside an item's rectangle.
+    static QRect cardRect(const QRect& itemRect);
+    static QRect menuButtonRect(const QRect& itemRect);
+    static int cardHeight();
+
+    CardPhotoCache& photos() const { return m_photos; }
+
+Q_SIGNALS:
+    void menuRequested(const QModelIndex& index, const QPoint& globalPosition);
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+private:
+    mutable CardPhotoCache m_photos;
+};
+
+// The card's menu: "View Details", "Edit" and "Delete" (red), with the action object names
+// viewDetailsAction, editAction and deleteAction.
+class StudentCardMenu : public QMenu {
+    Q_OBJECT
+public:
+    explicit StudentCardMenu(QWidget* parent = nullptr);
+
+    QAction* viewAction() const { return m_view; }
+    QAction* editAction() const { return m_edit; }
+    QAction* deleteAction() const { return m_delete; }
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
+
+private:
+    QAction* m_view;
+    QAction* m_edit;
+    QAction* m_delete;
+};
+
+}  // namespace tessivo
+
+Q_DECLARE_METATYPE(tessivo::StudentCardTexts)
