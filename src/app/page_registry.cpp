@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/plain_page.h"
+#include "modules/admission/screens/admission_list_screen.h"
 
 #include <QWidget>
 
@@ -68,7 +69,7 @@ RoutePageFactory routeStandIn(const char* className, const char* title)
 void registerPages(PageRegistry& registry)
 {
     registry.setHomePage(0, homeStandIn("DashboardScreen", "Dashboard"));
-    registry.setHomePage(1, homeStandIn("AdmissionListScreen", "Admissions"));
+    registry.setHomePage(1, [](AppContext& context, const SelectPage&) { return new AdmissionListScreen(context); });
     registry.setHomePage(2, homeStandIn("AcademicYearScreen", "Academic Years"));
     registry.setHomePage(3, homeStandIn("FeesCollectionScreen", "Fees Collection"));
     registry.setHomePage(4, homeStandIn("StaffScreen", "Staff"));

@@ -56,6 +56,22 @@ int contentHeight()
 
 }  // namespace
 
+namespace student_row {
+
+QString text(const Row& row, const QString& key)
+{
+    return textOr(row, key);
+}
+
+QString day(const Row& row, const QString& key)
+{
+    const QVariant value = row.value(key);
+    const auto date = isMissing(value) ? std::nullopt : iso_time::parse(value.toString());
+    return date ? date->toString(QStringLiteral("dd/MM/yyyy")) : kNotAvailable;
+}
+
+}  // namespace student_row
+
 StudentCardTexts studentCardTexts(const Row& row)
 {
     StudentCardTexts texts;
@@ -67,9 +83,7 @@ StudentCardTexts studentCardTexts(const Row& row)
     texts.guardian = textOr(row, QStringLiteral("guardian_name"));
     const QVariant mobile = row.value(QStringLiteral("mobile"));
     texts.phone = isMissing(mobile) ? textOr(row, QStringLiteral("guardian_mobile")) : mobile.toString();
-    const QVariant admitted = row.value(QStringLiteral("admission_date"));
-    const auto date = isMissing(admitted) ? std::nullopt : iso_time::parse(admitted.toString());
-    texts.admitted = date ? date->toString(QStringLiteral("dd/MM/yyyy")) : kNotAvailable;
+    texts.admitted = student_row::day(row, QStringLiteral("admission_date"));
     return texts;
 }
 

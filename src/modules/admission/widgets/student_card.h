@@ -21,6 +21,13 @@ struct StudentCardTexts {
     QString admitted;  // dd/MM/yyyy
 };
 
+// Texts of a student row's values as the admission pages show them: "N/A" for a key the
+// row lacks or holds as NULL, an empty text as it is; dates as dd/MM/yyyy (the day only).
+namespace student_row {
+QString text(const Row& row, const QString& key);
+QString day(const Row& row, const QString& key);
+}  // namespace student_row
+
 // The card's texts: "N/A" where the row lacks a value or holds NULL, an empty text as it is,
 // the guardian's mobile where the student's own is missing, the admission date's day only.
 StudentCardTexts studentCardTexts(const Row& row);

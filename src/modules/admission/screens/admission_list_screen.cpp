@@ -1,0 +1,306 @@
+#include "modules/admission/screens/admission_list_screen.h"
+
+#include "app/app_context.h"
+#include "app/navigator.h"
+#include "core/utils/iso_time.h"
+#include "modules/admission/screens/admission_form_screen.h"
+#include "modules/admission/widgets/student_card.h"
+#include "modules/admission/widgets/student_details_dialog.h"
+#include "modules/admission/widgets/student_filter_dialog.h"
+#include "shared/providers/academic_provider.h"
+#include "shared/providers/student_provider.h"
+#include "shared/widgets/colors.h"
+#include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/icons.h"
+#include "shared/widgets/message_bar.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tessivo {
+
+namespace {
+
+const QColor kGrey{0xFF757575u};
+
+template <typename Records>
+QList<DropdownEntry> recordEntries(const Records& records)
+{
+    QList<DropdownEntry> entries;
+    for (const auto& record : records) {
+        if (record.id)
+            entries.append({QVariant(*record.id), record.name});
+    }
+    return entries;
+}
+
+std::optional<qint64> optionalId(const Row& row, const QString& key)
+{
+    const QVariant value = row.value(key);
+    return value.isNull() ? std::nullopt : std::optional<qint64>(value.toLongLong());
+}
+
+}  // namespace
+
+AdmissionListScreen::AdmissionListScreen(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("AdmissionListScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* headingRow = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Student Admission"), this);
+    title->setObjectName(QStringLiteral("pageTitle"));
+    title->setStyleSheet(QStringLiteral("color: %1; font-size: 28px; font-weight: bold; background: transparent;")
+                             .arg(colors::kTextDark.name()));
+    headingRow->addWidget(title, 1);
+    auto* newAdmission = new CustomButton(QStringLiteral("New Admission"), [this] { navigateToAdmissionForm(); }, this);
+    newAdmission->setObjectName(QStringLiteral("newAdmissionButton"));
+    newAdmission->setIconName(QStringLiteral("add"));
+    headingRow->addWidget(newAdmission);
+    layout->addLayout(headingRow);
+    layout->addSpacing(24);
+
+    auto* toolRow = new QHBoxLayout;
+    toolRow->setSpacing(0);
+    m_search = new CustomTextField(this);
+    m_search->setObjectName(QStringLiteral("searchField"));
+    m_search->setHint(QStringLiteral("Search by name, roll no, mobile..."));
+    m_search->setPrefixIcon(QStringLiteral("search"));
+    m_search->setOnChanged([this](const QString& text) {
+        m_proxy->setSearchText(text);
+        refreshView();
+    });
+    toolRow->addWidget(m_search, 1);
+    toolRow->addSpacing(16);
+    m_filterButton = new CustomButton(QStringLiteral("Filter"), [this] { showFilterDialog(); }, this);
+    m_filterButton->setObjectName(QStringLiteral("filterButton"));
+    m_filterButton->setOutlined(true);
+    m_filterButton->setIconName(QStringLiteral("filter_list"));
+    toolRow->addWidget(m_filterButton);
+    m_clearButton = new CustomButton(QStringLiteral("Clear"), [this] { clearFilters(); }, this);
+    m_clearButton->setObjectName(QStringLiteral("clearFiltersButton"));
+    m_clearButton->setOutlined(true);
+    m_clearButton->setIconName(QStringLiteral("clear"));
+    toolRow->addSpacing(8);
+    toolRow->addWidget(m_clearButton);
+    toolRow->addSpacing(16);
+    auto* promote = new CustomButton(QStringLiteral("Promote Students"), [this] { navigateToPromotion(); }, this);
+    promote->setObjectName(QStringLiteral("promoteStudentsButton"));
+    promote->setOutlined(true);
+    promote->setIconName(QStringLiteral("school"));
+    toolRow->addWidget(promote);
+    layout->addLayout(toolRow);
+    layout->addSpacing(24);
+
+    m_model = new StudentListModel(m_context.photos, this);
+    m_proxy = new StudentFilterProxy(this);
+    m_proxy->setSourceModel(m_model);
+    m_delegate = new StudentCardDelegate(this);
+    connect(m_delegate, &StudentCardDelegate::menuRequested, this, &AdmissionListScreen::showCardMenu);
+
+    m_stack = new QStackedWidget(this);
+    m_view = new QListView(m_stack);
+    m_view->setObjectName(QStringLiteral("studentList"));
+    m_view->setModel(m_proxy);
+    m_view->setItemDelegate(m_delegate);
+    // Every card has the same height, so the view never measures rows one by one.
+    m_view->setUniformItemSizes(true);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->verticalScrollBar()->setSingleStep(24);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_view->viewport()->setAutoFillBackground(false);
+    m_stack->addWidget(m_view);
+    m_stack->addWidget(buildEmptyState());
+    layout->addWidget(m_stack, 1);
+
+    connect(&m_context.students, &StudentProvider::changed, this, &AdmissionListScreen::scheduleFetch);
+    connect(&m_context.academic, &AcademicProvider::changed, this, &AdmissionListScreen::scheduleFetch);
+
+    // The first cards come from what the database holds now; the loads follow after the first frame.
+    fetchRows();
+    QTimer::singleShot(0, this, [this] {
+        loadData();
+        loadFilterOptions();
+    });
+}
+
+QWidget* AdmissionListScreen::buildEmptyState()
+{
+    auto* empty = new QWidget(m_stack);
+    empty->setObjectName(QStringLiteral("emptyState"));
+    auto* layout = new QVBoxLayout(empty);
+    layout->addStretch(1);
+    auto* icon = new QLabel(empty);
+    QColor faded = kGrey;
+    faded.setAlphaF(0.5f);
+    icon->setPixmap(icons::pixmap(QStringLiteral("school"), faded, 64));
+    icon->setAlignment(Qt::AlignCenter);
+    layout->addWidget(icon);
+    layout->addSpacing(16);
+    auto* text = new QLabel(QStringLiteral("No students found"), empty);
+    text->setObjectName(QStringLiteral("emptyText"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setStyleSheet(QStringLiteral("color: rgba(117, 117, 117, 0.7); font-size: 18px; background: transparent;"));
+    layout->addWidget(text);
+    layout->addSpacing(16);
+    auto* add = new CustomButton(QStringLiteral("Add First Student"), [this] { navigateToAdmissionForm(); }, empty);
+    add->setObjectName(QStringLiteral("addFirstStudentButton"));
+    add->setIconName(QStringLiteral("add"));
+    layout->addWidget(add, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return empty;
+}
+
+// ---- rows ----
+
+void AdmissionListScreen::scheduleFetch()
+{
+    // A load notifies several times in a row; one fetch after the burst is enough.
+    if (m_fetchPending)
+        return;
+    m_fetchPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fetchPending = false;
+        fetchRows();
+    });
+}
+
+void AdmissionListScreen::fetchRows()
+{
+    if (m_context.students.isLoading())
+        return;
+    const auto& year = m_context.academic.activeAcademicYear();
+    const std::optional<qint64> yearId = year ? year->id : std::nullopt;
+    const int scrolled = m_view->verticalScrollBar()->value();
+    m_model->setRows(m_context.students.getStudentsWithAdmissionDetails(yearId));
+    ++m_fetches;
+    refreshView();
+    m_view->verticalScrollBar()->setValue(scrolled);
+}
+
+void AdmissionListScreen::loadData()
+{
+    m_context.students.loadStudents();
+    m_context.students.loadAdmissions();
+}
+
+void AdmissionListScreen::loadFilterOptions()
+{
+    m_context.academic.loadClasses();
+    m_context.academic.loadSections();
+    m_classOptions = recordEntries(m_context.academic.classes());
+    m_sectionOptions = recordEntries(m_context.academic.sections());
+}
+
+void AdmissionListScreen::refreshView()
+{
+    const int filters = m_proxy->filters().count();
+    m_filterButton->setText(filters == 0 ? QStringLiteral("Filter") : QStringLiteral("Filter (%1)").arg(filters));
+    m_clearButton->setVisible(filters > 0);
+    m_stack->setCurrentIndex(m_proxy->rowCount() == 0 ? 1 : 0);
+}
+
+// ---- filters ----
+
+void AdmissionListScreen::showFilterDialog()
+{
+    StudentFilterDialog::open(m_context.dialogs, m_classOptions, m_sectionOptions, m_proxy->filters(),
+                              [self = QPointer<AdmissionListScreen>(this)](const StudentFilters& filters) {
+                                  if (self)
+                                      self->applyFilters(filters);
+                              });
+}
+
+void AdmissionListScreen::applyFilters(const StudentFilters& filters)
+{
+    m_proxy->setFilters(filters);
+    refreshView();
+}
+
+void AdmissionListScreen::clearFilters()
+{
+    applyFilters(StudentFilters{});
+}
+
+// ---- actions ----
+
+void AdmissionListScreen::showCardMenu(const QModelIndex& index, const QPoint& globalPosition)
+{
+    const Row row = index.data(StudentCardDelegate::RowRole).toMap();
+    auto* menu = new StudentCardMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu->viewAction(), &QAction::triggered, this, [this, row] { viewStudent(row); });
+    connect(menu->editAction(), &QAction::triggered, this, [this, row] { navigateToAdmissionForm(row); });
+    connect(menu->deleteAction(), &QAction::triggered, this, [this, row] { deleteStudent(row); });
+    menu->popup(globalPosition);
+}
+
+void AdmissionListScreen::navigateToAdmissionForm(const std::optional<Row>& student)
+{
+    AdmissionFormArguments arguments;
+    if (student) {
+        try {
+            arguments.student = Student::fromMap(*student);
+        } catch (const std::exception& error) {
+            qWarning().noquote() << QStringLiteral("Error opening student: ") + QString::fromUtf8(error.what());
+            return;
+        }
+        arguments.isEdit = true;
+        arguments.classId = optionalId(*student, QStringLiteral("class_id"));
+        arguments.sectionId = optionalId(*student, QStringLiteral("section_id"));
+        arguments.admissionDate = iso_time::parse(student->value(QStringLiteral("admission_date")).toString());
+        arguments.admissionActive = student->value(QStringLiteral("is_active")).toLongLong() == 1;
+    }
+    auto* form = new AdmissionFormScreen(m_context, std::move(arguments));
+    m_context.navigator.pushForResult(form, this, [this](const QVariant& result) {
+        if (result.toBool())
+            loadData();
+    });
+}
+
+void AdmissionListScreen::viewStudent(const Row& student)
+{
+    StudentDetailsDialog::open(m_context.dialogs, student);
+}
+
+void AdmissionListScreen::deleteStudent(const Row& student)
+{
+    const QString message = QStringLiteral("Are you sure you want to delete %1 %2? This will also delete all related "
+                                           "admission and fees data.")
+                                .arg(student.value(QStringLiteral("first_name")).toString(),
+                                     student.value(QStringLiteral("last_name")).toString());
+    const qint64 id = student.value(QStringLiteral("id")).toLongLong();
+    ConfirmDialog::askDelete(m_context.dialogs, QStringLiteral("Student"), message,
+                             [self = QPointer<AdmissionListScreen>(this), id](bool confirmed) {
+                                 if (!confirmed || !self)
+                                     return;
+                                 if (!self->m_context.students.deleteStudent(id)) {
+                                     self->m_context.messenger.show(QStringLiteral("Failed to delete student"),
+                                                                    MessageKind::Failure);
+                                     return;
+                                 }
+                                 self->m_context.messenger.show(QStringLiteral("Student deleted successfully"),
+                                                                MessageKind::Success);
+                                 self->loadData();
+                             });
+}
+
+void AdmissionListScreen::navigateToPromotion()
+{
+    m_context.navigator.pushNamed(QStringLiteral("/student-promotion"));
+}
+
+}  // namespace tessivo

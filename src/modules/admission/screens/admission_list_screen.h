@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/database/values.h"
+#include "modules/admission/widgets/student_list_model.h"
+#include "shared/widgets/custom_dropdown.h"
+
+#include <QList>
+#include <QWidget>
+
+class QListView;
+class QStackedWidget;
+
+namespace tessivo {
+
+struct AppContext;
+class CustomButton;
+class CustomTextField;
+class StudentCardDelegate;
+
+// Page 1 of the home screen: the students of the active academic year as cards, narrowed by
+// a search text and by class, section and gender filters, with the ways to admit, view,
+// edit, delete and promote students. The rows are fetched again whenever the student or
+// academic store changes; search and filters work on them in memory.
+class AdmissionListScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit AdmissionListScreen(AppContext& context, QWidget* parent = nullptr);
+
+    StudentListModel* model() const { return m_model; }
+    StudentFilterProxy* proxy() const { return m_proxy; }
+    QListView* listView() const { return m_view; }
+    StudentCardDelegate* delegate() const { return m_delegate; }
+    const StudentFilters& filters() const { return m_proxy->filters(); }
+    // How many times the rows were read from the store.
+    int fetchCount() const { return m_fetches; }
+
+    void showFilterDialog();
+    void clearFilters();
+    void navigateToAdmissionForm(const std::optional<Row>& student = std::nullopt);
+    void viewStudent(const Row& student);
+    void deleteStudent(const Row& student);
+    void navigateToPromotion();
+
+private:
+    QWidget* buildEmptyState();
+    void fetchRows();
+    void scheduleFetch();
+    void loadData();
+    void loadFilterOptions();
+    void applyFilters(const StudentFilters& filters);
+    void refreshView();
+    void showCardMenu(const QModelIndex& index, const QPoint& globalPosition);
+
+    AppContext& m_context;
+    StudentListModel* m_model = nullptr;
+    StudentFilterProxy* m_proxy = nullptr;
+    StudentCardDelegate* m_delegate = nullptr;
+    QListView* m_view = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    CustomTextField* m_search = nullptr;
+    CustomButton* m_filterButton = nullptr;
+    CustomButton* m_clearButton = nullptr;
+    QList<DropdownEntry> m_classOptions;
+    QList<DropdownEntry> m_sectionOptions;
+    bool m_fetchPending = false;
+    int m_fetches = 0;
+};
+
+}  // namespace tessivo

@@ -1,0 +1,103 @@
+#include "modules/admission/widgets/student_details_dialog.h"
+
+#include "modules/admission/widgets/student_card.h"
+#include "shared/widgets/colors.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/dialog_host.h"
+#include "shared/widgets/icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tessivo {
+
+namespace {
+const QColor kLabelGrey{0xFF757575u};
+}
+
+StudentDetailsDialog::StudentDetailsDialog(const Row& student, QWidget* parent) : DialogPanel(QString(), parent)
+{
+    setObjectName(QStringLiteral("studentDetailsDialog"));
+    setFixedWidth(kWidth);
+    layout()->setContentsMargins(24, 24, 24, 24);
+
+    auto* headingRow = new QHBoxLayout;
+    auto* heading = new QLabel(QStringLiteral("Student Details"), this);
+    heading->setObjectName(QStringLiteral("detailsHeading"));
+    heading->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: bold; background: transparent;")
+                               .arg(colors::kTextDark.name()));
+    headingRow->addWidget(heading, 1);
+    m_closeIcon = new QToolButton(this);
+    m_closeIcon->setObjectName(QStringLiteral("closeIcon"));
+    m_closeIcon->setIcon(icons::icon(QStringLiteral("close"), colors::kTextDark, 24));
+    m_closeIcon->setIconSize(QSize(24, 24));
+    m_closeIcon->setAutoRaise(true);
+    m_closeIcon->setCursor(Qt::PointingHandCursor);
+    headingRow->addWidget(m_closeIcon);
+    bodyLayout()->addLayout(headingRow);
+    bodyLayout()->addSpacing(12);  // 24 with the body's spacing
+
+    m_linesLayout = new QVBoxLayout;
+    m_linesLayout->setSpacing(0);
+    bodyLayout()->addLayout(m_linesLayout);
+    const auto text = [&](const char* key) { return student_row::text(student, QString::fromLatin1(key)); };
+    const QString name = student.value(QStringLiteral("first_name")).toString() + QLatin1Char(' ') +
+                         student.value(QStringLiteral("last_name")).toString();
+    addDetailRow(QStringLiteral("Name"), name);
+    addDetailRow(QStringLiteral("Roll No"), text("roll_no"));
+    addDetailRow(QStringLiteral("Class"), text("class_name"));
+    addDetailRow(QStringLiteral("Section"), text("section_name"));
+    addDetailRow(QStringLiteral("Gender"), text("gender"));
+    addDetailRow(QStringLiteral("Date of Birth"), student_row::day(student, QStringLiteral("date_of_birth")));
+    addDetailRow(QStringLiteral("Mobile"), text("mobile"));
+    addDetailRow(QStringLiteral("Email"), text("email"));
+    addDetailRow(QStringLiteral("Guardian Name"), text("guardian_name"));
+    addDetailRow(QStringLiteral("Guardian Mobile"), text("guardian_mobile"));
+    addDetailRow(QStringLiteral("Address"), text("address"));
+
+    m_closeButton = new CustomButton(QStringLiteral("Close"), this);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    addAction(m_closeButton);
+}
+
+void StudentDetailsDialog::addDetailRow(const QString& label, const QString& value)
+{
+    m_lines.append({label, value});
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 4, 0, 4);
+    row->setSpacing(0);
+    auto* caption = new QLabel(label + QLatin1Char(':'), this);
+    caption->setFixedWidth(120);
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    caption->setStyleSheet(QStringLiteral("color: %1; font-weight: 500; font-size: 14px; background: transparent;")
+                               .arg(kLabelGrey.name()));
+    auto* shown = new QLabel(value, this);
+    shown->setObjectName(QStringLiteral("detailValue"));
+    shown->setTextFormat(Qt::PlainText);
+    shown->setWordWrap(true);
+    shown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    shown->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(colors::kTextDark.name()));
+    row->addWidget(caption, 0, Qt::AlignTop);
+    row->addWidget(shown, 1, Qt::AlignTop);
+    m_linesLayout->addLayout(row);
+}
+
+StudentDetailsDialog* StudentDetailsDialog::open(DialogHost& host, const Row& student)
+{
+    auto* dialog = new StudentDetailsDialog(student);
+    QPointer<DialogHost> owner(&host);
+    const auto close = [dialog, owner] {
+        if (owner)
+            owner->close(dialog);
+    };
+    connect(dialog->m_closeIcon, &QToolButton::clicked, dialog, close);
+    dialog->m_closeButton->setOnPressed(close);
+    host.open(dialog, true);
+    return dialog;
+}
+
+}  // namespace tessivo

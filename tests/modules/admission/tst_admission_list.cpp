@@ -1,0 +1,402 @@
+#include "modules/admission/screens/admission_list_screen.h"
+
+#include "modules/admission/screens/admission_form_screen.h"
+#include "modules/admission/widgets/student_card.h"
+#include "modules/admission/widgets/student_details_dialog.h"
+#include "modules/admission/widgets/student_filter_dialog.h"
+#include "modules/home/screens/home_screen.h"
+#include "shared/providers/academic_provider.h"
+#include "shared/providers/student_provider.h"
+#include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/dialog_host.h"
+#include "shared/widgets/message_bar.h"
+#include "support/academic_seed.h"
+#include "support/gui/admission_pages.h"
+#include "support/gui/shell_fixture.h"
+#include "support/gui/widget_helpers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <memory>
+
+using namespace tessivo;
+using namespace tessivo::test;
+using namespace tessivo::test::admission;
+
+// The admission list: its rows, search and filters, the card menu and deletion.
+class TestAdmissionList : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup() { m_shell.reset(); }
+
+    void searchAndFilters_data();
+    void searchAndFilters();
+    void filterLabelAndClear();
+    void filterDialogEditsACopy();
+    void nothingLeftShowsTheEmptyView();
+    void keystrokesFetchNothing();
+    void viewDetailsFromTheMenu();
+    void editFromTheMenuReloadsAfterASave();
+    void newAdmissionLeftWithoutSavingReloadsNothing();
+    void deleteStudent();
+    void failedDeleteKeepsThePayments();
+    void promoteStudentsOpensItsPage();
+
+private:
+    void openList();
+    void seedSchool();
+    QStringList shownNames() const;
+    AdmissionListScreen* list() const { return qobject_cast<AdmissionListScreen*>(m_shell->home().currentPage()); }
+    StudentFilterDialog* openFilterDialog();
+    void choose(CustomDropdown* dropdown, const QString& text) { chooseEntry(dropdown, entryIndex(dropdown, text)); }
+    StudentCardMenu* openMenuOf(const QString& firstName);
+    void clickAction(StudentCardMenu* menu, QAction* action);
+    Message lastMessage() const
+    {
+        const QList<Message> waiting = m_shell->messenger->queued();
+        return waiting.isEmpty() ? Message{m_shell->messenger->currentText(), m_shell->messenger->currentKind(), 0}
+                                 : waiting.last();
+    }
+    DatabaseHelper& db() { return m_shell->data.db(); }
+    qint64 classId(const QString& name) { return idOf(db(), "classes", name); }
+    qint64 sectionId(const QString& name) { return idOf(db(), "sections", name); }
+
+    std::unique_ptr<ShellFixture> m_shell;
+    qint64 m_asha = 0;
+    qint64 m_dev = 0;
+};
+
+void TestAdmissionList::init()
+{
+    m_shell = std::make_unique<ShellFixture>();
+}
+
+// Asha, Bala, Chitra and Dev in the active year (Dev promoted out of it since), Esha only in
+// an earlier year.
+void TestAdmissionList::seedSchool()
+{
+    const qint64 year = scalar(db(), "SELECT id FROM academic_years WHERE year_name = '2024-25'").toLongLong();
+    const qint64 earlier = seed::year(db(), "2023-24", "2023-04-01", false);
+    const qint64 later = seed::year(db(), "2025-26", "2025-04-01", false);
+    m_asha = insertStudent(db(), "Asha", {{"mobile", "9876543210"}, {"email", "asha@school.in"},
+                                          {"guardian_name", "Mohan"}, {"created_at", "2024-01-01T08:00:00.000"}});
+    seed::admission(db(), m_asha, "001", classId("Class 1"), sectionId("A"), year);
+    const qint64 bala = insertStudent(db(), "Bala", {{"last_name", "Kumar"}, {"gender", "Male"},
+                                                     {"guardian_mobile", "9123456789"},
+                                                     {"created_at", "2024-01-02T08:00:00.000"}});
+    seed::admission(db(), bala, "007", classId("Class 1"), sectionId("B"), year);
+    const qint64 chitra = insertStudent(db(), "Chitra", {{"last_name", "Nair"}, {"gender", "Other"},
+                                                         {"mobile", "9000011111"},
+                                                         {"created_at", "2024-01-03T08:00:00.000"}});
+    seed::admission(db(), chitra, "002", classId("Class 2"), sectionId("A"), year);
+    m_dev = insertStudent(db(), "Dev", {{"created_at", "2024-01-04T08:00:00.000"}});
+    seed::admission(db(), m_dev, "003", classId("Class 2"), sectionId("B"), year, false);
+    seed::admission(db(), m_dev, "001", classId("Class 3"), sectionId("A"), later, true);
+    const qint64 esha = insertStudent(db(), "Esha", {{"created_at", "2024-01-05T08:00:00.000"}});
+    seed::admission(db(), esha, "001", classId("Class 1"), sectionId("A"), earlier);
+}
+
+void TestAdmissionList::openList()
+{
+    m_shell->services.academic.loadAcademicYears();
+    m_shell->home().selectPage(1);
+    QVERIFY(list());
+    // The loads after the first frame bring the filter options and a fresh fetch.
+    QTRY_VERIFY(list()->fetchCount() >= 2);
+    QApplication::processEvents();
+}
+
+QStringList TestAdmissionList::shownNames() const
+{
+    QStringList names;
+    const QAbstractItemModel* model = list()->listView()->model();
+    for (int i = 0; i < model->rowCount(); ++i)
+        names << model->index(i, 0).data(StudentCardDelegate::RowRole).toMap().value("first_name").toString();
+    return names;
+}
+
+StudentFilterDialog* TestAdmissionList::openFilterDialog()
+{
+    m_shell->click(list()->findChild<CustomButton*>("filterButton"));
+    return openDialog<StudentFilterDialog>(*m_shell->dialogs);
+}
+
+StudentCardMenu* TestAdmissionList::openMenuOf(const QString& firstName)
+{
+    const int row = int(shownNames().indexOf(firstName));
+    if (row < 0)
+        return nullptr;
+    QListView* view = list()->listView();
+    const QRect item = view->visualRect(view->model()->index(row, 0));
+    m_shell->click(view->viewport(), StudentCardDelegate::menuButtonRect(item).center());
+    return qobject_cast<StudentCardMenu*>(QApplication::activePopupWidget());
+}
+
+void TestAdmissionList::clickAction(StudentCardMenu* menu, QAction* action)
+{
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+void TestAdmissionList::searchAndFilters_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("sectionName");
+    QTest::addColumn<QString>("gender");
+    QTest::addColumn<QStringList>("names");
+
+    const QStringList all{"Dev", "Chitra", "Bala", "Asha"};
+    QTest::newRow("nothing set: the year's rows, newest first") << "" << "" << "" << "" << all;
+    QTest::newRow("blanks only narrow nothing") << "   " << "" << "" << "" << all;
+    QTest::newRow("capitals find lower case") << "ASHA" << "" << "" << "" << QStringList{"Asha"};
+    QTest::newRow("digits inside a roll number") << "07" << "" << "" << "" << QStringList{"Bala"};
+    QTest::newRow("the guardian's mobile") << "912345" << "" << "" << "" << QStringList{"Bala"};
+    QTest::newRow("the student's mobile") << "00001" << "" << "" << "" << QStringList{"Chitra"};
+    QTest::newRow("trimmed") << "  rao " << "" << "" << "" << QStringList{"Dev", "Asha"};
+    QTest::newRow("a text across two fields finds nothing") << "asha rao" << "" << "" << "" << QStringList{};
+    QTest::newRow("not the e-mail") << "asha@" << "" << "" << "" << QStringList{};
+    QTest::newRow("not the guardian's name") << "mohan" << "" << "" << "" << QStringList{};
+    QTest::newRow("not the class") << "class" << "" << "" << "" << QStringList{};
+    QTest::newRow("a class") << "" << "Class 1" << "" << "" << QStringList{"Bala", "Asha"};
+    QTest::newRow("the promoted student under the former class")
+        << "" << "Class 2" << "B" << "" << QStringList{"Dev"};
+    QTest::newRow("a section of any class") << "" << "" << "A" << "" << QStringList{"Chitra", "Asha"};
+    QTest::newRow("Male") << "" << "" << "" << "Male" << QStringList{"Bala"};
+    QTest::newRow("Female leaves Other out") << "" << "" << "" << "Female" << QStringList{"Dev", "Asha"};
+    QTest::newRow("search and filters together") << "a" << "Class 1" << "" << "Female" << QStringList{"Asha"};
+}
+
+void TestAdmissionList::searchAndFilters()
+{
+    QFETCH(QString, search);
+    QFETCH(QString, className);
+    QFETCH(QString, sectionName);
+    QFETCH(QString, gender);
+    QFETCH(QStringList, names);
+
+    seedSchool();
+    openList();
+    if (!className.isEmpty() || !sectionName.isEmpty() || !gender.isEmpty()) {
+        StudentFilterDialog* dialog = openFilterDialog();
+        QVERIFY(dialog);
+        if (!className.isEmpty())
+            choose(dialog->classField(), className);
+        if (!sectionName.isEmpty())
+            choose(dialog->sectionField(), sectionName);
+        if (!gender.isEmpty())
+            choose(dialog->genderField(), gender);
+        dialog->applyButton()->click();
+    }
+    type(field(list(), "searchField"), search);
+    QCOMPARE(shownNames(), names);
+}
+
+void TestAdmissionList::filterLabelAndClear()
+{
+    seedSchool();
+    openList();
+    auto* filter = list()->findChild<CustomButton*>("filterButton");
+    auto* clear = list()->findChild<CustomButton*>("clearFiltersButton");
+    QCOMPARE(filter->text(), QStringLiteral("Filter"));
+    QVERIFY(!clear->isVisible());
+
+    type(field(list(), "searchField"), "a");
+    StudentFilterDialog* dialog = openFilterDialog();
+    QCOMPARE(dialog->title(), QStringLiteral("Filter Students"));
+    QCOMPARE(dialog->classField()->comboBox()->currentText(), QStringLiteral("All Classes"));
+    QCOMPARE(dialog->sectionField()->comboBox()->currentText(), QStringLiteral("All Sections"));
+    QCOMPARE(dialog->genderField()->items().size(), 3);  // All Genders, Male, Female
+    choose(dialog->classField(), "Class 1");
+    choose(dialog->genderField(), "Female");
+    dialog->applyButton()->click();
+    QCOMPARE(filter->text(), QStringLiteral("Filter (2)"));
+    QVERIFY(clear->isVisible());
+    QCOMPARE(shownNames(), QStringList{"Asha"});
+
+    m_shell->click(clear);
+    QCOMPARE(filter->text(), QStringLiteral("Filter"));
+    QVERIFY(!clear->isVisible());
+    QCOMPARE(field(list(), "searchField")->text(), QStringLiteral("a"));
+    QCOMPARE(shownNames(), (QStringList{"Dev", "Chitra", "Bala", "Asha"}));
+}
+
+void TestAdmissionList::filterDialogEditsACopy()
+{
+    seedSchool();
+    openList();
+    auto* filter = list()->findChild<CustomButton*>("filterButton");
+
+    StudentFilterDialog* dialog = openFilterDialog();
+    choose(dialog->classField(), "Class 2");
+    dialog->cancelButton()->click();
+    QCOMPARE(list()->filters().count(), 0);
+    // Nor does a later keystroke bring the dropped choice in.
+    type(field(list(), "searchField"), "i");
+    QCOMPARE(shownNames(), (QStringList{"Chitra"}));
+    QCOMPARE(filter->text(), QStringLiteral("Filter"));
+
+    dialog = openFilterDialog();
+    choose(dialog->sectionField(), "B");
+    clickOutsideDialog(*m_shell->dialogs);
+    QTRY_VERIFY(!m_shell->dialogs->currentDialog());
+    QCOMPARE(list()->filters().count(), 0);
+
+    dialog = openFilterDialog();
+    choose(dialog->genderField(), "Male");
+    dialog->applyButton()->click();
+    QCOMPARE(filter->text(), QStringLiteral("Filter (1)"));
+    dialog = openFilterDialog();
+    QCOMPARE(dialog->genderField()->comboBox()->currentText(), QStringLiteral("Male"));
+    choose(dialog->classField(), "Class 1");
+    dialog->clearAllButton()->click();
+    QCOMPARE(list()->filters().count(), 0);
+    QCOMPARE(filter->text(), QStringLiteral("Filter"));
+}
+
+void TestAdmissionList::nothingLeftShowsTheEmptyView()
+{
+    openList();
+    auto* stack = list()->findChild<QStackedWidget*>();
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("emptyState"));
+    QCOMPARE(list()->findChild<QLabel*>("emptyText")->text(), QStringLiteral("No students found"));
+
+    seedSchool();
+    m_shell->services.students.loadStudents();
+    QTRY_COMPARE(stack->currentWidget()->objectName(), QStringLiteral("studentList"));
+    type(field(list(), "searchField"), "zzz");
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("emptyState"));
+
+    m_shell->click(list()->findChild<CustomButton*>("addFirstStudentButton"));
+    auto* form = qobject_cast<AdmissionFormScreen*>(m_shell->topPage());
+    QVERIFY(form);
+    QVERIFY(!form->isEdit());
+}
+
+void TestAdmissionList::keystrokesFetchNothing()
+{
+    seedSchool();
+    openList();
+    const int fetches = list()->fetchCount();
+    type(field(list(), "searchField"), "bala");
+    QApplication::processEvents();
+    QCOMPARE(shownNames(), QStringList{"Bala"});
+    QCOMPARE(list()->fetchCount(), fetches);
+}
+
+void TestAdmissionList::viewDetailsFromTheMenu()
+{
+    seedSchool();
+    openList();
+    StudentCardMenu* menu = openMenuOf("Bala");
+    QVERIFY(menu);
+    clickAction(menu, menu->viewAction());
+    auto* details = openDialog<StudentDetailsDialog>(*m_shell->dialogs);
+    QVERIFY(details);
+    QCOMPARE(details->lines().at(0).second, QStringLiteral("Bala Kumar"));
+    QCOMPARE(details->lines().at(1).second, QStringLiteral("007"));
+    QCOMPARE(details->lines().at(6).second, QStringLiteral("N/A"));  // no mobile of his own
+    details->closeButton()->click();
+    QTRY_VERIFY(!m_shell->dialogs->currentDialog());
+}
+
+void TestAdmissionList::editFromTheMenuReloadsAfterASave()
+{
+    seedSchool();
+    openList();
+    StudentCardMenu* menu = openMenuOf("Asha");
+    QVERIFY(menu);
+    clickAction(menu, menu->editAction());
+    auto* form = qobject_cast<AdmissionFormScreen*>(m_shell->topPage());
+    QVERIFY(form);
+    QVERIFY(form->isEdit());
+    QCOMPARE(field(form, "emailField")->text(), QStringLiteral("asha@school.in"));
+    QCOMPARE(form->chosenClassId(), classId("Class 1"));
+
+    clear(field(form, "firstNameField"));
+    type(field(form, "firstNameField"), "Ashwini");
+    form->findChild<CustomButton*>("saveButton")->click();
+    QCOMPARE(m_shell->navigator.depth(), 0);
+    QTRY_COMPARE(shownNames(), (QStringList{"Dev", "Chitra", "Bala", "Ashwini"}));
+    QCOMPARE(lastMessage().text, QStringLiteral("Student updated successfully"));
+}
+
+void TestAdmissionList::newAdmissionLeftWithoutSavingReloadsNothing()
+{
+    seedSchool();
+    openList();
+    QSignalSpy studentLoads(&m_shell->services.students, &StudentProvider::changed);
+    m_shell->click(list()->findChild<CustomButton*>("newAdmissionButton"));
+    auto* form = qobject_cast<AdmissionFormScreen*>(m_shell->topPage());
+    QVERIFY(form);
+    m_shell->click(form->findChild<CustomButton*>("cancelButton"));
+    QCOMPARE(m_shell->navigator.depth(), 0);
+    QApplication::processEvents();
+    QCOMPARE(studentLoads.size(), 0);
+}
+
+void TestAdmissionList::deleteStudent()
+{
+    seedSchool();
+    seed::payment(db(), m_asha, 1, "RCP001_CAT1");
+    openList();
+    StudentCardMenu* menu = openMenuOf("Asha");
+    QVERIFY(menu);
+    clickAction(menu, menu->deleteAction());
+    auto* confirm = openDialog<ConfirmDialog>(*m_shell->dialogs);
+    QVERIFY(confirm);
+    QCOMPARE(confirm->title(), QStringLiteral("Delete Student"));
+    QCOMPARE(confirm->messageLabel()->text(),
+             QStringLiteral("Are you sure you want to delete Asha Rao? This will also delete all related admission "
+                            "and fees data."));
+    confirm->cancelButton()->click();
+    QCOMPARE(seed::count(db(), "students", QStringLiteral("id = %1").arg(m_asha)), 1);
+
+    menu = openMenuOf("Asha");
+    clickAction(menu, menu->deleteAction());
+    openDialog<ConfirmDialog>(*m_shell->dialogs)->confirmButton()->click();
+    QCOMPARE(lastMessage().text, QStringLiteral("Student deleted successfully"));
+    QCOMPARE(lastMessage().kind, MessageKind::Success);
+    QCOMPARE(seed::count(db(), "students", QStringLiteral("id = %1").arg(m_asha)), 0);
+    QCOMPARE(seed::count(db(), "student_admissions", QStringLiteral("student_id = %1").arg(m_asha)), 0);
+    QCOMPARE(seed::count(db(), "fees_collections"), 0);
+    QTRY_COMPARE(shownNames(), (QStringList{"Dev", "Chitra", "Bala"}));
+}
+
+void TestAdmissionList::failedDeleteKeepsThePayments()
+{
+    seedSchool();
+    seed::payment(db(), m_asha, 1, "RCP001_CAT1");
+    seed::failWith(db(), "BEFORE DELETE ON students", "disk I/O error");
+    openList();
+    StudentCardMenu* menu = openMenuOf("Asha");
+    clickAction(menu, menu->deleteAction());
+    QTest::ignoreMessage(QtWarningMsg, "Error deleting student: disk I/O error");
+    openDialog<ConfirmDialog>(*m_shell->dialogs)->confirmButton()->click();
+
+    QCOMPARE(lastMessage().text, QStringLiteral("Failed to delete student"));
+    QCOMPARE(lastMessage().kind, MessageKind::Failure);
+    QCOMPARE(seed::count(db(), "fees_collections"), 1);
+    QCOMPARE(seed::count(db(), "student_admissions", QStringLiteral("student_id = %1").arg(m_asha)), 1);
+    QApplication::processEvents();
+    QCOMPARE(shownNames(), (QStringList{"Dev", "Chitra", "Bala", "Asha"}));
+}
+
+void TestAdmissionList::promoteStudentsOpensItsPage()
+{
+    openList();
+    m_shell->click(list()->findChild<CustomButton*>("promoteStudentsButton"));
+    QCOMPARE(m_shell->topPage()->objectName(), QStringLiteral("StudentPromotionScreen"));
+}
+
+QTEST_MAIN(TestAdmissionList)
+#include "tst_admission_list.moc"
