@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/plain_page.h"
 #include "modules/admission/screens/admission_list_screen.h"
+#include "modules/admission/screens/student_promotion_screen.h"
 
 #include <QWidget>
 
@@ -91,7 +92,7 @@ void registerPages(PageRegistry& registry)
     registry.setRoutePage(QStringLiteral("/expense-categories"),
                           routeStandIn("ExpenseCategoryScreen", "Expense Categories"));
     registry.setRoutePage(QStringLiteral("/student-promotion"),
-                          routeStandIn("StudentPromotionScreen", "Student Promotion"));
+                          [](AppContext& context) { return new StudentPromotionScreen(context); });
 
     registry.setPayslipPage([](AppContext& context, const PayslipArguments&) {
         return routeStandIn("PayslipScreen", "Salary Slip")(context);
