@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/plain_page.h"
+#include "modules/home/screens/settings_screen.h"
 
 #include <QWidget>
 
@@ -74,7 +75,7 @@ void registerPages(PageRegistry& registry)
     registry.setHomePage(4, homeStandIn("StaffScreen", "Staff"));
     registry.setHomePage(5, homeStandIn("ExpenseScreen", "Expenses"));
     registry.setHomePage(6, homeStandIn("ReportsMainScreen", "Reports"));
-    registry.setHomePage(7, homeStandIn("SettingsScreen", "Settings"));
+    registry.setHomePage(7, [](AppContext& context, const SelectPage&) { return new SettingsScreen(context); });
     registry.setHomePage(60, homeStandIn("DueFeesReportScreenStandalone", "Due Fees Report"));
     registry.setHomePage(61, homeStandIn("DailyFeeReportScreenStandalone", "Daily Fee Report"));
     registry.setHomePage(62, homeStandIn("MonthlyFeesCollectionReportScreenStandalone", "Monthly Collection"));
