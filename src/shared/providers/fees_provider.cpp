@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 
 namespace tessivo {
@@ -116,6 +117,24 @@ void updateNamed(DatabaseHelper& db, const QString& table, QList<Record>& record
     sortByName(records);
 }
 
+// Newest created first; of two created at the same moment, the later stored first.
+void sortNewestCreatedFirst(QList<FeesCollectionEntry>& payments)
+{
+    const auto newer = [](const FeesCollectionEntry& a, const FeesCollectionEntry& b) {
+        return a.createdAtMs != b.createdAtMs ? a.createdAtMs > b.createdAtMs : a.id > b.id;
+    };
+    if (std::is_sorted(payments.cbegin(), payments.cend(), newer))
+        return;
+    QList<qsizetype> order(payments.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return newer(payments.at(a), payments.at(b)); });
+    QList<FeesCollectionEntry> sorted;
+    sorted.reserve(payments.size());
+    for (const qsizetype index : order)
+        sorted.append(std::move(payments[index]));
+    payments = std::move(sorted);
+}
+
 const char* const kDetailsSelectSql =
     "SELECT fc.*, s.first_name, s.last_name, s.guardian_name, c.name AS class_name, sec.name AS section_name,"
     " ft.name AS fees_type_name, fm.category_amounts";
@@ -197,10 +216,13 @@ void FeesProvider::loadFeesMasters(std::optional<qint64> academicYearId)
 void FeesProvider::loadFeesCollections()
 {
     const bool loaded = attempt("Error loading fees collections: ", false, [&] {
+        // Read in table order, which is creation order but for edited data, and sorted here only
+        // when it is not: SQLite's walk of a created_at index costs more than the whole load.
         QList<FeesCollectionEntry> payments;
         m_db.forEachRow(sql("SELECT ") + sql(FeesCollectionEntry::kSelectColumns) +
-                            sql(" FROM fees_collections ORDER BY created_at DESC"),
+                            sql(" FROM fees_collections ORDER BY id DESC"),
                         {}, [&](const RowCursor& row) { payments.append(FeesCollectionEntry::read(row)); });
+        sortNewestCreatedFirst(payments);
         m_feesCollections = std::move(payments);
         return true;
     });

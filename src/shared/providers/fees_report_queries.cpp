@@ -3,6 +3,7 @@
 #include "core/database/database_helper.h"
 #include "core/utils/category_amounts.h"
 #include "core/utils/money.h"
+#include "core/utils/receipt_number.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -42,6 +43,14 @@ struct StudentMaster {
     QString academicYearName;
     qint64 academicYearId = 0;
 };
+
+}  // namespace
+}  // namespace tessivo
+
+Q_DECLARE_TYPEINFO(tessivo::StudentMaster, Q_RELOCATABLE_TYPE);
+
+namespace tessivo {
+namespace {
 
 QList<StudentMaster> readStudentMasters(DatabaseHelper& db, const DueReportFilter& filter)
 {
@@ -103,20 +112,28 @@ PaymentTotals PaymentTotals::read(DatabaseHelper& db, std::optional<qint64> acad
         where += QStringLiteral(" AND fc.student_id = ?");
         args << *studentId;
     }
-    const QString statement =
-        sql("SELECT fc.student_id, fc.fees_master_id, receipt_category(fc.receipt_no) AS category_id,"
-            " SUM(fc.paid_amount), SUM(COALESCE(fc.discount_amount, 0)), SUM(COALESCE(fc.fine_amount, 0))"
-            " FROM fees_collections AS fc"
-            " JOIN fees_master AS fm ON fc.fees_master_id = fm.id AND fc.academic_year_id = fm.academic_year_id"
-            " WHERE 1=1") +
-        where + sql(" GROUP BY fc.student_id, fc.fees_master_id, category_id HAVING category_id IS NOT NULL");
-
+    // A student's payments come through the student index; a year's through its masters, so
+    // that the older years are not read.
+    const QString from =
+        studentId ? sql(" FROM fees_collections AS fc JOIN fees_master AS fm"
+                        " ON fc.fees_master_id = fm.id AND fc.academic_year_id = fm.academic_year_id")
+                  : sql(" FROM fees_master AS fm CROSS JOIN fees_collections AS fc"
+                        " ON fc.fees_master_id = fm.id AND fc.academic_year_id = fm.academic_year_id");
+    // One query; the rows are grouped here rather than by GROUP BY, whose temporary b-tree costs
+    // two to three times the read itself at the size of a large school.
     PaymentTotals totals;
-    db.forEachRow(statement, args, [&](const RowCursor& row) {
-        totals.m_totals.insert({row.integer(0), row.integer(1), row.integer(2)},
-                               {money::toPaise(number(row, 3)), money::toPaise(number(row, 4)),
-                                money::toPaise(number(row, 5))});
-    });
+    db.forEachRow(sql("SELECT fc.student_id, fc.fees_master_id, fc.receipt_no, fc.paid_amount,"
+                      " fc.discount_amount, fc.fine_amount") +
+                      from + sql(" WHERE 1=1") + where,
+                  args, [&](const RowCursor& row) {
+                      const auto categoryId = receipt_number::categoryIdOfUtf8(row.utf8(2));
+                      if (!categoryId)
+                          return;
+                      CategoryTotals& sum = totals.m_totals[{row.integer(0), row.integer(1), *categoryId}];
+                      sum.paidPaise += money::toPaise(number(row, 3));
+                      sum.discountPaise += money::toPaise(number(row, 4));
+                      sum.finePaise += money::toPaise(number(row, 5));
+                  });
     return totals;
 }
 

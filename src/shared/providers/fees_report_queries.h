@@ -27,9 +27,9 @@ struct CategoryTotals {
 // The amount still due: amount + fines − paid − discounts, in paise, not limited at 0.
 qint64 unclampedBalancePaise(double amount, const CategoryTotals& totals);
 
-// The sums of the payments per student, fee master and category (read from the stored
-// receipt number by receipt_category()), each payment counted only in its fee master's own
-// academic year. One grouped query.
+// The sums of the payments per student, fee master and category (read from the stored receipt
+// number), each payment counted only in its fee master's own academic year. One query; each
+// payment is rounded to the paisa before it is added.
 class PaymentTotals {
 public:
     // Of the masters of one academic year or of all, and of one student or of all.
@@ -112,3 +112,5 @@ Row readCollectionSummary(DatabaseHelper& db, const StoredDateRange& range);
 Row emptyCollectionSummary();
 
 }  // namespace tessivo
+
+Q_DECLARE_TYPEINFO(tessivo::DueEntry, Q_RELOCATABLE_TYPE);
