@@ -154,37 +154,35 @@ LargeSchool generateLargeSchool(DatabaseHelper& db, quint64 seed)
                                  " created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?)");
         Inserter assignments(handle, "INSERT INTO fees_assignments (fees_master_id, class_id, created_at, updated_at)"
                                      " VALUES (?, ?, ?, ?)");
+        const auto addMaster = [&](const QString& name, qint64 type, const CategoryAmounts& amounts, int y,
+                                   const QList<int>& classes) {
+            const qint64 id = masters.text(name)
+                                  .integer(type)
+                                  .text(category_amounts::write(amounts))
+                                  .integer(yearIds.at(y))
+                                  .text(stamp)
+                                  .text(stamp)
+                                  .run();
+            amountsOfMaster.insert(id, amounts);
+            for (const int c : classes) {
+                assignments.integer(id).integer(c).text(stamp).text(stamp).run();
+                mastersOfClassYear[{c, y}].append(id);
+            }
+        };
+        QList<int> everyClass;
+        for (int c = 1; c <= kClasses; ++c)
+            everyClass.append(c);
         for (int y = 0; y < kYears; ++y) {
-            for (int c = 1; c <= kClasses; ++c) {
+            for (const int c : everyClass) {
                 CategoryAmounts amounts;
                 for (int m = 1; m <= 12; ++m)
                     amounts.append({m, 800.0 + 100.0 * c + (c % 3 == 0 ? 0.5 : 0.0)});
-                const qint64 id = masters.text(QStringLiteral("Tuition %1 class %2").arg(yearName(y)).arg(c))
-                                      .integer(kTuitionType)
-                                      .text(category_amounts::write(amounts))
-                                      .integer(yearIds.at(y))
-                                      .text(stamp)
-                                      .text(stamp)
-                                      .run();
-                amountsOfMaster.insert(id, amounts);
-                assignments.integer(id).integer(c).text(stamp).text(stamp).run();
-                mastersOfClassYear[{c, y}].append(id);
+                addMaster(QStringLiteral("Tuition %1 class %2").arg(yearName(y)).arg(c), kTuitionType, amounts, y, {c});
             }
             CategoryAmounts exams;
             for (const int category : kExamCategories)
                 exams.append({category, 600.0});
-            const qint64 exam = masters.text(QStringLiteral("Examinations %1").arg(yearName(y)))
-                                    .integer(kExamType)
-                                    .text(category_amounts::write(exams))
-                                    .integer(yearIds.at(y))
-                                    .text(stamp)
-                                    .text(stamp)
-                                    .run();
-            amountsOfMaster.insert(exam, exams);
-            for (int c = 1; c <= kClasses; ++c) {
-                assignments.integer(exam).integer(c).text(stamp).text(stamp).run();
-                mastersOfClassYear[{c, y}].append(exam);
-            }
+            addMaster(QStringLiteral("Examinations %1").arg(yearName(y)), kExamType, exams, y, everyClass);
             school.masters += kClasses + 1;
         }
     }

@@ -84,6 +84,14 @@ qint64 addPayment(DatabaseHelper& db, const Payment& payment)
                       {QStringLiteral("updated_at"), payment.paymentDate}});
 }
 
+QStringList column(const Rows& rows, const QString& key)
+{
+    QStringList values;
+    for (const Row& row : rows)
+        values << row.value(key).toString();
+    return values;
+}
+
 void refuseInserts(DatabaseHelper& db, const QString& table, const QString& condition)
 {
     db.execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 WHEN %2 "

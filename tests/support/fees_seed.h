@@ -40,6 +40,9 @@ struct Payment {
 };
 qint64 addPayment(DatabaseHelper& db, const Payment& payment);
 
+// The values of one key over the rows, as text.
+QStringList column(const Rows& rows, const QString& key);
+
 // Makes every insert into `table` for which `condition` (over NEW) holds fail for real.
 void refuseInserts(DatabaseHelper& db, const QString& table, const QString& condition);
 

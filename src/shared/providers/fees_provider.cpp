@@ -140,6 +140,23 @@ const char* const kDetailsSelectSql =
     " ft.name AS fees_type_name, fm.category_amounts";
 const char* const kNewestPaymentFirstSql = " ORDER BY fc.payment_date DESC, fc.created_at DESC";
 
+// Runs a load or a write that answers whether it changed the store; the store notifies when it did.
+template <typename Body>
+bool notifyingAfter(FeesProvider& store, const char* failure, Body&& body)
+{
+    const bool done = attempt(failure, false, std::forward<Body>(body));
+    if (done)
+        emit store.changed();
+    return done;
+}
+
+template <typename Record>
+void deleteById(DatabaseHelper& db, const QString& table, QList<Record>& records, qint64 id)
+{
+    db.remove(table, kIdIs, {id});
+    removeById(records, id);
+}
+
 }  // namespace
 
 FeesProvider::FeesProvider(DatabaseHelper& db, const Clock& clock, QObject* parent)
@@ -156,25 +173,23 @@ void FeesProvider::clearLastError()
 
 void FeesProvider::loadFeesCategories()
 {
-    if (attempt("Error loading fees categories: ", false, [&] {
-            m_feesCategories = readNamed<FeesCategory>(m_db, kCategoriesTable);
-            return true;
-        }))
-        emit changed();
+    notifyingAfter(*this, "Error loading fees categories: ", [&] {
+        m_feesCategories = readNamed<FeesCategory>(m_db, kCategoriesTable);
+        return true;
+    });
 }
 
 void FeesProvider::loadFeesTypes()
 {
-    if (attempt("Error loading fees types: ", false, [&] {
-            m_feesTypes = readNamed<FeesType>(m_db, kTypesTable);
-            return true;
-        }))
-        emit changed();
+    notifyingAfter(*this, "Error loading fees types: ", [&] {
+        m_feesTypes = readNamed<FeesType>(m_db, kTypesTable);
+        return true;
+    });
 }
 
 void FeesProvider::loadFeesMasters(std::optional<qint64> academicYearId)
 {
-    const bool loaded = attempt("Error loading fees masters: ", false, [&] {
+    notifyingAfter(*this, "Error loading fees masters: ", [&] {
         std::optional<qint64> yearId = academicYearId;
         // The year marked in the table, not the academic store's: with none marked, every year.
         if (!yearId) {
@@ -209,13 +224,11 @@ void FeesProvider::loadFeesMasters(std::optional<qint64> academicYearId)
         m_feesMasters = std::move(masters);
         return true;
     });
-    if (loaded)
-        emit changed();
 }
 
 void FeesProvider::loadFeesCollections()
 {
-    const bool loaded = attempt("Error loading fees collections: ", false, [&] {
+    notifyingAfter(*this, "Error loading fees collections: ", [&] {
         // Read in table order, which is creation order but for edited data, and sorted here only
         // when it is not: SQLite's walk of a created_at index costs more than the whole load.
         QList<FeesCollectionEntry> payments;
@@ -226,8 +239,6 @@ void FeesProvider::loadFeesCollections()
         m_feesCollections = std::move(payments);
         return true;
     });
-    if (loaded)
-        emit changed();
 }
 
 void FeesProvider::refreshFeesData()
@@ -248,18 +259,15 @@ void FeesProvider::refreshDataForAcademicYear()
 
 bool FeesProvider::addFeesCategory(const FeesCategory& category)
 {
-    const bool added = attempt("Error adding fees category: ", false, [&] {
+    return notifyingAfter(*this, "Error adding fees category: ", [&] {
         insertNamed(m_db, kCategoriesTable, m_feesCategories, category);
         return true;
     });
-    if (added)
-        emit changed();
-    return added;
 }
 
 bool FeesProvider::updateFeesCategory(const FeesCategory& category)
 {
-    const bool updated = attempt("Error updating fees category: ", false, [&] {
+    return notifyingAfter(*this, "Error updating fees category: ", [&] {
         if (!category.id)
             throw RecordError(QStringLiteral("the fees category has no id"));
         // A failed check throws and refuses the update like a category in use.
@@ -270,21 +278,14 @@ bool FeesProvider::updateFeesCategory(const FeesCategory& category)
         updateNamed(m_db, kCategoriesTable, m_feesCategories, category);
         return true;
     });
-    if (updated)
-        emit changed();
-    return updated;
 }
 
 bool FeesProvider::deleteFeesCategory(qint64 categoryId)
 {
-    const bool deleted = attempt("Error deleting fees category: ", false, [&] {
-        m_db.remove(kCategoriesTable, kIdIs, {categoryId});
-        removeById(m_feesCategories, categoryId);
+    return notifyingAfter(*this, "Error deleting fees category: ", [&] {
+        deleteById(m_db, kCategoriesTable, m_feesCategories, categoryId);
         return true;
     });
-    if (deleted)
-        emit changed();
-    return deleted;
 }
 
 bool FeesProvider::categoryUsed(qint64 categoryId)
@@ -318,36 +319,26 @@ bool FeesProvider::isFeesCategoryUsed(qint64 categoryId)
 
 bool FeesProvider::addFeesType(const FeesType& type)
 {
-    const bool added = attempt("Error adding fees type: ", false, [&] {
+    return notifyingAfter(*this, "Error adding fees type: ", [&] {
         insertNamed(m_db, kTypesTable, m_feesTypes, type);
         return true;
     });
-    if (added)
-        emit changed();
-    return added;
 }
 
 bool FeesProvider::updateFeesType(const FeesType& type)
 {
-    const bool updated = attempt("Error updating fees type: ", false, [&] {
+    return notifyingAfter(*this, "Error updating fees type: ", [&] {
         updateNamed(m_db, kTypesTable, m_feesTypes, type);
         return true;
     });
-    if (updated)
-        emit changed();
-    return updated;
 }
 
 bool FeesProvider::deleteFeesType(qint64 typeId)
 {
-    const bool deleted = attempt("Error deleting fees type: ", false, [&] {
-        m_db.remove(kTypesTable, kIdIs, {typeId});
-        removeById(m_feesTypes, typeId);
+    return notifyingAfter(*this, "Error deleting fees type: ", [&] {
+        deleteById(m_db, kTypesTable, m_feesTypes, typeId);
         return true;
     });
-    if (deleted)
-        emit changed();
-    return deleted;
 }
 
 UseCheck FeesProvider::checkUsage(const char* failure, const QString& countSql, qint64 id)
@@ -420,14 +411,10 @@ bool FeesProvider::updateFeesMaster(const FeesMaster& master)
 bool FeesProvider::deleteFeesMaster(qint64 masterId)
 {
     // Only the master's row: its assignments stay, and every query joins them to the masters.
-    const bool deleted = attempt("Error deleting fees master: ", false, [&] {
-        m_db.remove(kMastersTable, kIdIs, {masterId});
-        removeById(m_feesMasters, masterId);
+    return notifyingAfter(*this, "Error deleting fees master: ", [&] {
+        deleteById(m_db, kMastersTable, m_feesMasters, masterId);
         return true;
     });
-    if (deleted)
-        emit changed();
-    return deleted;
 }
 
 UseCheck FeesProvider::checkFeesMasterUsed(qint64 masterId)
@@ -861,19 +848,19 @@ Result<Rows> FeesProvider::readDueFeesReport(std::optional<qint64> academicYearI
     return attemptResult<Rows>("Error getting due fees report with filters: ", [&] {
         Rows rows;
         for (const DueEntry& entry : readDueEntries(m_db, {academicYearId, className, feesTypeName})) {
-            rows.append({{QStringLiteral("student_id"), entry.studentId},
-                         {QStringLiteral("first_name"), entry.firstName},
-                         {QStringLiteral("last_name"), entry.lastName},
-                         {QStringLiteral("class_name"), entry.className},
-                         {QStringLiteral("section_name"), entry.sectionName},
-                         {QStringLiteral("fees_type_name"), entry.feesTypeName},
+            rows.append({{QStringLiteral("student_id"), entry.owner.studentId},
+                         {QStringLiteral("first_name"), entry.owner.firstName},
+                         {QStringLiteral("last_name"), entry.owner.lastName},
+                         {QStringLiteral("class_name"), entry.owner.className},
+                         {QStringLiteral("section_name"), entry.owner.sectionName},
+                         {QStringLiteral("fees_type_name"), entry.owner.feesTypeName},
                          {QStringLiteral("category_name"), categoryNameOf(entry.categoryId)},
                          {QStringLiteral("amount"), entry.amount},
                          {QStringLiteral("total_paid"), money::fromPaise(entry.totals.paidPaise)},
                          {QStringLiteral("total_discount"), money::fromPaise(entry.totals.discountPaise)},
                          {QStringLiteral("total_fine"), money::fromPaise(entry.totals.finePaise)},
                          {QStringLiteral("balance"), money::fromPaise(entry.balancePaise)},
-                         {QStringLiteral("academic_year_name"), entry.academicYearName}});
+                         {QStringLiteral("academic_year_name"), entry.owner.academicYearName}});
         }
         return rows;
     });

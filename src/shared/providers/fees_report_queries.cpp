@@ -30,29 +30,21 @@ double number(const RowCursor& row, int column)
     }
 }
 
-// One student with one fee master assigned to the class of the student's admission.
-struct StudentMaster {
-    qint64 studentId = 0;
-    QString firstName;
-    QString lastName;
-    QString className;
-    QString sectionName;
-    qint64 feesMasterId = 0;
+// A student and master as read, with the master's category amounts still as stored.
+struct StoredStudentMaster {
+    StudentMaster owner;
     QString categoryAmounts;
-    QString feesTypeName;
-    QString academicYearName;
-    qint64 academicYearId = 0;
 };
 
 }  // namespace
 }  // namespace tessivo
 
-Q_DECLARE_TYPEINFO(tessivo::StudentMaster, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(tessivo::StoredStudentMaster, Q_RELOCATABLE_TYPE);
 
 namespace tessivo {
 namespace {
 
-QList<StudentMaster> readStudentMasters(DatabaseHelper& db, const DueReportFilter& filter)
+QList<StoredStudentMaster> readStudentMasters(DatabaseHelper& db, const DueReportFilter& filter)
 {
     QString where;
     QVariantList args;
@@ -84,10 +76,11 @@ QList<StudentMaster> readStudentMasters(DatabaseHelper& db, const DueReportFilte
             " WHERE 1=1") +
         where + sql(" ORDER BY s.first_name, s.last_name, ft.name, s.id, fm.id");
 
-    QList<StudentMaster> rows;
+    QList<StoredStudentMaster> rows;
     db.forEachRow(statement, args, [&](const RowCursor& row) {
-        rows.append({row.integer(0), row.text(1), row.text(2), row.text(3), row.text(4), row.integer(5),
-                     row.text(6), row.text(7), row.text(8), row.integer(9)});
+        rows.append({{row.integer(0), row.text(1), row.text(2), row.text(3), row.text(4), row.integer(5), row.text(7),
+                      row.integer(9), row.text(8)},
+                     row.text(6)});
     });
     return rows;
 }
@@ -144,7 +137,7 @@ CategoryTotals PaymentTotals::of(qint64 studentId, qint64 feesMasterId, qint64 c
 
 QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter)
 {
-    const QList<StudentMaster> studentMasters = readStudentMasters(db, filter);
+    const QList<StoredStudentMaster> studentMasters = readStudentMasters(db, filter);
     const PaymentTotals totals = PaymentTotals::read(db, filter.academicYearId, std::nullopt);
 
     // Each master's amounts are read once; an unreadable one keeps its error for every student.
@@ -155,30 +148,27 @@ QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter
     QHash<qint64, Amounts> amountsOfMaster;
 
     QList<DueEntry> entries;
-    for (const StudentMaster& row : studentMasters) {
-        auto found = amountsOfMaster.find(row.feesMasterId);
+    for (const auto& [owner, storedAmounts] : studentMasters) {
+        auto found = amountsOfMaster.find(owner.feesMasterId);
         if (found == amountsOfMaster.end()) {
             Amounts amounts;
             try {
-                amounts.amounts = category_amounts::read(row.categoryAmounts);
+                amounts.amounts = category_amounts::read(storedAmounts);
             } catch (const RecordError& error) {
                 amounts.error = error.text();
             }
-            found = amountsOfMaster.insert(row.feesMasterId, amounts);
+            found = amountsOfMaster.insert(owner.feesMasterId, amounts);
         }
         if (!found->error.isEmpty()) {
             qWarning().noquote() << QStringLiteral("Error processing category amounts for student %1: %2")
-                                        .arg(row.firstName, found->error);
+                                        .arg(owner.firstName, found->error);
             continue;
         }
         for (const auto& [categoryId, amount] : found->amounts) {
-            const CategoryTotals paid = totals.of(row.studentId, row.feesMasterId, categoryId);
+            const CategoryTotals paid = totals.of(owner.studentId, owner.feesMasterId, categoryId);
             const qint64 balance = unclampedBalancePaise(amount, paid);
-            if (balance <= 0)
-                continue;
-            entries.append({row.studentId, row.firstName, row.lastName, row.className, row.sectionName,
-                            row.feesMasterId, row.feesTypeName, row.academicYearId, row.academicYearName, categoryId,
-                            amount, paid, balance});
+            if (balance > 0)
+                entries.append({owner, categoryId, amount, paid, balance});
         }
     }
     return entries;

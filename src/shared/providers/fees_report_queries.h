@@ -52,8 +52,8 @@ private:
     QHash<Key, CategoryTotals> m_totals;
 };
 
-// One student, fee master and category of the due-fees report.
-struct DueEntry {
+// One student with one fee master assigned to the class of the student's active admission.
+struct StudentMaster {
     qint64 studentId = 0;
     QString firstName;
     QString lastName;
@@ -63,6 +63,11 @@ struct DueEntry {
     QString feesTypeName;
     qint64 academicYearId = 0;
     QString academicYearName;
+};
+
+// One student, fee master and category of the due-fees report.
+struct DueEntry {
+    StudentMaster owner;
     qint64 categoryId = 0;
     double amount = 0.0;
     CategoryTotals totals;
@@ -113,4 +118,5 @@ Row emptyCollectionSummary();
 
 }  // namespace tessivo
 
+Q_DECLARE_TYPEINFO(tessivo::StudentMaster, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(tessivo::DueEntry, Q_RELOCATABLE_TYPE);

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void loadFeesMastersChoosesYear_data();
     void loadFeesMastersChoosesYear();
     void categoryWrites();
+    void typeWrites();
+    void refreshReloadsEveryList();
     void usageChecksFailClosed_data();
     void usageChecksFailClosed();
     void masterNamesAreUnique();
@@ -72,10 +74,7 @@ QStringList namesOf(const QList<FeesCategory>& records)
 
 QStringList receiptsOf(const Rows& rows)
 {
-    QStringList receipts;
-    for (const Row& row : rows)
-        receipts << row.value(QStringLiteral("receipt_no")).toString();
-    return receipts;
+    return column(rows, QStringLiteral("receipt_no"));
 }
 
 FeesCategory category(const QString& name, std::optional<qint64> id = std::nullopt)
@@ -235,6 +234,57 @@ void TestFeesProvider::categoryWrites()
     QVERIFY(!s.store.updateFeesCategory(category(QStringLiteral("March!"), 3)));
     QCOMPARE(scalar(s.db, QStringLiteral("SELECT name FROM fees_categories WHERE id = 3")).toString(),
              QStringLiteral("March"));
+}
+
+void TestFeesProvider::typeWrites()
+{
+    Scene s;
+    addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}});
+    s.store.loadFeesTypes();
+    FeesType type = s.store.feesTypes().first();
+    QCOMPARE(type.name, QStringLiteral("Activity Fees"));
+    // A type in use may be renamed.
+    FeesType tuition;
+    for (const FeesType& record : s.store.feesTypes()) {
+        if (record.id == kTuitionFees)
+            tuition = record;
+    }
+    tuition.name = QStringLiteral("Academic Fees");
+    QVERIFY(s.store.updateFeesType(tuition));
+    QCOMPARE(s.store.feesTypes().first().name, QStringLiteral("Academic Fees"));
+    QCOMPARE(scalar(s.db, QStringLiteral("SELECT name FROM fees_types WHERE id = ?"), {kTuitionFees}).toString(),
+             QStringLiteral("Academic Fees"));
+
+    expectWarning(QStringLiteral("^Error adding fees type: UNIQUE constraint failed: fees_types.name$"));
+    type.id.reset();
+    QVERIFY(!s.store.addFeesType(type));
+    QVERIFY(s.store.deleteFeesType(kAdmissionFees));
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM fees_types WHERE id = 2")), qint64(0));
+    for (const FeesType& record : s.store.feesTypes())
+        QVERIFY(record.id != kAdmissionFees);
+    QCOMPARE(s.changed.count(), 3);
+}
+
+void TestFeesProvider::refreshReloadsEveryList()
+{
+    Scene s;
+    const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}});
+    addPayment(s.db, {student, id, QStringLiteral("RCP001_CAT1"), 100.0});
+    s.store.refreshDataForAcademicYear();
+    // Four loads, each notifying, and one more notification.
+    QCOMPARE(s.changed.count(), 5);
+    QCOMPARE(s.store.feesMasters().size(), 1);
+    QCOMPARE(s.store.feesTypes().size(), 11);
+    QCOMPARE(s.store.feesCategories().size(), 16);
+    QCOMPARE(s.store.feesCollections().size(), 1);
+
+    // One failing load does not stop the others.
+    s.db.execute(QStringLiteral("DROP TABLE fees_types"));
+    s.changed.clear();
+    QTest::ignoreMessage(QtWarningMsg, "Error loading fees types: no such table: fees_types");
+    s.store.refreshFeesData();
+    QCOMPARE(s.changed.count(), 3);
 }
 
 void TestFeesProvider::usageChecksFailClosed_data()

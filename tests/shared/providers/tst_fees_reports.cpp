@@ -60,10 +60,7 @@ Row dueRow(const Rows& rows, qint64 categoryId)
 
 QStringList column(const Rows& rows, const char* key)
 {
-    QStringList values;
-    for (const Row& row : rows)
-        values << row.value(QLatin1String(key)).toString();
-    return values;
+    return fees_seed::column(rows, QLatin1String(key));
 }
 
 }  // namespace
