@@ -12,7 +12,7 @@
 
 // The fee queries that scale with the payments, on the database alone. Each reads what it
 // needs in a few statements and merges in memory; none runs a query per row or category.
-// They throw DbError, except dueFeesTotal, which answers a Result.
+// They throw on a failure (DbError, RecordError), except dueFeesTotal, which answers a Result.
 namespace tessivo {
 
 class DatabaseHelper;
