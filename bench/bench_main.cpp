@@ -8,6 +8,7 @@
 #include "core/platform/clock.h"
 #include "core/utils/date_range.h"
 #include "core/utils/receipt_number.h"
+#include "shared/providers/dashboard_provider.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/providers/fees_report_queries.h"
 
@@ -251,6 +252,30 @@ int main(int argc, char** argv)
         });
         report(qPrintable(QStringLiteral("refreshFeesData (%1 payments)").arg(store.feesCollections().size())), storeMs,
                sqlMs, 300);
+    }
+
+    // The dashboard's figures for the current year, pending fees from the due-fees total.
+    {
+        DashboardProvider dashboard(db, clock, [&db](std::optional<qint64> yearId) { return dueFeesTotal(db, yearId); });
+        const double storeMs = medianMs([&] { dashboard.loadDashboardData(year); });
+        const StoredDateRange thisMonth = date_range::month(clock.now().date().year(), clock.now().date().month());
+        const double sqlMs = medianMs([&] {
+            bench::scan(handle,
+                        sql("SELECT COUNT(DISTINCT student_id) FROM student_admissions"
+                            " WHERE academic_year_id = ? AND is_active = 1"),
+                        {year});
+            bench::scan(handle, sql("SELECT COUNT(*) FROM staff"));
+            bench::scan(handle, sql("SELECT COUNT(*) FROM classes"));
+            bench::scan(handle,
+                        sql("SELECT SUM(paid_amount) FROM fees_collections WHERE payment_date >= ? AND payment_date < ?"),
+                        {thisMonth.from, thisMonth.until});
+            bench::scan(handle,
+                        sql("SELECT SUM(amount) FROM expenses WHERE expense_date >= ? AND expense_date < ?"),
+                        {thisMonth.from, thisMonth.until});
+            dueSql();
+        });
+        report(qPrintable(QStringLiteral("loadDashboardData (pending %1)").arg(dashboard.pendingFees(), 0, 'f', 2)),
+               storeMs, sqlMs, 300);
     }
     return 0;
 }
