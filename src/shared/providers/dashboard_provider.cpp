@@ -42,7 +42,12 @@ void DashboardProvider::loadDashboardData(std::optional<qint64> academicYearId)
 
 void DashboardProvider::refreshDashboard(std::optional<qint64> academicYearId)
 {
-    QTimer::singleShot(0, this, [this, academicYearId] { loadDashboardData(academicYearId); });
+    refreshDashboard([academicYearId] { return academicYearId; });
+}
+
+void DashboardProvider::refreshDashboard(YearSource year)
+{
+    QTimer::singleShot(0, this, [this, year = std::move(year)] { loadDashboardData(year ? year() : std::nullopt); });
 }
 
 QString DashboardProvider::formatCurrency(double amount)
