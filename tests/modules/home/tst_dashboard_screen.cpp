@@ -96,7 +96,9 @@ void TestDashboardScreen::startsOnTheActiveYear()
     QCOMPARE(m_shell->services.dashboard.isLoading(), false);
     verifyFigures(*page(), seed::TwoYearSchool::kFiguresA);
     QCOMPARE(page()->yearChipText()->text(), QStringLiteral("Academic Year: 2024-25"));
-    QCOMPARE(m_shell->services.schoolInfo.schoolInfo().value().schoolName, QStringLiteral("My School"));
+    // The school profile is loaded too.
+    QVERIFY(m_shell->services.schoolInfo.schoolInfo());
+    QCOMPARE(m_shell->services.schoolInfo.schoolInfo()->schoolName, QStringLiteral("My School"));
 
     QStringList titles;
     for (const DashboardCard* each : page()->cards())
