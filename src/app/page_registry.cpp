@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/plain_page.h"
+#include "modules/home/screens/dashboard_screen.h"
 #include "modules/home/screens/settings_screen.h"
 
 #include <QWidget>
@@ -68,7 +69,9 @@ RoutePageFactory routeStandIn(const char* className, const char* title)
 
 void registerPages(PageRegistry& registry)
 {
-    registry.setHomePage(0, homeStandIn("DashboardScreen", "Dashboard"));
+    registry.setHomePage(0, [](AppContext& context, const SelectPage& selectPage) {
+        return new DashboardScreen(context, selectPage);
+    });
     registry.setHomePage(1, homeStandIn("AdmissionListScreen", "Admissions"));
     registry.setHomePage(2, homeStandIn("AcademicYearScreen", "Academic Years"));
     registry.setHomePage(3, homeStandIn("FeesCollectionScreen", "Fees Collection"));
