@@ -105,7 +105,7 @@ NamedRecordGrid::NamedRecordGrid(const NamedRecordGridTexts& texts, const NamedR
     m_add->setObjectName(QStringLiteral("addButton"));
     m_add->setIconName(QStringLiteral("add"));
     row->addWidget(m_search, 1);
-    row->addWidget(m_add, 0, Qt::AlignTop);
+    row->addWidget(m_add, 0, Qt::AlignVCenter);
     layout->addLayout(row);
 
     m_stack = new QStackedWidget(this);

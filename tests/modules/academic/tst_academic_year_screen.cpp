@@ -42,6 +42,8 @@ private Q_SLOTS:
     void emptyStateOffersTheFirstYear();
     void datesWithoutTimes();
     void buttonsLeadToClassesAndSections();
+    void headingFitsTheWindow_data();
+    void headingFitsTheWindow();
 
 private:
     DatabaseHelper& db() { return m_shell->data.db(); }
@@ -258,6 +260,37 @@ void TestAcademicYearScreen::buttonsLeadToClassesAndSections()
 
     press(page->manageSectionsButton());
     QCOMPARE(m_shell->topPage()->objectName(), QStringLiteral("SectionsScreen"));
+}
+
+void TestAcademicYearScreen::headingFitsTheWindow_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("at start") << QSize(1200, 800);
+    QTest::newRow("narrower") << QSize(1000, 700);
+    QTest::newRow("smallest") << QSize(800, 600);
+}
+
+void TestAcademicYearScreen::headingFitsTheWindow()
+{
+    QFETCH(QSize, window);
+    AcademicYearScreen* page = openPage();
+    QVERIFY(page);
+    m_shell->resizeWindow(window.width(), window.height());
+
+    const QRect area = page->rect();
+    QList<QWidget*> parts{page->findChild<QLabel*>(QStringLiteral("pageTitle")), page->addButton(),
+                          page->manageClassesButton(), page->manageSectionsButton()};
+    for (QWidget* part : parts) {
+        const QRect at(part->mapTo(page, QPoint(0, 0)), part->size());
+        QVERIFY2(area.contains(at), qPrintable(part->objectName()));
+        QVERIFY(part->width() >= part->sizeHint().width());
+    }
+    // The buttons keep clear of each other and of the title.
+    for (int i = 0; i < parts.size(); ++i) {
+        for (int j = i + 1; j < parts.size(); ++j)
+            QVERIFY(!parts[i]->geometry().intersects(parts[j]->geometry()));
+    }
+    QVERIFY(page->cards().first()->width() <= area.width());
 }
 
 QTEST_MAIN(TestAcademicYearScreen)

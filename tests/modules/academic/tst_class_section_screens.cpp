@@ -47,7 +47,7 @@ private Q_SLOTS:
     void search_data();
     void search();
     void searchStaysAcrossStoreChanges();
-    void newClassTakesItsPlaceInClassOrder();
+    void newAndRenamedClassesTakeTheirPlace();
     void save_data();
     void save();
     void cardClickAndMenuEditOpenTheSameDialog();
@@ -199,7 +199,7 @@ void TestClassSectionScreens::searchStaysAcrossStoreChanges()
              (QStringList{"Class 1", "Class 10", "Class 11", "Class 12", "Class 13"}));
 }
 
-void TestClassSectionScreens::newClassTakesItsPlaceInClassOrder()
+void TestClassSectionScreens::newAndRenamedClassesTakeTheirPlace()
 {
     NamedRecordScreen* page = openPage(QStringLiteral("/classes"));
     QVERIFY(page);
@@ -211,6 +211,14 @@ void TestClassSectionScreens::newClassTakesItsPlaceInClassOrder()
     expected.insert(expected.indexOf(QStringLiteral("LKG")), QStringLiteral("Class 13"));
     QCOMPARE(cardNames(page->grid()), expected);
     QCOMPARE(seed::count(db(), QStringLiteral("classes"), QStringLiteral("name = 'Class 13'")), 1);
+
+    // A rename takes the new name's place too.
+    clickCard(cardNamed(page, QStringLiteral("Class 2")));
+    typeInto(dialog()->nameField(), QStringLiteral("Nursery"));
+    press(dialog()->confirmButton());
+    expected.removeOne(QStringLiteral("Class 2"));
+    expected.insert(expected.indexOf(QStringLiteral("Pre-KG")), QStringLiteral("Nursery"));
+    QCOMPARE(cardNames(page->grid()), expected);
 }
 
 void TestClassSectionScreens::save_data()

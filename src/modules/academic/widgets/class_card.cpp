@@ -1,5 +1,6 @@
 #include "modules/academic/widgets/class_card.h"
 
+#include "shared/widgets/card_name_label.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
 
@@ -14,7 +15,7 @@ ClassCard::ClassCard(const ClassModel& schoolClass, QWidget* parent) : NamedReco
 {
     setObjectName(QStringLiteral("classCard_%1").arg(schoolClass.id.value_or(0)));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 12, 8, 12);
+    layout->setContentsMargins(16, 8, 8, 12);
     layout->setSpacing(4);
 
     auto* top = new QHBoxLayout;
@@ -25,14 +26,7 @@ ClassCard::ClassCard(const ClassModel& schoolClass, QWidget* parent) : NamedReco
     top->addWidget(moreButton());
     layout->addLayout(top);
 
-    auto* name = new QLabel(schoolClass.name, this);
-    name->setObjectName(QStringLiteral("cardName"));
-    name->setTextFormat(Qt::PlainText);
-    name->setAlignment(Qt::AlignCenter);
-    name->setWordWrap(true);
-    name->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: bold;").arg(colors::kTextDark.name()));
-    layout->addWidget(name, 1);
-    layout->addSpacing(12);
+    layout->addWidget(new CardNameLabel(schoolClass.name, 16, 2, this), 1);
 }
 
 }  // namespace tessivo
