@@ -2,6 +2,9 @@
 
 #include "app/app_context.h"
 #include "app/plain_page.h"
+#include "modules/academic/screens/academic_year_screen.h"
+#include "modules/academic/screens/classes_screen.h"
+#include "modules/academic/screens/sections_screen.h"
 #include "modules/home/screens/dashboard_screen.h"
 #include "modules/home/screens/settings_screen.h"
 
@@ -73,7 +76,7 @@ void registerPages(PageRegistry& registry)
         return new DashboardScreen(context, selectPage);
     });
     registry.setHomePage(1, homeStandIn("AdmissionListScreen", "Admissions"));
-    registry.setHomePage(2, homeStandIn("AcademicYearScreen", "Academic Years"));
+    registry.setHomePage(2, [](AppContext& context, const SelectPage&) { return new AcademicYearScreen(context); });
     registry.setHomePage(3, homeStandIn("FeesCollectionScreen", "Fees Collection"));
     registry.setHomePage(4, homeStandIn("StaffScreen", "Staff"));
     registry.setHomePage(5, homeStandIn("ExpenseScreen", "Expenses"));
@@ -83,8 +86,8 @@ void registerPages(PageRegistry& registry)
     registry.setHomePage(61, homeStandIn("DailyFeeReportScreenStandalone", "Daily Fee Report"));
     registry.setHomePage(62, homeStandIn("MonthlyFeesCollectionReportScreenStandalone", "Monthly Collection"));
 
-    registry.setRoutePage(QStringLiteral("/classes"), routeStandIn("ClassesScreen", "Classes"));
-    registry.setRoutePage(QStringLiteral("/sections"), routeStandIn("SectionsScreen", "Sections"));
+    registry.setRoutePage(QStringLiteral("/classes"), [](AppContext& context) { return new ClassesScreen(context); });
+    registry.setRoutePage(QStringLiteral("/sections"), [](AppContext& context) { return new SectionsScreen(context); });
     registry.setRoutePage(QStringLiteral("/fees-master"), routeStandIn("FeesMasterScreen", "Fees Master"));
     // Two names, one page.
     const RoutePageFactory collectionHistory = routeStandIn("FeesCollectionHistoryScreen", "Fees Collection History");

@@ -1,4 +1,5 @@
 #include "app/my_app.h"
+#include "app/plain_page.h"
 #include "core/widgets/custom_title_bar.h"
 #include "modules/home/screens/home_screen.h"
 #include "modules/home/widgets/sidebar.h"
@@ -213,7 +214,9 @@ void TestMainWindow::doubleClickOnAButtonDoesNotToggle()
 
 void TestMainWindow::pushedPageDoesNotDrag()
 {
-    QVERIFY(m_shell->navigator.pushNamed(QStringLiteral("/classes")));
+    // A plain pushed page: its text claims no spot, so only the page itself keeps the drag off.
+    m_shell->navigator.push(new PlainPage(QStringLiteral("pushedPage"), QStringLiteral("Pushed"),
+                                          QStringLiteral("Text"), m_shell->navigator));
     QWidget* page = m_shell->topPage();
     QTRY_VERIFY(page->isVisible());
     auto* text = page->findChild<QWidget*>(QStringLiteral("plainPageText"));
