@@ -28,7 +28,8 @@ void AppServices::onActiveYearChanged()
     if (!year)
         return;
     expenses.setDateFilter(year->startDate, year->endDate);
-    dashboard.refreshDashboard(year->id);
+    // The year is read again when the load runs: another change may come before it.
+    dashboard.refreshDashboard([this] { return academic.activeAcademicYearId(); });
 }
 
 }  // namespace tessivo

@@ -2,8 +2,13 @@
 
 #include "app/app_context.h"
 #include "app/plain_page.h"
+#include "modules/academic/screens/academic_year_screen.h"
+#include "modules/academic/screens/classes_screen.h"
+#include "modules/academic/screens/sections_screen.h"
 #include "modules/admission/screens/admission_list_screen.h"
 #include "modules/admission/screens/student_promotion_screen.h"
+#include "modules/home/screens/dashboard_screen.h"
+#include "modules/home/screens/settings_screen.h"
 
 #include <QWidget>
 
@@ -69,20 +74,22 @@ RoutePageFactory routeStandIn(const char* className, const char* title)
 
 void registerPages(PageRegistry& registry)
 {
-    registry.setHomePage(0, homeStandIn("DashboardScreen", "Dashboard"));
+    registry.setHomePage(0, [](AppContext& context, const SelectPage& selectPage) {
+        return new DashboardScreen(context, selectPage);
+    });
     registry.setHomePage(1, [](AppContext& context, const SelectPage&) { return new AdmissionListScreen(context); });
-    registry.setHomePage(2, homeStandIn("AcademicYearScreen", "Academic Years"));
+    registry.setHomePage(2, [](AppContext& context, const SelectPage&) { return new AcademicYearScreen(context); });
     registry.setHomePage(3, homeStandIn("FeesCollectionScreen", "Fees Collection"));
     registry.setHomePage(4, homeStandIn("StaffScreen", "Staff"));
     registry.setHomePage(5, homeStandIn("ExpenseScreen", "Expenses"));
     registry.setHomePage(6, homeStandIn("ReportsMainScreen", "Reports"));
-    registry.setHomePage(7, homeStandIn("SettingsScreen", "Settings"));
+    registry.setHomePage(7, [](AppContext& context, const SelectPage&) { return new SettingsScreen(context); });
     registry.setHomePage(60, homeStandIn("DueFeesReportScreenStandalone", "Due Fees Report"));
     registry.setHomePage(61, homeStandIn("DailyFeeReportScreenStandalone", "Daily Fee Report"));
     registry.setHomePage(62, homeStandIn("MonthlyFeesCollectionReportScreenStandalone", "Monthly Collection"));
 
-    registry.setRoutePage(QStringLiteral("/classes"), routeStandIn("ClassesScreen", "Classes"));
-    registry.setRoutePage(QStringLiteral("/sections"), routeStandIn("SectionsScreen", "Sections"));
+    registry.setRoutePage(QStringLiteral("/classes"), [](AppContext& context) { return new ClassesScreen(context); });
+    registry.setRoutePage(QStringLiteral("/sections"), [](AppContext& context) { return new SectionsScreen(context); });
     registry.setRoutePage(QStringLiteral("/fees-master"), routeStandIn("FeesMasterScreen", "Fees Master"));
     // Two names, one page.
     const RoutePageFactory collectionHistory = routeStandIn("FeesCollectionHistoryScreen", "Fees Collection History");

@@ -1,4 +1,5 @@
 #include "app/my_app.h"
+#include "app/plain_page.h"
 #include "core/widgets/custom_title_bar.h"
 #include "modules/home/screens/home_screen.h"
 #include "modules/home/widgets/sidebar.h"
@@ -124,7 +125,8 @@ void TestMainWindow::pressAndMoveDragsTheWindow_data()
     QTest::newRow("empty title bar") << "titleBar";
     QTest::newRow("sidebar header") << "sidebarBrand";
     QTest::newRow("sidebar below its entries") << "sidebarList";
-    QTest::newRow("main page") << "plainPageText";
+    QTest::newRow("main page title") << "dashboardTitle";
+    QTest::newRow("between the dashboard cards") << "dashboardGrid";
 }
 
 void TestMainWindow::pressAndMoveDragsTheWindow()
@@ -139,6 +141,8 @@ void TestMainWindow::pressAndMoveDragsTheWindow()
         at = QPoint(target->width() / 2, 16);
     else if (spot == QLatin1String("sidebarList"))
         at = QPoint(target->width() / 2, target->height() - 20);
+    else if (spot == QLatin1String("dashboardGrid"))
+        at = QPoint(named(QStringLiteral("totalStudentsCard"))->geometry().right() + 8, 40);
 
     m_shell->press(target, at);
     m_shell->moveBy(target, at, QPoint(dragDistance() - 1, 0));
@@ -192,7 +196,7 @@ void TestMainWindow::doubleClickTogglesMaximised()
     QCOMPARE(m_shell->control.restoreCalls, 0);
 
     m_shell->control.maximized = true;
-    m_shell->doubleClick(named(QStringLiteral("plainPageText")));
+    m_shell->doubleClick(named(QStringLiteral("dashboardTitle")));
     QCOMPARE(m_shell->control.maximizeCalls, 1);
     QCOMPARE(m_shell->control.restoreCalls, 1);
     QCOMPARE(m_shell->control.systemMoveCalls, 0);
@@ -210,7 +214,9 @@ void TestMainWindow::doubleClickOnAButtonDoesNotToggle()
 
 void TestMainWindow::pushedPageDoesNotDrag()
 {
-    QVERIFY(m_shell->navigator.pushNamed(QStringLiteral("/classes")));
+    // A plain pushed page: its text claims no spot, so only the page itself keeps the drag off.
+    m_shell->navigator.push(new PlainPage(QStringLiteral("pushedPage"), QStringLiteral("Pushed"),
+                                          QStringLiteral("Text"), m_shell->navigator));
     QWidget* page = m_shell->topPage();
     QTRY_VERIFY(page->isVisible());
     auto* text = page->findChild<QWidget*>(QStringLiteral("plainPageText"));

@@ -2,6 +2,8 @@
 
 #include "core/utils/iso_time.h"
 
+#include <utility>
+
 namespace tessivo::wall_time {
 
 namespace {
@@ -9,9 +11,16 @@ namespace {
 constexpr qint64 kMsPerDay = 24 * 60 * 60 * 1000;
 constexpr qint64 kJulianDayOf1970 = 2440588;
 
-qint64 fromParts(const QDate& date, const QTime& time)
+// Whole days and the milliseconds into the day, the day rounded down for times before 1970.
+std::pair<qint64, qint64> split(qint64 wallMs)
 {
-    return (date.toJulianDay() - kJulianDayOf1970) * kMsPerDay + time.msecsSinceStartOfDay();
+    qint64 days = wallMs / kMsPerDay;
+    qint64 rest = wallMs % kMsPerDay;
+    if (rest < 0) {
+        rest += kMsPerDay;
+        --days;
+    }
+    return {days + kJulianDayOf1970, rest};
 }
 
 // The exact stored form "yyyy-MM-ddTHH:mm:ss.zzz"; anything else is left to iso_time::parse.
@@ -35,7 +44,7 @@ std::optional<qint64> fromStoredForm(std::string_view text)
     const QTime time(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return fromParts(date, time);
+    return fromDateAndTime(date, time);
 }
 
 }  // namespace
@@ -53,18 +62,31 @@ std::optional<qint64> fromStoredText(std::string_view utf8)
 qint64 fromDateTime(const QDateTime& value)
 {
     const QDateTime local = value.toLocalTime();
-    return fromParts(local.date(), local.time());
+    return fromDateAndTime(local.date(), local.time());
+}
+
+qint64 fromDateAndTime(const QDate& date, const QTime& time)
+{
+    return (date.toJulianDay() - kJulianDayOf1970) * kMsPerDay + time.msecsSinceStartOfDay();
 }
 
 QDateTime toDateTime(qint64 wallMs)
 {
-    qint64 days = wallMs / kMsPerDay;
-    qint64 rest = wallMs % kMsPerDay;
-    if (rest < 0) {
-        rest += kMsPerDay;
-        --days;
-    }
-    return QDateTime(QDate::fromJulianDay(days + kJulianDayOf1970), QTime::fromMSecsSinceStartOfDay(int(rest)));
+    const auto [julianDay, ms] = split(wallMs);
+    return QDateTime(QDate::fromJulianDay(julianDay), QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+QString toStoredText(qint64 wallMs)
+{
+    const auto [julianDay, ms] = split(wallMs);
+    const QDate date = QDate::fromJulianDay(julianDay);
+    const auto digits = [](qint64 value, int width) {
+        return QString::number(value).rightJustified(width, QLatin1Char('0'));
+    };
+    return digits(date.year(), 4) + QLatin1Char('-') + digits(date.month(), 2) + QLatin1Char('-') +
+           digits(date.day(), 2) + QLatin1Char('T') + digits(ms / 3600000, 2) + QLatin1Char(':') +
+           digits(ms / 60000 % 60, 2) + QLatin1Char(':') + digits(ms / 1000 % 60, 2) + QLatin1Char('.') +
+           digits(ms % 1000, 3);
 }
 
 }  // namespace tessivo::wall_time

@@ -14,6 +14,9 @@ namespace tessivo::wall_time {
 // Reads the stored form quickly, and anything else iso_time::parse accepts through it.
 std::optional<qint64> fromStoredText(std::string_view utf8);
 qint64 fromDateTime(const QDateTime& value);
+qint64 fromDateAndTime(const QDate& date, const QTime& time);
 QDateTime toDateTime(qint64 wallMs);
+// The stored form, as iso_time::format writes the same time, without building a QDateTime.
+QString toStoredText(qint64 wallMs);
 
 }  // namespace tessivo::wall_time

@@ -35,6 +35,11 @@ public:
     // The marked year, else the newest stored one (unmarked), else an unsaved default year
     // without id; none before the first load and after the last year was deleted.
     const std::optional<AcademicYear>& activeAcademicYear() const { return m_activeAcademicYear; }
+    // The active year's id; none without an active year and for the unsaved default year.
+    std::optional<qint64> activeAcademicYearId() const
+    {
+        return m_activeAcademicYear ? m_activeAcademicYear->id : std::nullopt;
+    }
     bool isLoading() const { return m_isLoading; }
 
     // Started (queued, never waited for) when setActiveAcademicYear made a year active.

@@ -3,7 +3,7 @@
 #include "core/database/database_helper.h"
 #include "core/platform/clock.h"
 #include "core/utils/number_format.h"
-#include "shared/providers/store_errors.h"
+#include "shared/providers/store_failure.h"
 
 #include <QTimer>
 
@@ -17,9 +17,8 @@ const QString kNotSet = QStringLiteral("Not Set");
 
 }  // namespace
 
-using store_errors::caught;
-using store_errors::fail;
-using store_errors::warn;
+using store_failure::attempt;
+using store_failure::fail;
 
 DashboardProvider::DashboardProvider(DatabaseHelper& db, const Clock& clock, PendingFeesSource pendingFees,
                                      QObject* parent)
@@ -43,7 +42,12 @@ void DashboardProvider::loadDashboardData(std::optional<qint64> academicYearId)
 
 void DashboardProvider::refreshDashboard(std::optional<qint64> academicYearId)
 {
-    QTimer::singleShot(0, this, [this, academicYearId] { loadDashboardData(academicYearId); });
+    refreshDashboard([academicYearId] { return academicYearId; });
+}
+
+void DashboardProvider::refreshDashboard(YearSource year)
+{
+    QTimer::singleShot(0, this, [this, year = std::move(year)] { loadDashboardData(year ? year() : std::nullopt); });
 }
 
 QString DashboardProvider::formatCurrency(double amount)
@@ -74,22 +78,15 @@ void DashboardProvider::loadStudentCount(std::optional<qint64> academicYearId)
     } else {
         sql += QStringLiteral(" WHERE sa.is_active = 1");
     }
-    try {
-        m_totalStudents = count(sql, args);
-    } catch (...) {
-        warn(QStringLiteral("Error loading student count: ") + caught());
+    if (attempt(QStringLiteral("Error loading student count: "), [&] { m_totalStudents = count(sql, args); }))
         m_totalStudents = 0;
-    }
 }
 
 void DashboardProvider::loadStaffCount()
 {
-    try {
-        m_totalStaff = count(QStringLiteral("SELECT COUNT(*) as count FROM staff"));
-    } catch (...) {
-        warn(QStringLiteral("Error loading staff count: ") + caught());
+    if (attempt(QStringLiteral("Error loading staff count: "),
+                [&] { m_totalStaff = count(QStringLiteral("SELECT COUNT(*) as count FROM staff")); }))
         m_totalStaff = 0;
-    }
 }
 
 double DashboardProvider::currentMonthTotal(const QString& sql)
@@ -103,7 +100,7 @@ double DashboardProvider::currentMonthTotal(const QString& sql)
 
 void DashboardProvider::loadFeesData(std::optional<qint64> academicYearId)
 {
-    try {
+    const auto error = attempt(QStringLiteral("Error loading fees data: "), [&] {
         const double collected = currentMonthTotal(QStringLiteral("SELECT SUM(paid_amount) as total"
                                                                   " FROM fees_collections"
                                                                   " WHERE strftime('%m', payment_date) = ?"
@@ -114,8 +111,8 @@ void DashboardProvider::loadFeesData(std::optional<qint64> academicYearId)
         m_feesCollection = collected;
         m_monthlyRevenue = collected;
         m_pendingFees = std::max(0.0, pending.value());
-    } catch (...) {
-        warn(QStringLiteral("Error loading fees data: ") + caught());
+    });
+    if (error) {
         m_feesCollection = 0.0;
         m_pendingFees = 0.0;
         m_monthlyRevenue = 0.0;
@@ -124,40 +121,35 @@ void DashboardProvider::loadFeesData(std::optional<qint64> academicYearId)
 
 void DashboardProvider::loadExpensesData()
 {
-    try {
+    const auto error = attempt(QStringLiteral("Error loading expenses data: "), [&] {
         m_totalExpenses = currentMonthTotal(QStringLiteral("SELECT SUM(amount) as total"
                                                            " FROM expenses"
                                                            " WHERE strftime('%m', expense_date) = ?"
                                                            " AND strftime('%Y', expense_date) = ?"));
-    } catch (...) {
-        warn(QStringLiteral("Error loading expenses data: ") + caught());
+    });
+    if (error)
         m_totalExpenses = 0.0;
-    }
 }
 
 void DashboardProvider::loadClassesCount()
 {
-    try {
-        m_totalClasses = count(QStringLiteral("SELECT COUNT(*) as count FROM classes"));
-    } catch (...) {
-        warn(QStringLiteral("Error loading classes count: ") + caught());
+    if (attempt(QStringLiteral("Error loading classes count: "),
+                [&] { m_totalClasses = count(QStringLiteral("SELECT COUNT(*) as count FROM classes")); }))
         m_totalClasses = 0;
-    }
 }
 
 void DashboardProvider::loadAcademicYear(std::optional<qint64> academicYearId)
 {
-    try {
+    const auto error = attempt(QStringLiteral("Error loading academic year: "), [&] {
         const Rows rows =
             academicYearId
                 ? m_db.rawQuery(QStringLiteral("SELECT year_name FROM academic_years WHERE id = ? LIMIT 1"),
                                 {*academicYearId})
                 : m_db.rawQuery(QStringLiteral("SELECT year_name FROM academic_years WHERE is_active = 1 LIMIT 1"));
         m_academicYearName = rows.isEmpty() ? kNotSet : rows.first().value(QStringLiteral("year_name")).toString();
-    } catch (...) {
-        warn(QStringLiteral("Error loading academic year: ") + caught());
+    });
+    if (error)
         m_academicYearName = kNotSet;
-    }
 }
 
 }  // namespace tessivo

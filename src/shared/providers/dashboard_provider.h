@@ -21,6 +21,8 @@ class DashboardProvider : public QObject {
 public:
     // The amount still due for an academic year (every year when none is given).
     using PendingFeesSource = std::function<Result<double>(std::optional<qint64> academicYearId)>;
+    // Names the academic year of a deferred load (none for every year) when the load runs.
+    using YearSource = std::function<std::optional<qint64>()>;
 
     DashboardProvider(DatabaseHelper& db, const Clock& clock, PendingFeesSource pendingFees,
                       QObject* parent = nullptr);
@@ -43,6 +45,9 @@ public:
     void loadDashboardData(std::optional<qint64> academicYearId = std::nullopt);
     // Loads once the event loop next runs, and returns at once.
     void refreshDashboard(std::optional<qint64> academicYearId = std::nullopt);
+    // The same for the year `year` names when the load runs, so that a load arranged before
+    // the active year has settled still loads the year that is active by then.
+    void refreshDashboard(YearSource year);
 
     static QString formatCurrency(double amount);
     static QString formatNumber(qint64 count);

@@ -2,7 +2,7 @@
 
 #include "core/database/database_helper.h"
 #include "shared/providers/record_list.h"
-#include "shared/providers/store_errors.h"
+#include "shared/providers/store_failure.h"
 
 namespace tessivo {
 
@@ -14,9 +14,10 @@ const QString kById = QStringLiteral("id = ?");
 
 }  // namespace
 
-using store_errors::caught;
-using store_errors::fail;
-using store_errors::warn;
+using store_failure::attempt;
+using store_failure::fail;
+using store_failure::failureOf;
+using store_failure::warn;
 
 ExpenseProvider::ExpenseProvider(DatabaseHelper& db, const Clock& clock, QObject* parent)
     : QObject(parent), m_db(db), m_clock(clock)
@@ -25,15 +26,14 @@ ExpenseProvider::ExpenseProvider(DatabaseHelper& db, const Clock& clock, QObject
 
 void ExpenseProvider::loadExpenseCategories()
 {
-    try {
+    const auto error = attempt(QStringLiteral("Error loading expense categories: "), [&] {
         QList<ExpenseCategory> categories;
         for (const Row& row : m_db.rawQuery(QStringLiteral("SELECT * FROM expense_categories ORDER BY name ASC")))
             categories.append(ExpenseCategory::fromMap(row));
         m_categories = std::move(categories);
-    } catch (...) {
-        warn(QStringLiteral("Error loading expense categories: ") + caught());
+    });
+    if (error)
         return;
-    }
     Q_EMIT changed();
 }
 
@@ -41,14 +41,12 @@ void ExpenseProvider::loadExpenses()
 {
     m_loading = true;
     Q_EMIT changed();
-    try {
+    attempt(QStringLiteral("Error loading expenses: "), [&] {
         QList<Expense> expenses;
         for (const Row& row : m_db.rawQuery(QStringLiteral("SELECT * FROM expenses ORDER BY expense_date DESC")))
             expenses.append(Expense::fromMap(row));
         m_expenses = std::move(expenses);
-    } catch (...) {
-        warn(QStringLiteral("Error loading expenses: ") + caught());
-    }
+    });
     m_loading = false;
     Q_EMIT changed();
 }
@@ -103,49 +101,50 @@ double ExpenseProvider::totalExpenses() const
 
 Rows ExpenseProvider::getExpensesWithCategoryDetails()
 {
-    try {
-        return m_db.rawQuery(QStringLiteral("SELECT e.*, ec.name as category_name"
+    Rows rows;
+    attempt(QStringLiteral("Error getting expenses with category details: "), [&] {
+        rows = m_db.rawQuery(QStringLiteral("SELECT e.*, ec.name as category_name"
                                             " FROM expenses e"
                                             " INNER JOIN expense_categories ec ON e.category_id = ec.id"
                                             " ORDER BY e.expense_date DESC"));
-    } catch (...) {
-        warn(QStringLiteral("Error getting expenses with category details: ") + caught());
-        return {};
-    }
+    });
+    return rows;
 }
 
 bool ExpenseProvider::addExpenseCategory(const ExpenseCategory& category)
 {
-    try {
+    const auto error = attempt(QStringLiteral("Error adding expense category: "), [&] {
         ExpenseCategory stored = category;
         stored.id = m_db.insert(kCategories, category.toMap());
         m_categories.append(stored);
         record_list::sortByName(m_categories);
-    } catch (...) {
-        warn(QStringLiteral("Error adding expense category: ") + caught());
+    });
+    if (error)
         return false;
-    }
     Q_EMIT changed();
     return true;
 }
 
 bool ExpenseProvider::updateExpenseCategory(const ExpenseCategory& category)
 {
-    try {
+    bool inUse = false;
+    const auto error = attempt(QStringLiteral("Error updating expense category: "), [&] {
         if (!category.id)
             fail(QStringLiteral("the category has no id"));
         const Result<qint64> uses = countExpensesOfCategory(*category.id);
         if (!uses)
             fail(uses.error());
-        if (uses.value() > 0) {
-            warn(QStringLiteral("Cannot update expense category: Category is in use"));
-            return false;
-        }
+        inUse = uses.value() > 0;
+        if (inUse)
+            return;
         m_db.update(kCategories, category.toMap(), kById, {*category.id});
         if (record_list::replace(m_categories, category))
             record_list::sortByName(m_categories);
-    } catch (...) {
-        warn(QStringLiteral("Error updating expense category: ") + caught());
+    });
+    if (error)
+        return false;
+    if (inUse) {
+        warn(QStringLiteral("Cannot update expense category: Category is in use"));
         return false;
     }
     Q_EMIT changed();
@@ -154,12 +153,9 @@ bool ExpenseProvider::updateExpenseCategory(const ExpenseCategory& category)
 
 bool ExpenseProvider::deleteExpenseCategory(qint64 categoryId)
 {
-    try {
-        m_db.remove(kCategories, kById, {categoryId});
-    } catch (...) {
-        warn(QStringLiteral("Error deleting expense category: ") + caught());
+    if (attempt(QStringLiteral("Error deleting expense category: "),
+                [&] { m_db.remove(kCategories, kById, {categoryId}); }))
         return false;
-    }
     record_list::removeId(m_categories, categoryId);
     Q_EMIT changed();
     return true;
@@ -167,13 +163,16 @@ bool ExpenseProvider::deleteExpenseCategory(qint64 categoryId)
 
 Result<qint64> ExpenseProvider::countExpensesOfCategory(qint64 categoryId)
 {
-    try {
-        const Rows rows = m_db.rawQuery(
-            QStringLiteral("SELECT COUNT(*) as count FROM expenses WHERE category_id = ?"), {categoryId});
-        return Result<qint64>::ok(rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("count")).toLongLong());
-    } catch (...) {
-        return Result<qint64>::failure(caught());
-    }
+    qint64 uses = 0;
+    // No console line here: the callers write their own.
+    const auto error = failureOf([&] {
+        const Rows rows = m_db.rawQuery(QStringLiteral("SELECT COUNT(*) as count FROM expenses WHERE category_id = ?"),
+                                        {categoryId});
+        uses = rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("count")).toLongLong();
+    });
+    if (error)
+        return Result<qint64>::failure(*error);
+    return Result<qint64>::ok(uses);
 }
 
 UseCheck ExpenseProvider::checkCategoryUsedInExpenses(qint64 categoryId)
@@ -193,30 +192,28 @@ bool ExpenseProvider::isCategoryUsedInExpenses(qint64 categoryId)
 
 bool ExpenseProvider::addExpense(const Expense& expense)
 {
-    try {
+    const auto error = attempt(QStringLiteral("Error adding expense: "), [&] {
         Expense stored = expense;
         stored.id = m_db.insert(kExpenses, expense.toMap());
         m_expenses.prepend(stored);
-    } catch (...) {
-        warn(QStringLiteral("Error adding expense: ") + caught());
+    });
+    if (error)
         return false;
-    }
     Q_EMIT changed();
     return true;
 }
 
 bool ExpenseProvider::updateExpense(const Expense& expense)
 {
-    try {
+    const auto error = attempt(QStringLiteral("Error updating expense: "), [&] {
         if (!expense.id)
             fail(QStringLiteral("the expense has no id"));
         if (m_db.update(kExpenses, expense.toMap(), kById, {*expense.id}) == 0)
             fail(QStringLiteral("no expense with id %1").arg(*expense.id));
         record_list::replace(m_expenses, expense);
-    } catch (...) {
-        warn(QStringLiteral("Error updating expense: ") + caught());
+    });
+    if (error)
         return false;
-    }
     Q_EMIT changed();
     return true;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "core/utils/result.h"
+#include "shared/providers/store_failure.h"
 
-#include <QDebug>
 #include <QString>
 
-#include <exception>
 #include <optional>
 #include <utility>
 
@@ -13,23 +12,12 @@
 // line that starts with its own "Error ..." text, and answers its neutral result or a Result.
 namespace tessivo::fees_operation {
 
+// The fee store's own forms on top of the catching that every store shares.
+using store_failure::failureOf;
+
 inline void logError(const char* failure, const QString& error)
 {
-    qWarning().noquote() << QLatin1String(failure) + error;
-}
-
-// Runs `body`; answers the text of the exception it threw, or nothing.
-template <typename Body>
-std::optional<QString> failureOf(Body&& body)
-{
-    try {
-        body();
-        return std::nullopt;
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
+    store_failure::warn(QLatin1String(failure) + error);
 }
 
 // Runs `body`; on a failure writes `failure` and the error, runs `onFailure` and answers `neutral`.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 
 namespace tessivo {
@@ -116,10 +117,45 @@ void updateNamed(DatabaseHelper& db, const QString& table, QList<Record>& record
     sortByName(records);
 }
 
+// Newest created first; of two created at the same moment, the later stored first.
+void sortNewestCreatedFirst(QList<FeesCollectionEntry>& payments)
+{
+    const auto newer = [](const FeesCollectionEntry& a, const FeesCollectionEntry& b) {
+        return a.createdAtMs != b.createdAtMs ? a.createdAtMs > b.createdAtMs : a.id > b.id;
+    };
+    if (std::is_sorted(payments.cbegin(), payments.cend(), newer))
+        return;
+    QList<qsizetype> order(payments.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return newer(payments.at(a), payments.at(b)); });
+    QList<FeesCollectionEntry> sorted;
+    sorted.reserve(payments.size());
+    for (const qsizetype index : order)
+        sorted.append(std::move(payments[index]));
+    payments = std::move(sorted);
+}
+
 const char* const kDetailsSelectSql =
     "SELECT fc.*, s.first_name, s.last_name, s.guardian_name, c.name AS class_name, sec.name AS section_name,"
     " ft.name AS fees_type_name, fm.category_amounts";
 const char* const kNewestPaymentFirstSql = " ORDER BY fc.payment_date DESC, fc.created_at DESC";
+
+// Runs a load or a write that answers whether it changed the store; the store notifies when it did.
+template <typename Body>
+bool notifyingAfter(FeesProvider& store, const char* failure, Body&& body)
+{
+    const bool done = attempt(failure, false, std::forward<Body>(body));
+    if (done)
+        emit store.changed();
+    return done;
+}
+
+template <typename Record>
+void deleteById(DatabaseHelper& db, const QString& table, QList<Record>& records, qint64 id)
+{
+    db.remove(table, kIdIs, {id});
+    removeById(records, id);
+}
 
 }  // namespace
 
@@ -137,25 +173,23 @@ void FeesProvider::clearLastError()
 
 void FeesProvider::loadFeesCategories()
 {
-    if (attempt("Error loading fees categories: ", false, [&] {
-            m_feesCategories = readNamed<FeesCategory>(m_db, kCategoriesTable);
-            return true;
-        }))
-        emit changed();
+    notifyingAfter(*this, "Error loading fees categories: ", [&] {
+        m_feesCategories = readNamed<FeesCategory>(m_db, kCategoriesTable);
+        return true;
+    });
 }
 
 void FeesProvider::loadFeesTypes()
 {
-    if (attempt("Error loading fees types: ", false, [&] {
-            m_feesTypes = readNamed<FeesType>(m_db, kTypesTable);
-            return true;
-        }))
-        emit changed();
+    notifyingAfter(*this, "Error loading fees types: ", [&] {
+        m_feesTypes = readNamed<FeesType>(m_db, kTypesTable);
+        return true;
+    });
 }
 
 void FeesProvider::loadFeesMasters(std::optional<qint64> academicYearId)
 {
-    const bool loaded = attempt("Error loading fees masters: ", false, [&] {
+    notifyingAfter(*this, "Error loading fees masters: ", [&] {
         std::optional<qint64> yearId = academicYearId;
         // The year marked in the table, not the academic store's: with none marked, every year.
         if (!yearId) {
@@ -190,22 +224,21 @@ void FeesProvider::loadFeesMasters(std::optional<qint64> academicYearId)
         m_feesMasters = std::move(masters);
         return true;
     });
-    if (loaded)
-        emit changed();
 }
 
 void FeesProvider::loadFeesCollections()
 {
-    const bool loaded = attempt("Error loading fees collections: ", false, [&] {
+    notifyingAfter(*this, "Error loading fees collections: ", [&] {
+        // Read in table order, which is creation order but for edited data, and sorted here only
+        // when it is not: SQLite's walk of a created_at index costs more than the whole load.
         QList<FeesCollectionEntry> payments;
         m_db.forEachRow(sql("SELECT ") + sql(FeesCollectionEntry::kSelectColumns) +
-                            sql(" FROM fees_collections ORDER BY created_at DESC"),
+                            sql(" FROM fees_collections ORDER BY id DESC"),
                         {}, [&](const RowCursor& row) { payments.append(FeesCollectionEntry::read(row)); });
+        sortNewestCreatedFirst(payments);
         m_feesCollections = std::move(payments);
         return true;
     });
-    if (loaded)
-        emit changed();
 }
 
 void FeesProvider::refreshFeesData()
@@ -226,18 +259,15 @@ void FeesProvider::refreshDataForAcademicYear()
 
 bool FeesProvider::addFeesCategory(const FeesCategory& category)
 {
-    const bool added = attempt("Error adding fees category: ", false, [&] {
+    return notifyingAfter(*this, "Error adding fees category: ", [&] {
         insertNamed(m_db, kCategoriesTable, m_feesCategories, category);
         return true;
     });
-    if (added)
-        emit changed();
-    return added;
 }
 
 bool FeesProvider::updateFeesCategory(const FeesCategory& category)
 {
-    const bool updated = attempt("Error updating fees category: ", false, [&] {
+    return notifyingAfter(*this, "Error updating fees category: ", [&] {
         if (!category.id)
             throw RecordError(QStringLiteral("the fees category has no id"));
         // A failed check throws and refuses the update like a category in use.
@@ -248,21 +278,14 @@ bool FeesProvider::updateFeesCategory(const FeesCategory& category)
         updateNamed(m_db, kCategoriesTable, m_feesCategories, category);
         return true;
     });
-    if (updated)
-        emit changed();
-    return updated;
 }
 
 bool FeesProvider::deleteFeesCategory(qint64 categoryId)
 {
-    const bool deleted = attempt("Error deleting fees category: ", false, [&] {
-        m_db.remove(kCategoriesTable, kIdIs, {categoryId});
-        removeById(m_feesCategories, categoryId);
+    return notifyingAfter(*this, "Error deleting fees category: ", [&] {
+        deleteById(m_db, kCategoriesTable, m_feesCategories, categoryId);
         return true;
     });
-    if (deleted)
-        emit changed();
-    return deleted;
 }
 
 bool FeesProvider::categoryUsed(qint64 categoryId)
@@ -296,36 +319,26 @@ bool FeesProvider::isFeesCategoryUsed(qint64 categoryId)
 
 bool FeesProvider::addFeesType(const FeesType& type)
 {
-    const bool added = attempt("Error adding fees type: ", false, [&] {
+    return notifyingAfter(*this, "Error adding fees type: ", [&] {
         insertNamed(m_db, kTypesTable, m_feesTypes, type);
         return true;
     });
-    if (added)
-        emit changed();
-    return added;
 }
 
 bool FeesProvider::updateFeesType(const FeesType& type)
 {
-    const bool updated = attempt("Error updating fees type: ", false, [&] {
+    return notifyingAfter(*this, "Error updating fees type: ", [&] {
         updateNamed(m_db, kTypesTable, m_feesTypes, type);
         return true;
     });
-    if (updated)
-        emit changed();
-    return updated;
 }
 
 bool FeesProvider::deleteFeesType(qint64 typeId)
 {
-    const bool deleted = attempt("Error deleting fees type: ", false, [&] {
-        m_db.remove(kTypesTable, kIdIs, {typeId});
-        removeById(m_feesTypes, typeId);
+    return notifyingAfter(*this, "Error deleting fees type: ", [&] {
+        deleteById(m_db, kTypesTable, m_feesTypes, typeId);
         return true;
     });
-    if (deleted)
-        emit changed();
-    return deleted;
 }
 
 UseCheck FeesProvider::checkUsage(const char* failure, const QString& countSql, qint64 id)
@@ -398,14 +411,10 @@ bool FeesProvider::updateFeesMaster(const FeesMaster& master)
 bool FeesProvider::deleteFeesMaster(qint64 masterId)
 {
     // Only the master's row: its assignments stay, and every query joins them to the masters.
-    const bool deleted = attempt("Error deleting fees master: ", false, [&] {
-        m_db.remove(kMastersTable, kIdIs, {masterId});
-        removeById(m_feesMasters, masterId);
+    return notifyingAfter(*this, "Error deleting fees master: ", [&] {
+        deleteById(m_db, kMastersTable, m_feesMasters, masterId);
         return true;
     });
-    if (deleted)
-        emit changed();
-    return deleted;
 }
 
 UseCheck FeesProvider::checkFeesMasterUsed(qint64 masterId)
@@ -844,19 +853,19 @@ Result<Rows> FeesProvider::readDueFeesReport(std::optional<qint64> academicYearI
     return attemptResult<Rows>("Error getting due fees report with filters: ", [&] {
         Rows rows;
         for (const DueEntry& entry : readDueEntries(m_db, {academicYearId, className, feesTypeName})) {
-            rows.append({{QStringLiteral("student_id"), entry.studentId},
-                         {QStringLiteral("first_name"), entry.firstName},
-                         {QStringLiteral("last_name"), entry.lastName},
-                         {QStringLiteral("class_name"), entry.className},
-                         {QStringLiteral("section_name"), entry.sectionName},
-                         {QStringLiteral("fees_type_name"), entry.feesTypeName},
+            rows.append({{QStringLiteral("student_id"), entry.owner.studentId},
+                         {QStringLiteral("first_name"), entry.owner.firstName},
+                         {QStringLiteral("last_name"), entry.owner.lastName},
+                         {QStringLiteral("class_name"), entry.owner.className},
+                         {QStringLiteral("section_name"), entry.owner.sectionName},
+                         {QStringLiteral("fees_type_name"), entry.owner.feesTypeName},
                          {QStringLiteral("category_name"), categoryNameOf(entry.categoryId)},
                          {QStringLiteral("amount"), entry.amount},
                          {QStringLiteral("total_paid"), money::fromPaise(entry.totals.paidPaise)},
                          {QStringLiteral("total_discount"), money::fromPaise(entry.totals.discountPaise)},
                          {QStringLiteral("total_fine"), money::fromPaise(entry.totals.finePaise)},
                          {QStringLiteral("balance"), money::fromPaise(entry.balancePaise)},
-                         {QStringLiteral("academic_year_name"), entry.academicYearName}});
+                         {QStringLiteral("academic_year_name"), entry.owner.academicYearName}});
         }
         return rows;
     });

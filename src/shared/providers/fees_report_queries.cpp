@@ -3,6 +3,7 @@
 #include "core/database/database_helper.h"
 #include "core/utils/category_amounts.h"
 #include "core/utils/money.h"
+#include "core/utils/receipt_number.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -29,21 +30,21 @@ double number(const RowCursor& row, int column)
     }
 }
 
-// One student with one fee master assigned to the class of the student's admission.
-struct StudentMaster {
-    qint64 studentId = 0;
-    QString firstName;
-    QString lastName;
-    QString className;
-    QString sectionName;
-    qint64 feesMasterId = 0;
+// A student and master as read, with the master's category amounts still as stored.
+struct StoredStudentMaster {
+    StudentMaster owner;
     QString categoryAmounts;
-    QString feesTypeName;
-    QString academicYearName;
-    qint64 academicYearId = 0;
 };
 
-QList<StudentMaster> readStudentMasters(DatabaseHelper& db, const DueReportFilter& filter)
+}  // namespace
+}  // namespace tessivo
+
+Q_DECLARE_TYPEINFO(tessivo::StoredStudentMaster, Q_RELOCATABLE_TYPE);
+
+namespace tessivo {
+namespace {
+
+QList<StoredStudentMaster> readStudentMasters(DatabaseHelper& db, const DueReportFilter& filter)
 {
     QString where;
     QVariantList args;
@@ -75,10 +76,11 @@ QList<StudentMaster> readStudentMasters(DatabaseHelper& db, const DueReportFilte
             " WHERE 1=1") +
         where + sql(" ORDER BY s.first_name, s.last_name, ft.name, s.id, fm.id");
 
-    QList<StudentMaster> rows;
+    QList<StoredStudentMaster> rows;
     db.forEachRow(statement, args, [&](const RowCursor& row) {
-        rows.append({row.integer(0), row.text(1), row.text(2), row.text(3), row.text(4), row.integer(5),
-                     row.text(6), row.text(7), row.text(8), row.integer(9)});
+        rows.append({{row.integer(0), row.text(1), row.text(2), row.text(3), row.text(4), row.integer(5), row.text(7),
+                      row.integer(9), row.text(8)},
+                     row.text(6)});
     });
     return rows;
 }
@@ -103,20 +105,28 @@ PaymentTotals PaymentTotals::read(DatabaseHelper& db, std::optional<qint64> acad
         where += QStringLiteral(" AND fc.student_id = ?");
         args << *studentId;
     }
-    const QString statement =
-        sql("SELECT fc.student_id, fc.fees_master_id, receipt_category(fc.receipt_no) AS category_id,"
-            " SUM(fc.paid_amount), SUM(COALESCE(fc.discount_amount, 0)), SUM(COALESCE(fc.fine_amount, 0))"
-            " FROM fees_collections AS fc"
-            " JOIN fees_master AS fm ON fc.fees_master_id = fm.id AND fc.academic_year_id = fm.academic_year_id"
-            " WHERE 1=1") +
-        where + sql(" GROUP BY fc.student_id, fc.fees_master_id, category_id HAVING category_id IS NOT NULL");
-
+    // A student's payments come through the student index; a year's through its masters, so
+    // that the older years are not read.
+    const QString from =
+        studentId ? sql(" FROM fees_collections AS fc JOIN fees_master AS fm"
+                        " ON fc.fees_master_id = fm.id AND fc.academic_year_id = fm.academic_year_id")
+                  : sql(" FROM fees_master AS fm CROSS JOIN fees_collections AS fc"
+                        " ON fc.fees_master_id = fm.id AND fc.academic_year_id = fm.academic_year_id");
+    // One query; the rows are grouped here rather than by GROUP BY, whose temporary b-tree costs
+    // two to three times the read itself at the size of a large school.
     PaymentTotals totals;
-    db.forEachRow(statement, args, [&](const RowCursor& row) {
-        totals.m_totals.insert({row.integer(0), row.integer(1), row.integer(2)},
-                               {money::toPaise(number(row, 3)), money::toPaise(number(row, 4)),
-                                money::toPaise(number(row, 5))});
-    });
+    db.forEachRow(sql("SELECT fc.student_id, fc.fees_master_id, fc.receipt_no, fc.paid_amount,"
+                      " fc.discount_amount, fc.fine_amount") +
+                      from + sql(" WHERE 1=1") + where,
+                  args, [&](const RowCursor& row) {
+                      const auto categoryId = receipt_number::categoryIdOfUtf8(row.utf8(2));
+                      if (!categoryId)
+                          return;
+                      CategoryTotals& sum = totals.m_totals[{row.integer(0), row.integer(1), *categoryId}];
+                      sum.paidPaise += money::toPaise(number(row, 3));
+                      sum.discountPaise += money::toPaise(number(row, 4));
+                      sum.finePaise += money::toPaise(number(row, 5));
+                  });
     return totals;
 }
 
@@ -127,7 +137,7 @@ CategoryTotals PaymentTotals::of(qint64 studentId, qint64 feesMasterId, qint64 c
 
 QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter)
 {
-    const QList<StudentMaster> studentMasters = readStudentMasters(db, filter);
+    const QList<StoredStudentMaster> studentMasters = readStudentMasters(db, filter);
     const PaymentTotals totals = PaymentTotals::read(db, filter.academicYearId, std::nullopt);
 
     // Each master's amounts are read once; an unreadable one keeps its error for every student.
@@ -138,30 +148,27 @@ QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter
     QHash<qint64, Amounts> amountsOfMaster;
 
     QList<DueEntry> entries;
-    for (const StudentMaster& row : studentMasters) {
-        auto found = amountsOfMaster.find(row.feesMasterId);
+    for (const auto& [owner, storedAmounts] : studentMasters) {
+        auto found = amountsOfMaster.find(owner.feesMasterId);
         if (found == amountsOfMaster.end()) {
             Amounts amounts;
             try {
-                amounts.amounts = category_amounts::read(row.categoryAmounts);
+                amounts.amounts = category_amounts::read(storedAmounts);
             } catch (const RecordError& error) {
                 amounts.error = error.text();
             }
-            found = amountsOfMaster.insert(row.feesMasterId, amounts);
+            found = amountsOfMaster.insert(owner.feesMasterId, amounts);
         }
         if (!found->error.isEmpty()) {
             qWarning().noquote() << QStringLiteral("Error processing category amounts for student %1: %2")
-                                        .arg(row.firstName, found->error);
+                                        .arg(owner.firstName, found->error);
             continue;
         }
         for (const auto& [categoryId, amount] : found->amounts) {
-            const CategoryTotals paid = totals.of(row.studentId, row.feesMasterId, categoryId);
+            const CategoryTotals paid = totals.of(owner.studentId, owner.feesMasterId, categoryId);
             const qint64 balance = unclampedBalancePaise(amount, paid);
-            if (balance <= 0)
-                continue;
-            entries.append({row.studentId, row.firstName, row.lastName, row.className, row.sectionName,
-                            row.feesMasterId, row.feesTypeName, row.academicYearId, row.academicYearName, categoryId,
-                            amount, paid, balance});
+            if (balance > 0)
+                entries.append({owner, categoryId, amount, paid, balance});
         }
     }
     return entries;

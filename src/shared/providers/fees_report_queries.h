@@ -12,7 +12,7 @@
 
 // The fee queries that scale with the payments, on the database alone. Each reads what it
 // needs in a few statements and merges in memory; none runs a query per row or category.
-// They throw DbError, except dueFeesTotal, which answers a Result.
+// They throw on a failure (DbError, RecordError), except dueFeesTotal, which answers a Result.
 namespace tessivo {
 
 class DatabaseHelper;
@@ -27,9 +27,9 @@ struct CategoryTotals {
 // The amount still due: amount + fines − paid − discounts, in paise, not limited at 0.
 qint64 unclampedBalancePaise(double amount, const CategoryTotals& totals);
 
-// The sums of the payments per student, fee master and category (read from the stored
-// receipt number by receipt_category()), each payment counted only in its fee master's own
-// academic year. One grouped query.
+// The sums of the payments per student, fee master and category (read from the stored receipt
+// number), each payment counted only in its fee master's own academic year. One query; each
+// payment is rounded to the paisa before it is added.
 class PaymentTotals {
 public:
     // Of the masters of one academic year or of all, and of one student or of all.
@@ -52,8 +52,8 @@ private:
     QHash<Key, CategoryTotals> m_totals;
 };
 
-// One student, fee master and category of the due-fees report.
-struct DueEntry {
+// One student with one fee master assigned to the class of the student's active admission.
+struct StudentMaster {
     qint64 studentId = 0;
     QString firstName;
     QString lastName;
@@ -63,6 +63,11 @@ struct DueEntry {
     QString feesTypeName;
     qint64 academicYearId = 0;
     QString academicYearName;
+};
+
+// One student, fee master and category of the due-fees report.
+struct DueEntry {
+    StudentMaster owner;
     qint64 categoryId = 0;
     double amount = 0.0;
     CategoryTotals totals;
@@ -112,3 +117,6 @@ Row readCollectionSummary(DatabaseHelper& db, const StoredDateRange& range);
 Row emptyCollectionSummary();
 
 }  // namespace tessivo
+
+Q_DECLARE_TYPEINFO(tessivo::StudentMaster, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(tessivo::DueEntry, Q_RELOCATABLE_TYPE);

@@ -6,7 +6,7 @@
 #include "core/utils/money.h"
 #include "core/utils/number_format.h"
 #include "shared/providers/record_list.h"
-#include "shared/providers/store_errors.h"
+#include "shared/providers/store_failure.h"
 
 #include <QRegularExpression>
 
@@ -42,9 +42,9 @@ bool exceeds(double deductions, double salary)
 
 }  // namespace
 
-using store_errors::caught;
-using store_errors::fail;
-using store_errors::warn;
+using store_failure::attempt;
+using store_failure::fail;
+using store_failure::warn;
 
 PayrollProvider::PayrollProvider(DatabaseHelper& db, const Clock& clock, QObject* parent)
     : QObject(parent), m_db(db), m_clock(clock)
@@ -60,16 +60,12 @@ std::optional<QString> PayrollProvider::reloadStaff()
 {
     m_loading = true;
     Q_EMIT changed();
-    std::optional<QString> failure;
-    try {
+    const std::optional<QString> failure = attempt(QStringLiteral("Error loading staff: "), [&] {
         QList<Staff> staff;
         for (const Row& row : m_db.rawQuery(QStringLiteral("SELECT * FROM staff ORDER BY name ASC")))
             staff.append(Staff::fromMap(row));
         m_staff = std::move(staff);
-    } catch (...) {
-        failure = caught();
-        warn(QStringLiteral("Error loading staff: ") + *failure);
-    }
+    });
     m_loading = false;
     Q_EMIT changed();
     return failure;
@@ -78,8 +74,8 @@ std::optional<QString> PayrollProvider::reloadStaff()
 QString PayrollProvider::generateStaffId()
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    try {
-        std::optional<qint64> greatest;
+    std::optional<qint64> greatest;
+    const auto error = attempt(QStringLiteral("Error generating staff ID: "), [&] {
         for (const Row& row : m_db.rawQuery(QStringLiteral("SELECT staff_id FROM staff"))) {
             const QString number = row.value(QStringLiteral("staff_id")).toString().mid(3);
             bool ok = false;
@@ -88,11 +84,10 @@ QString PayrollProvider::generateStaffId()
                 continue;
             greatest = std::max(greatest.value_or(value), value);
         }
-        return QStringLiteral("STF%1").arg(greatest.value_or(0) + 1, 3, 10, QLatin1Char('0'));
-    } catch (...) {
-        warn(QStringLiteral("Error generating staff ID: ") + caught());
+    });
+    if (error)
         return QStringLiteral("STF001");
-    }
+    return QStringLiteral("STF%1").arg(greatest.value_or(0) + 1, 3, 10, QLatin1Char('0'));
 }
 
 bool PayrollProvider::isEmailUnique(const QString& email, std::optional<qint64> exceptStaffId)
@@ -113,43 +108,37 @@ bool PayrollProvider::isEmailUnique(const QString& email, std::optional<qint64> 
 
 bool PayrollProvider::addStaff(const Staff& staff)
 {
-    try {
+    const auto error = attempt(QStringLiteral("Error adding staff: "), [&] {
         Staff stored = staff;
         stored.id = m_db.insert(kStaff, staff.toMap());
         m_staff.append(stored);
         record_list::sortByName(m_staff);
-    } catch (...) {
-        warn(QStringLiteral("Error adding staff: ") + caught());
+    });
+    if (error)
         return false;
-    }
     Q_EMIT changed();
     return true;
 }
 
 bool PayrollProvider::updateStaff(const Staff& staff)
 {
-    try {
+    const auto error = attempt(QStringLiteral("Error updating staff: "), [&] {
         if (!staff.id)
             fail(QStringLiteral("the staff member has no id"));
         m_db.update(kStaff, staff.toMap(), kById, {*staff.id});
         if (record_list::replace(m_staff, staff))
             record_list::sortByName(m_staff);
-    } catch (...) {
-        warn(QStringLiteral("Error updating staff: ") + caught());
+    });
+    if (error)
         return false;
-    }
     Q_EMIT changed();
     return true;
 }
 
 bool PayrollProvider::deleteStaff(qint64 staffId)
 {
-    try {
-        m_db.remove(kStaff, kById, {staffId});
-    } catch (...) {
-        warn(QStringLiteral("Error deleting staff: ") + caught());
+    if (attempt(QStringLiteral("Error deleting staff: "), [&] { m_db.remove(kStaff, kById, {staffId}); }))
         return false;
-    }
     record_list::removeId(m_staff, staffId);
     Q_EMIT changed();
     return true;
@@ -162,8 +151,9 @@ void PayrollProvider::loadPayrolls()
 
 Rows PayrollProvider::getPayrollWithStaffDetails(int month, int year)
 {
-    try {
-        return m_db.rawQuery(QStringLiteral("SELECT p.id, p.staff_id, p.month, p.year, p.basic_salary, p.allowances,"
+    Rows rows;
+    attempt(QStringLiteral("Error getting payroll with staff details: "), [&] {
+        rows = m_db.rawQuery(QStringLiteral("SELECT p.id, p.staff_id, p.month, p.year, p.basic_salary, p.allowances,"
                                             " p.deductions, p.net_salary, p.payment_date, p.status, p.created_at,"
                                             " p.updated_at, s.staff_id as staff_display_id, s.name, s.position"
                                             " FROM payroll p"
@@ -171,10 +161,8 @@ Rows PayrollProvider::getPayrollWithStaffDetails(int month, int year)
                                             " WHERE p.month = ? AND p.year = ?"
                                             " ORDER BY s.name"),
                              {month, year});
-    } catch (...) {
-        warn(QStringLiteral("Error getting payroll with staff details: ") + caught());
-        return {};
-    }
+    });
+    return rows;
 }
 
 PayrollGeneration PayrollProvider::generateIndividualPayroll(const PayrollRequest& request)
@@ -196,12 +184,15 @@ PayrollGeneration PayrollProvider::generateIndividualPayroll(const PayrollReques
                 std::nullopt};
     }
 
-    try {
+    PayrollGeneration outcome;
+    const auto error = attempt(QStringLiteral("Error generating individual payroll: "), [&] {
         const Rows existing =
             m_db.rawQuery(QStringLiteral("SELECT id FROM payroll WHERE staff_id = ? AND month = ? AND year = ?"),
                           {request.staffId, request.month, request.year});
-        if (!existing.isEmpty())
-            return {false, QStringLiteral("Already Generated"), std::nullopt};
+        if (!existing.isEmpty()) {
+            outcome = {false, QStringLiteral("Already Generated"), std::nullopt};
+            return;
+        }
 
         Payroll payroll;
         payroll.staffId = request.staffId;
@@ -216,12 +207,11 @@ PayrollGeneration PayrollProvider::generateIndividualPayroll(const PayrollReques
         payroll.updatedAt = payroll.createdAt;
         payroll.id = m_db.insert(kPayroll, payroll.toMap());
         loadPayrolls();
-        return {true, QStringLiteral("Payroll generated successfully"), payroll};
-    } catch (...) {
-        const QString error = caught();
-        warn(QStringLiteral("Error generating individual payroll: ") + error);
-        return {false, QStringLiteral("Error generating payroll: ") + error, std::nullopt};
-    }
+        outcome = {true, QStringLiteral("Payroll generated successfully"), payroll};
+    });
+    if (error)
+        return {false, QStringLiteral("Error generating payroll: ") + *error, std::nullopt};
+    return outcome;
 }
 
 bool PayrollProvider::updatePayrollFields(qint64 payrollId, double basicSalary, double allowances, double deductions)
@@ -239,7 +229,7 @@ bool PayrollProvider::updatePayrollFields(qint64 payrollId, double basicSalary, 
                  .arg(number_format::twoDecimals(deductions), number_format::twoDecimals(basicSalary + allowances)));
         return false;
     }
-    try {
+    const auto error = attempt(QStringLiteral("Error updating payroll fields: "), [&] {
         const Values values{{QStringLiteral("basic_salary"), basicSalary},
                             {QStringLiteral("allowances"), allowances},
                             {QStringLiteral("deductions"), deductions},
@@ -247,26 +237,24 @@ bool PayrollProvider::updatePayrollFields(qint64 payrollId, double basicSalary, 
                             {QStringLiteral("updated_at"), iso_time::format(m_clock.now())}};
         if (m_db.update(kPayroll, values, kById, {payrollId}) == 0)
             fail(QStringLiteral("no payroll with id %1").arg(payrollId));
-    } catch (...) {
-        warn(QStringLiteral("Error updating payroll fields: ") + caught());
+    });
+    if (error)
         return false;
-    }
     loadPayrolls();
     return true;
 }
 
 bool PayrollProvider::markPayrollAsPaid(qint64 payrollId)
 {
-    try {
+    const auto error = attempt(QStringLiteral("Error marking payroll as paid: "), [&] {
         const Values values{{QStringLiteral("status"), QStringLiteral("paid")},
                             {QStringLiteral("payment_date"), iso_time::format(m_clock.now())},
                             {QStringLiteral("updated_at"), iso_time::format(m_clock.now())}};
         if (m_db.update(kPayroll, values, kById, {payrollId}) == 0)
             fail(QStringLiteral("no payroll with id %1").arg(payrollId));
-    } catch (...) {
-        warn(QStringLiteral("Error marking payroll as paid: ") + caught());
+    });
+    if (error)
         return false;
-    }
     loadPayrolls();
     return true;
 }

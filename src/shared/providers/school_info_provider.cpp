@@ -2,7 +2,7 @@
 
 #include "core/database/database_helper.h"
 #include "core/platform/clock.h"
-#include "shared/providers/store_errors.h"
+#include "shared/providers/store_failure.h"
 
 namespace tessivo {
 
@@ -12,8 +12,7 @@ const QString kTable = QStringLiteral("school_info");
 
 }  // namespace
 
-using store_errors::caught;
-using store_errors::warn;
+using store_failure::attempt;
 
 SchoolInfoProvider::SchoolInfoProvider(DatabaseHelper& db, const Clock& clock, QObject* parent)
     : QObject(parent), m_db(db), m_clock(clock)
@@ -22,7 +21,7 @@ SchoolInfoProvider::SchoolInfoProvider(DatabaseHelper& db, const Clock& clock, Q
 
 void SchoolInfoProvider::loadSchoolInfo()
 {
-    try {
+    attempt(QStringLiteral("Error loading school info: "), [&] {
         const Rows rows = m_db.rawQuery(QStringLiteral("SELECT * FROM school_info ORDER BY id LIMIT 1"));
         if (rows.isEmpty()) {
             SchoolInfo fallback;
@@ -36,15 +35,13 @@ void SchoolInfoProvider::loadSchoolInfo()
         } else {
             m_info = SchoolInfo::fromMap(rows.first());
         }
-    } catch (...) {
-        warn(QStringLiteral("Error loading school info: ") + caught());
-    }
+    });
     Q_EMIT changed();
 }
 
 bool SchoolInfoProvider::saveSchoolInfo(const SchoolInfo& profile)
 {
-    try {
+    const auto error = attempt(QStringLiteral("Error saving school info: "), [&] {
         const SchoolInfo saved = m_db.transaction([&](DatabaseHelper& db) {
             // The row this store knows, else the first stored one: a save never adds a second row.
             std::optional<qint64> target = m_info ? m_info->id : std::nullopt;
@@ -68,10 +65,9 @@ bool SchoolInfoProvider::saveSchoolInfo(const SchoolInfo& profile)
             return row;
         });
         m_info = saved;
-    } catch (...) {
-        warn(QStringLiteral("Error saving school info: ") + caught());
+    });
+    if (error)
         return false;
-    }
     Q_EMIT changed();
     return true;
 }

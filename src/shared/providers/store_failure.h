@@ -8,24 +8,40 @@
 #include <stdexcept>
 #include <utility>
 
+// How a store meets a failure: it catches it, writes one console line and answers its
+// neutral result, so no exception leaves a store.
 namespace tessivo::store_failure {
 
-// Runs one store operation's work. Any exception is caught here, so none leaves a store:
-// its text is written as one console line after `consolePrefix` ("Error adding class: ")
-// and handed back for the operation's own result. Absent when the work succeeded.
-template <typename F>
-std::optional<QString> attempt(const QString& consolePrefix, F&& work)
+// Writes one console line.
+inline void warn(const QString& line)
 {
-    QString text;
+    qWarning().noquote() << line;
+}
+
+// Runs the work and hands back the text of any exception it threw, writing nothing; for the
+// forms that pass the failure on to their caller. Absent when the work succeeded.
+template <typename F>
+std::optional<QString> failureOf(F&& work)
+{
     try {
         std::forward<F>(work)();
         return std::nullopt;
     } catch (const std::exception& error) {
-        text = QString::fromUtf8(error.what());
+        return QString::fromUtf8(error.what());
     } catch (...) {
-        text = QStringLiteral("unknown error");
+        return QStringLiteral("unknown error");
     }
-    qWarning().noquote() << consolePrefix + text;
+}
+
+// Runs one store operation's work. Any exception is caught here: its text is written as one
+// console line after `consolePrefix` ("Error adding class: ") and handed back for the
+// operation's own result. Absent when the work succeeded.
+template <typename F>
+std::optional<QString> attempt(const QString& consolePrefix, F&& work)
+{
+    std::optional<QString> text = failureOf(std::forward<F>(work));
+    if (text)
+        warn(consolePrefix + *text);
     return text;
 }
 

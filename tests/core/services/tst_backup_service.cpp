@@ -1,13 +1,12 @@
 #include "core/database/database_helper.h"
 #include "core/services/backup_service.h"
+#include "support/db_dump.h"
 #include "support/fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sqlite3.h>
 
 using namespace tessivo;
 using namespace tessivo::test;
@@ -36,44 +35,6 @@ void addStudent(DatabaseHelper& db, const QString& firstName)
     db.execute(QStringLiteral("INSERT INTO students (first_name, last_name, gender, date_of_birth, guardian_name, "
                               "created_at, updated_at) VALUES (?, 'Rao', 'Male', '2015-01-01', 'G', 'c', 'u')"),
                {firstName});
-}
-
-// Every row of every table, read with a connection of its own.
-QStringList dumpRows(const QString& path)
-{
-    QStringList rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return {QStringLiteral("cannot open")};
-    }
-    QStringList tables;
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &statement,
-                       nullptr);
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
-    for (const QString& table : tables) {
-        const QByteArray sql = "SELECT * FROM \"" + table.toUtf8() + "\" ORDER BY rowid";
-        sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            QStringList values{table};
-            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-                values << (text ? QString::fromUtf8(text) : QStringLiteral("NULL"));
-            }
-            rows << values.join(QLatin1Char('|'));
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return rows;
-}
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 }  // namespace
@@ -111,7 +72,7 @@ void TestBackupService::copyHoldsEveryRow()
 
     QVERIFY2(result.isOk(), qPrintable(result.error()));
     QCOMPARE(result.value(), QDir(out.path()).filePath(kName));
-    QCOMPARE(entries(out.path()), QStringList{kName});
+    QCOMPARE(folderEntries(out.path()), QStringList{kName});
     QCOMPARE(rawScalar(result.value(), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(rawScalar(result.value(), QStringLiteral("PRAGMA user_version")).toInt(), kSchemaVersion);
     QCOMPARE(rawScalar(result.value(), QStringLiteral("SELECT group_concat(first_name) FROM students")).toString(),
@@ -137,7 +98,7 @@ void TestBackupService::twoBackupsGiveTwoFiles()
     QVERIFY(backup.backupTo(out.path()).isOk());
 
     const QString second = QStringLiteral("school_management_2025-03-14T09-26-55-089.db");
-    QCOMPARE(entries(out.path()), (QStringList{kName, second}));
+    QCOMPARE(folderEntries(out.path()), (QStringList{kName, second}));
     QCOMPARE(rawScalar(QDir(out.path()).filePath(kName), QStringLiteral("SELECT COUNT(*) FROM students")).toInt(), 0);
     QCOMPARE(rawScalar(QDir(out.path()).filePath(second), QStringLiteral("SELECT COUNT(*) FROM students")).toInt(), 1);
 }
@@ -159,7 +120,7 @@ void TestBackupService::replacesFileOfSameNameAndStalePart()
     const Result<QString> result = BackupService(fixture.db(), fixture.clock()).backupTo(out.path());
 
     QVERIFY2(result.isOk(), qPrintable(result.error()));
-    QCOMPARE(entries(out.path()), QStringList{kName});
+    QCOMPARE(folderEntries(out.path()), QStringList{kName});
     QCOMPARE(rawScalar(target, QStringLiteral("SELECT first_name FROM students")).toString(), QStringLiteral("Asha"));
 }
 
@@ -184,14 +145,14 @@ void TestBackupService::failureLeavesNothing()
     } else if (setup == QLatin1String("occupied")) {
         QVERIFY(QDir().mkpath(QDir(folder).filePath(kName + QStringLiteral("/kept"))));
     }
-    const QStringList before = entries(folder);
+    const QStringList before = folderEntries(folder);
 
     const Result<QString> result = BackupService(fixture.db(), fixture.clock()).backupTo(folder);
 
     QVERIFY(!result.isOk());
     QVERIFY(!result.error().isEmpty());
-    QCOMPARE(entries(folder), before);  // no .part, no journal
-    QCOMPARE(entries(out.path()), setup == QLatin1String("gone") ? QStringList{} : QStringList{"chosen"});
+    QCOMPARE(folderEntries(folder), before);  // no .part, no journal
+    QCOMPARE(folderEntries(out.path()), setup == QLatin1String("gone") ? QStringList{} : QStringList{"chosen"});
     if (setup == QLatin1String("occupied"))
         QVERIFY(QFileInfo::exists(QDir(folder).filePath(kName + QStringLiteral("/kept"))));
 }

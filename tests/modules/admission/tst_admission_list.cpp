@@ -268,7 +268,7 @@ void TestAdmissionList::nothingLeftShowsTheEmptyView()
     openList();
     auto* stack = list()->findChild<QStackedWidget*>();
     QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("emptyState"));
-    QCOMPARE(list()->findChild<QLabel*>("emptyText")->text(), QStringLiteral("No students found"));
+    QCOMPARE(list()->findChild<QLabel*>("emptyStateText")->text(), QStringLiteral("No students found"));
 
     seedSchool();
     m_shell->services.students.loadStudents();
@@ -276,7 +276,7 @@ void TestAdmissionList::nothingLeftShowsTheEmptyView()
     type(field(list(), "searchField"), "zzz");
     QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("emptyState"));
 
-    m_shell->click(list()->findChild<CustomButton*>("addFirstStudentButton"));
+    m_shell->click(list()->findChild<CustomButton*>("emptyStateButton"));
     auto* form = qobject_cast<AdmissionFormScreen*>(m_shell->topPage());
     QVERIFY(form);
     QVERIFY(!form->isEdit());

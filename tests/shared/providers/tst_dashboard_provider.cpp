@@ -26,6 +26,7 @@ private Q_SLOTS:
     void failedLoader();
     void notifiesOnceTheFiguresAreIn();
     void refreshLoadsLater();
+    void refreshAsksForTheYearWhenItLoads();
 };
 
 namespace {
@@ -355,6 +356,19 @@ void TestDashboardProvider::refreshLoadsLater()
     QVERIFY(pending.calls.isEmpty());
     QTRY_COMPARE(spy.count(), 2);
     QCOMPARE(pending.calls, (QList<std::optional<qint64>>{7}));
+    QVERIFY(!store.isLoading());
+}
+
+void TestDashboardProvider::refreshAsksForTheYearWhenItLoads()
+{
+    DbFixture f;
+    FakePending pending;
+    DashboardProvider store(f.db(), f.clock(), pending.source());
+    std::optional<qint64> year;
+    store.refreshDashboard([&year] { return year; });
+    // The year changes after the load was arranged and before it runs.
+    year = 7;
+    QTRY_COMPARE(pending.calls, (QList<std::optional<qint64>>{7}));
     QVERIFY(!store.isLoading());
 }
 

@@ -24,7 +24,7 @@ std::unique_ptr<AppContext> makeContext(ShellFixture& f)
 
 }  // namespace
 
-ShellFixture::ShellFixture()
+ShellFixture::ShellFixture(const std::function<void(DatabaseHelper& db)>& seed)
     : clock(data.clock()),
       paths(data.paths()),
       services(data.db(), clock, paths, fileDialogs),
@@ -33,6 +33,8 @@ ShellFixture::ShellFixture()
       contextHolder(makeContext(*this)),
       context(*contextHolder)
 {
+    if (seed)
+        seed(data.db());
     MyApp::applyTheme(*qApp);
     registerPages(pages);
     window.setWindowControl(&control);

@@ -12,6 +12,8 @@
 #include <QPoint>
 #include <QTemporaryDir>
 
+#include <functional>
+
 class QWindow;
 
 namespace tessivo {
@@ -28,7 +30,9 @@ namespace tessivo::test {
 // stores on it, fake file dialogs, and the dialog host and message bar on the window.
 class ShellFixture {
 public:
-    ShellFixture();
+    // `seed` writes rows into the fresh database before the window is built, so the
+    // program's first loads meet them.
+    explicit ShellFixture(const std::function<void(DatabaseHelper& db)>& seed = {});
     ~ShellFixture();
 
     HomeScreen& home() const;

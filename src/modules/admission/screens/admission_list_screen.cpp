@@ -13,8 +13,8 @@
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
-#include "shared/widgets/icons.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/page_states.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -28,8 +28,6 @@
 namespace tessivo {
 
 namespace {
-
-const QColor kGrey{0xFF757575u};
 
 template <typename Records>
 QList<DropdownEntry> recordEntries(const Records& records)
@@ -139,28 +137,9 @@ AdmissionListScreen::AdmissionListScreen(AppContext& context, QWidget* parent) :
 
 QWidget* AdmissionListScreen::buildEmptyState()
 {
-    auto* empty = new QWidget(m_stack);
-    empty->setObjectName(QStringLiteral("emptyState"));
-    auto* layout = new QVBoxLayout(empty);
-    layout->addStretch(1);
-    auto* icon = new QLabel(empty);
-    QColor faded = kGrey;
-    faded.setAlphaF(0.5f);
-    icon->setPixmap(icons::pixmap(QStringLiteral("school"), faded, 64));
-    icon->setAlignment(Qt::AlignCenter);
-    layout->addWidget(icon);
-    layout->addSpacing(16);
-    auto* text = new QLabel(QStringLiteral("No students found"), empty);
-    text->setObjectName(QStringLiteral("emptyText"));
-    text->setAlignment(Qt::AlignCenter);
-    text->setStyleSheet(QStringLiteral("color: rgba(117, 117, 117, 0.7); font-size: 18px; background: transparent;"));
-    layout->addWidget(text);
-    layout->addSpacing(16);
-    auto* add = new CustomButton(QStringLiteral("Add First Student"), [this] { navigateToAdmissionForm(); }, empty);
-    add->setObjectName(QStringLiteral("addFirstStudentButton"));
-    add->setIconName(QStringLiteral("add"));
-    layout->addWidget(add, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
+    auto* empty = new EmptyState(QStringLiteral("school"), QStringLiteral("No students found"),
+                                 QStringLiteral("Add First Student"), m_stack);
+    empty->button()->setOnPressed([this] { navigateToAdmissionForm(); });
     return empty;
 }
 

@@ -1,12 +1,17 @@
 #include "modules/home/screens/home_screen.h"
 
+#include "app/app_context.h"
 #include "app/page_registry.h"
 #include "core/utils/responsive_utils.h"
 #include "core/widgets/custom_title_bar.h"
 #include "modules/home/widgets/sidebar.h"
+#include "shared/providers/academic_provider.h"
+#include "shared/providers/dashboard_provider.h"
+#include "shared/providers/school_info_provider.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tessivo {
@@ -43,9 +48,14 @@ HomeScreen::HomeScreen(AppContext& context, const PageRegistry& pages, WindowCon
 
     applyLayout(width());
     showPage(0);
-    // The first load of the stores (academic years, then the dashboard of the settled
-    // year, then the school profile) starts here after the first frame once the root
-    // owns the stores.
+    QTimer::singleShot(0, this, [this] { loadStartupData(m_context); });
+}
+
+void HomeScreen::loadStartupData(AppContext& context)
+{
+    context.academic.loadAcademicYears();
+    context.dashboard.loadDashboardData(context.academic.activeAcademicYearId());
+    context.schoolInfo.loadSchoolInfo();
 }
 
 void HomeScreen::selectPage(int index)

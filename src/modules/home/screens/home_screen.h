@@ -25,6 +25,11 @@ public:
     HomeScreen(AppContext& context, const PageRegistry& pages, WindowControl& windowControl,
                QWidget* parent = nullptr);
 
+    // The first load of the stores, which the home screen starts after its first frame: the
+    // academic years, then the dashboard for the active year they settle, then the school
+    // profile (so documents and exports know the school's name from the start).
+    static void loadStartupData(AppContext& context);
+
     int selectedIndex() const { return m_selectedIndex; }
     QWidget* currentPage() const { return m_page; }
     Sidebar* sidebar() const { return m_sidebar; }

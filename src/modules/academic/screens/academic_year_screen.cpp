@@ -1,0 +1,210 @@
+#include "modules/academic/screens/academic_year_screen.h"
+
+#include "app/app_context.h"
+#include "app/navigator.h"
+#include "modules/academic/widgets/academic_year_card.h"
+#include "modules/academic/widgets/academic_year_dialog.h"
+#include "shared/providers/academic_provider.h"
+#include "shared/widgets/colors.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/page_states.h"
+#include "shared/widgets/record_deletion.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tessivo {
+
+namespace {
+constexpr int kGap = 12;
+}
+
+AcademicYearScreen::AcademicYearScreen(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("AcademicYearScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(24);
+
+    m_title = new QLabel(QStringLiteral("Academic Management"), this);
+    m_title->setObjectName(QStringLiteral("pageTitle"));
+    m_title->setStyleSheet(QStringLiteral("color: %1; font-size: 24px; font-weight: bold;").arg(colors::kTextDark.name()));
+    m_add = new CustomButton(QStringLiteral("Add Academic Year"), [this] { showAcademicYearDialog(std::nullopt); }, this);
+    m_add->setObjectName(QStringLiteral("addYearButton"));
+    m_add->setIconName(QStringLiteral("add"));
+    m_classes = new CustomButton(
+        QStringLiteral("Manage Classes"), [this] { m_context.navigator.pushNamed(QStringLiteral("/classes")); }, this);
+    m_classes->setObjectName(QStringLiteral("manageClassesButton"));
+    m_classes->setOutlined(true);
+    m_classes->setIconName(QStringLiteral("class"));
+    m_sections = new CustomButton(
+        QStringLiteral("Manage Sections"), [this] { m_context.navigator.pushNamed(QStringLiteral("/sections")); }, this);
+    m_sections->setObjectName(QStringLiteral("manageSectionsButton"));
+    m_sections->setOutlined(true);
+    m_sections->setIconName(QStringLiteral("grid_view"));
+    m_heading = new QGridLayout;
+    m_heading->setHorizontalSpacing(kGap);
+    m_heading->setVerticalSpacing(kGap);
+    layout->addLayout(m_heading);
+    arrangeHeading(width());
+
+    m_stack = new QStackedWidget(this);
+    m_progress = createProgressIndicator(m_stack);
+    m_empty = new EmptyState(QStringLiteral("calendar_today"), QStringLiteral("No academic years found"),
+                             QStringLiteral("Add First Academic Year"), m_stack);
+    m_empty->button()->setObjectName(QStringLiteral("addFirstYearButton"));
+    m_empty->button()->setOnPressed([this] { showAcademicYearDialog(std::nullopt); });
+    auto* scroll = new QScrollArea(m_stack);
+    scroll->setObjectName(QStringLiteral("yearScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_list = new QWidget;
+    m_listLayout = new QVBoxLayout(m_list);
+    m_listLayout->setContentsMargins(0, 0, 0, 0);
+    m_listLayout->setSpacing(kGap);
+    m_listLayout->addStretch(1);
+    scroll->setWidget(m_list);
+    m_stack->addWidget(m_progress);
+    m_stack->addWidget(m_empty);
+    m_stack->addWidget(scroll);
+    layout->addWidget(m_stack, 1);
+
+    connect(&m_context.academic, &AcademicProvider::changed, this, &AcademicYearScreen::redraw);
+    redraw();
+    QTimer::singleShot(0, this, [this] { m_context.academic.loadAcademicYears(); });
+}
+
+AcademicYearCard* AcademicYearScreen::cardOf(qint64 id) const
+{
+    for (AcademicYearCard* card : m_cards) {
+        if (card->objectName() == QStringLiteral("yearCard_%1").arg(id))
+            return card;
+    }
+    return nullptr;
+}
+
+bool AcademicYearScreen::isEmptyStateShown() const
+{
+    return m_stack->currentWidget() == m_empty;
+}
+
+void AcademicYearScreen::redraw()
+{
+    // The card whose button asked for this may still be on the stack.
+    for (AcademicYearCard* card : std::as_const(m_cards)) {
+        m_listLayout->removeWidget(card);
+        card->hide();
+        card->deleteLater();
+    }
+    m_cards.clear();
+
+    const AcademicProvider& store = m_context.academic;
+    if (store.isLoading()) {
+        m_stack->setCurrentWidget(m_progress);
+        return;
+    }
+    if (store.academicYears().isEmpty()) {
+        m_stack->setCurrentWidget(m_empty);
+        return;
+    }
+    for (const AcademicYear& year : store.academicYears()) {
+        auto* card = new AcademicYearCard(year, m_list);
+        if (year.id) {
+            const qint64 id = *year.id;
+            card->setOnSetActive([this, id] { setActiveAcademicYear(id); });
+        }
+        card->setOnEdit([this, year] { showAcademicYearDialog(year); });
+        card->setOnDelete([this, year] { deleteAcademicYear(year); });
+        m_listLayout->insertWidget(m_listLayout->count() - 1, card);
+        m_cards.append(card);
+    }
+    m_stack->setCurrentIndex(m_stack->count() - 1);
+}
+
+AcademicYearDialog* AcademicYearScreen::showAcademicYearDialog(const std::optional<AcademicYear>& year)
+{
+    return AcademicYearDialog::open(m_context, year);
+}
+
+void AcademicYearScreen::setActiveAcademicYear(qint64 id)
+{
+    // No question asked; the store marks the year, notifies and starts the change hook.
+    const bool activated = m_context.academic.setActiveAcademicYear(id);
+    m_context.messenger.show(activated ? QStringLiteral("Academic year activated successfully")
+                                       : QStringLiteral("Failed to activate academic year"),
+                             activated ? MessageKind::Success : MessageKind::Failure);
+}
+
+void AcademicYearScreen::deleteAcademicYear(const AcademicYear& year)
+{
+    if (year.isActive) {
+        m_context.messenger.show(QStringLiteral("Cannot delete active academic year"), MessageKind::Failure);
+        return;
+    }
+    if (!year.id)
+        return;
+    const qint64 id = *year.id;
+    AcademicProvider& store = m_context.academic;
+    confirmAndDelete(m_context.dialogs, m_context.messenger, this,
+                     {QStringLiteral("Academic Year"),
+                      QStringLiteral("Are you sure you want to delete %1?").arg(year.yearName),
+                      QStringLiteral("Academic Year is assigned to students/fees, so can't delete"),
+                      QStringLiteral("Academic year deleted successfully"),
+                      QStringLiteral("Failed to delete academic year")},
+                     [&store, id] { return store.checkAcademicYearUse(id); },
+                     [&store, id] { return store.deleteAcademicYear(id); });
+}
+
+void AcademicYearScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrangeHeading(event->size().width());
+}
+
+void AcademicYearScreen::arrangeHeading(int width)
+{
+    // One row when everything fits; else the buttons under the title, in one row or,
+    // narrower still, the add button above the two others.
+    const int buttonsWidth = m_add->sizeHint().width() + m_classes->sizeHint().width() +
+                             m_sections->sizeHint().width() + 2 * kGap;
+    const bool oneRow = width >= m_title->sizeHint().width() + 2 * kGap + buttonsWidth;
+    const bool buttonsInOneRow = width >= buttonsWidth;
+    const int mode = oneRow ? 0 : (buttonsInOneRow ? 1 : 2);
+    if (mode == m_headingMode)
+        return;
+    m_headingMode = mode;
+    for (QWidget* widget : {static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_add),
+                            static_cast<QWidget*>(m_classes), static_cast<QWidget*>(m_sections)})
+        m_heading->removeWidget(widget);
+    for (int column = 0; column < 5; ++column)
+        m_heading->setColumnStretch(column, 0);
+    if (oneRow) {
+        m_heading->addWidget(m_title, 0, 0);
+        m_heading->setColumnStretch(1, 1);
+        m_heading->addWidget(m_add, 0, 2);
+        m_heading->addWidget(m_classes, 0, 3);
+        m_heading->addWidget(m_sections, 0, 4);
+    } else if (buttonsInOneRow) {
+        m_heading->addWidget(m_title, 0, 0, 1, 4);
+        m_heading->addWidget(m_add, 1, 0);
+        m_heading->addWidget(m_classes, 1, 1);
+        m_heading->addWidget(m_sections, 1, 2);
+        m_heading->setColumnStretch(3, 1);
+    } else {
+        m_heading->addWidget(m_title, 0, 0, 1, 3);
+        m_heading->addWidget(m_add, 1, 0, 1, 2, Qt::AlignLeft);
+        m_heading->addWidget(m_classes, 2, 0);
+        m_heading->addWidget(m_sections, 2, 1);
+        m_heading->setColumnStretch(2, 1);
+    }
+}
+
+}  // namespace tessivo

@@ -1,0 +1,106 @@
+#include "modules/academic/screens/named_record_screen.h"
+
+#include "app/app_context.h"
+#include "app/navigator.h"
+#include "core/platform/clock.h"
+#include "modules/academic/widgets/dialog_save.h"
+#include "shared/providers/academic_provider.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/named_record_card.h"
+#include "shared/widgets/named_record_dialog.h"
+#include "shared/widgets/record_deletion.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tessivo {
+
+NamedRecordScreen::NamedRecordScreen(AppContext& context, NamedRecordKind kind, QWidget* parent)
+    : QWidget(parent), m_context(context), m_kind(std::move(kind))
+{
+    setProperty("fullPage", true);
+    setAttribute(Qt::WA_StyledBackground, true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_appBar = new AppBar(m_kind.words.barTitle, true, this);
+    connect(m_appBar, &AppBar::backRequested, this, [this] { m_context.navigator.pop(); });
+    layout->addWidget(m_appBar);
+
+    m_grid = new NamedRecordGrid(m_kind.words.grid, m_kind.shape, this);
+    m_grid->setOnAdd([this] { showDialog(std::nullopt); });
+    layout->addWidget(m_grid, 1);
+
+    connect(&m_context.academic, &AcademicProvider::changed, this, &NamedRecordScreen::redraw);
+    redraw();
+    QTimer::singleShot(0, this, [this] { m_kind.operations.load(); });
+}
+
+void NamedRecordScreen::redraw()
+{
+    m_grid->setLoading(m_context.academic.isLoading());
+    m_grid->setRecords<NamedRecord>(m_kind.operations.records(), [this](const NamedRecord& record) {
+        NamedRecordCard* card = m_kind.operations.makeCard(record);
+        card->setOnEdit([this, record] { showDialog(record); });
+        card->setOnDelete([this, record] { deleteRecord(record); });
+        return card;
+    });
+}
+
+NamedRecordDialog* NamedRecordScreen::showDialog(const std::optional<NamedRecord>& record)
+{
+    const NamedRecordWords& words = m_kind.words;
+    auto* dialog = new NamedRecordDialog(m_context.dialogs, record ? words.editTitle : words.addTitle, words.fieldLabel,
+                                         record ? QStringLiteral("Update") : QStringLiteral("Add"),
+                                         [this](const QString& text) { return checkName(text); });
+    dialog->setObjectName(words.dialogName);
+    if (record)
+        dialog->nameField()->setText(record->name);
+    dialog->setOnSave([this, dialog, record](const QString& typed) { save(dialog, record, typed); });
+    dialog->open();
+    return dialog;
+}
+
+QString NamedRecordScreen::checkName(const QString& text) const
+{
+    const QString error = NamedRecordDialog::checkName(text, m_kind.words.requiredMessage, m_kind.words.blankMessage);
+    if (!error.isEmpty())
+        return error;
+    // Counted as typed, blanks around the name included, although they are not saved.
+    if (m_kind.maxNameLength > 0 && text.size() > m_kind.maxNameLength)
+        return m_kind.tooLongMessage;
+    return {};
+}
+
+void NamedRecordScreen::save(NamedRecordDialog* dialog, const std::optional<NamedRecord>& edited,
+                             const QString& typed)
+{
+    runDialogSave(
+        m_context.dialogs, m_context.messenger, dialog, dialog->confirmButton(),
+        [&] {
+            const QDateTime now = m_context.clock.now();
+            NamedRecord record;
+            record.id = edited ? edited->id : std::nullopt;
+            record.name = typed.trimmed();
+            record.createdAt = edited ? edited->createdAt : now;
+            record.updatedAt = now;
+            return edited ? m_kind.operations.update(record) : m_kind.operations.add(record);
+        },
+        edited ? m_kind.words.updatedMessage : m_kind.words.addedMessage, m_kind.words.saveFailedMessage);
+}
+
+void NamedRecordScreen::deleteRecord(const NamedRecord& record)
+{
+    if (!record.id)
+        return;
+    const qint64 id = *record.id;
+    const NamedRecordWords& words = m_kind.words;
+    confirmAndDelete(
+        m_context.dialogs, m_context.messenger, this,
+        {words.deleteKind, words.deleteQuestion.arg(record.name), words.inUseMessage, words.deletedMessage,
+         words.deleteFailedMessage},
+        [this, id] { return m_kind.operations.checkUse(id); }, [this, id] { return m_kind.operations.remove(id); });
+}
+
+}  // namespace tessivo

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "core/models/named_record.h"
+#include "core/models/operation_result.h"
+#include "core/utils/result.h"
+#include "shared/providers/academic_provider.h"
+#include "shared/widgets/named_record_grid.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace tessivo {
+
+struct AppContext;
+class AppBar;
+class NamedRecordCard;
+class NamedRecordDialog;
+
+// The words of one page of named records of the academic store.
+struct NamedRecordWords {
+    QString barTitle;
+    NamedRecordGridTexts grid;
+    QString dialogName;  // objectName of the dialog
+    QString addTitle;
+    QString editTitle;
+    QString fieldLabel;
+    QString requiredMessage;
+    QString blankMessage;
+    QString addedMessage;
+    QString updatedMessage;
+    QString saveFailedMessage;  // when the store's refusal carries no words
+    QString deleteKind;         // "Class": the confirmation is titled "Delete Class"
+    QString deleteQuestion;     // with %1 for the name
+    QString inUseMessage;
+    QString deletedMessage;
+    QString deleteFailedMessage;
+};
+
+// The store operations of one kind of named record, on the shared fields.
+struct NamedRecordOperations {
+    std::function<QList<NamedRecord>()> records;  // in the store's order
+    std::function<void()> load;
+    std::function<OperationResult(const NamedRecord&)> add;
+    std::function<OperationResult(const NamedRecord&)> update;
+    std::function<UseCheck(qint64 id)> checkUse;
+    std::function<bool(qint64 id)> remove;
+    std::function<NamedRecordCard*(const NamedRecord&)> makeCard;
+};
+
+// What sets one page apart from the other: words, grid, card, store operations and,
+// for some, a longest name (counted as typed).
+struct NamedRecordKind {
+    NamedRecordWords words;
+    NamedRecordGridShape shape;
+    int maxNameLength = 0;  // 0: no limit
+    QString tooLongMessage;
+    NamedRecordOperations operations;
+};
+
+// The record of one table from the shared fields (a class from a NamedRecord, ...).
+template <typename R>
+R recordOf(const NamedRecord& fields)
+{
+    R record;
+    static_cast<NamedRecord&>(record) = fields;
+    return record;
+}
+
+// The operations of records of type R, drawn as cards of type Card, from the store's
+// member functions for them.
+template <typename R, typename Card>
+NamedRecordOperations academicOperations(AcademicProvider& store, const QList<R>& (AcademicProvider::*list)() const,
+                                         void (AcademicProvider::*load)(),
+                                         OperationResult (AcademicProvider::*add)(const R&),
+                                         OperationResult (AcademicProvider::*update)(const R&),
+                                         UseCheck (AcademicProvider::*checkUse)(qint64),
+                                         bool (AcademicProvider::*remove)(qint64))
+{
+    NamedRecordOperations operations;
+    operations.records = [&store, list] {
+        const QList<R>& held = (store.*list)();
+        return QList<NamedRecord>(held.cbegin(), held.cend());
+    };
+    operations.load = [&store, load] { (store.*load)(); };
+    operations.add = [&store, add](const NamedRecord& fields) { return (store.*add)(recordOf<R>(fields)); };
+    operations.update = [&store, update](const NamedRecord& fields) { return (store.*update)(recordOf<R>(fields)); };
+    operations.checkUse = [&store, checkUse](qint64 id) { return (store.*checkUse)(id); };
+    operations.remove = [&store, remove](qint64 id) { return (store.*remove)(id); };
+    operations.makeCard = [](const NamedRecord& fields) { return new Card(recordOf<R>(fields)); };
+    return operations;
+}
+
+// A pushed page with an app bar over a searchable grid of one kind of named record of the
+// academic store, with the add/rename dialog and the deletion. It follows the store's
+// changed() and never reloads after its own actions.
+class NamedRecordScreen : public QWidget {
+    Q_OBJECT
+public:
+    NamedRecordScreen(AppContext& context, NamedRecordKind kind, QWidget* parent = nullptr);
+
+    AppBar* appBar() const { return m_appBar; }
+    NamedRecordGrid* grid() const { return m_grid; }
+
+    // The dialog in add mode without a record, in edit mode with one.
+    NamedRecordDialog* showDialog(const std::optional<NamedRecord>& record);
+    void deleteRecord(const NamedRecord& record);
+
+private:
+    void redraw();
+    QString checkName(const QString& text) const;
+    void save(NamedRecordDialog* dialog, const std::optional<NamedRecord>& edited, const QString& typed);
+
+    AppContext& m_context;
+    NamedRecordKind m_kind;
+    AppBar* m_appBar = nullptr;
+    NamedRecordGrid* m_grid = nullptr;
+};
+
+}  // namespace tessivo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/models/operation_result.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace tessivo {
+
+class CustomButton;
+class DialogHost;
+class Messenger;
+
+// One save of an add or edit dialog of the academic store, and its outcome: while `save`
+// runs the confirm button spins; on success the dialog closes and `successText` shows in
+// green; a refusal keeps the dialog open with the store's words in red (`fallbackText`
+// when it has none); an exception shows "Error: " and its text. Messages show only while
+// the dialog does.
+void runDialogSave(DialogHost& host, Messenger& messenger, QWidget* dialog, CustomButton* confirm,
+                   const std::function<OperationResult()>& save, const QString& successText,
+                   const QString& fallbackText);
+
+}  // namespace tessivo

@@ -1,0 +1,149 @@
+#include "modules/home/widgets/dashboard_card.h"
+
+#include "shared/widgets/icons.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace tessivo {
+
+namespace {
+
+const QColor kTitleGrey{0xFF757575u};
+const QColor kMoreGrey{0xFF9E9E9Eu};
+constexpr qreal kRadius = 12;
+
+QColor withAlpha(QColor color, qreal alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+// The largest pixel size up to `largest` at which `text` fits into `width`.
+QFont fitted(QFont font, const QString& text, int width, int largest, int smallest)
+{
+    for (int size = largest; size > smallest; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= width)
+            return font;
+    }
+    font.setPixelSize(smallest);
+    return font;
+}
+
+}  // namespace
+
+DashboardCard::DashboardCard(const QString& title, const QString& iconName, const QColor& color,
+                             std::function<void()> onTap, QWidget* parent)
+    : QAbstractButton(parent), m_title(title), m_iconName(iconName), m_color(color), m_onTap(std::move(onTap))
+{
+    setText(title);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover, true);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(0, 0, 0, 36));
+    setGraphicsEffect(shadow);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_onTap)
+            m_onTap();
+    });
+}
+
+void DashboardCard::setValue(const QString& value)
+{
+    if (m_value == value)
+        return;
+    m_value = value;
+    update();
+}
+
+QSize DashboardCard::sizeHint() const
+{
+    return {200, 200};
+}
+
+QSize DashboardCard::minimumSizeHint() const
+{
+    return {96, 96};
+}
+
+void DashboardCard::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void DashboardCard::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void DashboardCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath outline;
+    outline.addRoundedRect(body, kRadius, kRadius);
+    painter.fillPath(outline, Qt::white);
+    // A tint of the card's colour stands in for the touch ripple.
+    if (isDown())
+        painter.fillPath(outline, withAlpha(m_color, 0.12));
+    else if (m_hovered)
+        painter.fillPath(outline, withAlpha(m_color, 0.05));
+    if (hasFocus()) {
+        painter.setPen(QPen(withAlpha(m_color, 0.6), 1.5));
+        painter.drawPath(outline);
+    }
+
+    // Paddings and sizes follow the card, which is a square of the grid's column width.
+    const int side = std::min(width(), height());
+    const int padding = std::clamp(side / 10, 12, 20);
+    const int iconBox = std::clamp(side / 5, 32, 48);
+    const QRect content = rect().adjusted(padding, padding, -padding, -padding);
+
+    const QRectF iconRect(content.left(), content.top(), iconBox, iconBox);
+    QPainterPath iconFill;
+    iconFill.addRoundedRect(iconRect, 8, 8);
+    painter.fillPath(iconFill, withAlpha(m_color, 0.1));
+    const int glyph = iconBox * 3 / 5;
+    painter.drawPixmap(QPointF(iconRect.center().x() - glyph / 2.0, iconRect.center().y() - glyph / 2.0),
+                       icons::pixmap(m_iconName, m_color, glyph));
+
+    const int more = 20;
+    painter.drawPixmap(content.right() - more + 1, content.top() + (iconBox - more) / 2,
+                       icons::pixmap(QStringLiteral("more_vert"), kMoreGrey, more));
+
+    // Title and value stand at the foot of the card, the value shrinking to fit its width.
+    QFont valueFont = font();
+    valueFont.setWeight(QFont::Bold);
+    valueFont = fitted(valueFont, m_value, content.width(), std::clamp(side / 7, 18, 28), 12);
+    const int valueHeight = QFontMetrics(valueFont).height();
+    QFont titleFont = font();
+    titleFont.setPixelSize(side < 160 ? 13 : 14);
+    const QFontMetrics titleMetrics(titleFont);
+    const int titleHeight = titleMetrics.height();
+
+    const QRect valueRect(content.left(), content.bottom() + 1 - valueHeight, content.width(), valueHeight);
+    const QRect titleRect(content.left(), valueRect.top() - 4 - titleHeight, content.width(), titleHeight);
+    painter.setFont(titleFont);
+    painter.setPen(kTitleGrey);
+    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     titleMetrics.elidedText(m_title, Qt::ElideRight, titleRect.width()));
+    painter.setFont(valueFont);
+    painter.setPen(m_color);
+    painter.drawText(valueRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(valueFont).elidedText(m_value, Qt::ElideRight, valueRect.width()));
+}
+
+}  // namespace tessivo

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QString>
+
+#include <functional>
+
+namespace tessivo {
+
+// One figure of the dashboard: a white rounded card with the icon on a faint fill of the
+// card's colour, the title in grey and the value large in the card's colour. A click
+// anywhere on it (or Space while it has focus) calls onTap.
+class DashboardCard : public QAbstractButton {
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title)
+    Q_PROPERTY(QString value READ value)
+public:
+    DashboardCard(const QString& title, const QString& iconName, const QColor& color, std::function<void()> onTap,
+                  QWidget* parent = nullptr);
+
+    QString title() const { return m_title; }
+    // The figure as shown, already formatted.
+    QString value() const { return m_value; }
+    void setValue(const QString& value);
+    QColor color() const { return m_color; }
+    QString iconName() const { return m_iconName; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QString m_title;
+    QString m_value;
+    QString m_iconName;
+    QColor m_color;
+    std::function<void()> m_onTap;
+    bool m_hovered = false;
+};
+
+}  // namespace tessivo

@@ -1,0 +1,101 @@
+#include "shared/widgets/named_record_card.h"
+
+#include "shared/widgets/colors.h"
+#include "shared/widgets/icons.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionMenuItem>
+#include <QToolButton>
+
+namespace tessivo {
+
+namespace {
+
+const QColor kMoreIcon{0xFF757575u};
+const QColor kCardBorder{0xFFE0E0E0u};
+const char* const kTextColorProperty = "menuTextColor";
+
+// A menu whose entries may carry a text colour of their own (the red "Delete").
+class ColoredMenu : public QMenu {
+public:
+    using QMenu::QMenu;
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override
+    {
+        QMenu::initStyleOption(option, action);
+        const QVariant color = action->property(kTextColorProperty);
+        if (!color.isValid())
+            return;
+        const QColor text = color.value<QColor>();
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            option->palette.setColor(role, text);
+    }
+};
+
+}  // namespace
+
+NamedRecordCard::NamedRecordCard(const QString& name, QWidget* parent) : QFrame(parent), m_name(name)
+{
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+
+    m_more = new QToolButton(this);
+    m_more->setObjectName(QStringLiteral("moreButton"));
+    m_more->setIcon(icons::icon(QStringLiteral("more_vert"), kMoreIcon, 20));
+    m_more->setIconSize(QSize(20, 20));
+    m_more->setFixedSize(32, 32);
+    m_more->setAutoRaise(true);
+    m_more->setToolTip(QStringLiteral("More"));
+
+    m_menu = new ColoredMenu(this);
+    m_menu->setObjectName(QStringLiteral("cardMenu"));
+    m_editAction = m_menu->addAction(icons::icon(QStringLiteral("edit"), kMoreIcon, 20), QStringLiteral("Edit"));
+    m_editAction->setObjectName(QStringLiteral("editAction"));
+    m_deleteAction =
+        m_menu->addAction(icons::icon(QStringLiteral("delete"), colors::kFailure, 20), QStringLiteral("Delete"));
+    m_deleteAction->setObjectName(QStringLiteral("deleteAction"));
+    m_deleteAction->setProperty(kTextColorProperty, colors::kFailure);
+    connect(m_editAction, &QAction::triggered, this, [this] { run(m_onEdit); });
+    connect(m_deleteAction, &QAction::triggered, this, [this] { run(m_onDelete); });
+    // popup(), not exec(): no nested event loop.
+    connect(m_more, &QToolButton::clicked, this,
+            [this] { m_menu->popup(m_more->mapToGlobal(QPoint(0, m_more->height()))); });
+}
+
+void NamedRecordCard::run(const std::function<void()>& action) const
+{
+    if (action) {
+        // A copy: the action may rebuild the grid and with it this card.
+        const auto copy = action;
+        copy();
+    }
+}
+
+void NamedRecordCard::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    QFrame::mousePressEvent(event);
+}
+
+void NamedRecordCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    QFrame::mouseReleaseEvent(event);
+    if (click)
+        run(m_onEdit);
+}
+
+void NamedRecordCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kCardBorder, 1));
+    painter.setBrush(underMouse() ? QColor(0xFFFAFAFAu) : QColor(Qt::white));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+}
+
+}  // namespace tessivo

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QToolButton;
+
+namespace tessivo {
+
+// The card of one named record in a NamedRecordGrid. A click anywhere on it runs the edit
+// action; its "more" button (three vertical dots) opens a menu with "Edit", which runs the
+// same action, and "Delete" in red. Subclasses lay out the face and may paint their own ground.
+class NamedRecordCard : public QFrame {
+    Q_OBJECT
+public:
+    static constexpr int kRadius = 12;
+
+    explicit NamedRecordCard(const QString& name, QWidget* parent = nullptr);
+
+    QString name() const { return m_name; }
+    void setOnEdit(std::function<void()> onEdit) { m_onEdit = std::move(onEdit); }
+    void setOnDelete(std::function<void()> onDelete) { m_onDelete = std::move(onDelete); }
+
+    QToolButton* moreButton() const { return m_more; }
+    QMenu* menu() const { return m_menu; }
+    QAction* editAction() const { return m_editAction; }
+    QAction* deleteAction() const { return m_deleteAction; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void run(const std::function<void()>& action) const;
+
+    QString m_name;
+    std::function<void()> m_onEdit;
+    std::function<void()> m_onDelete;
+    QToolButton* m_more = nullptr;
+    QMenu* m_menu = nullptr;
+    QAction* m_editAction = nullptr;
+    QAction* m_deleteAction = nullptr;
+    bool m_pressed = false;
+};
+
+}  // namespace tessivo

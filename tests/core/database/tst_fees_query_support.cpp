@@ -1,0 +1,127 @@
+#include "core/database/database_helper.h"
+#include "core/utils/receipt_number.h"
+#include "support/fixture.h"
+
+#include <QTest>
+
+using namespace tessivo;
+using namespace tessivo::test;
+
+class TestFeesQuerySupport : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void openAddsIndexesOnce();
+    void queriesUseTheirIndexes_data();
+    void queriesUseTheirIndexes();
+    void cursorReadsEveryKind();
+    void failedVisitEndsTheStatement();
+};
+
+namespace {
+
+QStringList indexNames(DatabaseHelper& db)
+{
+    QStringList names;
+    for (const Row& row : db.rawQuery(QStringLiteral(
+             "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'fees_query_%' ORDER BY name")))
+        names << row.value(QStringLiteral("name")).toString();
+    return names;
+}
+
+QString plan(DatabaseHelper& db, const QString& sql, const QVariantList& args)
+{
+    QStringList steps;
+    for (const Row& row : db.rawQuery(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, args))
+        steps << row.value(QStringLiteral("detail")).toString();
+    return steps.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+void TestFeesQuerySupport::openAddsIndexesOnce()
+{
+    DbFixture f;
+    const QStringList expected{"fees_query_admissions_student", "fees_query_collections_master",
+                               "fees_query_collections_payment_date", "fees_query_collections_receipt_number",
+                               "fees_query_collections_student_year"};
+    QCOMPARE(indexNames(f.db()), expected);
+    QCOMPARE(scalar(f.db(), QStringLiteral("PRAGMA user_version")).toLongLong(), qint64(kSchemaVersion));
+    f.close();
+
+    // A file that has them is opened without a write.
+    const QByteArray before = fileDigest(f.paths().databaseFile());
+    QCOMPARE(indexNames(f.db()), expected);
+    f.close();
+    QCOMPARE(fileDigest(f.paths().databaseFile()), before);
+}
+
+void TestFeesQuerySupport::queriesUseTheirIndexes_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("args");
+    QTest::addColumn<QString>("index");
+    const QString key = QString::fromLatin1(receipt_number::kNumberOrderKeySql);
+    QTest::newRow("highest receipt number")
+        << QStringLiteral("SELECT receipt_no FROM fees_collections ORDER BY length(%1) DESC, %1 DESC LIMIT 1").arg(key)
+        << QVariantList() << "fees_query_collections_receipt_number";
+    QTest::newRow("a month's payments")
+        << "SELECT * FROM fees_collections WHERE payment_date >= ? AND payment_date < ?"
+        << QVariantList{"2024-06-01", "2024-07-01"} << "fees_query_collections_payment_date";
+    QTest::newRow("a student's payments of a year")
+        << "SELECT * FROM fees_collections WHERE student_id = ? AND academic_year_id = ?" << QVariantList{1, 1}
+        << "fees_query_collections_student_year";
+}
+
+void TestFeesQuerySupport::queriesUseTheirIndexes()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, args);
+    QFETCH(QString, index);
+    DbFixture f;
+    const QString steps = plan(f.db(), sql, args);
+    QVERIFY2(steps.contains(index) && !steps.contains(QLatin1String("TEMP B-TREE")), qPrintable(steps));
+}
+
+void TestFeesQuerySupport::cursorReadsEveryKind()
+{
+    DbFixture f;
+    QList<RowCursor::Kind> kinds;
+    QVariantList values;
+    QString text;
+    f.db().forEachRow(QStringLiteral("SELECT 7, 2.5, ?, X'01', NULL"), {QStringLiteral("₹ paid")},
+                      [&](const RowCursor& row) {
+                          for (int c = 0; c < 5; ++c) {
+                              kinds << row.kind(c);
+                              values << row.value(c);
+                          }
+                          text = row.text(2);
+                      });
+    QCOMPARE(kinds, (QList<RowCursor::Kind>{RowCursor::Kind::Integer, RowCursor::Kind::Real, RowCursor::Kind::Text,
+                                           RowCursor::Kind::Blob, RowCursor::Kind::Null}));
+    QCOMPARE(values.at(0), QVariant(qint64(7)));
+    QCOMPARE(values.at(1), QVariant(2.5));
+    QCOMPARE(text, QStringLiteral("₹ paid"));
+    QCOMPARE(values.at(3), QVariant(QByteArray("\x01")));
+    QVERIFY(!values.at(4).isValid());
+}
+
+void TestFeesQuerySupport::failedVisitEndsTheStatement()
+{
+    DbFixture f;
+    DatabaseHelper& db = f.db();
+    int visited = 0;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, db.forEachRow(QStringLiteral("SELECT id FROM classes"), {},
+                                                               [&](const RowCursor&) {
+                                                                   ++visited;
+                                                                   throw std::runtime_error("stop");
+                                                               }));
+    QCOMPARE(visited, 1);
+    // No statement is left open on the table: it can be dropped at once.
+    db.execute(QStringLiteral("DROP TABLE fees_assignments"));
+    QVERIFY_THROWS_EXCEPTION(DbError, db.forEachRow(QStringLiteral("SELECT * FROM no_such_table"), {},
+                                                    [](const RowCursor&) {}));
+}
+
+QTEST_APPLESS_MAIN(TestFeesQuerySupport)
+#include "tst_fees_query_support.moc"

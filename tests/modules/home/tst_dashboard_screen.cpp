@@ -1,0 +1,245 @@
+#include "modules/home/screens/dashboard_screen.h"
+
+#include "app/my_app.h"
+#include "modules/home/screens/home_screen.h"
+#include "modules/home/widgets/dashboard_card.h"
+#include "modules/home/widgets/sidebar.h"
+#include "support/dashboard_seed.h"
+#include "support/gui/shell_fixture.h"
+#include "support/queued_work.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace tessivo;
+using namespace tessivo::test;
+
+namespace {
+
+// A second set of stores on the shell's database with nothing loaded, for pages built
+// by hand: the program's first loads have not run on them.
+struct FreshStores {
+    explicit FreshStores(ShellFixture& shell)
+        : services(shell.data.db(), shell.clock, shell.paths, shell.fileDialogs),
+          context{shell.clock,          shell.paths,       shell.navigator,     *shell.dialogs,
+                  *shell.messenger,     shell.fileDialogs, services.photos,     services.backup,
+                  services.students,    services.academic, services.fees,       services.payroll,
+                  services.expenses,    services.schoolInfo, services.dashboard}
+    {
+    }
+
+    AppServices services;
+    AppContext context;
+};
+
+}  // namespace
+
+// The dashboard page on a school with two academic years, as the program starts it.
+class TestDashboardScreen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup() { m_shell.reset(); }
+
+    void startsOnTheActiveYear();
+    void settlesOnTheActiveYearWhateverTheOrder_data();
+    void settlesOnTheActiveYearWhateverTheOrder();
+    void beforeAnyLoad();
+    void onlyASpinnerWhileLoading();
+    void cardsLeadToTheirPages_data();
+    void cardsLeadToTheirPages();
+    void classesCardLeavesTheDashboardAsItWas();
+    void picksUpRowsWrittenBehindItsBack_data();
+    void picksUpRowsWrittenBehindItsBack();
+
+private:
+    DashboardScreen* page() const { return qobject_cast<DashboardScreen*>(m_shell->home().currentPage()); }
+    DashboardCard* card(const QString& name) const { return page()->findChild<DashboardCard*>(name); }
+    static void verifyFigures(const DashboardScreen& page, const seed::DashboardFigures& figures);
+
+    std::unique_ptr<ShellFixture> m_shell;
+};
+
+void TestDashboardScreen::init()
+{
+    m_shell = std::make_unique<ShellFixture>([](DatabaseHelper& db) { seed::twoYearSchool(db); });
+    QVERIFY(page());
+    // Every load the start arranged has run.
+    QVERIFY(runQueuedWork());
+    QCOMPARE(card(QStringLiteral("academicYearCard"))->value(), QStringLiteral("2024-25"));
+}
+
+void TestDashboardScreen::verifyFigures(const DashboardScreen& page, const seed::DashboardFigures& figures)
+{
+    const auto value = [&page](const char* name) {
+        return page.findChild<DashboardCard*>(QString::fromLatin1(name))->value();
+    };
+    QCOMPARE(value("totalStudentsCard"), figures.students);
+    QCOMPARE(value("pendingFeesCard"), figures.pendingFees);
+    QCOMPARE(value("academicYearCard"), figures.yearName);
+    QCOMPARE(value("totalStaffCard"), seed::TwoYearSchool::kStaff);
+    QCOMPARE(value("feesCollectionCard"), seed::TwoYearSchool::kCollected);
+    QCOMPARE(value("monthlyRevenueCard"), seed::TwoYearSchool::kCollected);
+    QCOMPARE(value("totalExpensesCard"), seed::TwoYearSchool::kExpenses);
+    QCOMPARE(value("classesCard"), seed::TwoYearSchool::kClasses);
+}
+
+void TestDashboardScreen::startsOnTheActiveYear()
+{
+    QCOMPARE(m_shell->services.dashboard.isLoading(), false);
+    verifyFigures(*page(), seed::TwoYearSchool::kFiguresA);
+    QCOMPARE(page()->yearChipText()->text(), QStringLiteral("Academic Year: 2024-25"));
+    // The school profile is loaded too.
+    QVERIFY(m_shell->services.schoolInfo.schoolInfo());
+    QCOMPARE(m_shell->services.schoolInfo.schoolInfo()->schoolName, QStringLiteral("My School"));
+
+    QStringList titles;
+    for (const DashboardCard* each : page()->cards())
+        titles << each->title();
+    QCOMPARE(titles, (QStringList{"Total Students", "Total Staff", "Fees Collection", "Pending Fees",
+                                  "Monthly Revenue", "Total Expenses", "Classes", "Academic Year"}));
+    // Four square cells to a row.
+    const QList<DashboardCard*>& cards = page()->cards();
+    QCOMPARE(cards[0]->width(), cards[0]->height());
+    QCOMPARE(cards[3]->y(), cards[0]->y());
+    QCOMPARE(cards[4]->x(), cards[0]->x());
+    QCOMPARE(cards[1]->x() - cards[0]->geometry().right() - 1, 16);
+    QCOMPARE(cards[4]->y() - cards[0]->geometry().bottom() - 1, 16);
+}
+
+void TestDashboardScreen::settlesOnTheActiveYearWhateverTheOrder_data()
+{
+    QTest::addColumn<bool>("refreshPending");
+    QTest::newRow("a refresh that ran before the first load") << false;
+    QTest::newRow("a refresh arranged before the first load, run after it") << true;
+}
+
+void TestDashboardScreen::settlesOnTheActiveYearWhateverTheOrder()
+{
+    QFETCH(bool, refreshPending);
+    FreshStores fresh(*m_shell);
+    QSignalSpy notified(&fresh.services.dashboard, &DashboardProvider::changed);
+    DashboardScreen screen(fresh.context, [](int) {});
+    // The page's own first refresh, once the loop runs: no year is loaded yet, so it reads every year.
+    QTRY_COMPARE(notified.count(), 2);
+    verifyFigures(screen, seed::TwoYearSchool::kFiguresOfNoYear);
+
+    if (refreshPending)
+        screen.refreshDashboard();
+    HomeScreen::loadStartupData(fresh.context);
+    QVERIFY(runQueuedWork());
+    QCOMPARE(notified.count(), refreshPending ? 6 : 4);
+    verifyFigures(screen, seed::TwoYearSchool::kFiguresA);
+    QCOMPARE(screen.yearChipText()->text(), QStringLiteral("Academic Year: 2024-25"));
+}
+
+void TestDashboardScreen::beforeAnyLoad()
+{
+    FreshStores fresh(*m_shell);
+    DashboardScreen screen(fresh.context, [](int) {});
+    QCOMPARE(screen.yearChipText()->text(), QStringLiteral("Academic Year: Not Set"));
+    QStringList values;
+    for (const DashboardCard* each : screen.cards())
+        values << each->value();
+    QCOMPARE(values, (QStringList{"0", "0", "\u20B90", "\u20B90", "\u20B90", "\u20B90", "0", ""}));
+}
+
+void TestDashboardScreen::onlyASpinnerWhileLoading()
+{
+    auto* area = page()->findChild<QStackedWidget*>(QStringLiteral("dashboardCardArea"));
+    QList<bool> spinnerShown;
+    connect(&m_shell->services.dashboard, &DashboardProvider::changed, this, [&] {
+        const bool spinner = area->currentWidget()->findChild<QWidget*>(QStringLiteral("dashboardSpinner"));
+        spinnerShown << (spinner && page()->yearChipText()->isVisible() && page()->refreshButton()->isVisible());
+    });
+    m_shell->services.dashboard.loadDashboardData(m_shell->services.academic.activeAcademicYearId());
+    QCOMPARE(spinnerShown, (QList<bool>{true, false}));
+    QVERIFY(area->currentWidget()->isAncestorOf(card(QStringLiteral("classesCard"))));
+}
+
+void TestDashboardScreen::cardsLeadToTheirPages_data()
+{
+    QTest::addColumn<QString>("cardName");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("pageName");
+
+    QTest::newRow("Total Students") << "totalStudentsCard" << 1 << "AdmissionListScreen";
+    QTest::newRow("Total Staff") << "totalStaffCard" << 4 << "StaffScreen";
+    QTest::newRow("Fees Collection") << "feesCollectionCard" << 3 << "FeesCollectionScreen";
+    QTest::newRow("Pending Fees") << "pendingFeesCard" << 6 << "ReportsMainScreen";
+    QTest::newRow("Monthly Revenue") << "monthlyRevenueCard" << 3 << "FeesCollectionScreen";
+    QTest::newRow("Total Expenses") << "totalExpensesCard" << 5 << "ExpenseScreen";
+    QTest::newRow("Academic Year") << "academicYearCard" << 2 << "AcademicYearScreen";
+}
+
+void TestDashboardScreen::cardsLeadToTheirPages()
+{
+    QFETCH(QString, cardName);
+    QFETCH(int, index);
+    QFETCH(QString, pageName);
+
+    m_shell->click(card(cardName));
+    QCOMPARE(m_shell->home().selectedIndex(), index);
+    QCOMPARE(m_shell->home().currentPage()->objectName(), pageName);
+    QCOMPARE(m_shell->navigator.depth(), 0);
+    // The reports dashboard has no sidebar entry of its own.
+    int highlighted = 0;
+    for (const SidebarEntryButton* entry : m_shell->home().sidebar()->findChildren<SidebarEntryButton*>())
+        highlighted += entry->isHighlighted() ? 1 : 0;
+    QCOMPARE(highlighted, index == 6 ? 0 : 1);
+}
+
+void TestDashboardScreen::classesCardLeavesTheDashboardAsItWas()
+{
+    QPointer<DashboardScreen> before = page();
+    QSignalSpy loads(&m_shell->services.dashboard, &DashboardProvider::changed);
+    m_shell->click(card(QStringLiteral("classesCard")));
+    QCOMPARE(m_shell->navigator.depth(), 1);
+    QCOMPARE(m_shell->topPage()->objectName(), QStringLiteral("ClassesScreen"));
+
+    QVERIFY(m_shell->navigator.pop());
+    QVERIFY(runQueuedWork());
+    QCOMPARE(page(), before.data());
+    QCOMPARE(m_shell->home().selectedIndex(), 0);
+    QCOMPARE(loads.count(), 0);
+}
+
+void TestDashboardScreen::picksUpRowsWrittenBehindItsBack_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("refresh button") << "button";
+    QTest::newRow("F5") << "F5";
+    QTest::newRow("back from another page") << "return";
+}
+
+void TestDashboardScreen::picksUpRowsWrittenBehindItsBack()
+{
+    QFETCH(QString, how);
+    seed::staffMember(m_shell->data.db(), QStringLiteral("STF003"), QStringLiteral("Kiran"));
+    seed::expense(m_shell->data.db(), QStringLiteral("Desks"), 98500.0, QStringLiteral("2024-06-14T12:00:00.000"));
+    QCOMPARE(card(QStringLiteral("totalStaffCard"))->value(), QStringLiteral("2"));
+
+    if (how == QLatin1String("button")) {
+        m_shell->click(page()->refreshButton());
+    } else if (how == QLatin1String("F5")) {
+        m_shell->window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+        QTest::keyClick(m_shell->handle(), Qt::Key_F5);
+    } else {
+        m_shell->home().selectPage(5);
+        m_shell->home().selectPage(0);
+    }
+    QTRY_COMPARE(card(QStringLiteral("totalStaffCard"))->value(), QStringLiteral("3"));
+    QCOMPARE(card(QStringLiteral("totalExpensesCard"))->value(), QStringLiteral("\u20B91.0L"));
+    QCOMPARE(card(QStringLiteral("totalStudentsCard"))->value(), seed::TwoYearSchool::kFiguresA.students);
+}
+
+QTEST_MAIN(TestDashboardScreen)
+#include "tst_dashboard_screen.moc"

@@ -1,0 +1,500 @@
+#include "core/database/database_helper.h"
+#include "shared/providers/fees_provider.h"
+#include "shared/providers/fees_report_queries.h"
+#include "support/fees_seed.h"
+#include "support/fixture.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace tessivo;
+using namespace tessivo::test;
+using namespace tessivo::test::fees_seed;
+
+class TestFeesReports : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A student's dues.
+    void duesOfOneCategory_data();
+    void duesOfOneCategory();
+    void duesOrderAndNames();
+    void duesOnlyOfTheActiveAdmissionsYear();
+    void unreadableMasterIsSkipped();
+    void failedDuesAreTellable();
+
+    // The due-fees report and its total.
+    void dueReportRows();
+    void dueReportFilters_data();
+    void dueReportFilters();
+    void dueReportOnlyCollectableDues();
+    void dueTotal();
+
+    // The collection lists and the summary.
+    void dayAndMonthBounds_data();
+    void dayAndMonthBounds();
+    void collectionCategoryNames();
+    void monthlyFeeTypeFilter();
+    void monthlySummary();
+    void failedReportsAreTellable();
+};
+
+namespace {
+
+struct Scene {
+    DbFixture fixture;
+    DatabaseHelper& db;
+    FeesProvider store;
+
+    Scene() : db(fixture.db()), store(db, fixture.clock()) {}
+};
+
+Row dueRow(const Rows& rows, qint64 categoryId)
+{
+    for (const Row& row : rows) {
+        if (row.value(QStringLiteral("category_id")).toLongLong() == categoryId)
+            return row;
+    }
+    return {};
+}
+
+QStringList column(const Rows& rows, const char* key)
+{
+    return fees_seed::column(rows, QLatin1String(key));
+}
+
+}  // namespace
+
+// --- A student's dues -------------------------------------------------------------------------
+
+void TestFeesReports::duesOfOneCategory_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QList<double>>("paid");
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<double>("fine");
+    QTest::addColumn<double>("balance");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("unpaid") << 500.0 << QList<double>{} << 0.0 << 0.0 << 500.0 << "Unpaid";
+    QTest::newRow("part paid") << 500.0 << QList<double>{200.0} << 0.0 << 0.0 << 300.0 << "Partial";
+    QTest::newRow("paid in two parts") << 500.0 << QList<double>{200.0, 300.0} << 0.0 << 0.0 << 0.0 << "Paid";
+    QTest::newRow("discount only") << 500.0 << QList<double>{0.0} << 500.0 << 0.0 << 0.0 << "Unpaid";
+    QTest::newRow("overpaid") << 500.0 << QList<double>{450.0, 100.0} << 0.0 << 0.0 << 0.0 << "Paid";
+    QTest::newRow("fine keeps it open") << 500.0 << QList<double>{500.0} << 0.0 << 20.0 << 20.0 << "Partial";
+    QTest::newRow("paid to the paisa in three parts")
+        << 1000.10 << QList<double>{300.03, 400.04, 300.03} << 0.0 << 0.0 << 0.0 << "Paid";
+}
+
+void TestFeesReports::duesOfOneCategory()
+{
+    QFETCH(double, amount);
+    QFETCH(QList<double>, paid);
+    QFETCH(double, discount);
+    QFETCH(double, fine);
+    QFETCH(double, balance);
+    QFETCH(QString, status);
+    Scene s;
+    const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    admit(s.db, student, kLkg);
+    const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{4, amount}});
+    assign(s.db, id, kLkg);
+    for (qsizetype i = 0; i < paid.size(); ++i)
+        addPayment(s.db, {student, id, QStringLiteral("RCP00%1_CAT4").arg(i + 1), paid.at(i), i == 0 ? discount : 0.0,
+                          i == 0 ? fine : 0.0});
+    s.store.loadFeesCategories();
+
+    const Rows dues = s.store.getStudentFeesDetails(student, kDefaultYear);
+    QCOMPARE(dues.size(), 1);
+    const Row& due = dues.first();
+    QCOMPARE(due.value(QStringLiteral("id")).toString(), QStringLiteral("%1_4").arg(id));
+    QCOMPARE(due.value(QStringLiteral("category_name")).toString(), QStringLiteral("April"));
+    QCOMPARE(due.value(QStringLiteral("amount")).toDouble(), amount);
+    QCOMPARE(due.value(QStringLiteral("total_discount")).toDouble(), discount);
+    QCOMPARE(due.value(QStringLiteral("total_fine")).toDouble(), fine);
+    QCOMPARE(due.value(QStringLiteral("balance")).toDouble(), balance);
+    QCOMPARE(due.value(QStringLiteral("status")).toString(), status);
+    QCOMPARE(due.value(QStringLiteral("fees_type_name")).toString(), QStringLiteral("Tuition Fees"));
+    QCOMPARE(due.value(QStringLiteral("academic_year_id")).toLongLong(), kDefaultYear);
+    QCOMPARE(due.value(QStringLiteral("created_at")).toString(), QStringLiteral("2024-04-01T09:00:00.000"));
+}
+
+void TestFeesReports::duesOrderAndNames()
+{
+    Scene s;
+    const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    admit(s.db, student, kLkg);
+    const qint64 tuition = addMaster(s.db, QStringLiteral("Tuition"), {{12, 100.0}, {3, 200.0}, {40, 50.0}});
+    const qint64 admission = addMaster(s.db, QStringLiteral("Admission"), {{16, 900.0}}, kDefaultYear, kAdmissionFees);
+    assign(s.db, tuition, kLkg);
+    assign(s.db, admission, kLkg);
+    // The same master reached through a second active admission comes once.
+    admit(s.db, student, kLkg, kDefaultYear, true, 2);
+    addPayment(s.db, {student, tuition, QStringLiteral("RCP001_CAT12"), 100.0});
+    addPayment(s.db, {student, tuition, QStringLiteral("RCP001_CAT1"), 100.0});
+
+    // Names come from the store's list as it stands: not loaded, every name is unknown.
+    QCOMPARE(column(s.store.getStudentFeesDetails(student, kDefaultYear), "category_name"),
+             QStringList(4, QStringLiteral("Unknown Category")));
+
+    s.store.loadFeesCategories();
+    const Rows dues = s.store.getStudentFeesDetails(student, kDefaultYear);
+    QCOMPARE(column(dues, "category_name"),
+             (QStringList{"Miscellaneous", "December", "March", "Unknown Category"}));
+    QCOMPARE(column(dues, "fees_type_name"),
+             (QStringList{"Admission Fees", "Tuition Fees", "Tuition Fees", "Tuition Fees"}));
+    // Category 1's payment is no payment of category 12.
+    QCOMPARE(dueRow(dues, 12).value(QStringLiteral("status")).toString(), QStringLiteral("Paid"));
+    QCOMPARE(dueRow(dues, 3).value(QStringLiteral("status")).toString(), QStringLiteral("Unpaid"));
+}
+
+void TestFeesReports::duesOnlyOfTheActiveAdmissionsYear()
+{
+    Scene s;
+    const qint64 nextYear = addYear(s.db, QStringLiteral("2025-26"));
+    const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    admit(s.db, student, kLkg, kDefaultYear, false);
+    admit(s.db, student, kUkg, nextYear);
+    const qint64 lkg = addMaster(s.db, QStringLiteral("LKG"), {{1, 100.0}});
+    const qint64 ukg = addMaster(s.db, QStringLiteral("UKG"), {{1, 200.0}}, nextYear);
+    const qint64 ukgOld = addMaster(s.db, QStringLiteral("UKG old"), {{1, 300.0}});
+    assign(s.db, lkg, kLkg);
+    assign(s.db, ukg, kUkg);
+    assign(s.db, ukgOld, kUkg);
+    // A payment of the year before does not count in the new year.
+    addPayment(s.db, {student, ukg, QStringLiteral("RCP001_CAT1"), 150.0});
+
+    QVERIFY(s.store.getStudentFeesDetails(student, kDefaultYear).isEmpty());
+    const Rows dues = s.store.getStudentFeesDetails(student, nextYear);
+    QCOMPARE(dues.size(), 1);
+    QCOMPARE(dues.first().value(QStringLiteral("fees_master_id")).toLongLong(), ukg);
+    QCOMPARE(dues.first().value(QStringLiteral("balance")).toDouble(), 200.0);
+}
+
+void TestFeesReports::unreadableMasterIsSkipped()
+{
+    Scene s;
+    const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    admit(s.db, student, kLkg);
+    const qint64 good = addMaster(s.db, QStringLiteral("Tuition"), {{1, 100.0}});
+    const qint64 bad = addMaster(s.db, QStringLiteral("Broken"), {{2, 100.0}}, kDefaultYear, kAdmissionFees);
+    assign(s.db, good, kLkg);
+    assign(s.db, bad, kLkg);
+    s.db.execute(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"x\": 1}' WHERE id = ?"), {bad});
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Error getting student fees details: fees master %1 "
+                                                           "skipped: .*not a category id")
+                                                .arg(bad)));
+    const Rows dues = s.store.getStudentFeesDetails(student, kDefaultYear);
+    QCOMPARE(column(dues, "fees_master_id"), QStringList{QString::number(good)});
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                           "^Error processing category amounts for student Asha: .*not a category id")));
+    QCOMPARE(column(s.store.getDueFeesReportWithFilters(kDefaultYear), "fees_type_name"),
+             QStringList{"Tuition Fees"});
+}
+
+void TestFeesReports::failedDuesAreTellable()
+{
+    Scene s;
+    const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    s.db.execute(QStringLiteral("DROP TABLE fees_assignments"));
+    QTest::ignoreMessage(QtWarningMsg, "Error getting student fees details: no such table: fees_assignments");
+    const Result<Rows> dues = s.store.readStudentFeesDetails(student, kDefaultYear);
+    QVERIFY(!dues.isOk());
+    QCOMPARE(dues.error(), QStringLiteral("no such table: fees_assignments"));
+    QTest::ignoreMessage(QtWarningMsg, "Error getting student fees details: no such table: fees_assignments");
+    QVERIFY(s.store.getStudentFeesDetails(student, kDefaultYear).isEmpty());
+}
+
+// --- The due-fees report and its total --------------------------------------------------------
+
+void TestFeesReports::dueReportRows()
+{
+    Scene s;
+    const qint64 asha = addStudent(s.db, QStringLiteral("Asha"), QStringLiteral("Rao"));
+    const qint64 bela = addStudent(s.db, QStringLiteral("Bela"), QStringLiteral("Iyer"));
+    admit(s.db, bela, kLkg);
+    admit(s.db, asha, kLkg, kDefaultYear, true, 2);
+    const qint64 tuition = addMaster(s.db, QStringLiteral("Tuition"), {{5, 100.0}, {4, 100.0}, {6, 100.0}});
+    const qint64 books = addMaster(s.db, QStringLiteral("Books"), {{1, 50.0}, {2, 50.0}, {3, 50.0}}, kDefaultYear,
+                                   kAdmissionFees);
+    assign(s.db, tuition, kLkg);
+    assign(s.db, books, kLkg);
+    // Bela has paid May in full and April in part.
+    addPayment(s.db, {bela, tuition, QStringLiteral("RCP001_CAT5"), 100.0});
+    addPayment(s.db, {bela, tuition, QStringLiteral("RCP001_CAT4"), 30.0, 10.0, 5.0});
+
+    // The store holds no categories: the report loads them.
+    const Rows rows = s.store.getDueFeesReportWithFilters(kDefaultYear);
+    QVERIFY(!s.store.feesCategories().isEmpty());
+    QCOMPARE(rows.size(), 6 + 5);
+    QCOMPARE(column(rows, "first_name").mid(0, 6), QStringList(6, QStringLiteral("Asha")));
+    QCOMPARE(column(rows, "category_name").mid(0, 6),
+             (QStringList{"January", "February", "March", "May", "April", "June"}));
+    QCOMPARE(column(rows, "section_name").first(), QStringLiteral("B"));
+    const Row april = rows.at(6 + 3);
+    QCOMPARE(april.value(QStringLiteral("first_name")).toString(), QStringLiteral("Bela"));
+    QCOMPARE(april.value(QStringLiteral("category_name")).toString(), QStringLiteral("April"));
+    QCOMPARE(april.value(QStringLiteral("total_paid")).toDouble(), 30.0);
+    QCOMPARE(april.value(QStringLiteral("total_discount")).toDouble(), 10.0);
+    QCOMPARE(april.value(QStringLiteral("total_fine")).toDouble(), 5.0);
+    QCOMPARE(april.value(QStringLiteral("balance")).toDouble(), 65.0);
+    QCOMPARE(april.value(QStringLiteral("amount")).toDouble(), 100.0);
+    QCOMPARE(april.value(QStringLiteral("class_name")).toString(), QStringLiteral("LKG"));
+    QCOMPARE(april.value(QStringLiteral("academic_year_name")).toString(), QStringLiteral("2024-25"));
+    QCOMPARE(april.value(QStringLiteral("student_id")).toLongLong(), bela);
+    QVERIFY(!column(rows, "category_name").mid(6).contains(QStringLiteral("May")));
+}
+
+void TestFeesReports::dueReportFilters_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("typeName");
+    QTest::addColumn<QStringList>("students");
+    QTest::newRow("empty names do not filter") << "" << "" << QStringList{"Asha", "Asha", "Bela", "Bela"};
+    QTest::newRow("class") << "UKG" << "" << QStringList{"Bela", "Bela"};
+    QTest::newRow("fee type") << "" << "Admission Fees" << QStringList{"Asha", "Bela"};
+    QTest::newRow("both") << "LKG" << "Tuition Fees" << QStringList{"Asha"};
+    QTest::newRow("a class without dues") << "Class 5" << "" << QStringList{};
+}
+
+void TestFeesReports::dueReportFilters()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, typeName);
+    QFETCH(QStringList, students);
+    Scene s;
+    const qint64 asha = addStudent(s.db, QStringLiteral("Asha"));
+    const qint64 bela = addStudent(s.db, QStringLiteral("Bela"));
+    admit(s.db, asha, kLkg);
+    admit(s.db, bela, kUkg);
+    const qint64 tuition = addMaster(s.db, QStringLiteral("Tuition"), {{1, 100.0}});
+    const qint64 admission = addMaster(s.db, QStringLiteral("Admission"), {{16, 900.0}}, kDefaultYear, kAdmissionFees);
+    for (const qint64 classId : {kLkg, kUkg}) {
+        assign(s.db, tuition, classId);
+        assign(s.db, admission, classId);
+    }
+    QCOMPARE(column(s.store.getDueFeesReportWithFilters(kDefaultYear, className, typeName), "first_name"), students);
+}
+
+void TestFeesReports::dueReportOnlyCollectableDues()
+{
+    Scene s;
+    const qint64 nextYear = addYear(s.db, QStringLiteral("2025-26"));
+    const qint64 asha = addStudent(s.db, QStringLiteral("Asha"));
+    const qint64 bela = addStudent(s.db, QStringLiteral("Bela"));
+    const qint64 chitra = addStudent(s.db, QStringLiteral("Chitra"));
+    admit(s.db, asha, kLkg, kDefaultYear, false);
+    admit(s.db, asha, kLkg, nextYear);  // promoted but kept in LKG: now in the next year
+    admit(s.db, bela, kLkg);
+    admit(s.db, chitra, kLkg, kDefaultYear, false);  // left the school
+    const qint64 old = addMaster(s.db, QStringLiteral("LKG 2024-25"), {{1, 1000.0}});
+    const qint64 next = addMaster(s.db, QStringLiteral("LKG 2025-26"), {{1, 1200.0}}, nextYear);
+    assign(s.db, old, kLkg);
+    assign(s.db, next, kLkg);
+
+    const auto students = [&](std::optional<qint64> year) {
+        return column(s.store.getDueFeesReportWithFilters(year), "first_name");
+    };
+    // Asha's active admission is in the next year: last year's master is not hers to pay.
+    QCOMPARE(students(kDefaultYear), QStringList{"Bela"});
+    QCOMPARE(students(nextYear), QStringList{"Asha"});
+    QCOMPARE(students(std::nullopt), (QStringList{"Asha", "Bela"}));
+    QCOMPARE(dueFeesTotal(s.db, kDefaultYear).valueOr(-1), 1000.0);
+    QCOMPARE(dueFeesTotal(s.db, std::nullopt).valueOr(-1), 2200.0);
+}
+
+void TestFeesReports::dueTotal()
+{
+    Scene s;
+    const qint64 asha = addStudent(s.db, QStringLiteral("Asha"));
+    admit(s.db, asha, kLkg);
+    const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 1000.0}, {2, 500.0}});
+    assign(s.db, id, kLkg);
+    addPayment(s.db, {asha, id, QStringLiteral("RCP001_CAT2"), 600.0});
+    QCOMPARE(dueFeesTotal(s.db, kDefaultYear).valueOr(-1), 1000.0);
+    addPayment(s.db, {asha, id, QStringLiteral("RCP002_CAT1"), 300.0});
+    addPayment(s.db, {asha, id, QStringLiteral("RCP003_CAT1"), 300.0});
+    const Result<double> total = dueFeesTotal(s.db, kDefaultYear);
+    QVERIFY(total.isOk());
+    QCOMPARE(total.value(), 400.0);
+    // The same as the report's balances.
+    double reported = 0;
+    for (const Row& row : s.store.getDueFeesReportWithFilters(kDefaultYear))
+        reported += row.value(QStringLiteral("balance")).toDouble();
+    QCOMPARE(reported, total.value());
+
+    s.db.execute(QStringLiteral("DROP TABLE fees_collections"));
+    const Result<double> failed = dueFeesTotal(s.db, kDefaultYear);
+    QVERIFY(!failed.isOk());
+    QCOMPARE(failed.error(), QStringLiteral("no such table: fees_collections"));
+}
+
+// --- The collection lists and the summary -----------------------------------------------------
+
+void TestFeesReports::dayAndMonthBounds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QStringList>("listed");
+    // The payments stored below, by receipt: RCP001 before the range, RCP002 to RCP004 inside,
+    // RCP005 at the next midnight.
+    QTest::newRow("a day, to its last half second") << "day" << QDate(2024, 6, 30)
+                                                    << QStringList{"RCP004_CAT1", "RCP003_CAT1", "RCP002_CAT1"};
+    QTest::newRow("February of a leap year") << "month" << QDate(2024, 2, 1)
+                                             << QStringList{"RCP014_CAT1", "RCP013_CAT1", "RCP012_CAT1"};
+    QTest::newRow("December") << "month" << QDate(2024, 12, 1)
+                              << QStringList{"RCP024_CAT1", "RCP023_CAT1", "RCP022_CAT1"};
+}
+
+void TestFeesReports::dayAndMonthBounds()
+{
+    QFETCH(QString, kind);
+    QFETCH(QDate, date);
+    QFETCH(QStringList, listed);
+    Scene s;
+    const qint64 asha = addStudent(s.db, QStringLiteral("Asha"));
+    admit(s.db, asha, kLkg);
+    const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 1000.0}});
+    const QList<QPair<QString, QStringList>> payments{
+        {"RCP00%1_CAT1",
+         {"2024-06-29T23:59:59.999", "2024-06-30T00:00:00.000", "2024-06-30T12:00:00.000", "2024-06-30T23:59:59.500",
+          "2024-07-01T00:00:00.000"}},
+        {"RCP01%1_CAT1",
+         {"2024-01-31T23:59:59.999", "2024-02-01T00:00:00.000", "2024-02-29T12:00:00.000", "2024-02-29T23:59:59.999",
+          "2024-03-01T00:00:00.000"}},
+        {"RCP02%1_CAT1",
+         {"2024-11-30T23:59:59.999", "2024-12-01T00:00:00.000", "2024-12-15T12:00:00.000", "2024-12-31T23:59:59.500",
+          "2025-01-01T00:00:00.000"}}};
+    for (const auto& [receipt, dates] : payments) {
+        for (qsizetype i = 0; i < dates.size(); ++i)
+            addPayment(s.db, {asha, id, receipt.arg(i + 1), 10.0, 0, 0, dates.at(i)});
+    }
+
+    if (kind == QLatin1String("day")) {
+        QCOMPARE(column(s.store.getDailyFeesCollection(std::nullopt, std::nullopt, date, std::nullopt), "receipt_no"),
+                 listed);
+        return;
+    }
+    const Rows rows =
+        s.store.getMonthlyFeesCollection(std::nullopt, std::nullopt, std::nullopt, std::nullopt, date.month(), date.year());
+    QCOMPARE(column(rows, "receipt_no"), listed);
+    QCOMPARE(rows.first().value(QStringLiteral("payment_day")).toString(), listed.first().startsWith("RCP01")
+                                                                               ? QStringLiteral("2024-02-29")
+                                                                               : QStringLiteral("2024-12-31"));
+    const Row summary = s.store.getMonthlyCollectionSummary(date.month(), date.year());
+    QCOMPARE(summary.value(QStringLiteral("total_receipts")).toLongLong(), qint64(3));
+    QCOMPARE(summary.value(QStringLiteral("total_collected")).toDouble(), 30.0);
+}
+
+void TestFeesReports::collectionCategoryNames()
+{
+    Scene s;
+    const qint64 asha = addStudent(s.db, QStringLiteral("Asha"));
+    admit(s.db, asha, kLkg);
+    const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{7, 1000.0}});
+    const qint64 extra = s.db.insert(QStringLiteral("fees_categories"), {{QStringLiteral("name"), QStringLiteral("Bus")},
+                                                                         {QStringLiteral("created_at"), QStringLiteral("2024-01-01")},
+                                                                         {QStringLiteral("updated_at"), QStringLiteral("2024-01-01")}});
+    const QStringList receipts{"RCP012_CAT7", QStringLiteral("RCP013_CAT%1").arg(extra), "RCP014", "RCP015_CATx", ""};
+    for (qsizetype i = 0; i < receipts.size(); ++i)
+        addPayment(s.db, {asha, id, receipts.at(i), 10.0, 0, 0, QStringLiteral("2024-06-30T10:00:0%1.000").arg(i)});
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                           "^Error extracting category from receipt: \"RCP015_CATx\" has no category id")));
+    const Rows rows = s.store.getDailyFeesCollection(kDefaultYear, kLkg, QDate(2024, 6, 30), kTuitionFees);
+    QCOMPARE(column(rows, "category_name"), (QStringList{"N/A", "N/A", "N/A", "Bus", "July"}));
+    QCOMPARE(rows.last().value(QStringLiteral("student_first_name")).toString(), QStringLiteral("Asha"));
+    QCOMPARE(rows.last().value(QStringLiteral("student_id")).toLongLong(), asha);
+
+    // The store's list is used as it stands: a category deleted from it is unknown.
+    QVERIFY(s.store.deleteFeesCategory(extra));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error extracting category from receipt")));
+    QCOMPARE(column(s.store.getDailyFeesCollection(std::nullopt, std::nullopt, QDate(2024, 6, 30), std::nullopt),
+                    "category_name")
+                 .at(3),
+             QStringLiteral("Unknown Category"));
+    QVERIFY(s.store.getDailyFeesCollection(std::nullopt, kUkg, QDate(2024, 6, 30), std::nullopt).isEmpty());
+}
+
+void TestFeesReports::monthlyFeeTypeFilter()
+{
+    Scene s;
+    const qint64 asha = addStudent(s.db, QStringLiteral("Asha"));
+    admit(s.db, asha, kLkg);
+    const qint64 tuition = addMaster(s.db, QStringLiteral("Tuition"), {{1, 1000.0}});
+    const qint64 admission = addMaster(s.db, QStringLiteral("Admission"), {{1, 900.0}}, kDefaultYear, kAdmissionFees);
+    addPayment(s.db, {asha, tuition, QStringLiteral("RCP001_CAT1"), 10.0, 0, 0, QStringLiteral("2024-06-01T10:00:00.000")});
+    addPayment(s.db, {asha, admission, QStringLiteral("RCP002_CAT1"), 20.0, 0, 0, QStringLiteral("2024-06-02T10:00:00.000")});
+    const auto receipts = [&](const std::optional<QString>& name, std::optional<qint64> typeId) {
+        return column(s.store.getMonthlyFeesCollection(kDefaultYear, name, kLkg, typeId, 6, 2024), "receipt_no");
+    };
+    QCOMPARE(receipts(QStringLiteral("all"), std::nullopt), (QStringList{"RCP002_CAT1", "RCP001_CAT1"}));
+    QCOMPARE(receipts(std::nullopt, std::nullopt), (QStringList{"RCP002_CAT1", "RCP001_CAT1"}));
+    QCOMPARE(receipts(QStringLiteral("Tuition Fees"), std::nullopt), QStringList{"RCP001_CAT1"});
+    QCOMPARE(receipts(QStringLiteral("all"), kAdmissionFees), QStringList{"RCP002_CAT1"});
+}
+
+void TestFeesReports::monthlySummary()
+{
+    Scene s;
+    const QVariantList empty;
+    Row summary = s.store.getMonthlyCollectionSummary(6, 2024);
+    QCOMPARE(summary.value(QStringLiteral("total_receipts")), QVariant(qint64(0)));
+    QCOMPARE(summary.value(QStringLiteral("total_collected")), QVariant(0.0));
+    QCOMPARE(summary.value(QStringLiteral("average_collection")), QVariant(0.0));
+    QCOMPARE(summary.value(QStringLiteral("class_wise")).toList(), empty);
+    QCOMPARE(summary.value(QStringLiteral("fee_type_wise")).toList(), empty);
+
+    const qint64 asha = addStudent(s.db, QStringLiteral("Asha"));
+    const qint64 bela = addStudent(s.db, QStringLiteral("Bela"));
+    const qint64 gone = addStudent(s.db, QStringLiteral("Chitra"));
+    admit(s.db, asha, kLkg);
+    admit(s.db, bela, kUkg);
+    const qint64 tuition = addMaster(s.db, QStringLiteral("Tuition"), {{1, 1000.0}});
+    const qint64 admission = addMaster(s.db, QStringLiteral("Admission"), {{1, 900.0}}, kDefaultYear, kAdmissionFees);
+    addPayment(s.db, {asha, tuition, QStringLiteral("RCP001_CAT1"), 100.0, 0, 0, QStringLiteral("2024-06-01T10:00:00.000")});
+    addPayment(s.db, {asha, admission, QStringLiteral("RCP002_CAT1"), 50.0, 0, 0, QStringLiteral("2024-06-02T10:00:00.000")});
+    addPayment(s.db, {bela, tuition, QStringLiteral("RCP003_CAT1"), 300.0, 0, 0, QStringLiteral("2024-06-03T10:00:00.000")});
+    addPayment(s.db, {gone, tuition, QStringLiteral("RCP004_CAT1"), 10.0, 0, 0, QStringLiteral("2024-06-04T10:00:00.000")});
+    addPayment(s.db, {asha, tuition, QStringLiteral("RCP005_CAT1"), 999.0, 0, 0, QStringLiteral("2024-07-01T00:00:00.000")});
+
+    summary = s.store.getMonthlyCollectionSummary(6, 2024);
+    QCOMPARE(summary.value(QStringLiteral("total_receipts")).toLongLong(), qint64(4));
+    QCOMPARE(summary.value(QStringLiteral("total_collected")).toDouble(), 460.0);
+    QCOMPARE(summary.value(QStringLiteral("average_collection")).toDouble(), 115.0);
+    const QVariantList byClass = summary.value(QStringLiteral("class_wise")).toList();
+    QCOMPARE(byClass.size(), 2);
+    QCOMPARE(byClass.at(0).toMap().value(QStringLiteral("class_name")).toString(), QStringLiteral("UKG"));
+    QCOMPARE(byClass.at(0).toMap().value(QStringLiteral("class_total")).toDouble(), 300.0);
+    QCOMPARE(byClass.at(1).toMap().value(QStringLiteral("receipt_count")).toLongLong(), qint64(2));
+    const QVariantList byType = summary.value(QStringLiteral("fee_type_wise")).toList();
+    QCOMPARE(byType.size(), 2);
+    QCOMPARE(byType.at(0).toMap().value(QStringLiteral("fee_type_name")).toString(), QStringLiteral("Tuition Fees"));
+    QCOMPARE(byType.at(0).toMap().value(QStringLiteral("type_total")).toDouble(), 410.0);
+    QCOMPARE(byType.at(0).toMap().value(QStringLiteral("receipt_count")).toLongLong(), qint64(3));
+}
+
+void TestFeesReports::failedReportsAreTellable()
+{
+    Scene s;
+    s.store.loadFeesCategories();
+    s.db.execute(QStringLiteral("DROP TABLE students"));
+
+    QTest::ignoreMessage(QtWarningMsg, "Error getting due fees report with filters: no such table: students");
+    QVERIFY(!s.store.readDueFeesReport(kDefaultYear).isOk());
+    QTest::ignoreMessage(QtWarningMsg, "Error getting daily fees collection: no such table: students");
+    QVERIFY(!s.store.readDailyFeesCollection(std::nullopt, std::nullopt, QDate(2024, 6, 1), std::nullopt).isOk());
+    QTest::ignoreMessage(QtWarningMsg, "Error getting monthly fees collection: no such table: students");
+    QVERIFY(s.store.getMonthlyFeesCollection(std::nullopt, std::nullopt, std::nullopt, std::nullopt, 6, 2024).isEmpty());
+    QTest::ignoreMessage(QtWarningMsg, "Error getting monthly collection summary: no such table: students");
+    const Row summary = s.store.getMonthlyCollectionSummary(6, 2024);
+    QCOMPARE(summary.value(QStringLiteral("total_receipts")), QVariant(qint64(0)));
+    QCOMPARE(summary.value(QStringLiteral("class_wise")).toList(), QVariantList());
+    QTest::ignoreMessage(QtWarningMsg, "Error getting monthly collection summary: no such table: students");
+    QVERIFY(!s.store.readMonthlyCollectionSummary(6, 2024).isOk());
+}
+
+QTEST_GUILESS_MAIN(TestFeesReports)
+#include "tst_fees_reports.moc"
