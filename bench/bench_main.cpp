@@ -1,6 +1,7 @@
 // make bench: builds the large school with a fixed seed and times the fee store's operations,
 // each beside the plain SQL that reads the same data (the lower bound), median of five runs.
 
+#include "admission_screens.h"
 #include "large_school.h"
 #include "sql_scan.h"
 
@@ -12,7 +13,7 @@
 #include "shared/providers/fees_provider.h"
 #include "shared/providers/fees_report_queries.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -74,7 +75,10 @@ QString sql(const char* text)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The screens are timed without a display unless one is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     qInstallMessageHandler(quietInfo);
 
     QTemporaryDir dir;
@@ -277,5 +281,10 @@ int main(int argc, char** argv)
         report(qPrintable(QStringLiteral("loadDashboardData (pending %1)").arg(dashboard.pendingFees(), 0, 'f', 2)),
                storeMs, sqlMs, 300);
     }
+
+    // The admission screens, last: they give every student a photo.
+    std::printf("\n");
+    for (const bench::ScreenTiming& timing : bench::timeAdmissionScreens(db, clock, school, medianMs))
+        report(qPrintable(timing.operation), timing.screenMs, timing.sqlMs, timing.targetMs);
     return 0;
 }

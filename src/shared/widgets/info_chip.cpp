@@ -34,15 +34,19 @@ void InfoChip::setText(const QString& text)
 
 QFont InfoChip::font()
 {
-    QFont f;
-    f.setPixelSize(11);
-    f.setWeight(QFont::Medium);
-    return f;
+    // Made once: list delegates paint many chips a frame.
+    static const QFont chipFont = [] {
+        QFont f;
+        f.setPixelSize(11);
+        f.setWeight(QFont::Medium);
+        return f;
+    }();
+    return chipFont;
 }
 
 QSize InfoChip::sizeFor(const QString& text)
 {
-    const QFontMetrics metrics(font());
+    static const QFontMetrics metrics(font());
     // One pixel of border on each side around the padding.
     return QSize(metrics.horizontalAdvance(text) + 2 * (kPaddingX + 1), metrics.height() + 2 * (kPaddingY + 1));
 }

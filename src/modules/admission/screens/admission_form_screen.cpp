@@ -4,6 +4,8 @@
 #include "app/navigator.h"
 #include "core/platform/clock.h"
 #include "core/services/photo_service.h"
+#include "core/utils/validators.h"
+#include "modules/admission/widgets/admission_controls.h"
 #include "modules/admission/widgets/notice_box.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
@@ -43,15 +45,6 @@ namespace {
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 constexpr int kPhotoSize = 120;
 constexpr int kPhotoBorder = 2;
-
-QLabel* heading(const QString& text, int pixels, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: bold; background: transparent;")
-                             .arg(colors::kTextDark.name())
-                             .arg(pixels));
-    return label;
-}
 
 QFrame* divider(QWidget* parent)
 {
@@ -150,20 +143,8 @@ QString AdmissionFormScreen::validatePincode(const QString& value)
 
 QString AdmissionFormScreen::validateEmail(const QString& value)
 {
-    const QString email = value.trimmed();
-    if (email.isEmpty())
-        return {};
-    static const QRegularExpression pattern(
-        QStringLiteral("^[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,}$"));
-    if (!pattern.match(email).hasMatch())
-        return QStringLiteral("Please enter a valid email address");
-    if (email.size() > 100)
-        return QStringLiteral("Email address too long (max 100 characters)");
-    if (email.contains(QStringLiteral("..")))
-        return QStringLiteral("Email cannot contain consecutive dots");
-    if (email.startsWith(QLatin1Char('.')))
-        return QStringLiteral("Invalid email format");
-    return {};
+    // Blanks alone count as no address here.
+    return value.trimmed().isEmpty() ? QString() : validators::email(value);
 }
 
 // ---- building ----
@@ -202,7 +183,7 @@ AdmissionFormScreen::AdmissionFormScreen(AppContext& context, AdmissionFormArgum
     auto* cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(24, 24, 24, 24);
     cardLayout->setSpacing(0);
-    cardLayout->addWidget(heading(QStringLiteral("Student Information"), 20, card));
+    cardLayout->addWidget(admission_controls::heading(QStringLiteral("Student Information"), 20, card));
     cardLayout->addSpacing(24);
 
     auto* scroll = new QScrollArea(card);
@@ -307,7 +288,7 @@ QWidget* AdmissionFormScreen::buildForm()
     layout->addLayout(pair(m_mobile, m_email));
 
     layout->addWidget(divider(form));
-    layout->addWidget(heading(QStringLiteral("Guardian Information"), 18, form));
+    layout->addWidget(admission_controls::heading(QStringLiteral("Guardian Information"), 18, form));
 
     m_guardianName = textField(QStringLiteral("guardianNameField"), QStringLiteral("Guardian Name"), true,
                                [](const QString& v) { return validateName(v, QStringLiteral("Guardian name")); },
@@ -330,7 +311,7 @@ QWidget* AdmissionFormScreen::buildForm()
     layout->addLayout(pair(m_pincode, nullptr));
 
     layout->addWidget(divider(form));
-    layout->addWidget(heading(QStringLiteral("Admission Details"), 18, form));
+    layout->addWidget(admission_controls::heading(QStringLiteral("Admission Details"), 18, form));
 
     m_feeLockNotice = lockNotice(QStringLiteral("feeLockNotice"), kFeeLockText, form);
     m_feeLockNotice->hide();
@@ -376,14 +357,12 @@ QWidget* AdmissionFormScreen::buildPhotoSection()
     auto* row = new QHBoxLayout;
     row->setSpacing(16);
     row->addStretch(1);
-    m_uploadButton = new CustomButton(QStringLiteral("Upload Photo"), [this] { uploadPhoto(); }, section);
-    m_uploadButton->setObjectName(QStringLiteral("uploadPhotoButton"));
-    m_uploadButton->setOutlined(true);
-    m_uploadButton->setIconName(QStringLiteral("camera_alt"));
-    m_removeButton = new CustomButton(QStringLiteral("Remove"), [this] { removePhoto(); }, section);
-    m_removeButton->setObjectName(QStringLiteral("removePhotoButton"));
-    m_removeButton->setOutlined(true);
-    m_removeButton->setIconName(QStringLiteral("delete"));
+    m_uploadButton = admission_controls::outlinedButton(QStringLiteral("Upload Photo"), QStringLiteral("camera_alt"),
+                                                        QStringLiteral("uploadPhotoButton"), [this] { uploadPhoto(); },
+                                                        section);
+    m_removeButton = admission_controls::outlinedButton(QStringLiteral("Remove"), QStringLiteral("delete"),
+                                                        QStringLiteral("removePhotoButton"), [this] { removePhoto(); },
+                                                        section);
     row->addWidget(m_uploadButton);
     row->addWidget(m_removeButton);
     row->addStretch(1);
@@ -464,15 +443,6 @@ void AdmissionFormScreen::checkStudentFeesStatus()
 
 void AdmissionFormScreen::refreshClassAndSectionItems()
 {
-    const auto entries = [](const auto& records) {
-        QList<DropdownEntry> items;
-        items.reserve(records.size());
-        for (const auto& record : records) {
-            if (record.id)
-                items.append({QVariant(*record.id), record.name});
-        }
-        return items;
-    };
     const auto settle = [](CustomDropdown* field, QList<DropdownEntry> items, std::optional<qint64>& chosen) {
         // A chosen id that is not among the entries (a class deleted since) shows nothing chosen.
         if (chosen && std::none_of(items.cbegin(), items.cend(),
@@ -481,8 +451,8 @@ void AdmissionFormScreen::refreshClassAndSectionItems()
         field->setItems(std::move(items));
         field->setValue(chosen ? QVariant(*chosen) : QVariant());
     };
-    settle(m_class, entries(m_context.academic.classes()), m_classId);
-    settle(m_section, entries(m_context.academic.sections()), m_sectionId);
+    settle(m_class, admission_controls::recordEntries(m_context.academic.classes()), m_classId);
+    settle(m_section, admission_controls::recordEntries(m_context.academic.sections()), m_sectionId);
 }
 
 void AdmissionFormScreen::applyClassSectionLock()

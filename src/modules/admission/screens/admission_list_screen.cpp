@@ -4,6 +4,7 @@
 #include "app/navigator.h"
 #include "core/utils/iso_time.h"
 #include "modules/admission/screens/admission_form_screen.h"
+#include "modules/admission/widgets/admission_controls.h"
 #include "modules/admission/widgets/student_card.h"
 #include "modules/admission/widgets/student_details_dialog.h"
 #include "modules/admission/widgets/student_filter_dialog.h"
@@ -29,17 +30,6 @@ namespace tessivo {
 
 namespace {
 
-template <typename Records>
-QList<DropdownEntry> recordEntries(const Records& records)
-{
-    QList<DropdownEntry> entries;
-    for (const auto& record : records) {
-        if (record.id)
-            entries.append({QVariant(*record.id), record.name});
-    }
-    return entries;
-}
-
 std::optional<qint64> optionalId(const Row& row, const QString& key)
 {
     const QVariant value = row.value(key);
@@ -56,10 +46,8 @@ AdmissionListScreen::AdmissionListScreen(AppContext& context, QWidget* parent) :
     layout->setSpacing(0);
 
     auto* headingRow = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Student Admission"), this);
+    QLabel* title = admission_controls::heading(QStringLiteral("Student Admission"), 28, this);
     title->setObjectName(QStringLiteral("pageTitle"));
-    title->setStyleSheet(QStringLiteral("color: %1; font-size: 28px; font-weight: bold; background: transparent;")
-                             .arg(colors::kTextDark.name()));
     headingRow->addWidget(title, 1);
     auto* newAdmission = new CustomButton(QStringLiteral("New Admission"), [this] { navigateToAdmissionForm(); }, this);
     newAdmission->setObjectName(QStringLiteral("newAdmissionButton"));
@@ -80,23 +68,18 @@ AdmissionListScreen::AdmissionListScreen(AppContext& context, QWidget* parent) :
     });
     toolRow->addWidget(m_search, 1);
     toolRow->addSpacing(16);
-    m_filterButton = new CustomButton(QStringLiteral("Filter"), [this] { showFilterDialog(); }, this);
-    m_filterButton->setObjectName(QStringLiteral("filterButton"));
-    m_filterButton->setOutlined(true);
-    m_filterButton->setIconName(QStringLiteral("filter_list"));
+    using admission_controls::outlinedButton;
+    m_filterButton = outlinedButton(QStringLiteral("Filter"), QStringLiteral("filter_list"),
+                                    QStringLiteral("filterButton"), [this] { showFilterDialog(); }, this);
     toolRow->addWidget(m_filterButton);
-    m_clearButton = new CustomButton(QStringLiteral("Clear"), [this] { clearFilters(); }, this);
-    m_clearButton->setObjectName(QStringLiteral("clearFiltersButton"));
-    m_clearButton->setOutlined(true);
-    m_clearButton->setIconName(QStringLiteral("clear"));
+    m_clearButton = outlinedButton(QStringLiteral("Clear"), QStringLiteral("clear"),
+                                   QStringLiteral("clearFiltersButton"), [this] { clearFilters(); }, this);
     toolRow->addSpacing(8);
     toolRow->addWidget(m_clearButton);
     toolRow->addSpacing(16);
-    auto* promote = new CustomButton(QStringLiteral("Promote Students"), [this] { navigateToPromotion(); }, this);
-    promote->setObjectName(QStringLiteral("promoteStudentsButton"));
-    promote->setOutlined(true);
-    promote->setIconName(QStringLiteral("school"));
-    toolRow->addWidget(promote);
+    toolRow->addWidget(outlinedButton(QStringLiteral("Promote Students"), QStringLiteral("school"),
+                                      QStringLiteral("promoteStudentsButton"), [this] { navigateToPromotion(); },
+                                      this));
     layout->addLayout(toolRow);
     layout->addSpacing(24);
 
@@ -180,8 +163,8 @@ void AdmissionListScreen::loadFilterOptions()
 {
     m_context.academic.loadClasses();
     m_context.academic.loadSections();
-    m_classOptions = recordEntries(m_context.academic.classes());
-    m_sectionOptions = recordEntries(m_context.academic.sections());
+    m_classOptions = admission_controls::recordEntries(m_context.academic.classes());
+    m_sectionOptions = admission_controls::recordEntries(m_context.academic.sections());
 }
 
 void AdmissionListScreen::refreshView()

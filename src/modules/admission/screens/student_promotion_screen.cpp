@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/navigator.h"
+#include "modules/admission/widgets/admission_controls.h"
 #include "modules/admission/widgets/eligible_students_model.h"
 #include "modules/admission/widgets/notice_box.h"
 #include "shared/providers/academic_provider.h"
@@ -36,14 +37,6 @@ const QString kFutureYearsOnly = QStringLiteral("Students can only be promoted t
 constexpr int kCheckColumnWidth = 40;
 constexpr int kMinimumListHeight = 280;
 
-QLabel* heading(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 18px; font-weight: bold; background: transparent;")
-                             .arg(colors::kTextDark.name()));
-    return label;
-}
-
 QFrame* card(const QString& name, QWidget* parent)
 {
     auto* frame = new QFrame(parent);
@@ -51,17 +44,6 @@ QFrame* card(const QString& name, QWidget* parent)
     frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }")
                              .arg(name));
     return frame;
-}
-
-template <typename Records>
-QList<DropdownEntry> entriesOf(const Records& records)
-{
-    QList<DropdownEntry> entries;
-    for (const auto& record : records) {
-        if (record.id)
-            entries.append({QVariant(*record.id), record.name});
-    }
-    return entries;
 }
 
 QList<DropdownEntry> yearEntries(const QList<AcademicYear>& years)
@@ -169,7 +151,7 @@ QWidget* StudentPromotionScreen::buildCriteria()
     auto* layout = new QVBoxLayout(criteria);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(0);
-    layout->addWidget(heading(QStringLiteral("Promotion Criteria"), criteria));
+    layout->addWidget(admission_controls::heading(QStringLiteral("Promotion Criteria"), 18, criteria));
     layout->addSpacing(8);
     auto* note = new NoticeBox({QStringLiteral("info"), colors::kPrimary, 12, QFont::Normal},
                                QStringLiteral("Note: Students can only be promoted to future academic years and will "
@@ -240,15 +222,15 @@ QWidget* StudentPromotionScreen::buildEligibleArea()
     listLayout->setSpacing(16);
     auto* top = new QHBoxLayout;
     top->setSpacing(16);
-    m_heading = heading(QString(), list);
+    m_heading = admission_controls::heading(QString(), 18, list);
     m_heading->setObjectName(QStringLiteral("eligibleHeading"));
     top->addWidget(m_heading, 1);
-    auto* selectAll = new CustomButton(QStringLiteral("Select All"), [this] { selectAllStudents(); }, list);
-    selectAll->setObjectName(QStringLiteral("selectAllButton"));
-    selectAll->setOutlined(true);
-    auto* deselectAll = new CustomButton(QStringLiteral("Deselect All"), [this] { deselectAllStudents(); }, list);
-    deselectAll->setObjectName(QStringLiteral("deselectAllButton"));
-    deselectAll->setOutlined(true);
+    auto* selectAll = admission_controls::outlinedButton(QStringLiteral("Select All"), QString(),
+                                                         QStringLiteral("selectAllButton"),
+                                                         [this] { selectAllStudents(); }, list);
+    auto* deselectAll = admission_controls::outlinedButton(QStringLiteral("Deselect All"), QString(),
+                                                           QStringLiteral("deselectAllButton"),
+                                                           [this] { deselectAllStudents(); }, list);
     m_promoteButton = new CustomButton(QString(), list);
     m_promoteButton->setObjectName(QStringLiteral("promoteButton"));
     top->addWidget(selectAll);
@@ -301,10 +283,10 @@ void StudentPromotionScreen::refreshChoiceItems()
         field->setItems(std::move(entries));
         field->setValue(chosen ? QVariant(*chosen) : QVariant());
     };
-    fill(m_fromClass, entriesOf(academic.classes()), m_choice.fromClassId);
-    fill(m_fromSection, entriesOf(academic.sections()), m_choice.fromSectionId);
-    fill(m_toClass, entriesOf(academic.classes()), m_choice.toClassId);
-    fill(m_toSection, entriesOf(academic.sections()), m_choice.toSectionId);
+    fill(m_fromClass, admission_controls::recordEntries(academic.classes()), m_choice.fromClassId);
+    fill(m_fromSection, admission_controls::recordEntries(academic.sections()), m_choice.fromSectionId);
+    fill(m_toClass, admission_controls::recordEntries(academic.classes()), m_choice.toClassId);
+    fill(m_toSection, admission_controls::recordEntries(academic.sections()), m_choice.toSectionId);
     fill(m_toYear, yearEntries(academic.academicYears()), m_choice.toAcademicYearId);
     refresh();
 }

@@ -26,6 +26,7 @@ constexpr int kContactIcon = 14;
 constexpr int kLineGap = 4;
 constexpr int kChipGap = 8;
 constexpr int kShadow = 2;
+constexpr int kCardRadius = 4;
 
 bool isMissing(const QVariant& value)
 {
@@ -46,12 +47,54 @@ QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
+// The card's fonts with their metrics, made once: a scroll paints many cards a frame.
+struct CardFonts {
+    QFont name = pixelFont(kNamePixels, QFont::Bold);
+    QFont small = pixelFont(kSmallPixels);
+    QFont smallMedium = pixelFont(kSmallPixels, QFont::Medium);
+    QFontMetrics nameMetrics{name};
+    QFontMetrics smallMetrics{small};
+    QFontMetrics mediumMetrics{smallMedium};
+    int chipHeight = InfoChip::sizeFor(QStringLiteral("Roll")).height();
+};
+
+const CardFonts& cardFonts()
+{
+    static const CardFonts fonts;
+    return fonts;
+}
+
+// Elevation 2: a soft shadow under a white card with rounded corners. Straight parts are
+// filled without antialiasing and only the corners are drawn round: a scroll paints
+// several cards a frame, and antialiased fills of whole cards cost half of it.
+void paintCardFace(QPainter& painter, const QRect& card)
+{
+    constexpr int r = kCardRadius;
+    painter.fillRect(QRect(card.left() + r, card.bottom() + 1, card.width() - 2 * r, 1), QColor(0, 0, 0, 40));
+    painter.fillRect(QRect(card.left() + r, card.bottom() + 2, card.width() - 2 * r, 1), QColor(0, 0, 0, 16));
+    painter.fillRect(QRect(card.left() - 1, card.top() + r, 1, card.height() - r), QColor(0, 0, 0, 14));
+    painter.fillRect(QRect(card.right() + 1, card.top() + r, 1, card.height() - r), QColor(0, 0, 0, 14));
+    painter.fillRect(card.adjusted(r, 0, -r, 0), Qt::white);
+    painter.fillRect(card.adjusted(0, r, 0, -r), Qt::white);
+    painter.setPen(Qt::NoPen);
+    for (const QPoint corner : {card.topLeft(), QPoint(card.right() - 2 * r + 1, card.top()),
+                                QPoint(card.left(), card.bottom() - 2 * r + 1),
+                                QPoint(card.right() - 2 * r + 1, card.bottom() - 2 * r + 1)}) {
+        const QRectF round(corner, QSizeF(2 * r, 2 * r));
+        if (corner.y() > card.top()) {
+            painter.setBrush(QColor(0, 0, 0, 40));
+            painter.drawEllipse(round.translated(0, 1));
+        }
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(round);
+    }
+}
+
 int contentHeight()
 {
-    const int name = QFontMetrics(pixelFont(kNamePixels, QFont::Bold)).height();
-    const int chips = InfoChip::sizeFor(QStringLiteral("Roll")).height();
-    const int contact = qMax(kContactIcon, QFontMetrics(pixelFont(kSmallPixels)).height());
-    return qMax(StudentCardDelegate::kPhotoSize, name + kLineGap + chips + kLineGap + contact);
+    const CardFonts& f = cardFonts();
+    const int contact = qMax(kContactIcon, f.smallMetrics.height());
+    return qMax(StudentCardDelegate::kPhotoSize, f.nameMetrics.height() + kLineGap + f.chipHeight + kLineGap + contact);
 }
 
 }  // namespace
@@ -175,14 +218,7 @@ void StudentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
 
-    // Elevation 2: a soft shadow under a white rounded card.
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(QColor(0, 0, 0, 18));
-    painter->drawRoundedRect(QRectF(card).adjusted(-1, 0, 1, 2), 5, 5);
-    painter->setBrush(QColor(0, 0, 0, 24));
-    painter->drawRoundedRect(QRectF(card).adjusted(0, 0, 0, 1), 4, 4);
-    painter->setBrush(Qt::white);
-    painter->drawRoundedRect(QRectF(card), 4, 4);
+    paintCardFace(*painter, card);
 
     const QRect inner = card.adjusted(kPadding, kPadding, -kPadding, -kPadding);
 
@@ -201,10 +237,11 @@ void StudentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->drawEllipse(QRectF(photo).adjusted(0.5, 0.5, -0.5, -0.5));
 
     // The right-hand column: "Admitted" over the date.
-    const QFont small = pixelFont(kSmallPixels);
-    const QFont smallMedium = pixelFont(kSmallPixels, QFont::Medium);
-    const QFontMetrics smallMetrics(small);
-    const QFontMetrics mediumMetrics(smallMedium);
+    const CardFonts& fonts = cardFonts();
+    const QFont& small = fonts.small;
+    const QFont& smallMedium = fonts.smallMedium;
+    const QFontMetrics& smallMetrics = fonts.smallMetrics;
+    const QFontMetrics& mediumMetrics = fonts.mediumMetrics;
     const QRect menu = menuButtonRect(option.rect);
     const int dateWidth = qMax(smallMetrics.horizontalAdvance(QStringLiteral("Admitted")),
                                mediumMetrics.horizontalAdvance(texts.admitted));
@@ -223,9 +260,9 @@ void StudentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     // The middle column.
     const int left = photo.right() + 1 + 16;
     const int width = qMax(0, dateColumn.left() - 8 - left);
-    const QFont nameFont = pixelFont(kNamePixels, QFont::Bold);
-    const QFontMetrics nameMetrics(nameFont);
-    int y = inner.top() + (inner.height() - (nameMetrics.height() + kLineGap + InfoChip::sizeFor(texts.roll).height() +
+    const QFont& nameFont = fonts.name;
+    const QFontMetrics& nameMetrics = fonts.nameMetrics;
+    int y = inner.top() + (inner.height() - (nameMetrics.height() + kLineGap + fonts.chipHeight +
                                          kLineGap + qMax(kContactIcon, smallMetrics.height()))) /
                           2;
     painter->setFont(nameFont);
@@ -238,7 +275,7 @@ void StudentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     int x = left + InfoChip::paint(*painter, QPoint(left, y), texts.roll) + kChipGap;
     InfoChip::paint(*painter, QPoint(x, y), texts.classSection);
     painter->setClipping(false);
-    y += InfoChip::sizeFor(texts.roll).height() + kLineGap;
+    y += fonts.chipHeight + kLineGap;
 
     const int rowHeight = qMax(kContactIcon, smallMetrics.height());
     const int iconTop = y + (rowHeight - kContactIcon) / 2;

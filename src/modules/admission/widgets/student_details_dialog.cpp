@@ -1,5 +1,6 @@
 #include "modules/admission/widgets/student_details_dialog.h"
 
+#include "modules/admission/widgets/admission_controls.h"
 #include "modules/admission/widgets/student_card.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
@@ -25,10 +26,8 @@ StudentDetailsDialog::StudentDetailsDialog(const Row& student, QWidget* parent) 
     layout()->setContentsMargins(24, 24, 24, 24);
 
     auto* headingRow = new QHBoxLayout;
-    auto* heading = new QLabel(QStringLiteral("Student Details"), this);
+    QLabel* heading = admission_controls::heading(QStringLiteral("Student Details"), 20, this);
     heading->setObjectName(QStringLiteral("detailsHeading"));
-    heading->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: bold; background: transparent;")
-                               .arg(colors::kTextDark.name()));
     headingRow->addWidget(heading, 1);
     m_closeIcon = new QToolButton(this);
     m_closeIcon->setObjectName(QStringLiteral("closeIcon"));
