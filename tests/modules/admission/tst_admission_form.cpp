@@ -66,6 +66,7 @@ private Q_SLOTS:
     void newAdmissionStoresStudentAndAdmission();
     void emailUniqueness_data();
     void emailUniqueness();
+    void failedEmailCheckRefusesTheSave();
     void photoFiles_data();
     void photoFiles();
     void removeAfterPickingInANewAdmission();
@@ -567,6 +568,22 @@ void TestAdmissionForm::emailUniqueness()
              saved && edit ? typed.trimmed() : QStringLiteral("own@school.in"));
     if (!saved)
         QVERIFY(!m_page->isSaving());
+}
+
+void TestAdmissionForm::failedEmailCheckRefusesTheSave()
+{
+    open();
+    fillValidForm(m_page);
+    type(field(m_page, "emailField"), "asha@school.in");
+    db().execute("ALTER TABLE students RENAME TO students_gone");
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error checking e-mail: no such table: students"));
+    m_page->findChild<CustomButton*>("saveButton")->click();
+    QVERIFY(lastMessage().text.startsWith(QStringLiteral("Error: no such table: students")));
+    QCOMPARE(lastMessage().kind, MessageKind::Failure);
+    QCOMPARE(m_shell->navigator.depth(), 1);
+    QVERIFY(!m_page->isSaving());
+    QCOMPARE(seed::count(db(), "student_admissions"), 0);
 }
 
 void TestAdmissionForm::photoFiles_data()
