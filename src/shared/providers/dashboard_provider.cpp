@@ -1,5 +1,7 @@
 #include "shared/providers/dashboard_provider.h"
 
+#include "core/utils/date_range.h"
+
 #include "core/database/database_helper.h"
 #include "core/platform/clock.h"
 #include "core/utils/number_format.h"
@@ -92,11 +94,9 @@ void DashboardProvider::loadStaffCount()
 double DashboardProvider::currentMonthTotal(const QString& sql)
 {
     const QDate today = m_clock.now().date();
-    const QDate first(today.year(), today.month(), 1);
-    // Bounded by day texts, not by midnights: a date stored alone ("2024-06-01") or with a blank
-    // for the T sorts before "2024-06-01T00:00:00.000" yet belongs to the month. A range on the
-    // column can use its index, where strftime reads every row.
-    const Rows rows = m_db.rawQuery(sql, {first.toString(Qt::ISODate), first.addMonths(1).toString(Qt::ISODate)});
+    // A range on the column can use its index, where strftime reads every row.
+    const StoredDateRange month = date_range::month(today.year(), today.month());
+    const Rows rows = m_db.rawQuery(sql, {month.from, month.until});
     return rows.isEmpty() ? 0.0 : rows.first().value(QStringLiteral("total")).toDouble();
 }
 
