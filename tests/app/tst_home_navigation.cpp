@@ -3,7 +3,11 @@
 #include "modules/home/widgets/sidebar.h"
 #include "support/gui/shell_fixture.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -31,6 +35,7 @@ private Q_SLOTS:
     void highlighting();
     void reportsOnlyOpensAndCloses();
     void reportsStaysAsLeftAcrossPageSwitches();
+    void openReportsInAShortWindowKeepTheEntriesWidth();
 
 private:
     SidebarEntryButton* entry(const QString& name) const
@@ -237,6 +242,34 @@ void TestHomeNavigation::reportsStaysAsLeftAcrossPageSwitches()
     QVERIFY(m_shell->navigator.pop());
     QVERIFY(!m_shell->home().sidebar()->isReportsExpanded());
     QCOMPARE(m_shell->home().selectedIndex(), 62);
+}
+
+// At the minimum size the open "Reports" entry makes the list scroll; the themed bar must
+// not narrow the entries, or the sub-entries' titles are cut short.
+void TestHomeNavigation::openReportsInAShortWindowKeepTheEntriesWidth()
+{
+    MyApp::applyTheme(*qApp);
+    const auto unthemed = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    m_shell->resizeWindow(800, 600);
+    auto* bar = m_shell->window.findChild<QScrollArea*>(QStringLiteral("sidebarScroll"))->verticalScrollBar();
+    SidebarEntryButton* dashboard = entry(QStringLiteral("sidebarItem_0"));
+    QTRY_VERIFY(!bar->isVisible());
+    const int width = dashboard->width();
+    QCOMPARE(width, m_shell->home().sidebar()->width() - 20);
+
+    toggleReports();
+    QTRY_VERIFY(bar->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(dashboard->width(), width);
+    QCOMPARE(entry(QStringLiteral("sidebarSubItem_62"))->width(), width);
+    // The bar sits in the right margin, clear of the entries.
+    const int entriesRight = dashboard->mapTo(m_shell->home().sidebar(), dashboard->rect().topRight()).x();
+    QVERIFY(entriesRight < bar->mapTo(m_shell->home().sidebar(), QPoint(0, 0)).x());
+
+    toggleReports();
+    QTRY_VERIFY(!bar->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(dashboard->width(), width);
 }
 
 QTEST_MAIN(TestHomeNavigation)

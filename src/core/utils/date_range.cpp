@@ -1,13 +1,11 @@
 #include "core/utils/date_range.h"
 
-#include "core/utils/iso_time.h"
 
 namespace tessivo::date_range {
 
 StoredDateRange days(const QDate& first, const QDate& last)
 {
-    return {iso_time::format(QDateTime(first, QTime(0, 0))),
-            iso_time::format(QDateTime(last.addDays(1), QTime(0, 0)))};
+    return {first.toString(Qt::ISODate), last.addDays(1).toString(Qt::ISODate)};
 }
 
 StoredDateRange day(const QDate& date)

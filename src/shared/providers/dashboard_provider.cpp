@@ -1,5 +1,7 @@
 #include "shared/providers/dashboard_provider.h"
 
+#include "core/utils/date_range.h"
+
 #include "core/database/database_helper.h"
 #include "core/platform/clock.h"
 #include "core/utils/number_format.h"
@@ -92,9 +94,9 @@ void DashboardProvider::loadStaffCount()
 double DashboardProvider::currentMonthTotal(const QString& sql)
 {
     const QDate today = m_clock.now().date();
-    // strftime gives text, so the month and year are bound as text: bound as integers they never match.
-    const Rows rows = m_db.rawQuery(
-        sql, {QStringLiteral("%1").arg(today.month(), 2, 10, QLatin1Char('0')), QString::number(today.year())});
+    // A range on the column can use its index, where strftime reads every row.
+    const StoredDateRange month = date_range::month(today.year(), today.month());
+    const Rows rows = m_db.rawQuery(sql, {month.from, month.until});
     return rows.isEmpty() ? 0.0 : rows.first().value(QStringLiteral("total")).toDouble();
 }
 
@@ -103,8 +105,7 @@ void DashboardProvider::loadFeesData(std::optional<qint64> academicYearId)
     const auto error = attempt(QStringLiteral("Error loading fees data: "), [&] {
         const double collected = currentMonthTotal(QStringLiteral("SELECT SUM(paid_amount) as total"
                                                                   " FROM fees_collections"
-                                                                  " WHERE strftime('%m', payment_date) = ?"
-                                                                  " AND strftime('%Y', payment_date) = ?"));
+                                                                  " WHERE payment_date >= ? AND payment_date < ?"));
         const Result<double> pending = m_pendingFeesSource(academicYearId);
         if (!pending)
             fail(pending.error());
@@ -124,8 +125,7 @@ void DashboardProvider::loadExpensesData()
     const auto error = attempt(QStringLiteral("Error loading expenses data: "), [&] {
         m_totalExpenses = currentMonthTotal(QStringLiteral("SELECT SUM(amount) as total"
                                                            " FROM expenses"
-                                                           " WHERE strftime('%m', expense_date) = ?"
-                                                           " AND strftime('%Y', expense_date) = ?"));
+                                                           " WHERE expense_date >= ? AND expense_date < ?"));
     });
     if (error)
         m_totalExpenses = 0.0;

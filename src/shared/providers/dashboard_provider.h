@@ -63,7 +63,7 @@ private:
     void loadClassesCount();
     void loadAcademicYear(std::optional<qint64> academicYearId);
     qint64 count(const QString& sql, const QVariantList& args = {});
-    // Runs a sum over the current calendar month; the statement takes the month and the year.
+    // Runs a sum over the current calendar month; the statement takes its first day and the next month's.
     double currentMonthTotal(const QString& sql);
 
     DatabaseHelper& m_db;

@@ -112,7 +112,7 @@ void insertNamed(DatabaseHelper& db, const QString& table, QList<Record>& record
 template <typename Record>
 void updateNamed(DatabaseHelper& db, const QString& table, QList<Record>& records, const Record& record)
 {
-    db.update(table, record.toMap(), kIdIs, {record.id ? QVariant(*record.id) : QVariant()});
+    db.update(table, record.toMap(), kIdIs, {*record.id});
     replaceById(records, record);
     sortByName(records);
 }
@@ -328,6 +328,9 @@ bool FeesProvider::addFeesType(const FeesType& type)
 bool FeesProvider::updateFeesType(const FeesType& type)
 {
     return notifyingAfter(*this, "Error updating fees type: ", [&] {
+        // Without an id the update would match no row and still read as done.
+        if (!type.id)
+            throw RecordError(QStringLiteral("the fees type has no id"));
         updateNamed(m_db, kTypesTable, m_feesTypes, type);
         return true;
     });

@@ -4,6 +4,7 @@
 #include "shared/widgets/icons.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -150,6 +151,17 @@ void CustomButton::changeEvent(QEvent* event)
     if (event->type() == QEvent::EnabledChange || event->type() == QEvent::FontChange)
         update();
     QAbstractButton::changeEvent(event);
+}
+
+void CustomButton::keyPressEvent(QKeyEvent* event)
+{
+    // A focused button answers Enter as well as Space, as the dialogs' buttons do.
+    if (!event->isAutoRepeat() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void CustomButton::enterEvent(QEnterEvent* event)

@@ -60,6 +60,8 @@ DatePickerDialog::DatePickerDialog(const QDate& first, const QDate& last, const 
     m_ok->setObjectName(QStringLiteral("okButton"));
     addAction(m_cancel);
     addAction(m_ok);
+    // Enter or a double click on a day picks it, as "OK" does.
+    connect(m_calendar, &QCalendarWidget::activated, m_ok, &QAbstractButton::click);
 }
 
 QDate DatePickerDialog::markedDate() const

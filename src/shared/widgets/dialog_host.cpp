@@ -217,7 +217,13 @@ void DialogHost::removeAt(int index)
     }
     if (wasTop) {
         if (!m_stack.isEmpty()) {
-            static_cast<Scrim*>(m_stack.last().scrim.data())->focusFirst();
+            // Back to the control that opened the closed dialog (a date field and its
+            // picker), so Tab goes on from there; else the first control.
+            QWidget* below = m_stack.last().scrim;
+            if (entry.focusBefore && below && below->isAncestorOf(entry.focusBefore))
+                entry.focusBefore->setFocus(Qt::OtherFocusReason);
+            else if (below)
+                static_cast<Scrim*>(below)->focusFirst();
         } else if (entry.focusBefore) {
             entry.focusBefore->setFocus(Qt::OtherFocusReason);
         }

@@ -57,6 +57,8 @@ QPushButton* DialogPanel::textButton(const QString& text, const QColor& color, Q
     auto* button = new QPushButton(text, parent);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(40);
+    // Enter on the focused button presses it, as Space does.
+    button->setAutoDefault(true);
     const QString tint = QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue());
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
                                          " border-radius: 8px; padding: 8px 16px; font-size: 14px; font-weight: 500; }"

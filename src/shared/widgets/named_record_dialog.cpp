@@ -18,6 +18,7 @@ NamedRecordDialog::NamedRecordDialog(DialogHost& host, const QString& title, con
     m_name->setObjectName(QStringLiteral("nameField"));
     m_name->setRequired(true);
     m_name->setValidator(std::move(validator));
+    m_name->setOnSubmitted([this](const QString&) { confirm(); });
     bodyLayout()->addWidget(m_name);
 
     m_form = new FormValidator(this);

@@ -11,6 +11,8 @@
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QPushButton>
@@ -51,6 +53,7 @@ private Q_SLOTS:
     void sameOrCancelledPickChangesNothing();
     void lockedOnTheActiveYear();
     void editTicksTheActiveBox();
+    void keyboardOnly();
 
 private:
     DatabaseHelper& db() { return m_shell->data.db(); }
@@ -332,6 +335,63 @@ void TestAcademicYearDialog::editTicksTheActiveBox()
              seed::kStamp);
     QVERIFY(m_page->cardOf(year)->showsActive());
     QVERIFY(!m_page->cardOf(kActiveYear)->showsActive());
+}
+
+// Everything from the keyboard: Tab walks the fields in their order, Enter on a date field
+// opens its picker and Enter there takes the marked day, Enter in the name saves, Esc closes.
+void TestAcademicYearDialog::keyboardOnly()
+{
+    const auto focusIn = [](QWidget* widget) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == widget || widget->isAncestorOf(focus));
+    };
+    const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+
+    AcademicYearDialog* dialog = openAdd();
+    QVERIFY(dialog);
+    QTRY_VERIFY(focusIn(dialog->nameField()));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2026-27"));
+    key(Qt::Key_Tab);
+    QVERIFY(focusIn(dialog->startField()));
+    key(Qt::Key_Return);
+    auto* picker = openDialog<DatePickerDialog>(host());
+    QVERIFY(picker);
+    picker->calendar()->setSelectedDate(QDate(2026, 4, 1));
+    QVERIFY(focusIn(picker));
+    QTest::keyClick(picker->calendar()->findChild<QAbstractItemView*>(), Qt::Key_Return);
+    QTRY_COMPARE(host().currentDialog(), dialog);
+    QCOMPARE(dialog->startField()->text(), QStringLiteral("01/04/2026"));
+    QTRY_VERIFY(focusIn(dialog->startField()));
+    key(Qt::Key_Tab);
+    QVERIFY(focusIn(dialog->endField()));
+    key(Qt::Key_Return);
+    picker = openDialog<DatePickerDialog>(host());
+    QVERIFY(picker);
+    QCOMPARE(picker->openingDate(), QDate(2027, 4, 1));
+    key(Qt::Key_Escape);
+    QTRY_COMPARE(host().currentDialog(), dialog);
+    QCOMPARE(dialog->endField()->text(), QString());
+    pickDate(host(), dialog->endField(), QDate(2027, 3, 31));
+    dialog->endField()->lineEdit()->setFocus();
+    key(Qt::Key_Tab);
+    QVERIFY(focusIn(dialog->activeBox()));
+    key(Qt::Key_Tab);
+    QVERIFY(focusIn(dialog->cancelButton()));
+    key(Qt::Key_Tab);
+    QVERIFY(focusIn(dialog->confirmButton()));
+
+    dialog->nameField()->lineEdit()->setFocus();
+    key(Qt::Key_Return);
+    QVERIFY(!host().currentDialog());
+    QCOMPARE(seed::count(db(), QStringLiteral("academic_years"), QStringLiteral("year_name = '2026-27'")), 1);
+
+    dialog = openAdd();
+    QVERIFY(dialog);
+    typeInto(dialog->nameField(), QStringLiteral("2027-28"));
+    dialog->nameField()->lineEdit()->setFocus();
+    key(Qt::Key_Escape);
+    QVERIFY(!host().currentDialog());
+    QCOMPARE(seed::count(db(), QStringLiteral("academic_years"), QStringLiteral("year_name = '2027-28'")), 0);
 }
 
 QTEST_MAIN(TestAcademicYearDialog)

@@ -13,6 +13,7 @@
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void save_data();
     void save();
     void cardClickAndMenuEditOpenTheSameDialog();
+    void dialogFromTheKeyboard();
     void deletion_data();
     void deletion();
 
@@ -343,6 +345,44 @@ void TestClassSectionScreens::cardClickAndMenuEditOpenTheSameDialog()
              QStringLiteral("2024-06-15T10:30:00.000"));
 }
 
+// The name field holds the keyboard when the dialog opens; Enter saves, Tab reaches both
+// buttons, Esc closes without saving.
+void TestClassSectionScreens::dialogFromTheKeyboard()
+{
+    const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    NamedRecordScreen* page = openPage(QStringLiteral("/sections"));
+    QVERIFY(page);
+
+    press(page->grid()->addButton());
+    NamedRecordDialog* shown = dialog();
+    QVERIFY(shown);
+    QTRY_COMPARE(QApplication::focusWidget(), shown->nameField()->lineEdit());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ABCDEFGHIJK"));
+    key(Qt::Key_Return);
+    // Enter checks the name as the confirm button does.
+    QCOMPARE(shown->nameField()->errorText(), QStringLiteral("Section name should be maximum 10 characters"));
+    QCOMPARE(m_shell->dialogs->currentDialog(), shown);
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), shown->cancelButton());
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), shown->confirmButton());
+    shown->nameField()->lineEdit()->setFocus();
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Return);
+    QVERIFY(!m_shell->dialogs->currentDialog());
+    expectMessage(*m_shell->messenger, QStringLiteral("Section added successfully"), MessageKind::Success);
+    QCOMPARE(seed::count(db(), QStringLiteral("sections"), QStringLiteral("name = 'ABCDEFGHIJ'")), 1);
+
+    press(page->grid()->addButton());
+    shown = dialog();
+    QVERIFY(shown);
+    QTRY_COMPARE(QApplication::focusWidget(), shown->nameField()->lineEdit());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Rose"));
+    key(Qt::Key_Escape);
+    QVERIFY(!m_shell->dialogs->currentDialog());
+    QCOMPARE(seed::count(db(), QStringLiteral("sections"), QStringLiteral("name = 'Rose'")), 0);
+}
+
 void TestClassSectionScreens::deletion_data()
 {
     QTest::addColumn<QString>("route");
@@ -365,6 +405,11 @@ void TestClassSectionScreens::deletion_data()
                                           << "Failed to delete class" << true;
     QTest::newRow("class cancelled") << classes << "Class 5" << "" << "cancel" << classQuestion << "" << true;
     QTest::newRow("class closed outside") << classes << "Class 5" << "" << "scrim" << classQuestion << "" << true;
+    QTest::newRow("class: Enter on Cancel") << classes << "Class 5" << "" << "enter on cancel" << classQuestion << ""
+                                            << true;
+    QTest::newRow("class: Esc") << classes << "Class 5" << "" << "escape" << classQuestion << "" << true;
+    QTest::newRow("class: Tab and Enter delete") << classes << "Class 5" << "" << "tab, enter" << classQuestion
+                                                 << "Class deleted successfully" << false;
 
     const QString sections = QStringLiteral("/sections");
     const QString sectionQuestion = QStringLiteral("Are you sure you want to delete section B?");

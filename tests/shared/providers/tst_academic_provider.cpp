@@ -105,7 +105,8 @@ private Q_SLOTS:
 
     void addYear_data();
     void addYear();
-    void addActiveYearFailureChangesNothing();
+    void activeYearWriteFailureChangesNothing_data();
+    void activeYearWriteFailureChangesNothing();
     void updateYear_data();
     void updateYear();
     void savedStandInReplacesTheActiveYear();
@@ -258,21 +259,51 @@ void TestAcademicProvider::addYear()
     }
 }
 
-void TestAcademicProvider::addActiveYearFailureChangesNothing()
+void TestAcademicProvider::activeYearWriteFailureChangesNothing_data()
 {
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("adding") << true << "BEFORE INSERT ON academic_years"
+                            << "Failed to add academic year: disk I/O error";
+    // Fails the year's own row, after the other marks were cleared.
+    QTest::newRow("updating") << false << "BEFORE UPDATE ON academic_years WHEN NEW.year_name = '2025-26 new'"
+                              << "Failed to update academic year: disk I/O error";
+}
+
+void TestAcademicProvider::activeYearWriteFailureChangesNothing()
+{
+    QFETCH(bool, adding);
+    QFETCH(QString, trigger);
+    QFETCH(QString, message);
+
     Store s;
+    const qint64 other = seed::year(s.db, "2025-26", "2025-04-01", false, "2023-01-01T00:00:00.000");
     s.store.loadAcademicYears();
     s.notified.clear();
-    seed::failWith(s.db, QStringLiteral("BEFORE INSERT ON academic_years"), QStringLiteral("disk I/O error"));
+    const QStringList namesBefore = s.yearNames();
+    seed::failWith(s.db, trigger, QStringLiteral("disk I/O error"));
 
-    QTest::ignoreMessage(QtWarningMsg, "Error adding academic year: disk I/O error");
-    const OperationResult result = s.store.addAcademicYear(newYear("2025-26", true, s.fixture.clock().now()));
+    OperationResult result = OperationResult::success();
+    if (adding) {
+        QTest::ignoreMessage(QtWarningMsg, "Error adding academic year: disk I/O error");
+        result = s.store.addAcademicYear(newYear("2026-27", true, s.fixture.clock().now()));
+    } else {
+        AcademicYear edited = s.loadedYear(other);
+        edited.yearName = QStringLiteral("2025-26 new");
+        edited.isActive = true;
+        QTest::ignoreMessage(QtWarningMsg, "Error updating academic year: disk I/O error");
+        result = s.store.updateAcademicYear(edited);
+    }
 
-    QCOMPARE(result.message.value_or(QString()), QStringLiteral("Failed to add academic year: disk I/O error"));
+    QCOMPARE(result.message.value_or(QString()), message);
     // The marks were cleared inside the failed transaction, so the old mark is back.
+    QCOMPARE(s.markedInFile(), 1);
     QCOMPARE(s.markedIdInFile().toLongLong(), s.idOf("2024-25"));
+    QCOMPARE(s.store.activeAcademicYear()->yearName, QStringLiteral("2024-25"));
     QCOMPARE(s.markedInMemory(), 1);
-    QCOMPARE(s.yearNames(), QStringList{"2024-25"});
+    QCOMPARE(s.yearNames(), namesBefore);
     QCOMPARE(s.notified.size(), 0);
 }
 
@@ -583,8 +614,8 @@ void TestAcademicProvider::mixedCaseSectionsKeepEveryName()
 {
     Store s;
     seed::clear(s.db, "sections");
-    // Single letters of both cases among longer names make the order inconsistent; with this
-    // arrangement an introsort's unguarded partition runs past the end of the list.
+    // Single letters of both cases among longer names make the order inconsistent (B < a < ab < B);
+    // the sort must still stay in bounds and keep every name.
     QStringList names = QStringLiteral("pb Bz l q _s C _u u Rz L _g _w _a V H ib B U hb ub v Uz Z I X lb r mb tb Az "
                                        "Tz Cz _b _h _t Kz Qz _d zb jb")
                             .split(QLatin1Char(' '));

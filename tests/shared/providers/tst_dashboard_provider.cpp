@@ -20,6 +20,8 @@ private Q_SLOTS:
     void studentCounts_data();
     void studentCounts();
     void currentMonthFigures();
+    void storedDateForms_data();
+    void storedDateForms();
     void pendingFeesNeverBelowZero();
     void failedPendingFeesReadsAsZero();
     void failedLoader_data();
@@ -243,6 +245,42 @@ void TestDashboardProvider::currentMonthFigures()
     store.loadDashboardData(1);
     QCOMPARE(store.feesCollection(), 7000.0);
     QCOMPARE(store.totalExpenses(), 10.0);
+}
+
+void TestDashboardProvider::storedDateForms_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<bool>("inJune");
+    // Every form the date reader accepts, at the month's two edges.
+    QTest::newRow("first day alone") << "2024-06-01" << true;
+    QTest::newRow("first day, blank for the T") << "2024-06-01 00:00:00" << true;
+    QTest::newRow("first day, stored form") << "2024-06-01T00:00:00.000" << true;
+    QTest::newRow("mid-month alone") << "2024-06-20" << true;
+    QTest::newRow("six-digit fraction") << "2024-06-15 10:00:00.123456" << true;
+    QTest::newRow("last day alone") << "2024-06-30" << true;
+    QTest::newRow("last day, blank for the T") << "2024-06-30 23:59:59" << true;
+    QTest::newRow("last moment") << "2024-06-30T23:59:59.999" << true;
+    QTest::newRow("day before, blank for the T") << "2024-05-31 23:59:59" << false;
+    QTest::newRow("day before alone") << "2024-05-31" << false;
+    QTest::newRow("next month alone") << "2024-07-01" << false;
+    QTest::newRow("next month, blank for the T") << "2024-07-01 00:00:00" << false;
+    QTest::newRow("next month, stored form") << "2024-07-01T00:00:00.000" << false;
+    QTest::newRow("same month a year before") << "2023-06-01" << false;
+}
+
+void TestDashboardProvider::storedDateForms()
+{
+    QFETCH(QString, date);
+    QFETCH(bool, inJune);
+
+    DbFixture f;
+    seedPayment(f.db(), 300, date, 1);
+    seedExpense(f.db(), 120, date);
+    FakePending pending;
+    DashboardProvider store(f.db(), f.clock(), pending.source());
+    store.loadDashboardData(1);
+    QCOMPARE(store.feesCollection(), inJune ? 300.0 : 0.0);
+    QCOMPARE(store.totalExpenses(), inJune ? 120.0 : 0.0);
 }
 
 void TestDashboardProvider::pendingFeesNeverBelowZero()

@@ -258,6 +258,11 @@ void TestFeesProvider::typeWrites()
     expectWarning(QStringLiteral("^Error adding fees type: UNIQUE constraint failed: fees_types.name$"));
     type.id.reset();
     QVERIFY(!s.store.addFeesType(type));
+    // A type without id is no update that succeeded.
+    type.name = QStringLiteral("Nameless");
+    expectWarning(QStringLiteral("^Error updating fees type: the fees type has no id$"));
+    QVERIFY(!s.store.updateFeesType(type));
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM fees_types WHERE name = 'Nameless'")), qint64(0));
     QVERIFY(s.store.deleteFeesType(kAdmissionFees));
     QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM fees_types WHERE id = 2")), qint64(0));
     for (const FeesType& record : s.store.feesTypes())

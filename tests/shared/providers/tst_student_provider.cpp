@@ -624,18 +624,24 @@ void TestStudentProvider::promotionRefused_data()
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("toClass");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("failingInsert");  // the student whose new admission fails to be written
 
     QTest::newRow("the same class and section, even in a later year")
-        << QStringList{"a"} << "2025-26" << "Class 1" << "Student cannot be promoted to the same class and section";
+        << QStringList{"a"} << "2025-26" << "Class 1" << "Student cannot be promoted to the same class and section"
+        << QString();
     QTest::newRow("one student already in the target year")
-        << QStringList{"a", "d"} << "2025-26" << "Class 4" << "Student cannot be promoted to the same academic year";
+        << QStringList{"a", "d"} << "2025-26" << "Class 4" << "Student cannot be promoted to the same academic year"
+        << QString();
     QTest::newRow("a target year that starts earlier")
-        << QStringList{"a"} << "2023-24" << "Class 2" << "Students can only be promoted to future academic years";
+        << QStringList{"a"} << "2023-24" << "Class 2" << "Students can only be promoted to future academic years"
+        << QString();
     QTest::newRow("a target year that starts at the same moment, written otherwise")
         << QStringList{"b", "a"} << "same start" << "Class 2"
-        << "Students can only be promoted to future academic years";
+        << "Students can only be promoted to future academic years" << QString();
     QTest::newRow("a target year that does not exist")
-        << QStringList{"a"} << "missing" << "Class 2" << "Target academic year not found";
+        << QStringList{"a"} << "missing" << "Class 2" << "Target academic year not found" << QString();
+    QTest::newRow("the last write fails: the students before it are not promoted either")
+        << QStringList{"c", "a", "b"} << "2025-26" << "Class 2" << "disk I/O error" << "b";
 }
 
 void TestStudentProvider::promotionRefused()
@@ -644,10 +650,17 @@ void TestStudentProvider::promotionRefused()
     QFETCH(QString, year);
     QFETCH(QString, toClass);
     QFETCH(QString, message);
+    QFETCH(QString, failingInsert);
 
     PromotionSchool school;
     Store& s = school.s;
     const QString before = s.admissionsSnapshot();
+    if (!failingInsert.isEmpty()) {
+        seed::failWith(s.db,
+                       QStringLiteral("BEFORE INSERT ON student_admissions WHEN NEW.student_id = %1")
+                           .arg(school.students[failingInsert]),
+                       message);
+    }
 
     QTest::ignoreMessage(QtWarningMsg, qPrintable("Error promoting students: " + message));
     QVERIFY(!s.store.promoteStudents(school.ids(students), school.years[year], s.classId(toClass), s.sectionId("A")));

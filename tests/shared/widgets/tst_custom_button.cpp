@@ -58,6 +58,8 @@ void TestCustomButton::clicksAndKeys()
     QCOMPARE(presses, runs ? 1 : 0);
     QTest::keyClick(button, Qt::Key_Space);
     QCOMPARE(presses, runs ? 2 : 0);
+    QTest::keyClick(button, Qt::Key_Return);
+    QCOMPARE(presses, runs ? 3 : 0);
     QCOMPARE(button->text(), QStringLiteral("Save"));
 }
 

@@ -10,6 +10,7 @@
 #include "support/gui/widget_helpers.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QMenu>
@@ -64,12 +65,24 @@ void answerConfirmation(DialogHost& host, const QString& answer)
 {
     auto* confirm = qobject_cast<ConfirmDialog*>(host.currentDialog());
     QVERIFY2(confirm, "no confirmation is open");
-    if (answer == QStringLiteral("delete"))
+    const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    if (answer == QStringLiteral("delete")) {
         press(confirm->confirmButton());
-    else if (answer == QStringLiteral("cancel"))
+    } else if (answer == QStringLiteral("cancel")) {
         press(confirm->cancelButton());
-    else
+    } else if (answer == QStringLiteral("enter on cancel")) {
+        // The safe answer holds the keyboard when the dialog opens.
+        QCOMPARE(QApplication::focusWidget(), confirm->cancelButton());
+        key(Qt::Key_Return);
+    } else if (answer == QStringLiteral("tab, enter")) {
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), confirm->confirmButton());
+        key(Qt::Key_Return);
+    } else if (answer == QStringLiteral("escape")) {
+        key(Qt::Key_Escape);
+    } else {
         clickOutsideDialog(host);
+    }
     QVERIFY(!host.dialogs().contains(confirm));
 }
 

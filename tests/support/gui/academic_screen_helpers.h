@@ -33,8 +33,8 @@ void chooseFromCardMenu(NamedRecordCard* card, const QString& entry);
 // Taps the date field, marks the day in the picker that opens and confirms it with "OK".
 void pickDate(DialogHost& host, CustomTextField* field, const QDate& day);
 
-// Answers the open confirmation: "delete" (its confirming button), "cancel", or "scrim" (a
-// click outside it).
+// Answers the open confirmation: "delete" (its confirming button), "cancel", "scrim" (a
+// click outside it), or from the keyboard "enter on cancel", "tab, enter" (onto "Delete") or "escape".
 void answerConfirmation(DialogHost& host, const QString& answer);
 
 // Checks that the bar got exactly this one message, or none when `text` is empty.

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace tessivo {
@@ -21,6 +22,8 @@ const QColor kLightText{0xFFECEFF1u};
 constexpr int kEntryHeight = 46;
 constexpr int kSubEntryHeight = 38;
 constexpr int kSubEntryIndent = 24;
+constexpr int kListMargin = 10;
+constexpr int kScrollBarWidth = 6;  // as theme.qss draws it
 }  // namespace
 
 SidebarEntryButton::SidebarEntryButton(Kind kind, const QString& iconName, const QString& title, QWidget* parent)
@@ -91,7 +94,8 @@ void SidebarEntryButton::paintEvent(QPaintEvent*)
     const QPixmap glyph = icons::pixmap(m_iconName, iconColor, iconSize);
     painter.drawPixmap(left, box.center().y() - iconSize / 2 + 1, glyph);
 
-    int right = box.right() - 10;
+    // The indented sub-entries run tighter, so "Monthly Collection" fits the narrow sidebar.
+    int right = box.right() - (entry ? 10 : 4);
     if (m_arrow != Arrow::None) {
         const int arrowSize = 20;
         const QString arrowIcon =
@@ -106,7 +110,7 @@ void SidebarEntryButton::paintEvent(QPaintEvent*)
     textFont.setWeight(m_highlighted ? QFont::DemiBold : QFont::Normal);
     painter.setFont(textFont);
     painter.setPen(textColor);
-    const int textLeft = left + iconSize + 14;
+    const int textLeft = left + iconSize + (entry ? 14 : 10);
     painter.drawText(QRect(textLeft, box.top(), right - textLeft, box.height()), Qt::AlignVCenter | Qt::AlignLeft,
                      painter.fontMetrics().elidedText(text(), Qt::ElideRight, right - textLeft));
 }
@@ -149,7 +153,7 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent)
     auto* listWidget = new QWidget(scroll);
     listWidget->setObjectName(QStringLiteral("sidebarList"));
     auto* list = new QVBoxLayout(listWidget);
-    list->setContentsMargins(10, 12, 10, 12);
+    list->setContentsMargins(kListMargin, 12, kListMargin, 12);
     list->setSpacing(2);
     for (const MenuItem& item : std::as_const(m_menuItems)) {
         if (item.subItems.isEmpty())
@@ -159,6 +163,12 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent)
     }
     list->addStretch(1);
     scroll->setWidget(listWidget);
+    // On a short window the open "Reports" entry makes the list scroll: the thin bar then
+    // takes its width from the list's right margin, so the entries keep theirs.
+    QScrollBar* bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, list, [list](int minimum, int maximum) {
+        list->setContentsMargins(kListMargin, 12, maximum > minimum ? kListMargin - kScrollBarWidth : kListMargin, 12);
+    });
     layout->addWidget(scroll, 1);
 
     refresh();
