@@ -1,8 +1,9 @@
 #include "shared/widgets/photo_box.h"
 
+#include "shared/widgets/cover_image.h"
+
 #include "shared/widgets/icons.h"
 
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,20 +16,12 @@ const QColor kPlaceholderGrey{0xFF757575u};
 constexpr int kPlaceholderTextPixels = 12;
 constexpr int kPlaceholderGap = 4;
 
-// The image scaled to cover `size` and cropped to it around its centre; null when the
-// file cannot be read or decoded.
 QPixmap coverPixmap(const QString& path, QSize size, qreal ratio)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull() || size.isEmpty())
+    const QImage image = readCoverImage(path, size * ratio);
+    if (image.isNull())
         return {};
-    const QSize target = size * ratio;
-    const QImage scaled = image.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    const QRect crop((scaled.width() - target.width()) / 2, (scaled.height() - target.height()) / 2,
-                     target.width(), target.height());
-    QPixmap result = QPixmap::fromImage(scaled.copy(crop));
+    QPixmap result = QPixmap::fromImage(image);
     result.setDevicePixelRatio(ratio);
     return result;
 }

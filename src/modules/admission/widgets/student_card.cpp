@@ -2,11 +2,11 @@
 
 #include "core/utils/iso_time.h"
 #include "shared/widgets/colors.h"
+#include "shared/widgets/cover_image.h"
 #include "shared/widgets/icons.h"
 #include "shared/widgets/info_chip.h"
 
 #include <QApplication>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -147,19 +147,8 @@ QPixmap CardPhotoCache::thumbnail(const QString& absolutePath)
     ++m_decoded;
     const int inner = m_size - 2;  // inside the 1-pixel frame
     const QSize target = QSize(inner, inner) * m_ratio;
-    QImageReader reader(absolutePath);
-    reader.setAutoTransform(true);
     QPixmap result;
-    const QSize source = reader.size();
-    if (source.isValid() && !source.isEmpty()) {
-        // Decoded straight at the size that covers the circle; a large photo is never held whole.
-        const QSize cover = source.scaled(target, Qt::KeepAspectRatioByExpanding);
-        reader.setScaledSize(cover);
-        reader.setScaledClipRect(
-            QRect((cover.width() - target.width()) / 2, (cover.height() - target.height()) / 2, target.width(),
-                  target.height()));
-    }
-    const QImage image = reader.read();
+    const QImage image = readCoverImage(absolutePath, target);
     if (!image.isNull()) {
         QPixmap round(target);
         round.fill(Qt::transparent);
