@@ -1,5 +1,6 @@
 #include "admission_screens.h"
 
+#include "bench_shell.h"
 #include "large_school.h"
 #include "sql_scan.h"
 
@@ -41,62 +42,6 @@ namespace tessivo::bench {
 
 namespace {
 
-class BenchPaths final : public AppPaths {
-public:
-    explicit BenchPaths(QString root) : m_root(std::move(root)) {}
-    QString databaseFile() const override { return QDir(m_root).filePath(QString::fromLatin1(kDatabaseFileName)); }
-    QString documentsDir() const override { return QDir(m_root).filePath(QStringLiteral("Documents")); }
-
-private:
-    QString m_root;
-};
-
-class NoFileDialogs final : public FileDialogs {
-public:
-    std::optional<QString> openImageFile(const QStringList&) override { return std::nullopt; }
-    std::optional<QString> pickFolder(const QString&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const QString&, const QString&, const QStringList&) override { return std::nullopt; }
-};
-
-// The pages with everything they are handed, in a window of the program's opening size.
-struct Shell {
-    QTemporaryDir dir;
-    BenchPaths paths{dir.path()};
-    NoFileDialogs fileDialogs;
-    AppServices services;
-    Navigator navigator;
-    QWidget window;
-    DialogHost* dialogs;
-    Messenger* messenger;
-    std::unique_ptr<AppContext> context;
-
-    Shell(DatabaseHelper& db, const Clock& clock)
-        : services(db, clock, paths, fileDialogs),
-          dialogs(new DialogHost(&window, &window)),
-          messenger(new Messenger(&window, &window))
-    {
-        AppServices& s = services;
-        context = std::make_unique<AppContext>(AppContext{clock, paths, navigator, *dialogs, *messenger, fileDialogs,
-                                                          s.photos, s.backup, s.students, s.academic, s.fees,
-                                                          s.payroll, s.expenses, s.schoolInfo, s.dashboard});
-        new QVBoxLayout(&window);
-        window.layout()->setContentsMargins(16, 16, 16, 16);
-        window.resize(1200, 800);
-        window.show();
-        // Painting waits until the window is on screen.
-        for (int i = 0; i < 100 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        services.academic.loadAcademicYears();
-    }
-
-    void place(QWidget* page)
-    {
-        window.layout()->addWidget(page);
-        page->show();
-        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    }
-};
-
 // A photo of its own for every student, a little different each, as a camera would give.
 void givePhotos(DatabaseHelper& db, const QString& photosDir, int students)
 {
@@ -115,26 +60,6 @@ void givePhotos(DatabaseHelper& db, const QString& photosDir, int students)
                       QStringLiteral("id = ?"), {id});
         }
     });
-}
-
-void typeKey(QWidget* editor, Qt::Key key, const QString& text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(editor, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(editor, &release);
-}
-
-// A user's choice of the entry showing `text`.
-void chooseEntry(CustomDropdown* dropdown, const QString& text)
-{
-    for (int i = 0; i < dropdown->items().size(); ++i) {
-        if (dropdown->items().at(i).text == text) {
-            dropdown->comboBox()->setCurrentIndex(i);
-            Q_EMIT dropdown->comboBox()->activated(i);
-            return;
-        }
-    }
 }
 
 const QString kStudentRowsSql = QStringLiteral(

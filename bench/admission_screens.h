@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QList>
-#include <QString>
+#include "bench_shell.h"
 
-#include <functional>
+#include <QList>
 
 namespace tessivo {
 class Clock;
@@ -13,16 +12,6 @@ class DatabaseHelper;
 namespace tessivo::bench {
 
 struct LargeSchool;
-
-// One timed step of a screen beside the plain SQL that reads the same rows.
-struct ScreenTiming {
-    QString operation;
-    double screenMs = 0;
-    double sqlMs = 0;
-    double targetMs = 0;
-};
-
-using Median = std::function<double(const std::function<void()>& work)>;
 
 // The admission list (first cards, a keystroke in the search, an applied filter, scrolling
 // with photos) and the promotion page's "Load Students", on the large school's current

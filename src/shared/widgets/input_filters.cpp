@@ -40,6 +40,12 @@ InputFilter maxLength(int length)
     };
 }
 
+QList<InputFilter> amount()
+{
+    static const QRegularExpression leadingAmount(QStringLiteral("^\\d{1,10}\\.?\\d{0,2}"));
+    return {allow(leadingAmount), maxLength(12)};
+}
+
 TextEditValue apply(const QList<InputFilter>& filters, const TextEditValue& before, const TextEditValue& after)
 {
     TextEditValue value = after;

@@ -29,6 +29,9 @@ InputFilter digitsOnly();
 // At most `length` characters: a longer paste is cut, and an edit of a text that is
 // already full is refused.
 InputFilter maxLength(int length);
+// Money fields: at most ten integer digits and two decimals, twelve characters in all. A paste
+// keeps its leading amount ("12a.345" gives "12"); typed key by key, a stray key is dropped.
+QList<InputFilter> amount();
 
 // Runs the filters in order.
 TextEditValue apply(const QList<InputFilter>& filters, const TextEditValue& before, const TextEditValue& after);

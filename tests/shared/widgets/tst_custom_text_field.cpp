@@ -20,8 +20,7 @@ QList<InputFilter> filtersNamed(const QString& name)
     if (name == QLatin1String("letters"))
         return {input_filters::allow(QRegularExpression(QStringLiteral("[a-zA-Z\\s]")))};
     if (name == QLatin1String("amount"))
-        return {input_filters::allow(QRegularExpression(QStringLiteral("^\\d{1,10}\\.?\\d{0,2}"))),
-                input_filters::maxLength(12)};
+        return input_filters::amount();
     if (name == QLatin1String("max5"))
         return {input_filters::maxLength(5)};
     return {};
@@ -85,6 +84,8 @@ void TestCustomTextField::filters_data()
     QTest::newRow("amount: a second point") << "amount" << 1 << "" << "1.2.3" << "" << "1.23";
     QTest::newRow("amount: twelve digits pass") << "amount" << 1 << "" << "1234567890123" << "" << "123456789012";
     QTest::newRow("amount: paste with a comma") << "amount" << 1 << "" << "" << "1500,50" << "1500";
+    QTest::newRow("amount: paste keeps the leading amount") << "amount" << 1 << "" << "" << "12a.345" << "12";
+    QTest::newRow("amount: the same keys typed") << "amount" << 1 << "" << "12a.345" << "" << "12.34";
     QTest::newRow("amount: leading letter") << "amount" << 1 << "" << "" << "a12" << "";
     QTest::newRow("full field refuses typing") << "max5" << 1 << "abcde" << "xy" << "" << "abcde";
     QTest::newRow("several lines, cut to the limit") << "max5" << 3 << "" << "" << "abc\ndefgh" << "abc\nd";

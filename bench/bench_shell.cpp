@@ -1,0 +1,60 @@
+#include "bench_shell.h"
+
+#include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/dialog_host.h"
+#include "shared/widgets/message_bar.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace tessivo::bench {
+
+Shell::Shell(DatabaseHelper& db, const Clock& clock)
+    : services(db, clock, paths, fileDialogs),
+      dialogs(new DialogHost(&window, &window)),
+      messenger(new Messenger(&window, &window))
+{
+    AppServices& s = services;
+    context = std::make_unique<AppContext>(AppContext{clock, paths, navigator, *dialogs, *messenger, fileDialogs,
+                                                      s.photos, s.backup, s.students, s.academic, s.fees,
+                                                      s.payroll, s.expenses, s.schoolInfo, s.dashboard});
+    new QVBoxLayout(&window);
+    window.layout()->setContentsMargins(16, 16, 16, 16);
+    window.resize(1200, 800);
+    window.show();
+    // Painting waits until the window is on screen.
+    for (int i = 0; i < 100 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    services.academic.loadAcademicYears();
+}
+
+void Shell::place(QWidget* page)
+{
+    window.layout()->addWidget(page);
+    page->show();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void typeKey(QWidget* editor, Qt::Key key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(editor, &release);
+}
+
+void chooseEntry(CustomDropdown* dropdown, const QString& text)
+{
+    for (int i = 0; i < dropdown->items().size(); ++i) {
+        if (dropdown->items().at(i).text == text) {
+            dropdown->comboBox()->setCurrentIndex(i);
+            Q_EMIT dropdown->comboBox()->activated(i);
+            return;
+        }
+    }
+}
+
+}  // namespace tessivo::bench

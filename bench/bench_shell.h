@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/app_context.h"
+#include "app/app_services.h"
+#include "app/navigator.h"
+#include "core/platform/app_paths.h"
+#include "core/platform/file_dialogs.h"
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace tessivo {
+class Clock;
+class CustomDropdown;
+class DatabaseHelper;
+class DialogHost;
+class Messenger;
+}  // namespace tessivo
+
+// What every page timing needs: the pages' context on a temporary home, in a shown window.
+namespace tessivo::bench {
+
+// One timed step of a screen beside the plain SQL that reads the same rows.
+struct ScreenTiming {
+    QString operation;
+    double screenMs = 0;
+    double sqlMs = 0;
+    double targetMs = 0;
+};
+
+using Median = std::function<double(const std::function<void()>& work)>;
+
+class BenchPaths final : public AppPaths {
+public:
+    explicit BenchPaths(QString root) : m_root(std::move(root)) {}
+    QString databaseFile() const override { return QDir(m_root).filePath(QString::fromLatin1(kDatabaseFileName)); }
+    QString documentsDir() const override { return QDir(m_root).filePath(QStringLiteral("Documents")); }
+
+private:
+    QString m_root;
+};
+
+class NoFileDialogs final : public FileDialogs {
+public:
+    std::optional<QString> openImageFile(const QStringList&) override { return std::nullopt; }
+    std::optional<QString> pickFolder(const QString&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const QString&, const QString&, const QStringList&) override { return std::nullopt; }
+};
+
+// The pages with everything they are handed, in a window of the program's opening size.
+struct Shell {
+    QTemporaryDir dir;
+    BenchPaths paths{dir.path()};
+    NoFileDialogs fileDialogs;
+    AppServices services;
+    Navigator navigator;
+    QWidget window;
+    DialogHost* dialogs;
+    Messenger* messenger;
+    std::unique_ptr<AppContext> context;
+
+    Shell(DatabaseHelper& db, const Clock& clock);
+    // Puts the page into the window and lays it out.
+    void place(QWidget* page);
+};
+
+// A key press and release sent straight to `editor`, as typing does.
+void typeKey(QWidget* editor, Qt::Key key, const QString& text);
+// A user's choice of the entry showing `text`.
+void chooseEntry(CustomDropdown* dropdown, const QString& text);
+
+}  // namespace tessivo::bench
