@@ -29,6 +29,18 @@ QString indianGrouped(double value, int decimals)
     return india.toString(value, 'f', decimals);
 }
 
+QString indianGroupedUpTo2(double value)
+{
+    QString text = indianGrouped(value, 2);
+    if (!text.contains(QLatin1Char('.')))
+        return text;
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
 QString compactCurrency(double amount)
 {
     if (amount >= 100000)
