@@ -208,6 +208,9 @@ void TestPayrollProvider::staffCodes_data()
     QTest::newRow("codes without a number are passed over")
         << QStringList{"STF002", "STFabc", "STF", "STF-9", "STF 5"} << "STF003";
     QTest::newRow("no code has a number") << QStringList{"TEMP", "STFx"} << "STF001";
+    // Without a successor, the 64-bit limit is passed over instead of wrapping to STF-9223372036854775808.
+    QTest::newRow("the 64-bit limit beside STF007") << QStringList{"STF9223372036854775807", "STF007"} << "STF008";
+    QTest::newRow("a number beyond 64 bits") << QStringList{"STF99999999999999999999", "STF007"} << "STF008";
 }
 
 void TestPayrollProvider::staffCodes()
