@@ -29,6 +29,18 @@ QString indianGrouped(double value, int decimals)
     return india.toString(value, 'f', decimals);
 }
 
+QString indianTwoDecimalsBare(double value)
+{
+    QString text = indianGrouped(value, 2);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (text.mid(negative ? 1 : 0).startsWith(QLatin1String("0.")))
+        text.remove(negative ? 1 : 0, 1);
+    // What rounds to nothing carries no sign.
+    if (text == QLatin1String("-.00"))
+        text = QStringLiteral(".00");
+    return text;
+}
+
 QString compactCurrency(double amount)
 {
     if (amount >= 100000)
