@@ -150,10 +150,10 @@ void PayrollProvider::loadPayrolls()
     Q_EMIT changed();
 }
 
-Rows PayrollProvider::getPayrollWithStaffDetails(int month, int year)
+Result<Rows> PayrollProvider::readPayrollWithStaffDetails(int month, int year)
 {
     Rows rows;
-    attempt(QStringLiteral("Error getting payroll with staff details: "), [&] {
+    const auto error = attempt(QStringLiteral("Error getting payroll with staff details: "), [&] {
         rows = m_db.rawQuery(QStringLiteral("SELECT p.id, p.staff_id, p.month, p.year, p.basic_salary, p.allowances,"
                                             " p.deductions, p.net_salary, p.payment_date, p.status, p.created_at,"
                                             " p.updated_at, s.staff_id as staff_display_id, s.name, s.position"
@@ -163,7 +163,14 @@ Rows PayrollProvider::getPayrollWithStaffDetails(int month, int year)
                                             " ORDER BY s.name"),
                              {month, year});
     });
-    return rows;
+    if (error)
+        return Result<Rows>::failure(*error);
+    return Result<Rows>::ok(std::move(rows));
+}
+
+Rows PayrollProvider::getPayrollWithStaffDetails(int month, int year)
+{
+    return readPayrollWithStaffDetails(month, year).valueOr({});
 }
 
 PayrollGeneration PayrollProvider::generateIndividualPayroll(const PayrollRequest& request)

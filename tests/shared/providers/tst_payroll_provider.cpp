@@ -349,7 +349,19 @@ void TestPayrollProvider::payrollRowsOfAMonth()
                           "updated_at", "year"}));
     QVERIFY(store.getPayrollWithStaffDetails(6, 2023).isEmpty());
 
-    db.execute(QStringLiteral("DROP TABLE payroll"));
+    const Result<Rows> read = store.readPayrollWithStaffDetails(6, 2024);
+    QVERIFY(read.isOk());
+    QCOMPARE(read.value().size(), 2);
+    const Result<Rows> none = store.readPayrollWithStaffDetails(6, 2023);
+    QVERIFY(none.isOk());
+    QVERIFY(none.value().isEmpty());
+
+    // A failed read is told apart from a month without payroll; the list form stays empty.
+    db.execute(QStringLiteral("ALTER TABLE payroll RENAME TO payroll_away"));
+    QTest::ignoreMessage(QtWarningMsg, "Error getting payroll with staff details: no such table: payroll");
+    const Result<Rows> failed = store.readPayrollWithStaffDetails(6, 2024);
+    QVERIFY(!failed.isOk());
+    QVERIFY(failed.error().startsWith(QStringLiteral("no such table: payroll")));
     QTest::ignoreMessage(QtWarningMsg, "Error getting payroll with staff details: no such table: payroll");
     QVERIFY(store.getPayrollWithStaffDetails(6, 2024).isEmpty());
 }
