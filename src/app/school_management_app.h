@@ -18,6 +18,7 @@ class Clock;
 class DialogHost;
 class MainWindow;
 class Messenger;
+class QtDocumentOutput;
 class QtFileDialogs;
 class MyApp;
 struct AppContext;
@@ -66,6 +67,7 @@ private:
     DatabaseHelper m_database;
 
     std::unique_ptr<QtFileDialogs> m_fileDialogs;
+    std::unique_ptr<QtDocumentOutput> m_documents;
     // The seven stores, made on the open database; they outlive every page and die
     // before the connection.
     std::unique_ptr<AppServices> m_services;

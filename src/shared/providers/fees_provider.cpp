@@ -138,7 +138,8 @@ void sortNewestCreatedFirst(QList<FeesCollectionEntry>& payments)
 const char* const kDetailsSelectSql =
     "SELECT fc.*, s.first_name, s.last_name, s.guardian_name, c.name AS class_name, sec.name AS section_name,"
     " ft.name AS fees_type_name, fm.category_amounts";
-const char* const kNewestPaymentFirstSql = " ORDER BY fc.payment_date DESC, fc.created_at DESC";
+// Of payments stored at the same moment, the last written first.
+const char* const kNewestPaymentFirstSql = " ORDER BY fc.payment_date DESC, fc.created_at DESC, fc.id DESC";
 
 // Why a stored master's category amounts cannot be read, or nothing when they can.
 std::optional<QString> unreadableAmounts(const Row& master)

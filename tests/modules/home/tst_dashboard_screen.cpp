@@ -31,9 +31,10 @@ namespace {
 // by hand: the program's first loads have not run on them.
 struct FreshStores {
     explicit FreshStores(ShellFixture& shell)
-        : services(shell.data.db(), shell.clock, shell.paths, shell.fileDialogs),
+        : services(shell.data.db(), shell.clock, shell.paths, shell.fileDialogs, shell.documents),
           context{shell.clock,          shell.paths,       shell.navigator,     *shell.dialogs,
                   *shell.messenger,     shell.fileDialogs, services.photos,     services.backup,
+                  services.pdf,
                   services.students,    services.academic, services.fees,       services.payroll,
                   services.expenses,    services.schoolInfo, services.dashboard}
     {
