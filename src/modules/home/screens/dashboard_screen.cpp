@@ -7,6 +7,7 @@
 #include "shared/providers/dashboard_provider.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
+#include "shared/widgets/key_activation.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -134,6 +135,7 @@ QWidget* DashboardScreen::buildHeader()
     m_refreshButton->setCursor(Qt::PointingHandCursor);
     m_refreshButton->setAutoRaise(true);
     connect(m_refreshButton, &QToolButton::clicked, this, &DashboardScreen::refreshDashboard);
+    pressOnEnter(m_refreshButton);
     row->addWidget(m_refreshButton);
 
     auto* chip = new QWidget(header);
