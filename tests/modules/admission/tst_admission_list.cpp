@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void deleteStudent();
     void failedDeleteKeepsThePayments();
     void promoteStudentsOpensItsPage();
+    void cardsFollowTheWindowWidth_data();
+    void cardsFollowTheWindowWidth();
 
 private:
     void openList();
@@ -426,6 +429,41 @@ void TestAdmissionList::promoteStudentsOpensItsPage()
     openList();
     m_shell->click(list()->findChild<CustomButton*>("promoteStudentsButton"));
     QCOMPARE(m_shell->topPage()->objectName(), QStringLiteral("StudentPromotionScreen"));
+}
+
+void TestAdmissionList::cardsFollowTheWindowWidth_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    for (const int to : {800, 900, 1000, 1100})
+        QTest::addRow("1200 to %d", to) << 1200 << to;
+    QTest::newRow("800 to 1200") << 800 << 1200;
+}
+
+// The cards take the list's width after every resize: the admission date and the menu, the
+// only way to view, edit or delete, stay in sight, and the list never scrolls sideways.
+void TestAdmissionList::cardsFollowTheWindowWidth()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+
+    seedSchool();
+    m_shell->resizeWindow(from);
+    openList();
+    m_shell->resizeWindow(to);
+    QListView* view = list()->listView();
+    const QRect viewport = view->viewport()->rect();
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(shownNames().size(), 4);
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QRect item = view->visualRect(view->model()->index(row, 0));
+        QCOMPARE(item.width(), viewport.width());
+        QVERIFY2(viewport.contains(StudentCardDelegate::menuButtonRect(item)), qPrintable(shownNames().at(row)));
+    }
+
+    StudentCardMenu* menu = openMenuOf("Asha");
+    QVERIFY(menu);
+    menu->close();
 }
 
 QTEST_MAIN(TestAdmissionList)

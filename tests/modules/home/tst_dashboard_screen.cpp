@@ -10,6 +10,7 @@
 #include "support/queued_work.h"
 #include "shared/widgets/message_bar.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QPointer>
@@ -19,6 +20,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -218,14 +220,26 @@ void TestDashboardScreen::cardsLeadToTheirPages_data()
     QTest::addColumn<QString>("cardName");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("pageName");
+    QTest::addColumn<int>("key");  // 0: a click
 
-    QTest::newRow("Total Students") << "totalStudentsCard" << 1 << "AdmissionListScreen";
-    QTest::newRow("Total Staff") << "totalStaffCard" << 4 << "StaffScreen";
-    QTest::newRow("Fees Collection") << "feesCollectionCard" << 3 << "FeesCollectionScreen";
-    QTest::newRow("Pending Fees") << "pendingFeesCard" << 6 << "ReportsMainScreen";
-    QTest::newRow("Monthly Revenue") << "monthlyRevenueCard" << 3 << "FeesCollectionScreen";
-    QTest::newRow("Total Expenses") << "totalExpensesCard" << 5 << "ExpenseScreen";
-    QTest::newRow("Academic Year") << "academicYearCard" << 2 << "AcademicYearScreen";
+    const struct {
+        const char* title;
+        const char* card;
+        int index;
+        const char* page;
+    } cards[] = {{"Total Students", "totalStudentsCard", 1, "AdmissionListScreen"},
+                 {"Total Staff", "totalStaffCard", 4, "StaffScreen"},
+                 {"Fees Collection", "feesCollectionCard", 3, "FeesCollectionScreen"},
+                 {"Pending Fees", "pendingFeesCard", 6, "ReportsMainScreen"},
+                 {"Monthly Revenue", "monthlyRevenueCard", 3, "FeesCollectionScreen"},
+                 {"Total Expenses", "totalExpensesCard", 5, "ExpenseScreen"},
+                 {"Academic Year", "academicYearCard", 2, "AcademicYearScreen"}};
+    for (const auto& c : cards)
+        QTest::newRow(c.title) << c.card << c.index << c.page << 0;
+    // A focused card answers Enter and Space as a click.
+    for (const auto& [name, key] : {std::pair{"Enter", int(Qt::Key_Return)}, std::pair{"Space", int(Qt::Key_Space)}})
+        QTest::addRow("Total Students by %s", name) << "totalStudentsCard" << 1 << "AdmissionListScreen" << key;
+    QTest::newRow("Total Expenses by Enter") << "totalExpensesCard" << 5 << "ExpenseScreen" << int(Qt::Key_Return);
 }
 
 void TestDashboardScreen::cardsLeadToTheirPages()
@@ -233,8 +247,15 @@ void TestDashboardScreen::cardsLeadToTheirPages()
     QFETCH(QString, cardName);
     QFETCH(int, index);
     QFETCH(QString, pageName);
+    QFETCH(int, key);
 
-    m_shell->click(card(cardName));
+    if (key == 0) {
+        m_shell->click(card(cardName));
+    } else {
+        QApplication::setActiveWindow(&m_shell->window);
+        card(cardName)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(card(cardName), Qt::Key(key));
+    }
     QCOMPARE(m_shell->home().selectedIndex(), index);
     QCOMPARE(m_shell->home().currentPage()->objectName(), pageName);
     QCOMPARE(m_shell->navigator.depth(), 0);

@@ -98,6 +98,7 @@ AdmissionListScreen::AdmissionListScreen(AppContext& context, QWidget* parent) :
     // Every card has the same height, so the view never measures rows one by one.
     m_view->setUniformItemSizes(true);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->verticalScrollBar()->setSingleStep(24);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setFocusPolicy(Qt::NoFocus);

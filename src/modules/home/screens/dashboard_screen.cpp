@@ -8,6 +8,7 @@
 #include "shared/providers/store_failure.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
+#include "shared/widgets/key_activation.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QHBoxLayout>
@@ -139,6 +140,7 @@ QWidget* DashboardScreen::buildHeader()
     m_refreshButton->setCursor(Qt::PointingHandCursor);
     m_refreshButton->setAutoRaise(true);
     connect(m_refreshButton, &QToolButton::clicked, this, &DashboardScreen::refreshDashboard);
+    pressOnEnter(m_refreshButton);
     row->addWidget(m_refreshButton);
 
     auto* chip = new QWidget(header);
