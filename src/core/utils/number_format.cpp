@@ -41,6 +41,18 @@ QString indianGroupedUpTo2(double value)
     return text;
 }
 
+QString indianTwoDecimalsBare(double value)
+{
+    QString text = indianGrouped(value, 2);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (text.mid(negative ? 1 : 0).startsWith(QLatin1String("0.")))
+        text.remove(negative ? 1 : 0, 1);
+    // What rounds to nothing carries no sign.
+    if (text == QLatin1String("-.00"))
+        text = QStringLiteral(".00");
+    return text;
+}
+
 QString compactCurrency(double amount)
 {
     if (amount >= 100000)
