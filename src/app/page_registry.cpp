@@ -7,6 +7,7 @@
 #include "modules/academic/screens/sections_screen.h"
 #include "modules/admission/screens/admission_list_screen.h"
 #include "modules/admission/screens/student_promotion_screen.h"
+#include "modules/fees/screens/fees_master_screen.h"
 #include "modules/home/screens/dashboard_screen.h"
 #include "modules/home/screens/settings_screen.h"
 
@@ -90,7 +91,8 @@ void registerPages(PageRegistry& registry)
 
     registry.setRoutePage(QStringLiteral("/classes"), [](AppContext& context) { return new ClassesScreen(context); });
     registry.setRoutePage(QStringLiteral("/sections"), [](AppContext& context) { return new SectionsScreen(context); });
-    registry.setRoutePage(QStringLiteral("/fees-master"), routeStandIn("FeesMasterScreen", "Fees Master"));
+    registry.setRoutePage(QStringLiteral("/fees-master"),
+                          [](AppContext& context) { return new FeesMasterScreen(context); });
     // Two names, one page.
     const RoutePageFactory collectionHistory = routeStandIn("FeesCollectionHistoryScreen", "Fees Collection History");
     registry.setRoutePage(QStringLiteral("/fees-collection-history"), collectionHistory);
