@@ -116,7 +116,8 @@ public:
     // One payment of one category, stored as receiptNo + "_CAT" + categoryId.
     bool collectCategoryFees(qint64 academicYearId, qint64 categoryId, qint64 feesMasterId, const QString& receiptNo,
                              qint64 studentId, double totalAmount, double discount, double fine, double paid);
-    // Every category payment of one receipt in one transaction: all are stored or none.
+    // Every category payment of one receipt in one transaction: all are stored or none, and
+    // none when any payment of any student already carries the receipt number.
     bool collectReceiptFees(const QString& receiptNo, qint64 studentId, qint64 academicYearId,
                             const QList<CategoryPayment>& payments);
 

@@ -135,7 +135,7 @@ CategoryTotals PaymentTotals::of(qint64 studentId, qint64 feesMasterId, qint64 c
     return m_totals.value({studentId, feesMasterId, categoryId});
 }
 
-QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter)
+QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter, UnreadableMasterLines lines)
 {
     const QList<StoredStudentMaster> studentMasters = readStudentMasters(db, filter);
     const PaymentTotals totals = PaymentTotals::read(db, filter.academicYearId, std::nullopt);
@@ -158,10 +158,17 @@ QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter
                 amounts.error = error.text();
             }
             found = amountsOfMaster.insert(owner.feesMasterId, amounts);
+            if (!amounts.error.isEmpty() && lines == UnreadableMasterLines::PerMaster) {
+                qWarning().noquote() << QStringLiteral("Error processing category amounts of fees master %1: %2")
+                                            .arg(owner.feesMasterId)
+                                            .arg(amounts.error);
+            }
         }
         if (!found->error.isEmpty()) {
-            qWarning().noquote() << QStringLiteral("Error processing category amounts for student %1: %2")
-                                        .arg(owner.firstName, found->error);
+            if (lines == UnreadableMasterLines::PerStudent) {
+                qWarning().noquote() << QStringLiteral("Error processing category amounts for student %1: %2")
+                                            .arg(owner.firstName, found->error);
+            }
             continue;
         }
         for (const auto& [categoryId, amount] : found->amounts) {
@@ -178,7 +185,8 @@ Result<double> dueFeesTotal(DatabaseHelper& db, std::optional<qint64> academicYe
 {
     try {
         qint64 total = 0;
-        for (const DueEntry& entry : readDueEntries(db, {academicYearId, {}, {}}))
+        // A total is read at every dashboard load: one line per unreadable master, not per student.
+        for (const DueEntry& entry : readDueEntries(db, {academicYearId, {}, {}}, UnreadableMasterLines::PerMaster))
             total += entry.balancePaise;
         return Result<double>::ok(money::fromPaise(total));
     } catch (const std::exception& error) {

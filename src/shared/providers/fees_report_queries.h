@@ -83,9 +83,12 @@ struct DueReportFilter {
 // The dues that can be collected: every student with an active admission, each fee master of
 // the admission's own academic year assigned to the admission's class, each category of the
 // master in its order, kept when the balance is above 0; by first name, last name and fee type
-// name. A master whose category amounts cannot be read is skipped for that student with the
-// console line "Error processing category amounts for student ...".
-QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter);
+// name. A master whose category amounts cannot be read is skipped with a console line: for each
+// student "Error processing category amounts for student ..." (the report), or once for the
+// master "Error processing category amounts of fees master ..." (a total).
+enum class UnreadableMasterLines { PerStudent, PerMaster };
+QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter,
+                               UnreadableMasterLines lines = UnreadableMasterLines::PerStudent);
 
 // The total balance of the due-fees report of one academic year; with no year, over all
 // years. Writes no console line of its own on failure: the caller reports it.

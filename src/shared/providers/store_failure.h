@@ -45,6 +45,12 @@ std::optional<QString> attempt(const QString& consolePrefix, F&& work)
     return text;
 }
 
+// The refusal of an amount that is NaN or infinite, in every store.
+inline QString invalidNumbersText()
+{
+    return QStringLiteral("Values must be valid numbers");
+}
+
 // A failure the store itself detects; its text is the message.
 [[noreturn]] inline void fail(const QString& text)
 {

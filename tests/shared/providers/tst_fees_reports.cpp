@@ -29,6 +29,7 @@ private Q_SLOTS:
     void dueReportFilters();
     void dueReportOnlyCollectableDues();
     void dueTotal();
+    void dueTotalNamesAnUnreadableMasterOnce();
 
     // The collection lists and the summary.
     void dayAndMonthBounds_data();
@@ -329,6 +330,26 @@ void TestFeesReports::dueTotal()
     const Result<double> failed = dueFeesTotal(s.db, kDefaultYear);
     QVERIFY(!failed.isOk());
     QCOMPARE(failed.error(), QStringLiteral("no such table: fees_collections"));
+}
+
+void TestFeesReports::dueTotalNamesAnUnreadableMasterOnce()
+{
+    Scene s;
+    const qint64 good = addMaster(s.db, QStringLiteral("Tuition"), {{1, 100.0}});
+    const qint64 bad = addMaster(s.db, QStringLiteral("Broken"), {{2, 100.0}}, kDefaultYear, kAdmissionFees);
+    assign(s.db, good, kLkg);
+    assign(s.db, bad, kLkg);
+    for (const char* name : {"Asha", "Bela", "Chitra"})
+        admit(s.db, addStudent(s.db, QString::fromLatin1(name)), kLkg);
+    s.db.execute(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"2\":null}' WHERE id = ?"), {bad});
+
+    // Read at every dashboard load: one line for the master, none per student of its class.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^Error processing category amounts")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("Error processing category amounts of fees master %1: category "
+                                                   "amounts: the amount of category 2 is not a number: null")
+                                        .arg(bad)));
+    QCOMPARE(dueFeesTotal(s.db, kDefaultYear).valueOr(-1), 300.0);
 }
 
 // --- The collection lists and the summary -----------------------------------------------------
