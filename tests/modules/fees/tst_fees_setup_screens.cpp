@@ -338,6 +338,18 @@ void TestFeesSetupScreens::usedCategoryIsRefused()
     fees_seed::addMaster(db(), QStringLiteral("Quarter"), {{kMarch, 100.0}});
     NamedRecordScreen* screen = openPage(Page::Categories);
     QVERIFY(screen);
+    auto* used = qobject_cast<FeesCategoryCard*>(cardNamed(screen, QStringLiteral("March")));
+    QVERIFY(used);
+    QVERIFY(used->isInUse());
+    QCOMPARE(used->iconName(), QStringLiteral("lock"));
+    QVERIFY(used->inUseBadge()->isVisible());
+    QVERIFY(!used->editAction()->isEnabled());
+    QVERIFY(!used->deleteAction()->isEnabled());
+    auto* unused = qobject_cast<FeesCategoryCard*>(cardNamed(screen, QStringLiteral("April")));
+    QVERIFY(!unused->isInUse());
+    QCOMPARE(unused->iconName(), QStringLiteral("category"));
+    QVERIFY(!unused->inUseBadge()->isVisible());
+    QVERIFY(unused->editAction()->isEnabled());
     // Chosen as if before the answer had arrived.
     QVERIFY(!screen->showDialog(recordNamed(Page::Categories, QStringLiteral("March"))));
     QVERIFY(!m_shell->dialogs->currentDialog());
@@ -351,6 +363,10 @@ void TestFeesSetupScreens::failedCheckRefusesTheEditDialog()
     NamedRecordScreen* screen = openPage(Page::Categories);
     QVERIFY(screen);
     db().execute(QStringLiteral("ALTER TABLE fees_master RENAME TO fees_master_gone"));
+    // Drawn again, every card is locked: no check could say it is unused.
+    typeInto(screen->grid()->searchField(), QStringLiteral("mar"));
+    QCOMPARE(cardNames(screen->grid()), QStringList{"March"});
+    QVERIFY(cardNamed(screen, QStringLiteral("March"))->isInUse());
     QVERIFY(!screen->showDialog(recordNamed(Page::Categories, QStringLiteral("March"))));
     QVERIFY(!m_shell->dialogs->currentDialog());
     expectMessage(*m_shell->messenger, QStringLiteral("Error: could not check whether the category is in use"),
@@ -405,6 +421,8 @@ void TestFeesSetupScreens::usedTypeCanBeRenamedNotDeleted()
 
     NamedRecordCard* card = cardNamed(screen, QStringLiteral("Tuition"));
     QVERIFY(card);
+    // A type is never marked in use.
+    QVERIFY(!card->isInUse());
     QVERIFY(card->deleteAction()->isEnabled());
     chooseFromCardMenu(card, QStringLiteral("Delete"));
     auto* confirm = openDialog<ConfirmDialog>(*m_shell->dialogs);

@@ -37,9 +37,7 @@ FeesCategoryCard::FeesCategoryCard(const FeesCategory& category, QWidget* parent
     m_icon->setObjectName(QStringLiteral("categoryIcon"));
     m_icon->setFixedSize(kIconCircle, kIconCircle);
     m_icon->setAlignment(Qt::AlignCenter);
-    m_icon->setPixmap(icons::pixmap(QStringLiteral("category"), colors::kPrimary, 22));
-    m_icon->setStyleSheet(QStringLiteral("background: rgba(33, 150, 243, 0.1); border-radius: %1px;")
-                              .arg(kIconCircle / 2));
+    inUseChanged(false);
     layout->addWidget(m_icon, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
@@ -55,6 +53,7 @@ FeesCategoryCard::FeesCategoryCard(const FeesCategory& category, QWidget* parent
     m_created->setObjectName(QStringLiteral("createdLine"));
     m_created->setStyleSheet(QStringLiteral("background: transparent; color: %1; font-size: 12px;").arg(kGrey.name()));
     texts->addWidget(m_created);
+    texts->addWidget(inUseBadge(), 0, Qt::AlignLeft);
     layout->addLayout(texts, 1);
     layout->addWidget(moreButton(), 0, Qt::AlignVCenter);
 }
@@ -62,6 +61,18 @@ FeesCategoryCard::FeesCategoryCard(const FeesCategory& category, QWidget* parent
 QString FeesCategoryCard::createdText() const
 {
     return m_created->text();
+}
+
+void FeesCategoryCard::inUseChanged(bool inUse)
+{
+    const QColor colour = inUse ? colors::kWarning : colors::kPrimary;
+    m_iconName = inUse ? QStringLiteral("lock") : QStringLiteral("category");
+    m_icon->setPixmap(icons::pixmap(m_iconName, colour, 22));
+    m_icon->setStyleSheet(QStringLiteral("background: rgba(%1, %2, %3, 0.1); border-radius: %4px;")
+                              .arg(colour.red())
+                              .arg(colour.green())
+                              .arg(colour.blue())
+                              .arg(kIconCircle / 2));
 }
 
 void FeesCategoryCard::mouseReleaseEvent(QMouseEvent* event)
