@@ -138,7 +138,8 @@ void sortNewestCreatedFirst(QList<FeesCollectionEntry>& payments)
 const char* const kDetailsSelectSql =
     "SELECT fc.*, s.first_name, s.last_name, s.guardian_name, c.name AS class_name, sec.name AS section_name,"
     " ft.name AS fees_type_name, fm.category_amounts";
-const char* const kNewestPaymentFirstSql = " ORDER BY fc.payment_date DESC, fc.created_at DESC";
+// Of payments stored at the same moment, the last written first.
+const char* const kNewestPaymentFirstSql = " ORDER BY fc.payment_date DESC, fc.created_at DESC, fc.id DESC";
 
 // Why a stored master's category amounts cannot be read, or nothing when they can.
 std::optional<QString> unreadableAmounts(const Row& master)
@@ -899,24 +900,47 @@ QString FeesProvider::categoryNameOf(qint64 categoryId) const
     return kUnknownCategory;
 }
 
+// The category a collection list names for a stored receipt number.
+QString FeesProvider::categoryNameOfReceipt(const QString& stored) const
+{
+    if (!receipt_number::hasCategory(stored))
+        return QStringLiteral("N/A");
+    if (const auto categoryId = receipt_number::categoryId(stored))
+        return categoryNameOf(*categoryId);
+    qWarning().noquote() << QStringLiteral("Error extracting category from receipt: \"%1\" has no category id "
+                                           "after its last _CAT")
+                                .arg(stored);
+    return QStringLiteral("N/A");
+}
+
 Rows FeesProvider::withCategoryNames(Rows rows) const
 {
     const QString key = QStringLiteral("category_name");
-    const QString notApplicable = QStringLiteral("N/A");
-    for (Row& row : rows) {
-        const QString stored = row.value(QStringLiteral("receipt_no")).toString();
-        if (!receipt_number::hasCategory(stored)) {
-            row.insert(key, notApplicable);
-        } else if (const auto categoryId = receipt_number::categoryId(stored)) {
-            row.insert(key, categoryNameOf(*categoryId));
-        } else {
-            qWarning().noquote() << QStringLiteral("Error extracting category from receipt: \"%1\" has no category id "
-                                                   "after its last _CAT")
-                                        .arg(stored);
-            row.insert(key, notApplicable);
-        }
-    }
+    for (Row& row : rows)
+        row.insert(key, categoryNameOfReceipt(row.value(QStringLiteral("receipt_no")).toString()));
     return rows;
+}
+
+Result<QList<CollectionLine>> FeesProvider::readCollectionLines(const CollectionListQuery& query)
+{
+    ensureCategoriesLoaded();
+    return attemptResult<QList<CollectionLine>>("Error getting fees collection lines: ", [&] {
+        QList<CollectionLine> lines = tessivo::readCollectionLines(m_db, query);
+        // Looked up once per category; lines of one category share the name.
+        QHash<qint64, QString> names;
+        for (CollectionLine& line : lines) {
+            const auto categoryId = receipt_number::categoryId(line.receiptNo);
+            if (!categoryId) {
+                line.categoryName = categoryNameOfReceipt(line.receiptNo);
+                continue;
+            }
+            auto found = names.constFind(*categoryId);
+            if (found == names.constEnd())
+                found = names.insert(*categoryId, categoryNameOf(*categoryId));
+            line.categoryName = *found;
+        }
+        return lines;
+    });
 }
 
 Result<Rows> FeesProvider::readDueFeesReport(std::optional<qint64> academicYearId, const QString& className,

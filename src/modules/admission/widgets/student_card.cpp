@@ -193,9 +193,12 @@ QRect StudentCardDelegate::menuButtonRect(const QRect& itemRect)
                  kMenuButtonSize, kMenuButtonSize);
 }
 
-QSize StudentCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+QSize StudentCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    return QSize(option.rect.width(), cardHeight() + kGapBelow);
+    // No width of its own: a list gives each card the viewport's width, now and after every
+    // resize. A width taken from the view would be kept by the view's cache of uniform sizes
+    // and leave the cards wider than a window made narrower.
+    return QSize(0, cardHeight() + kGapBelow);
 }
 
 void StudentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
