@@ -9,6 +9,7 @@
 #include "modules/admission/screens/student_promotion_screen.h"
 #include "modules/expense/screens/expense_category_screen.h"
 #include "modules/expense/screens/expense_screen.h"
+#include "modules/fees/screens/fees_master_screen.h"
 #include "modules/home/screens/dashboard_screen.h"
 #include "modules/home/screens/settings_screen.h"
 
@@ -92,7 +93,8 @@ void registerPages(PageRegistry& registry)
 
     registry.setRoutePage(QStringLiteral("/classes"), [](AppContext& context) { return new ClassesScreen(context); });
     registry.setRoutePage(QStringLiteral("/sections"), [](AppContext& context) { return new SectionsScreen(context); });
-    registry.setRoutePage(QStringLiteral("/fees-master"), routeStandIn("FeesMasterScreen", "Fees Master"));
+    registry.setRoutePage(QStringLiteral("/fees-master"),
+                          [](AppContext& context) { return new FeesMasterScreen(context); });
     // Two names, one page.
     const RoutePageFactory collectionHistory = routeStandIn("FeesCollectionHistoryScreen", "Fees Collection History");
     registry.setRoutePage(QStringLiteral("/fees-collection-history"), collectionHistory);
