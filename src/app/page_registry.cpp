@@ -9,6 +9,7 @@
 #include "modules/admission/screens/student_promotion_screen.h"
 #include "modules/home/screens/dashboard_screen.h"
 #include "modules/home/screens/settings_screen.h"
+#include "modules/reports/screens/reports_main_screen.h"
 
 #include <QWidget>
 
@@ -82,7 +83,7 @@ void registerPages(PageRegistry& registry)
     registry.setHomePage(3, homeStandIn("FeesCollectionScreen", "Fees Collection"));
     registry.setHomePage(4, homeStandIn("StaffScreen", "Staff"));
     registry.setHomePage(5, homeStandIn("ExpenseScreen", "Expenses"));
-    registry.setHomePage(6, homeStandIn("ReportsMainScreen", "Reports"));
+    registry.setHomePage(6, [](AppContext& context, const SelectPage&) { return new ReportsMainScreen(context); });
     registry.setHomePage(7, [](AppContext& context, const SelectPage&) { return new SettingsScreen(context); });
     registry.setHomePage(60, homeStandIn("DueFeesReportScreenStandalone", "Due Fees Report"));
     registry.setHomePage(61, homeStandIn("DailyFeeReportScreenStandalone", "Daily Fee Report"));
