@@ -13,13 +13,13 @@
 namespace tessivo::bench {
 
 Shell::Shell(DatabaseHelper& db, const Clock& clock)
-    : services(db, clock, paths, fileDialogs),
+    : services(db, clock, paths, fileDialogs, documents),
       dialogs(new DialogHost(&window, &window)),
       messenger(new Messenger(&window, &window))
 {
     AppServices& s = services;
     context = std::make_unique<AppContext>(AppContext{clock, paths, navigator, *dialogs, *messenger, fileDialogs,
-                                                      s.photos, s.backup, s.students, s.academic, s.fees,
+                                                      s.photos, s.backup, s.pdf, s.students, s.academic, s.fees,
                                                       s.payroll, s.expenses, s.schoolInfo, s.dashboard});
     new QVBoxLayout(&window);
     window.layout()->setContentsMargins(16, 16, 16, 16);

@@ -4,6 +4,7 @@
 #include "app/app_services.h"
 #include "app/navigator.h"
 #include "core/platform/app_paths.h"
+#include "core/platform/document_output.h"
 #include "core/platform/file_dialogs.h"
 
 #include <QDir>
@@ -52,11 +53,19 @@ public:
     std::optional<QString> saveFile(const QString&, const QString&, const QStringList&) override { return std::nullopt; }
 };
 
+// Documents are made but go nowhere: a share is taken as done.
+class NoDocumentOutput final : public DocumentOutput {
+public:
+    Result<QString> share(const QByteArray&, const QString& fileName) override { return Result<QString>::ok(fileName); }
+    Result<bool> print(const PaintPage&, const QPageLayout&, const QString&) override { return Result<bool>::ok(false); }
+};
+
 // The pages with everything they are handed, in a window of the program's opening size.
 struct Shell {
     QTemporaryDir dir;
     BenchPaths paths{dir.path()};
     NoFileDialogs fileDialogs;
+    NoDocumentOutput documents;
     AppServices services;
     Navigator navigator;
     QWidget window;

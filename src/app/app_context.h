@@ -14,6 +14,7 @@ class FileDialogs;
 class Messenger;
 class Navigator;
 class PayrollProvider;
+class PdfService;
 class PhotoService;
 class SchoolInfoProvider;
 class StudentProvider;
@@ -29,6 +30,7 @@ struct AppContext {
     FileDialogs& fileDialogs;
     PhotoService& photos;
     BackupService& backup;
+    PdfService& pdf;
 
     StudentProvider& students;
     AcademicProvider& academic;

@@ -4,7 +4,8 @@
 
 namespace tessivo {
 
-AppServices::AppServices(DatabaseHelper& db, const Clock& clock, const AppPaths& paths, FileDialogs& fileDialogs)
+AppServices::AppServices(DatabaseHelper& db, const Clock& clock, const AppPaths& paths, FileDialogs& fileDialogs,
+                         DocumentOutput& documents)
     : students(db, clock),
       academic(db, clock),
       fees(db, clock),
@@ -13,7 +14,8 @@ AppServices::AppServices(DatabaseHelper& db, const Clock& clock, const AppPaths&
       schoolInfo(db, clock),
       dashboard(db, clock, [&db](std::optional<qint64> yearId) { return dueFeesTotal(db, yearId); }),
       photos(paths, clock, fileDialogs),
-      backup(db, clock)
+      backup(db, clock),
+      pdf(db, clock, documents)
 {
     academic.setAcademicYearChangeHook([this] { onActiveYearChanged(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/backup_service.h"
+#include "core/services/pdf_service.h"
 #include "core/services/photo_service.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/dashboard_provider.h"
@@ -15,6 +16,7 @@ namespace tessivo {
 class AppPaths;
 class Clock;
 class DatabaseHelper;
+class DocumentOutput;
 class FileDialogs;
 
 // The seven stores and the services on the open database, made once for the life of the
@@ -22,7 +24,8 @@ class FileDialogs;
 // is installed on construction.
 class AppServices {
 public:
-    AppServices(DatabaseHelper& db, const Clock& clock, const AppPaths& paths, FileDialogs& fileDialogs);
+    AppServices(DatabaseHelper& db, const Clock& clock, const AppPaths& paths, FileDialogs& fileDialogs,
+                DocumentOutput& documents);
     AppServices(const AppServices&) = delete;
     AppServices& operator=(const AppServices&) = delete;
 
@@ -36,6 +39,7 @@ public:
 
     PhotoService photos;
     BackupService backup;
+    PdfService pdf;
 
 private:
     // Reloads what depends on the active year, in order, each finished before the next;

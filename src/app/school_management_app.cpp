@@ -6,11 +6,15 @@
 #include "app/my_app.h"
 #include "core/platform/app_paths.h"
 #include "core/platform/clock.h"
+#include "core/platform/qt_document_output.h"
 #include "core/platform/qt_file_dialogs.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 
 namespace tessivo {
 
@@ -18,23 +22,47 @@ SchoolManagementApp::SchoolManagementApp(std::unique_ptr<AppPaths> paths, std::u
     : m_paths(std::move(paths)),
       m_clock(std::move(clock)),
       m_database(m_paths->databaseFile(), m_clock.get()),
-      m_fileDialogs(std::make_unique<QtFileDialogs>())
+      m_fileDialogs(std::make_unique<QtFileDialogs>()),
+      m_documents(std::make_unique<QtDocumentOutput>(*m_paths))
 {
     registerPages(m_pages);
 }
 
 SchoolManagementApp::~SchoolManagementApp() = default;
 
-bool SchoolManagementApp::openDatabase(QString* error)
+QString SchoolManagementApp::lockFilePath() const
 {
+    return m_database.path() + QStringLiteral(".lock");
+}
+
+SchoolManagementApp::OpenResult SchoolManagementApp::openDatabase(QString* error)
+{
+    const auto failed = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return OpenResult::Failed;
+    };
+    if (!m_lock) {
+        // The lock lives beside the file, so the folder must be there before the open makes it.
+        const QString folder = QFileInfo(m_database.path()).absolutePath();
+        if (!QDir().mkpath(folder))
+            return failed(QStringLiteral("unable to create the folder %1").arg(folder));
+        auto lock = std::make_unique<QLockFile>(lockFilePath());
+        // Held for the whole run: only a lock whose process has died counts as stale.
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0)) {
+            if (lock->error() == QLockFile::LockFailedError)
+                return OpenResult::InUse;
+            return failed(QStringLiteral("unable to create the lock file %1").arg(lockFilePath()));
+        }
+        m_lock = std::move(lock);
+    }
     try {
         m_database.open();
-        m_services = std::make_unique<AppServices>(m_database, *m_clock, *m_paths, *m_fileDialogs);
-        return true;
+        m_services = std::make_unique<AppServices>(m_database, *m_clock, *m_paths, *m_fileDialogs, *m_documents);
+        return OpenResult::Opened;
     } catch (const std::exception& failure) {
-        if (error)
-            *error = QString::fromUtf8(failure.what());
-        return false;
+        return failed(QString::fromUtf8(failure.what()));
     }
 }
 
@@ -46,12 +74,13 @@ void SchoolManagementApp::showMainWindow()
     MyApp::applyTheme(*qApp);
     m_window = std::make_unique<MainWindow>();
     m_fileDialogs->setParentWidget(m_window.get());
+    m_documents->setParentWidget(m_window.get());
     // Dialogs and the message bar lie over the whole window, above pages pushed over the home page.
     auto* dialogs = new DialogHost(m_window.get(), m_window.get());
     auto* messenger = new Messenger(m_window.get(), m_window.get());
     AppServices& s = *m_services;
     m_context = std::make_unique<AppContext>(AppContext{*m_clock, *m_paths, m_navigator, *dialogs, *messenger,
-                                                        *m_fileDialogs, s.photos, s.backup, s.students, s.academic,
+                                                        *m_fileDialogs, s.photos, s.backup, s.pdf, s.students, s.academic,
                                                         s.fees, s.payroll, s.expenses, s.schoolInfo, s.dashboard});
     m_myApp = new MyApp(*m_context, m_pages, m_window->windowControl());
     m_window->setContent(m_myApp);

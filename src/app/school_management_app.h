@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QLockFile;
+
 namespace tessivo {
 
 class AppPaths;
@@ -16,6 +18,7 @@ class Clock;
 class DialogHost;
 class MainWindow;
 class Messenger;
+class QtDocumentOutput;
 class QtFileDialogs;
 class MyApp;
 struct AppContext;
@@ -31,9 +34,17 @@ public:
     SchoolManagementApp(const SchoolManagementApp&) = delete;
     SchoolManagementApp& operator=(const SchoolManagementApp&) = delete;
 
-    // Opens (creating or upgrading) the database file. On failure gives false and
-    // SQLite's message in `error`; no window is built.
-    bool openDatabase(QString* error);
+    enum class OpenResult {
+        Opened,
+        // Another running copy of the program holds the database's lock file.
+        InUse,
+        Failed,
+    };
+    // Takes the lock file beside the database, then opens (creating or upgrading) the file.
+    // Failed gives the reason in `error`; no window is built and the file is untouched.
+    OpenResult openDatabase(QString* error);
+    // "school_management.db.lock" beside the database file.
+    QString lockFilePath() const;
     // Builds the window on the open database and shows it, focused.
     void showMainWindow();
 
@@ -50,9 +61,13 @@ public:
 private:
     std::unique_ptr<AppPaths> m_paths;
     std::unique_ptr<Clock> m_clock;
+    // One copy of the program per database: held from before the open until after the
+    // connection is closed.
+    std::unique_ptr<QLockFile> m_lock;
     DatabaseHelper m_database;
 
     std::unique_ptr<QtFileDialogs> m_fileDialogs;
+    std::unique_ptr<QtDocumentOutput> m_documents;
     // The seven stores, made on the open database; they outlive every page and die
     // before the connection.
     std::unique_ptr<AppServices> m_services;

@@ -137,7 +137,8 @@ bool ExpenseProvider::updateExpenseCategory(const ExpenseCategory& category)
         inUse = uses.value() > 0;
         if (inUse)
             return;
-        m_db.update(kCategories, category.toMap(), kById, {*category.id});
+        if (m_db.update(kCategories, category.toMap(), kById, {*category.id}) == 0)
+            fail(QStringLiteral("no expense category with id %1").arg(*category.id));
         if (record_list::replace(m_categories, category))
             record_list::sortByName(m_categories);
     });
@@ -153,8 +154,10 @@ bool ExpenseProvider::updateExpenseCategory(const ExpenseCategory& category)
 
 bool ExpenseProvider::deleteExpenseCategory(qint64 categoryId)
 {
-    if (attempt(QStringLiteral("Error deleting expense category: "),
-                [&] { m_db.remove(kCategories, kById, {categoryId}); }))
+    if (attempt(QStringLiteral("Error deleting expense category: "), [&] {
+            if (m_db.remove(kCategories, kById, {categoryId}) == 0)
+                fail(QStringLiteral("no expense category with id %1").arg(categoryId));
+        }))
         return false;
     record_list::removeId(m_categories, categoryId);
     Q_EMIT changed();

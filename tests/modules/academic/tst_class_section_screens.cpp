@@ -12,6 +12,7 @@
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
+#include "support/queued_work.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -442,6 +443,8 @@ void TestClassSectionScreens::deletion()
         const bool isClass = table == QStringLiteral("classes");
         seed::admission(db(), student, QStringLiteral("001"), isClass ? id : 1, isClass ? 1 : id, year, false);
     } else if (use == QStringLiteral("check fails")) {
+        // The dashboard's first load is done first: it would tell of the damage with a bar of its own.
+        QVERIFY(runQueuedWork());
         db().execute(QStringLiteral("DROP TABLE student_admissions"));
     } else if (use == QStringLiteral("delete fails")) {
         seed::failWith(db(), QStringLiteral("BEFORE DELETE ON %1").arg(table), QStringLiteral("disk on fire"));

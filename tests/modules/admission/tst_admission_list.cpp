@@ -15,6 +15,8 @@
 #include "support/gui/admission_pages.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
+#include "support/held_lock.h"
+#include "support/queued_work.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +28,8 @@
 #include <QTest>
 
 #include <memory>
+
+#include <sqlite3.h>
 
 using namespace tessivo;
 using namespace tessivo::test;
@@ -44,6 +48,7 @@ private Q_SLOTS:
     void filterLabelAndClear();
     void filterDialogEditsACopy();
     void nothingLeftShowsTheEmptyView();
+    void failedLoadShowsItsReasonOnce();
     void keystrokesFetchNothing();
     void viewDetailsFromTheMenu();
     void editFromTheMenuReloadsAfterASave();
@@ -280,6 +285,31 @@ void TestAdmissionList::nothingLeftShowsTheEmptyView()
     auto* form = qobject_cast<AdmissionFormScreen*>(m_shell->topPage());
     QVERIFY(form);
     QVERIFY(!form->isEdit());
+}
+
+void TestAdmissionList::failedLoadShowsItsReasonOnce()
+{
+    seedSchool();
+    // The program's first loads are done before the file is locked.
+    QVERIFY(runQueuedWork());
+    QSignalSpy shown(m_shell->messenger, &Messenger::messageShown);
+    // Another program holds the file longer than a read waits (shortened here).
+    sqlite3_busy_timeout(db().database(), 20);
+    HeldLock lock(m_shell->paths.databaseFile());
+    QVERIFY(lock.isHeld());
+    // Every read of the page fails with its console line; the user sees one bar.
+    openList();
+    QVERIFY(shownNames().isEmpty());
+    // The page's first cards and its loads after the first frame fail alike: one bar.
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(shown.first().at(0).toString(),
+             QStringLiteral("Error loading data: Database is busy. Please try again in a moment."));
+    QCOMPARE(shown.first().at(1).value<MessageKind>(), MessageKind::Failure);
+
+    lock.release();
+    m_shell->services.students.loadStudents();
+    QTRY_COMPARE(shownNames(), (QStringList{"Dev", "Chitra", "Bala", "Asha"}));
+    QCOMPARE(shown.count(), 1);
 }
 
 void TestAdmissionList::keystrokesFetchNothing()

@@ -6,9 +6,12 @@
 #include "modules/home/widgets/sidebar.h"
 #include "support/dashboard_seed.h"
 #include "support/gui/shell_fixture.h"
+#include "support/held_lock.h"
 #include "support/queued_work.h"
+#include "shared/widgets/message_bar.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -16,6 +19,8 @@
 #include <QToolButton>
 
 #include <memory>
+
+#include <sqlite3.h>
 
 using namespace tessivo;
 using namespace tessivo::test;
@@ -26,9 +31,10 @@ namespace {
 // by hand: the program's first loads have not run on them.
 struct FreshStores {
     explicit FreshStores(ShellFixture& shell)
-        : services(shell.data.db(), shell.clock, shell.paths, shell.fileDialogs),
+        : services(shell.data.db(), shell.clock, shell.paths, shell.fileDialogs, shell.documents),
           context{shell.clock,          shell.paths,       shell.navigator,     *shell.dialogs,
                   *shell.messenger,     shell.fileDialogs, services.photos,     services.backup,
+                  services.pdf,
                   services.students,    services.academic, services.fees,       services.payroll,
                   services.expenses,    services.schoolInfo, services.dashboard}
     {
@@ -56,6 +62,7 @@ private Q_SLOTS:
     void cardsLeadToTheirPages_data();
     void cardsLeadToTheirPages();
     void classesCardLeavesTheDashboardAsItWas();
+    void failedLoadShowsItsReasonOnce();
     void picksUpRowsWrittenBehindItsBack_data();
     void picksUpRowsWrittenBehindItsBack();
 
@@ -112,6 +119,48 @@ void TestDashboardScreen::startsOnTheActiveYear()
     QCOMPARE(cards[4]->x(), cards[0]->x());
     QCOMPARE(cards[1]->x() - cards[0]->geometry().right() - 1, 16);
     QCOMPARE(cards[4]->y() - cards[0]->geometry().bottom() - 1, 16);
+}
+
+void TestDashboardScreen::failedLoadShowsItsReasonOnce()
+{
+    Messenger& messenger = *m_shell->messenger;
+    QSignalSpy shown(&messenger, &Messenger::messageShown);
+    QVERIFY(messenger.currentText().isEmpty());
+    // Another program holds the file longer than a read waits (shortened here).
+    sqlite3_busy_timeout(m_shell->data.db().database(), 20);
+    HeldLock lock(m_shell->paths.databaseFile());
+    QVERIFY(lock.isHeld());
+
+    const QString text = QStringLiteral("Error loading data: Database is busy. Please try again in a moment.");
+    // One console line per figure's read, one bar for the load.
+    const auto expectFailedReads = [] {
+        for (int i = 0; i < 6; ++i)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error loading .*database is locked$")));
+    };
+    expectFailedReads();
+    page()->refreshButton()->click();
+    QVERIFY(runQueuedWork());
+    QCOMPARE(card(QStringLiteral("totalStudentsCard"))->value(), QStringLiteral("0"));
+    QCOMPARE(messenger.currentText(), text);
+    QCOMPARE(messenger.currentKind(), MessageKind::Failure);
+    QCOMPARE(shown.count(), 1);
+
+    // A second failed load while the bar still tells it adds no second bar.
+    const int loads = m_shell->services.dashboard.finishedLoads();
+    expectFailedReads();
+    QTest::keyClick(m_shell->handle(), Qt::Key_F5);
+    QVERIFY(runQueuedWork());
+    QCOMPARE(m_shell->services.dashboard.finishedLoads(), loads + 1);
+    QCOMPARE(shown.count(), 1);
+    QVERIFY(messenger.queued().isEmpty());
+
+    // Once the lock is gone the figures come back, without a message.
+    lock.release();
+    page()->refreshButton()->click();
+    QVERIFY(runQueuedWork());
+    verifyFigures(*page(), seed::TwoYearSchool::kFiguresA);
+    QCOMPARE(shown.count(), 1);
+    QVERIFY(messenger.queued().isEmpty());
 }
 
 void TestDashboardScreen::settlesOnTheActiveYearWhateverTheOrder_data()

@@ -18,7 +18,7 @@ std::unique_ptr<AppContext> makeContext(ShellFixture& f)
 {
     AppServices& s = f.services;
     return std::make_unique<AppContext>(AppContext{f.clock, f.paths, f.navigator, *f.dialogs, *f.messenger,
-                                                   f.fileDialogs, s.photos, s.backup, s.students, s.academic,
+                                                   f.fileDialogs, s.photos, s.backup, s.pdf, s.students, s.academic,
                                                    s.fees, s.payroll, s.expenses, s.schoolInfo, s.dashboard});
 }
 
@@ -27,7 +27,7 @@ std::unique_ptr<AppContext> makeContext(ShellFixture& f)
 ShellFixture::ShellFixture(const std::function<void(DatabaseHelper& db)>& seed)
     : clock(data.clock()),
       paths(data.paths()),
-      services(data.db(), clock, paths, fileDialogs),
+      services(data.db(), clock, paths, fileDialogs, documents),
       dialogs(new DialogHost(&window, &window)),
       messenger(new Messenger(&window, &window)),
       contextHolder(makeContext(*this)),

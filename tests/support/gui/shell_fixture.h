@@ -6,6 +6,7 @@
 #include "app/navigator.h"
 #include "app/page_registry.h"
 #include "support/fixture.h"
+#include "support/gui/fake_document_output.h"
 #include "support/gui/fake_file_dialogs.h"
 #include "support/gui/fake_window_control.h"
 
@@ -55,6 +56,7 @@ public:
     FixedClock& clock;
     const TestAppPaths& paths;
     FakeFileDialogs fileDialogs;
+    FakeDocumentOutput documents;
     AppServices services;
     Navigator navigator;
     PageRegistry pages;

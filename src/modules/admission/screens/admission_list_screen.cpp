@@ -9,6 +9,7 @@
 #include "modules/admission/widgets/student_details_dialog.h"
 #include "modules/admission/widgets/student_filter_dialog.h"
 #include "shared/providers/academic_provider.h"
+#include "shared/providers/store_failure.h"
 #include "shared/providers/student_provider.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/confirm_dialog.h"
@@ -147,7 +148,12 @@ void AdmissionListScreen::fetchRows()
     const auto& year = m_context.academic.activeAcademicYear();
     const std::optional<qint64> yearId = year ? year->id : std::nullopt;
     const int scrolled = m_view->verticalScrollBar()->value();
-    m_model->setRows(m_context.students.getStudentsWithAdmissionDetails(yearId));
+    const Result<Rows> rows = m_context.students.readStudentsWithAdmissionDetails(yearId);
+    // "No students found" alone would read as an empty school; the reason shows once until a read succeeds.
+    if (!rows && !m_loadFailureShown)
+        m_context.messenger.show(store_failure::loadFailureText(rows.error()), MessageKind::Failure);
+    m_loadFailureShown = !rows;
+    m_model->setRows(rows.valueOr({}));
     ++m_fetches;
     refreshView();
     m_view->verticalScrollBar()->setValue(scrolled);

@@ -11,7 +11,7 @@
 #include "shared/widgets/dialog_panel.h"
 #include "shared/widgets/icons.h"
 #include "shared/widgets/message_bar.h"
-#include "shared/widgets/progress_spinner.h"
+#include "shared/widgets/waiting_dialog.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -137,23 +137,6 @@ QWidget* settingsSection(const QString& objectName, const QString& title, const 
     return card;
 }
 
-// The dialog that stands while a backup is written; it takes no clicks outside.
-DialogPanel* backupProgressDialog()
-{
-    auto* dialog = new DialogPanel;
-    dialog->setObjectName(QStringLiteral("backupProgressDialog"));
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 8);
-    row->setSpacing(12);
-    row->addWidget(new ProgressSpinner(20, 2, colors::kPrimary, dialog));
-    auto* text = styledLabel(QStringLiteral("Creating backup..."),
-                             QStringLiteral("color: %1; font-size: 14px;").arg(colors::kTextDark.name()), dialog);
-    text->setObjectName(QStringLiteral("backupProgressText"));
-    row->addWidget(text, 1);
-    dialog->bodyLayout()->addLayout(row);
-    return dialog;
-}
-
 DialogPanel* aboutDialog(DialogHost& host)
 {
     auto* dialog = new DialogPanel(QStringLiteral("About Kestrova"));
@@ -262,13 +245,9 @@ void SettingsScreen::navigateToSchoolInformation()
 
 void SettingsScreen::backupDatabase()
 {
-    DialogHost& dialogs = m_context.dialogs;
-    QPointer<QWidget> waiting = backupProgressDialog();
-    dialogs.open(waiting, false);
+    const WaitingDialog waiting(m_context.dialogs, QStringLiteral("Creating backup..."),
+                                QStringLiteral("backupProgressDialog"), QStringLiteral("backupProgressText"));
     exportDatabase(m_context);
-    // Closed by name rather than as the top dialog: nothing else may be taken for it.
-    if (waiting)
-        dialogs.close(waiting);
 }
 
 void SettingsScreen::showAboutDialog()

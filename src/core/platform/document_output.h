@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/utils/result.h"
+
+#include <QByteArray>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+
+class QPageLayout;
+class QPainter;
+
+namespace tessivo {
+
+// Where finished documents go on the desktop: PDF bytes saved and shown, or a page sent to
+// a printer. Behind a seam so that tests read what would have reached the user.
+class DocumentOutput {
+public:
+    // Paints one page in points; `pagePt` starts at the margin, at (0, 0).
+    using PaintPage = std::function<void(QPainter& painter, const QRectF& pagePt)>;
+
+    virtual ~DocumentOutput() = default;
+
+    // Saves the PDF and opens it in the desktop's viewer: its path, or why not.
+    virtual Result<QString> share(const QByteArray& pdf, const QString& fileName) = 0;
+    // The print dialog; on accept one page in `layout` whatever it chose; false: cancelled.
+    virtual Result<bool> print(const PaintPage& paint, const QPageLayout& layout, const QString& docName) = 0;
+};
+
+}  // namespace tessivo

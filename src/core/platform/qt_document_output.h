@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/platform/document_output.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+namespace tessivo {
+
+class AppPaths;
+
+// The desktop's side of documents: a shared PDF is written to the "receipts" folder of the
+// user's Documents and opened with the desktop's viewer; printing goes through the system's
+// print dialog.
+class QtDocumentOutput final : public DocumentOutput {
+public:
+    // Opens a file in the program the desktop has for it; false when none took it.
+    using Opener = std::function<bool(const QUrl& url)>;
+
+    explicit QtDocumentOutput(const AppPaths& paths, Opener opener = defaultOpener());
+
+    // The window the print dialog is shown over; the main window is made after the services.
+    void setParentWidget(QWidget* parent) { m_parent = parent; }
+    // Documents/receipts, where shared documents are written.
+    QString folder() const;
+
+    // The file is replaced whole or not at all; a name with a separator or ".." is refused.
+    Result<QString> share(const QByteArray& pdf, const QString& fileName) override;
+    Result<bool> print(const PaintPage& paint, const QPageLayout& layout, const QString& docName) override;
+
+    static Opener defaultOpener();
+
+private:
+    const AppPaths& m_paths;
+    Opener m_opener;
+    QPointer<QWidget> m_parent;
+};
+
+}  // namespace tessivo

@@ -1,0 +1,245 @@
+#include "core/services/document_layout.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace tessivo {
+
+QFont documentFont(const TextStyle& style)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(style.sizePt);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    // Unhinted, so that the widths measured here are the widths every device draws.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(true);
+    return font;
+}
+
+// --- PlacedPage --------------------------------------------------------------------------------
+
+PlacedPage::PlacedPage(qreal widthPt, qreal contentHeightPt, qreal scale, QList<Item> items)
+    : m_width(widthPt), m_contentHeight(contentHeightPt), m_scale(scale), m_items(std::move(items))
+{
+}
+
+QStringList PlacedPage::lines() const
+{
+    QStringList texts;
+    for (const Item& item : m_items) {
+        if (item.kind == Item::Kind::Text)
+            texts << item.text;
+    }
+    return texts;
+}
+
+void PlacedPage::paint(QPainter& painter, const QRectF& pagePt) const
+{
+    if (m_width <= 0)
+        return;
+    qreal scale = std::min<qreal>({m_scale, 1.0, pagePt.width() / m_width});
+    if (m_contentHeight > 0)
+        scale = std::min(scale, pagePt.height() / m_contentHeight);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(pagePt.left() + (pagePt.width() - m_width * scale) / 2, pagePt.top());
+    painter.scale(scale, scale);
+    for (const Item& item : m_items) {
+        switch (item.kind) {
+        case Item::Kind::Box: {
+            const BoxStyle& box = item.boxStyle;
+            painter.setPen(box.borderPt > 0 ? QPen(box.borderColor, box.borderPt) : QPen(Qt::NoPen));
+            painter.setBrush(box.fill.isValid() ? QBrush(box.fill) : QBrush(Qt::NoBrush));
+            // The stroke stays inside the box's rectangle.
+            const qreal half = box.borderPt / 2;
+            const QRectF frame = item.rect.adjusted(half, half, -half, -half);
+            if (box.radiusPt > 0)
+                painter.drawRoundedRect(frame, box.radiusPt, box.radiusPt);
+            else
+                painter.drawRect(frame);
+            break;
+        }
+        case Item::Kind::Rule:
+            painter.fillRect(item.rect, item.ruleColor);
+            break;
+        case Item::Kind::Text:
+            painter.setFont(documentFont(item.textStyle));
+            painter.setPen(item.textStyle.color);
+            painter.drawText(QPointF(item.rect.left(), item.baseline), item.text);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+// --- DocumentBuilder ---------------------------------------------------------------------------
+
+DocumentBuilder::DocumentBuilder(qreal widthPt) : m_width(widthPt) {}
+
+qreal DocumentBuilder::left() const
+{
+    return m_frames.isEmpty() ? 0 : m_frames.last().left + m_frames.last().inset;
+}
+
+qreal DocumentBuilder::right() const
+{
+    return m_frames.isEmpty() ? m_width : m_frames.last().right - m_frames.last().inset;
+}
+
+qreal DocumentBuilder::placeText(const QString& text, const TextStyle& style, qreal x, qreal width, qreal top)
+{
+    const QFont font = documentFont(style);
+    if (text.isEmpty())
+        return QFontMetricsF(font).height();
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max<qreal>(width, 1));
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        QString piece = text.mid(line.textStart(), line.textLength());
+        while (!piece.isEmpty() && piece.back().isSpace())
+            piece.chop(1);
+        if (piece.isEmpty())
+            continue;
+        const qreal natural = std::min(line.naturalTextWidth(), width);
+        qreal offset = 0;
+        if (style.align & Qt::AlignRight)
+            offset = width - natural;
+        else if (style.align & Qt::AlignHCenter)
+            offset = (width - natural) / 2;
+        PlacedPage::Item item;
+        item.kind = PlacedPage::Item::Kind::Text;
+        item.rect = QRectF(x + offset, top + line.y(), natural, line.height());
+        item.text = piece;
+        item.baseline = top + line.y() + line.ascent();
+        item.textStyle = style;
+        m_items.append(item);
+    }
+    return height;
+}
+
+void DocumentBuilder::text(const QString& text, const TextStyle& style)
+{
+    m_y += placeText(text, style, left(), right() - left(), m_y);
+}
+
+void DocumentBuilder::pair(const QString& leftText, const QString& rightText, const TextStyle& style)
+{
+    const qreal width = right() - left();
+    TextStyle rightStyle = style;
+    rightStyle.align = Qt::AlignRight;
+    const qreal rightWidth = std::min(QFontMetricsF(documentFont(style)).horizontalAdvance(rightText), width / 2);
+    constexpr qreal kSpace = 8;
+    TextStyle leftStyle = style;
+    leftStyle.align = Qt::AlignLeft;
+    const qreal leftHeight = placeText(leftText, leftStyle, left(), width - rightWidth - kSpace, m_y);
+    const qreal rightHeight = placeText(rightText, rightStyle, right() - rightWidth, rightWidth, m_y);
+    m_y += std::max(leftHeight, rightHeight);
+}
+
+void DocumentBuilder::columns(const QStringList& cells, const TextStyle& style)
+{
+    if (cells.isEmpty())
+        return;
+    const qreal width = (right() - left()) / qreal(cells.size());
+    qreal height = 0;
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        height = std::max(height, placeText(cells.at(i), style, left() + width * qreal(i), width, m_y));
+    m_y += height;
+}
+
+void DocumentBuilder::gap(qreal pt)
+{
+    m_y += pt;
+}
+
+void DocumentBuilder::rule(qreal thicknessPt, qreal bandPt, const QColor& color)
+{
+    PlacedPage::Item item;
+    item.kind = PlacedPage::Item::Kind::Rule;
+    item.rect = QRectF(left(), m_y + (bandPt - thicknessPt) / 2, right() - left(), thicknessPt);
+    item.ruleColor = color;
+    m_items.append(item);
+    m_y += bandPt;
+}
+
+void DocumentBuilder::beginBox(const BoxStyle& style)
+{
+    PlacedPage::Item item;
+    item.kind = PlacedPage::Item::Kind::Box;
+    item.boxStyle = style;
+    m_items.append(item);
+    m_frames.append({m_items.size() - 1, m_y, left(), right(), style.borderPt + style.paddingPt});
+    m_y += style.borderPt + style.paddingPt;
+}
+
+void DocumentBuilder::endBox()
+{
+    if (m_frames.isEmpty())
+        return;
+    const Frame frame = m_frames.takeLast();
+    m_y += frame.inset;
+    m_items[frame.boxItem].rect = QRectF(frame.left, frame.top, frame.right - frame.left, m_y - frame.top);
+}
+
+PlacedPage DocumentBuilder::finish(qreal heightPt)
+{
+    while (!m_frames.isEmpty())
+        endBox();
+    const qreal scale = m_y > heightPt && m_y > 0 ? heightPt / m_y : 1.0;
+    return PlacedPage(m_width, m_y, scale, std::move(m_items));
+}
+
+// --- Pages -------------------------------------------------------------------------------------
+
+QPageLayout a4Portrait(qreal marginPt)
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(marginPt, marginPt, marginPt, marginPt), QPageLayout::Point);
+}
+
+Result<QByteArray> pdfBytes(const PlacedPage& page, const QPageLayout& layout)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::WriteOnly))
+            return Result<QByteArray>::failure(QStringLiteral("Cannot open the document buffer"));
+        QPdfWriter writer(&buffer);
+        // One unit is one point.
+        writer.setResolution(72);
+        writer.setCreator(QStringLiteral("Tessivo"));
+        if (!writer.setPageLayout(layout))
+            return Result<QByteArray>::failure(QStringLiteral("The page layout was refused"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return Result<QByteArray>::failure(QStringLiteral("The PDF document could not be started"));
+        page.paint(painter, QRectF(QPointF(0, 0), layout.paintRect(QPageLayout::Point).size()));
+        if (!painter.end())
+            return Result<QByteArray>::failure(QStringLiteral("The PDF document could not be finished"));
+    }
+    if (bytes.isEmpty())
+        return Result<QByteArray>::failure(QStringLiteral("The PDF document is empty"));
+    return Result<QByteArray>::ok(bytes);
+}
+
+}  // namespace tessivo

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "core/utils/result.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPageLayout>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+class QPainter;
+
+// The printed documents' layout: a column of text lines, label and amount pairs, equal
+// columns, gaps, rules and boxes, placed once in points and painted the same on a PDF page
+// and on a printer. Fonts carry pixel sizes, so that a size means points on every device
+// (the painter is scaled to points), and name Liberation Sans with DejaVu Sans behind it
+// for the characters Liberation lacks, such as the rupee sign.
+namespace tessivo {
+
+struct TextStyle {
+    int sizePt = 12;
+    bool bold = false;
+    bool italic = false;
+    QColor color = QColor(Qt::black);
+    // Left, centred (Qt::AlignHCenter) or right within the line's box.
+    Qt::Alignment align = Qt::AlignLeft;
+};
+
+struct BoxStyle {
+    qreal paddingPt = 0;
+    qreal borderPt = 0;
+    QColor borderColor = QColor(Qt::black);
+    qreal radiusPt = 0;
+    // Invalid: no fill.
+    QColor fill;
+};
+
+// The font of a text style on any device.
+QFont documentFont(const TextStyle& style);
+
+// A page whose content is placed in points, top-left at (0, 0), with the one uniform scale
+// that brings content taller than the page onto it.
+class PlacedPage {
+public:
+    struct Item {
+        enum class Kind { Text, Box, Rule } kind = Kind::Text;
+        QRectF rect;     // in points, before the scale
+        QString text;    // a text item is one line, already wrapped
+        qreal baseline = 0;
+        TextStyle textStyle;
+        BoxStyle boxStyle;
+        QColor ruleColor;
+    };
+
+    PlacedPage() = default;
+    PlacedPage(qreal widthPt, qreal contentHeightPt, qreal scale, QList<Item> items);
+
+    qreal widthPt() const { return m_width; }
+    qreal contentHeightPt() const { return m_contentHeight; }
+    // 1 when the content fits the height given to finish(), else below 1.
+    qreal scale() const { return m_scale; }
+    const QList<Item>& items() const { return m_items; }
+    // The text lines top to bottom, as placed.
+    QStringList lines() const;
+
+    // Paints into `pagePt` (points, as both devices give it: from the margin at (0, 0)),
+    // scaled down uniformly where the content would not fit it, and centred across.
+    void paint(QPainter& painter, const QRectF& pagePt) const;
+
+private:
+    qreal m_width = 0;
+    qreal m_contentHeight = 0;
+    qreal m_scale = 1;
+    QList<Item> m_items;
+};
+
+// Places blocks top to bottom in a column `widthPt` wide; boxes nest and narrow it.
+class DocumentBuilder {
+public:
+    explicit DocumentBuilder(qreal widthPt);
+
+    // Wrapped at word boundaries within the current box, each line aligned by the style.
+    void text(const QString& text, const TextStyle& style);
+    // `left` at the left edge, `right` at the right edge on the first line; the left text
+    // wraps in what the right one leaves.
+    void pair(const QString& left, const QString& right, const TextStyle& style);
+    // Equal columns side by side, each wrapped in its own; the row is as tall as the tallest.
+    void columns(const QStringList& cells, const TextStyle& style);
+    void gap(qreal pt);
+    // A line of `thicknessPt` across the box, centred in a band of `bandPt`.
+    void rule(qreal thicknessPt, qreal bandPt, const QColor& color = QColor(Qt::black));
+    void beginBox(const BoxStyle& style);
+    void endBox();
+
+    qreal heightPt() const { return m_y; }
+    // Closes open boxes; the content is scaled to `heightPt` when taller.
+    PlacedPage finish(qreal heightPt);
+
+private:
+    struct Frame {
+        qsizetype boxItem;
+        qreal top;
+        qreal left;
+        qreal right;
+        qreal inset;
+    };
+
+    qreal left() const;
+    qreal right() const;
+    // Places the wrapped lines of `text` in [x, x + width] from `top`; gives their height.
+    qreal placeText(const QString& text, const TextStyle& style, qreal x, qreal width, qreal top);
+
+    qreal m_width;
+    qreal m_y = 0;
+    QList<Frame> m_frames;
+    QList<PlacedPage::Item> m_items;
+};
+
+// An A4 portrait page with the same margin on all four sides, in points.
+QPageLayout a4Portrait(qreal marginPt);
+
+// The page as a one-page PDF document in `layout`, its fonts embedded.
+Result<QByteArray> pdfBytes(const PlacedPage& page, const QPageLayout& layout);
+
+}  // namespace tessivo

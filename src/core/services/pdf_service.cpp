@@ -1,0 +1,344 @@
+#include "core/services/pdf_service.h"
+
+#include "core/platform/document_output.h"
+#include "core/utils/file_names.h"
+#include "core/utils/iso_time.h"
+#include "core/utils/money.h"
+#include "core/utils/number_format.h"
+#include "shared/providers/school_info_provider.h"
+
+#include <QDebug>
+#include <QPainter>
+
+#include <cmath>
+
+namespace tessivo {
+
+namespace {
+
+const QString kNotAvailable = QStringLiteral("N/A");
+
+// An amount of a caller's map: absent (or NULL) counts 0; anything but a finite number is refused.
+std::optional<double> amountOf(const Row& map, const QString& key, QString* error)
+{
+    const QVariant value = map.value(key);
+    if (!value.isValid() || value.isNull())
+        return 0.0;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+        const double number = value.toDouble();
+        if (std::isfinite(number))
+            return number;
+        break;
+    }
+    default:
+        break;
+    }
+    *error = QStringLiteral("%1 is not a number: %2").arg(key, value.toString());
+    return std::nullopt;
+}
+
+std::optional<QString> optionalText(const Row& map, const QString& key)
+{
+    const QVariant value = map.value(key);
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    return value.toString();
+}
+
+QStringList textsOf(const QVariant& value)
+{
+    QStringList texts;
+    if (!value.isValid() || value.isNull())
+        return texts;
+    for (const QVariant& item : value.toList())
+        texts << item.toString();
+    return texts;
+}
+
+QString amountText(double value)
+{
+    return number_format::twoDecimals(value);
+}
+
+bool aboveZero(double amount)
+{
+    return money::toPaise(amount) > 0;
+}
+
+bool blank(const std::optional<QString>& text)
+{
+    return !text || text->trimmed().isEmpty();
+}
+
+struct AdjustmentLabels {
+    const char* discount;
+    const char* fine;
+};
+
+// One fee's lines: its type, its categories when named, the paid amount, and the discount
+// and the fine when there were any.
+void feeLines(DocumentBuilder& doc, const FeesReceiptEntry& fee, const TextStyle& typeStyle,
+              const TextStyle& categoryStyle, const TextStyle& amountStyle, const AdjustmentLabels& labels)
+{
+    doc.text(QStringLiteral("Fees Type: ") + fee.feesTypeName.value_or(kNotAvailable), typeStyle);
+    if (!fee.categoryNames.isEmpty()) {
+        doc.gap(4);
+        doc.text(QStringLiteral("Categories: ") + fee.categoryNames.join(QStringLiteral(", ")), categoryStyle);
+    }
+    doc.gap(8);
+    doc.pair(QStringLiteral("Paid Amount:"), amountText(fee.paid), amountStyle);
+    if (aboveZero(fee.discount)) {
+        doc.gap(4);
+        doc.pair(QString::fromLatin1(labels.discount), amountText(fee.discount), amountStyle);
+    }
+    if (aboveZero(fee.fine)) {
+        doc.gap(4);
+        doc.pair(QString::fromLatin1(labels.fine), amountText(fee.fine), amountStyle);
+    }
+}
+
+QString receiptText(const FeesReceipt& receipt)
+{
+    QStringList parts{QStringLiteral("receipt_no: ") + receipt.receiptNo,
+                      QStringLiteral("payment_date: ") + iso_time::format(receipt.paymentDate),
+                      QStringLiteral("paid_amount: ") + amountText(receipt.paid),
+                      QStringLiteral("discount_amount: ") + amountText(receipt.discount),
+                      QStringLiteral("fine_amount: ") + amountText(receipt.fine)};
+    return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+QString studentText(const ReceiptStudent& student)
+{
+    return QStringLiteral("{first_name: %1, last_name: %2, roll_no: %3, class_name: %4, section_name: %5, "
+                          "guardian_name: %6}")
+        .arg(student.firstName, student.lastName, student.rollNo.value_or(QStringLiteral("null")), student.className,
+             student.sectionName, student.guardianName.value_or(QStringLiteral("null")));
+}
+
+QString entriesText(const QList<FeesReceiptEntry>& entries)
+{
+    if (entries.isEmpty())
+        return QStringLiteral("null");
+    QStringList parts;
+    for (const FeesReceiptEntry& entry : entries) {
+        parts << QStringLiteral("{fees_type_name: %1, category_names: [%2], paid_amount: %3}")
+                     .arg(entry.feesTypeName.value_or(QStringLiteral("null")),
+                          entry.categoryNames.join(QStringLiteral(", ")), amountText(entry.paid));
+    }
+    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+}  // namespace
+
+double FeesReceipt::totalPaid() const
+{
+    if (entries.isEmpty())
+        return paid;
+    qint64 paise = 0;
+    for (const FeesReceiptEntry& entry : entries)
+        paise += money::toPaise(entry.paid);
+    return money::fromPaise(paise);
+}
+
+PdfService::PdfService(DatabaseHelper& db, const Clock& clock, DocumentOutput& output)
+    : m_db(db), m_clock(clock), m_output(output)
+{
+}
+
+Result<FeesReceipt> PdfService::feesReceiptFrom(const std::optional<QStringList>& categoryNames,
+                                                const Row& collection, const std::optional<QString>& feesTypeName,
+                                                const std::optional<Rows>& multipleCollections, const Row& student)
+{
+    FeesReceipt receipt;
+    QString error;
+    const auto fail = [&error] { return Result<FeesReceipt>::failure(error); };
+
+    receipt.receiptNo = collection.value(QStringLiteral("receipt_no")).toString();
+    const QString dateText = collection.value(QStringLiteral("payment_date")).toString();
+    const std::optional<QDateTime> date = iso_time::parse(dateText);
+    if (!date)
+        return Result<FeesReceipt>::failure(QStringLiteral("payment_date is not a date: ") + dateText);
+    receipt.paymentDate = *date;
+    const auto paid = amountOf(collection, QStringLiteral("paid_amount"), &error);
+    if (!paid)
+        return fail();
+    const auto discount = amountOf(collection, QStringLiteral("discount_amount"), &error);
+    if (!discount)
+        return fail();
+    const auto fine = amountOf(collection, QStringLiteral("fine_amount"), &error);
+    if (!fine)
+        return fail();
+    receipt.paid = *paid;
+    receipt.discount = *discount;
+    receipt.fine = *fine;
+    receipt.feesTypeName = feesTypeName;
+    receipt.categoryNames = categoryNames.value_or(QStringList());
+
+    for (const Row& map : multipleCollections.value_or(Rows())) {
+        FeesReceiptEntry entry;
+        entry.feesTypeName = optionalText(map, QStringLiteral("fees_type_name"));
+        entry.categoryNames = textsOf(map.value(QStringLiteral("category_names")));
+        const auto entryPaid = amountOf(map, QStringLiteral("paid_amount"), &error);
+        const auto entryDiscount = entryPaid ? amountOf(map, QStringLiteral("discount_amount"), &error) : std::nullopt;
+        const auto entryFine = entryDiscount ? amountOf(map, QStringLiteral("fine_amount"), &error) : std::nullopt;
+        if (!entryFine)
+            return fail();
+        entry.paid = *entryPaid;
+        entry.discount = *entryDiscount;
+        entry.fine = *entryFine;
+        receipt.entries.append(entry);
+    }
+
+    receipt.student.firstName = student.value(QStringLiteral("first_name")).toString();
+    receipt.student.lastName = student.value(QStringLiteral("last_name")).toString();
+    receipt.student.rollNo = optionalText(student, QStringLiteral("roll_no"));
+    receipt.student.className = student.value(QStringLiteral("class_name")).toString();
+    receipt.student.sectionName = student.value(QStringLiteral("section_name")).toString();
+    receipt.student.guardianName = optionalText(student, QStringLiteral("guardian_name"));
+    return Result<FeesReceipt>::ok(receipt);
+}
+
+PlacedPage PdfService::feesReceiptPage(const FeesReceipt& receipt, const std::optional<SchoolInfo>& school)
+{
+    const QRectF page = a4Portrait(kMarginPt).paintRect(QPageLayout::Point);
+    DocumentBuilder doc(page.width());
+    const TextStyle regular;
+    const auto style = [](int size, bool bold = false, Qt::Alignment align = Qt::AlignLeft, bool italic = false) {
+        TextStyle text;
+        text.sizePt = size;
+        text.bold = bold;
+        text.italic = italic;
+        text.align = align;
+        return text;
+    };
+
+    // The school.
+    doc.beginBox({16, 2, QColor(Qt::black), 8, QColor()});
+    TextStyle name = style(24, true, Qt::AlignHCenter);
+    name.color = QColor(0x15, 0x65, 0xC0);
+    doc.text(school ? school->schoolName : QStringLiteral("KESTROVA SYSTEM"), name);
+    if (school) {
+        if (!blank(school->address)) {
+            doc.gap(8);
+            doc.text(*school->address, style(12, false, Qt::AlignHCenter));
+        }
+        const bool phone = !blank(school->phoneNo);
+        const bool email = !blank(school->email);
+        if (phone || email) {
+            QString contact;
+            if (phone)
+                contact += QStringLiteral("Tel: ") + *school->phoneNo;
+            if (phone && email)
+                contact += QStringLiteral(" | ");
+            if (email)
+                contact += QStringLiteral("Email: ") + *school->email;
+            doc.gap(4);
+            doc.text(contact, style(12, false, Qt::AlignHCenter));
+        }
+    }
+    doc.gap(8);
+    doc.text(QStringLiteral("FEES PAYMENT RECEIPT"), style(18, true, Qt::AlignHCenter));
+    doc.endBox();
+
+    doc.gap(20);
+    doc.pair(QStringLiteral("Receipt No: ") + receipt.receiptNo,
+             QStringLiteral("Date: ") + receipt.paymentDate.date().toString(QStringLiteral("dd/MM/yyyy")),
+             style(14, true));
+    doc.gap(20);
+
+    // The student.
+    const ReceiptStudent& student = receipt.student;
+    doc.beginBox({12, 1, QColor(Qt::black), 0, QColor(0xE0, 0xE0, 0xE0)});
+    doc.text(QStringLiteral("STUDENT DETAILS"), style(14, true));
+    doc.gap(8);
+    doc.columns({QStringLiteral("Name: ") + student.firstName + QLatin1Char(' ') + student.lastName,
+                 QStringLiteral("Roll No: ") + student.rollNo.value_or(kNotAvailable)},
+                regular);
+    doc.gap(4);
+    doc.columns({QStringLiteral("Class: ") + student.className + QLatin1Char('-') + student.sectionName,
+                 QStringLiteral("Guardian: ") + student.guardianName.value_or(kNotAvailable)},
+                regular);
+    doc.endBox();
+    doc.gap(20);
+
+    // The payment.
+    doc.beginBox({12, 1, QColor(Qt::black), 0, QColor()});
+    doc.text(QStringLiteral("PAYMENT DETAILS"), style(14, true));
+    doc.gap(8);
+    if (!receipt.coversSeveralPayments()) {
+        feeLines(doc, {receipt.feesTypeName, receipt.categoryNames, receipt.paid, receipt.discount, receipt.fine},
+                 regular, regular, regular, {"Discount:", "Fine:"});
+    } else {
+        for (const FeesReceiptEntry& entry : receipt.entries) {
+            doc.beginBox({8, 1, QColor(0xE0, 0xE0, 0xE0), 4, QColor()});
+            feeLines(doc, entry, style(12, true), style(11), style(11), {"Discount Given:", "Fine Applied:"});
+            doc.endBox();
+            doc.gap(8);
+        }
+    }
+    doc.gap(12);
+    doc.rule(2, 16);
+    doc.gap(8);
+    doc.pair(QStringLiteral("Total Paid Amount:"), amountText(receipt.totalPaid()), style(14, true));
+    doc.endBox();
+
+    doc.gap(40);
+    doc.text(QStringLiteral("Authorized Signature: _________________"), style(12, false, Qt::AlignRight));
+    doc.gap(20);
+    doc.text(QStringLiteral("School Stamp"), style(12, false, Qt::AlignRight));
+    doc.gap(30);
+    doc.text(QStringLiteral("Thank you for your payment!"), style(14, true, Qt::AlignHCenter, true));
+    doc.gap(10);
+    doc.text(QStringLiteral("Please keep this receipt for your records"), style(10, false, Qt::AlignHCenter, true));
+    return doc.finish(page.height());
+}
+
+QString PdfService::feesReceiptFileName(const QString& receiptNo)
+{
+    return QStringLiteral("receipt_") + file_names::safe(receiptNo) + QStringLiteral(".pdf");
+}
+
+std::optional<SchoolInfo> PdfService::loadSchoolProfile()
+{
+    SchoolInfoProvider profile(m_db, m_clock);
+    profile.loadSchoolInfo();
+    return profile.schoolInfo();
+}
+
+std::optional<QString> PdfService::generateFeesReceipt(const FeesReceipt& receipt)
+{
+    qInfo().noquote() << "DEBUG: PdfService.generateFeesReceipt called";
+    qInfo().noquote() << "DEBUG: Student: " + studentText(receipt.student);
+    qInfo().noquote() << "DEBUG: Collection: " + receiptText(receipt);
+    qInfo().noquote() << "DEBUG: Multiple collections: " + entriesText(receipt.entries);
+
+    const std::optional<SchoolInfo> school = loadSchoolProfile();
+    qInfo().noquote() << "DEBUG: School info loaded: " + (school ? school->schoolName : QStringLiteral("null"));
+
+    const PlacedPage page = feesReceiptPage(receipt, school);
+    const QPageLayout layout = a4Portrait(kMarginPt);
+    qInfo().noquote() << "DEBUG: PDF document created, handing it to the share service";
+
+    const Result<QByteArray> bytes = pdfBytes(page, layout);
+    const Result<QString> shared = bytes ? m_output.share(bytes.value(), feesReceiptFileName(receipt.receiptNo))
+                                         : Result<QString>::failure(bytes.error());
+    if (!shared) {
+        qInfo().noquote() << "DEBUG: Share failed, trying layout: " + shared.error();
+        const Result<bool> printed = m_output.print(
+            [&page](QPainter& painter, const QRectF& pagePt) { page.paint(painter, pagePt); }, layout, QString());
+        if (!printed) {
+            qWarning().noquote() << "ERROR: Exception in PdfService.generateFeesReceipt: " + printed.error();
+            return printed.error();
+        }
+    }
+    qInfo().noquote() << "DEBUG: PDF generated and printed successfully";
+    return std::nullopt;
+}
+
+}  // namespace tessivo

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/database/values.h"
+#include "core/models/school_info.h"
+#include "core/services/document_layout.h"
+#include "core/utils/result.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tessivo {
+
+class Clock;
+class DatabaseHelper;
+class DocumentOutput;
+
+// The student as a fee receipt names them; a missing roll number or guardian prints "N/A".
+struct ReceiptStudent {
+    QString firstName;
+    QString lastName;
+    std::optional<QString> rollNo;
+    QString className;
+    QString sectionName;
+    std::optional<QString> guardianName;
+};
+
+// One fee of a receipt that covers several payments.
+struct FeesReceiptEntry {
+    std::optional<QString> feesTypeName;
+    QStringList categoryNames;
+    double paid = 0.0;
+    double discount = 0.0;
+    double fine = 0.0;
+};
+
+// What a fee receipt prints, read and checked once from the callers' maps, so that a page
+// that cannot be laid out is refused before anything is shown.
+struct FeesReceipt {
+    QString receiptNo;  // as passed: a stored number keeps its "_CAT" part
+    QDateTime paymentDate;
+    double paid = 0.0;
+    double discount = 0.0;
+    double fine = 0.0;
+    // The single-payment receipt's fee type and category names.
+    std::optional<QString> feesTypeName;
+    QStringList categoryNames;
+    // Not empty: the receipt lists these fees instead.
+    QList<FeesReceiptEntry> entries;
+    ReceiptStudent student;
+
+    bool coversSeveralPayments() const { return !entries.isEmpty(); }
+    // The money paid: the entries' paid amounts summed to the paisa, else the payment's own.
+    // Discounts and fines are printed but never counted in.
+    double totalPaid() const;
+};
+
+// The printed documents. It keeps no state: each document reads the school profile afresh.
+class PdfService {
+public:
+    // The margin of the fee receipt and the salary slip: 2 cm.
+    static constexpr qreal kMarginPt = 56.69;
+
+    PdfService(DatabaseHelper& db, const Clock& clock, DocumentOutput& output);
+
+    // The receipt of the five inputs. The collection's paid_amount, discount_amount and
+    // fine_amount count 0 when absent and must be numbers when present, payment_date must
+    // be stored date text, and the per-fee maps' amounts likewise; otherwise the error.
+    static Result<FeesReceipt> feesReceiptFrom(const std::optional<QStringList>& categoryNames, const Row& collection,
+                                               const std::optional<QString>& feesTypeName,
+                                               const std::optional<Rows>& multipleCollections, const Row& student);
+    // The receipt's one A4 page; `school` absent: the profile could not be read.
+    static PlacedPage feesReceiptPage(const FeesReceipt& receipt, const std::optional<SchoolInfo>& school);
+    // "receipt_" + the receipt number made safe for a file name + ".pdf".
+    static QString feesReceiptFileName(const QString& receiptNo);
+
+    // Lays the receipt out and shares it; when sharing fails, the print dialog. Gives the
+    // error, or nothing once the document was shared, printed or its printing cancelled.
+    std::optional<QString> generateFeesReceipt(const FeesReceipt& receipt);
+
+private:
+    // A new profile store, loaded for this document: none when the load failed.
+    std::optional<SchoolInfo> loadSchoolProfile();
+
+    DatabaseHelper& m_db;
+    const Clock& m_clock;
+    DocumentOutput& m_output;
+};
+
+}  // namespace tessivo

@@ -1,0 +1,217 @@
+#include "core/services/document_layout.h"
+#include "support/gui/fake_document_output.h"
+#include "support/pdf_reading.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tessivo;
+using namespace tessivo::test;
+
+namespace {
+
+const QPageLayout kPage = a4Portrait(56.69);
+
+qreal contentWidth()
+{
+    return kPage.paintRect(QPageLayout::Point).width();
+}
+
+qreal contentHeight()
+{
+    return kPage.paintRect(QPageLayout::Point).height();
+}
+
+QString writePdf(const QTemporaryDir& dir, const PlacedPage& page, const QString& name = QStringLiteral("page.pdf"))
+{
+    const Result<QByteArray> bytes = pdfBytes(page, kPage);
+    if (!bytes) {
+        qWarning("%s", qPrintable(bytes.error()));
+        return {};
+    }
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.value()) != bytes.value().size())
+        return {};
+    return path;
+}
+
+const PdfWord* findWord(const QList<PdfWord>& words, const QString& text)
+{
+    for (const PdfWord& word : words) {
+        if (word.text == text)
+            return &word;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The document layer: placing in points, wrapping, boxes, the fit onto one page, and the
+// PDF it gives, read back with poppler's tools.
+class TestDocumentLayout : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void longTextWrapsInsideItsBoxAndKeepsEveryWord();
+    void pairPutsTheAmountAtTheRightEdgeOfTheBox();
+    void boxesEncloseTheirContent();
+    void tallContentIsScaledUniformlyOntoOnePage();
+    void pdfIsOneA4PageWithBothFontsEmbeddedForTheRupeeSign();
+    void textKeepsItsSizeOnAHighResolutionPrinter();
+};
+
+void TestDocumentLayout::longTextWrapsInsideItsBoxAndKeepsEveryWord()
+{
+    DocumentBuilder doc(200);
+    doc.beginBox({10, 1, QColor(Qt::black), 0, QColor()});
+    const QString text = QStringLiteral("Plot 12, Lakeside Road, Near the Old Water Tank, Sector Nine, Chandigarh 160009");
+    doc.text(text, TextStyle{});
+    doc.endBox();
+    const PlacedPage page = doc.finish(1000);
+
+    const QStringList lines = page.lines();
+    QVERIFY2(lines.size() >= 3, qPrintable(lines.join(QLatin1Char('|'))));
+    QCOMPARE(lines.join(QLatin1Char(' ')), text);
+    for (const PlacedPage::Item& item : page.items()) {
+        if (item.kind != PlacedPage::Item::Kind::Text)
+            continue;
+        QVERIFY(item.rect.left() >= 11 - 0.01);
+        QVERIFY2(item.rect.right() <= 189 + 0.01, qPrintable(item.text));
+    }
+    QCOMPARE(page.scale(), 1.0);
+}
+
+void TestDocumentLayout::pairPutsTheAmountAtTheRightEdgeOfTheBox()
+{
+    QTemporaryDir dir;
+    DocumentBuilder doc(contentWidth());
+    doc.beginBox({12, 1, QColor(Qt::black), 0, QColor()});
+    doc.pair(QStringLiteral("Paid Amount:"), QStringLiteral("1500.00"), TextStyle{});
+    doc.endBox();
+    const QString path = writePdf(dir, doc.finish(contentHeight()));
+    const QList<PdfWord> words = pdfWords(path);
+    const PdfWord* label = findWord(words, QStringLiteral("Amount:"));
+    const PdfWord* amount = findWord(words, QStringLiteral("1500.00"));
+    QVERIFY(label && amount);
+    // The box's inner edge on the page: the margin, the border and the padding.
+    const qreal innerRight = 56.69 + contentWidth() - 13;
+    QVERIFY2(qAbs(amount->box.right() - innerRight) < 1.5, qPrintable(QString::number(amount->box.right())));
+    QVERIFY(qAbs(findWord(words, QStringLiteral("Paid"))->box.left() - (56.69 + 13)) < 1.5);
+    QVERIFY(qAbs(label->box.top() - amount->box.top()) < 0.5);
+}
+
+void TestDocumentLayout::boxesEncloseTheirContent()
+{
+    DocumentBuilder doc(300);
+    doc.gap(20);
+    doc.beginBox({16, 2, QColor(Qt::black), 8, QColor()});
+    doc.text(QStringLiteral("School"), TextStyle{24, true});
+    doc.beginBox({8, 1, QColor(0xE0, 0xE0, 0xE0), 4, QColor()});
+    doc.text(QStringLiteral("Inner"), TextStyle{});
+    doc.endBox();
+    doc.endBox();
+    doc.rule(2, 16);
+    const PlacedPage page = doc.finish(1000);
+
+    QList<QRectF> boxes;
+    QList<QRectF> texts;
+    QRectF rule;
+    for (const PlacedPage::Item& item : page.items()) {
+        if (item.kind == PlacedPage::Item::Kind::Box)
+            boxes << item.rect;
+        else if (item.kind == PlacedPage::Item::Kind::Text)
+            texts << item.rect;
+        else
+            rule = item.rect;
+    }
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.at(0).top(), 20.0);
+    QCOMPARE(boxes.at(0).width(), 300.0);
+    QVERIFY(boxes.at(0).contains(boxes.at(1)));
+    QCOMPARE(boxes.at(1).left(), 18.0);
+    QVERIFY(boxes.at(0).contains(texts.at(0)));
+    QVERIFY(boxes.at(1).contains(texts.at(1)));
+    // The rule's band follows the outer box.
+    QCOMPARE(rule.top(), boxes.at(0).bottom() + 7);
+    QCOMPARE(rule.height(), 2.0);
+    QCOMPARE(page.contentHeightPt(), boxes.at(0).bottom() + 16);
+}
+
+void TestDocumentLayout::tallContentIsScaledUniformlyOntoOnePage()
+{
+    QTemporaryDir dir;
+    DocumentBuilder doc(contentWidth());
+    for (int i = 1; i <= 80; ++i)
+        doc.pair(QStringLiteral("Line %1").arg(i), QStringLiteral("%1.00").arg(i * 100), TextStyle{14});
+    const PlacedPage page = doc.finish(contentHeight());
+    QVERIFY(page.contentHeightPt() > contentHeight() * 1.5);
+    QCOMPARE(page.scale(), contentHeight() / page.contentHeightPt());
+
+    const QString path = writePdf(dir, page);
+    QCOMPARE(pdfPageCount(path), 1);
+    const QList<PdfWord> words = pdfWords(path);
+    const PdfWord* last = findWord(words, QStringLiteral("8000.00"));
+    const PdfWord* first = findWord(words, QStringLiteral("100.00"));
+    QVERIFY(first && last);
+    // Nothing is cut: the last line ends above the bottom margin.
+    QVERIFY2(last->box.bottom() <= 841.89 - 56.69 + 0.5, qPrintable(QString::number(last->box.bottom())));
+    QVERIFY(first->box.top() >= 56.69 - 0.5);
+    // One scale for both directions: the text is as much narrower as it is shorter, and
+    // the scaled column stands centred between the margins.
+    const qreal glyphHeight = first->box.height();
+    QVERIFY2(glyphHeight < 14 * page.scale() * 1.3 && glyphHeight > 14 * page.scale() * 0.8,
+             qPrintable(QString::number(glyphHeight)));
+    const qreal scaledWidth = contentWidth() * page.scale();
+    const qreal expectedRight = 56.69 + (contentWidth() + scaledWidth) / 2;
+    QVERIFY2(qAbs(last->box.right() - expectedRight) < 1.5, qPrintable(QString::number(last->box.right())));
+}
+
+void TestDocumentLayout::pdfIsOneA4PageWithBothFontsEmbeddedForTheRupeeSign()
+{
+    QTemporaryDir dir;
+    DocumentBuilder plain(contentWidth());
+    plain.text(QStringLiteral("Fees Payment Receipt"), TextStyle{});
+    const QString plainPath = writePdf(dir, plain.finish(contentHeight()), QStringLiteral("plain.pdf"));
+    QCOMPARE(pdfPageCount(plainPath), 1);
+    QCOMPARE(pdfFonts(plainPath), QStringList{QStringLiteral("LiberationSans emb")});
+
+    DocumentBuilder rupee(contentWidth());
+    rupee.text(QString::fromUtf8("AMOUNT (₹)"), TextStyle{12, true});
+    const QString rupeePath = writePdf(dir, rupee.finish(contentHeight()), QStringLiteral("rupee.pdf"));
+    QVERIFY(pdfText(rupeePath).contains(QString::fromUtf8("AMOUNT (₹)")));
+    const QStringList fonts = pdfFonts(rupeePath);
+    QVERIFY2(fonts.contains(QStringLiteral("LiberationSans-Bold emb")), qPrintable(fonts.join(QLatin1Char('|'))));
+    QVERIFY2(fonts.contains(QStringLiteral("DejaVuSans-Bold emb")), qPrintable(fonts.join(QLatin1Char('|'))));
+}
+
+void TestDocumentLayout::textKeepsItsSizeOnAHighResolutionPrinter()
+{
+    DocumentBuilder doc(contentWidth());
+    doc.text(QStringLiteral("Receipt"), TextStyle{24, true});
+    doc.pair(QStringLiteral("Total:"), QStringLiteral("1500.00"), TextStyle{14});
+    const PlacedPage page = doc.finish(contentHeight());
+
+    QTemporaryDir dir;
+    const QList<PdfWord> screen = pdfWords(writePdf(dir, page));
+    FakeDocumentOutput printer;
+    const Result<bool> printed = printer.print(
+        [&page](QPainter& painter, const QRectF& pagePt) { page.paint(painter, pagePt); }, kPage, QString());
+    QVERIFY(printed && printed.value());
+    const QList<PdfWord> paper = pdfWords(printer.lastFile());
+
+    QCOMPARE(paper.size(), screen.size());
+    for (qsizetype i = 0; i < paper.size(); ++i) {
+        QCOMPARE(paper.at(i).text, screen.at(i).text);
+        QVERIFY2(qAbs(paper.at(i).box.top() - screen.at(i).box.top()) < 1.0, qPrintable(paper.at(i).text));
+        QVERIFY2(qAbs(paper.at(i).box.height() - screen.at(i).box.height()) < 1.0, qPrintable(paper.at(i).text));
+        QVERIFY2(qAbs(paper.at(i).box.right() - screen.at(i).box.right()) < 1.5, qPrintable(paper.at(i).text));
+    }
+}
+
+QTEST_MAIN(TestDocumentLayout)
+#include "tst_document_layout.moc"

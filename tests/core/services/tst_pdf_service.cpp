@@ -1,0 +1,356 @@
+#include "core/platform/clock.h"
+#include "core/services/pdf_service.h"
+#include "support/fixture.h"
+#include "support/gui/fake_document_output.h"
+#include "support/pdf_reading.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace tessivo;
+using namespace tessivo::test;
+
+namespace {
+
+const Row kStudent{{QStringLiteral("first_name"), QStringLiteral("Asha")},
+                   {QStringLiteral("last_name"), QStringLiteral("Rao")},
+                   {QStringLiteral("roll_no"), QStringLiteral("007")},
+                   {QStringLiteral("class_name"), QStringLiteral("LKG")},
+                   {QStringLiteral("section_name"), QStringLiteral("A")},
+                   {QStringLiteral("guardian_name"), QStringLiteral("Ravi Rao")}};
+
+Row payment(const QString& receiptNo, double paid, double discount = 0, double fine = 0)
+{
+    return {{QStringLiteral("receipt_no"), receiptNo},
+            {QStringLiteral("payment_date"), QStringLiteral("2024-06-05T10:15:00.000")},
+            {QStringLiteral("paid_amount"), paid},
+            {QStringLiteral("discount_amount"), discount},
+            {QStringLiteral("fine_amount"), fine}};
+}
+
+Row fee(const QString& type, const QStringList& categories, double paid, double discount = 0, double fine = 0)
+{
+    return {{QStringLiteral("fees_type_name"), type},
+            {QStringLiteral("category_names"), categories},
+            {QStringLiteral("paid_amount"), paid},
+            {QStringLiteral("discount_amount"), discount},
+            {QStringLiteral("fine_amount"), fine}};
+}
+
+// A line of the page's text whose blanks between words may be any run of blanks.
+bool hasLine(const QString& text, const QString& words)
+{
+    QString pattern = QRegularExpression::escape(words);
+    pattern.replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
+    return QRegularExpression(QStringLiteral("^\\s*") + pattern + QStringLiteral("\\s*$"),
+                              QRegularExpression::MultilineOption)
+        .match(text)
+        .hasMatch();
+}
+
+}  // namespace
+
+// The fee receipt as the user receives it: laid out from the callers' maps, shared as a
+// one-page PDF (or printed when sharing fails), read back with pdftotext and pdffonts.
+class TestPdfService : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void singlePaymentOfFifteenHundred();
+    void singlePaymentWithDiscountAndFine();
+    void severalPaymentsListEachFeeAndTheirTotal();
+    void twelveFeesStayOnOnePage();
+    void schoolHeader_data();
+    void schoolHeader();
+    void rupeeSignPrintsWithBothFontsEmbedded();
+    void missingRollNumberAndGuardianRead_NA();
+    void aFailedShareIsPrintedWithTheSameText();
+    void printFailuresAndCancels();
+    void inputsThatCannotBeLaidOutFailBeforeAnyOutput_data();
+    void inputsThatCannotBeLaidOutFailBeforeAnyOutput();
+    void fileNameFromDataIsSafe();
+
+private:
+    // The receipt made from these inputs, shared; its text (empty when it failed).
+    QString shareReceipt(const std::optional<QStringList>& categoryNames, const Row& collection,
+                         const std::optional<QString>& feesTypeName, const std::optional<Rows>& fees = std::nullopt,
+                         const Row& student = kStudent);
+    void setSchool(const QString& name, const QVariant& address, const QVariant& phone, const QVariant& email);
+
+    std::unique_ptr<DbFixture> m_data;
+    std::unique_ptr<FakeDocumentOutput> m_output;
+    std::unique_ptr<PdfService> m_pdf;
+};
+
+void TestPdfService::init()
+{
+    m_data = std::make_unique<DbFixture>();
+    m_output = std::make_unique<FakeDocumentOutput>();
+    m_pdf = std::make_unique<PdfService>(m_data->db(), m_data->clock(), *m_output);
+}
+
+QString TestPdfService::shareReceipt(const std::optional<QStringList>& categoryNames, const Row& collection,
+                                     const std::optional<QString>& feesTypeName, const std::optional<Rows>& fees,
+                                     const Row& student)
+{
+    const Result<FeesReceipt> receipt = PdfService::feesReceiptFrom(categoryNames, collection, feesTypeName, fees, student);
+    if (!receipt) {
+        qWarning("%s", qPrintable(receipt.error()));
+        return {};
+    }
+    const std::optional<QString> error = m_pdf->generateFeesReceipt(receipt.value());
+    if (error) {
+        qWarning("%s", qPrintable(*error));
+        return {};
+    }
+    if (pdfPageCount(m_output->lastFile()) != 1) {
+        qWarning("the receipt is not one page");
+        return {};
+    }
+    return pdfText(m_output->lastFile());
+}
+
+void TestPdfService::setSchool(const QString& name, const QVariant& address, const QVariant& phone,
+                               const QVariant& email)
+{
+    m_data->db().rawQuery(QStringLiteral("INSERT INTO school_info (school_name, address, phone_no, email, created_at,"
+                                         " updated_at) VALUES (?, ?, ?, ?, '2024-01-01T00:00:00.000',"
+                                         " '2024-01-01T00:00:00.000')"),
+                          {name, address, phone, email});
+}
+
+void TestPdfService::singlePaymentOfFifteenHundred()
+{
+    const QString text = shareReceipt(std::nullopt, payment(QStringLiteral("RCP012_CAT4"), 1500), std::nullopt);
+    QCOMPARE(m_output->shares().size(), 1);
+    QCOMPARE(m_output->shares().first().fileName, QStringLiteral("receipt_RCP012_CAT4.pdf"));
+    QVERIFY(m_output->prints().isEmpty());
+
+    QVERIFY2(hasLine(text, QStringLiteral("My School")), qPrintable(text));
+    QVERIFY(hasLine(text, QStringLiteral("FEES PAYMENT RECEIPT")));
+    QVERIFY(hasLine(text, QStringLiteral("Receipt No: RCP012_CAT4 Date: 05/06/2024")));
+    QVERIFY(hasLine(text, QStringLiteral("Name: Asha Rao Roll No: 007")));
+    QVERIFY(hasLine(text, QStringLiteral("Class: LKG-A Guardian: Ravi Rao")));
+    QVERIFY(hasLine(text, QStringLiteral("Fees Type: N/A")));
+    QVERIFY(hasLine(text, QStringLiteral("Paid Amount: 1500.00")));
+    QVERIFY(hasLine(text, QStringLiteral("Total Paid Amount: 1500.00")));
+    QVERIFY(hasLine(text, QStringLiteral("Authorized Signature: _________________")));
+    QVERIFY(hasLine(text, QStringLiteral("School Stamp")));
+    QVERIFY(hasLine(text, QStringLiteral("Thank you for your payment!")));
+    QVERIFY(hasLine(text, QStringLiteral("Please keep this receipt for your records")));
+    QVERIFY(!text.contains(QStringLiteral("Discount")));
+    QVERIFY(!text.contains(QStringLiteral("Fine")));
+    QVERIFY(!text.contains(QStringLiteral("Categories:")));
+    QVERIFY(!text.contains(QStringLiteral("Tel:")));
+}
+
+void TestPdfService::singlePaymentWithDiscountAndFine()
+{
+    const QString text = shareReceipt(QStringList{QStringLiteral("January")},
+                                      payment(QStringLiteral("RCP003_CAT1"), 800, 100, 50), QStringLiteral("Tuition Fees"));
+    QVERIFY2(hasLine(text, QStringLiteral("Fees Type: Tuition Fees")), qPrintable(text));
+    QVERIFY(hasLine(text, QStringLiteral("Categories: January")));
+    QVERIFY(hasLine(text, QStringLiteral("Paid Amount: 800.00")));
+    QVERIFY(hasLine(text, QStringLiteral("Discount: 100.00")));
+    QVERIFY(hasLine(text, QStringLiteral("Fine: 50.00")));
+    // The total is the money paid: discounts and fines are not counted in.
+    QVERIFY(hasLine(text, QStringLiteral("Total Paid Amount: 800.00")));
+}
+
+void TestPdfService::severalPaymentsListEachFeeAndTheirTotal()
+{
+    const Rows fees{fee(QStringLiteral("Tuition Fees"), {QStringLiteral("March")}, 500),
+                    fee(QStringLiteral("Tuition Fees"), {QStringLiteral("February")}, 300, 20, 0),
+                    fee(QStringLiteral("Transport Fees"), {}, 200.10, 0, 15)};
+    const QString text = shareReceipt(QStringList{QStringLiteral("Ignored")}, payment(QStringLiteral("RCP007"), 999),
+                                      QStringLiteral("Ignored Type"), fees);
+    QCOMPARE(m_output->shares().first().fileName, QStringLiteral("receipt_RCP007.pdf"));
+    QVERIFY2(hasLine(text, QStringLiteral("Receipt No: RCP007 Date: 05/06/2024")), qPrintable(text));
+    QCOMPARE(text.count(QStringLiteral("Fees Type: ")), 3);
+    // In list order.
+    const qsizetype march = text.indexOf(QStringLiteral("Categories: March"));
+    const qsizetype february = text.indexOf(QStringLiteral("Categories: February"));
+    const qsizetype transport = text.indexOf(QStringLiteral("Fees Type: Transport Fees"));
+    QVERIFY(march >= 0 && march < february && february < transport);
+    QVERIFY(hasLine(text, QStringLiteral("Paid Amount: 200.10")));
+    QVERIFY(hasLine(text, QStringLiteral("Discount Given: 20.00")));
+    QVERIFY(hasLine(text, QStringLiteral("Fine Applied: 15.00")));
+    QVERIFY(hasLine(text, QStringLiteral("Total Paid Amount: 1000.10")));
+    QVERIFY(!text.contains(QStringLiteral("Ignored")));
+    QVERIFY(!text.contains(QStringLiteral("999")));
+    QVERIFY(!hasLine(text, QStringLiteral("Discount: 20.00")));
+}
+
+void TestPdfService::twelveFeesStayOnOnePage()
+{
+    const QStringList months{"January", "February", "March",     "April",   "May",      "June",
+                             "July",    "August",   "September", "October", "November", "December"};
+    Rows fees;
+    for (const QString& month : months)
+        fees << fee(QStringLiteral("Tuition Fees"), {month}, 1250.50, 10, 5);
+    const QString text = shareReceipt(std::nullopt, payment(QStringLiteral("RCP100"), 0), std::nullopt, fees);
+    QCOMPARE(pdfPageCount(m_output->lastFile()), 1);
+    for (const QString& month : months)
+        QVERIFY2(hasLine(text, QStringLiteral("Categories: ") + month), qPrintable(month));
+    QCOMPARE(text.count(QStringLiteral("Paid Amount: ")) - text.count(QStringLiteral("Total Paid Amount: ")), 12);
+    QVERIFY(hasLine(text, QStringLiteral("Total Paid Amount: 15006.00")));
+    QVERIFY(hasLine(text, QStringLiteral("Please keep this receipt for your records")));
+}
+
+void TestPdfService::schoolHeader_data()
+{
+    QTest::addColumn<int>("profile");  // 0 failing, 1 none stored, 2 stored
+    QTest::addColumn<QVariant>("address");
+    QTest::addColumn<QVariant>("phone");
+    QTest::addColumn<QVariant>("email");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("contact");
+
+    const QVariant none;
+    QTest::newRow("profile cannot be read") << 0 << none << none << none << "KESTROVA SYSTEM" << "";
+    QTest::newRow("no profile stored") << 1 << none << none << none << "My School" << "";
+    QTest::newRow("phone only") << 2 << QVariant(QString()) << QVariant(QStringLiteral("98765 43210")) << QVariant(QString())
+                                << "Green Valley School" << "Tel: 98765 43210";
+    QTest::newRow("e-mail only") << 2 << none << none << QVariant(QStringLiteral("office@gv.edu"))
+                                 << "Green Valley School" << "Email: office@gv.edu";
+    QTest::newRow("both") << 2 << QVariant(QStringLiteral("12 Hill Road, Shimla"))
+                          << QVariant(QStringLiteral("98765 43210")) << QVariant(QStringLiteral("office@gv.edu"))
+                          << "Green Valley School" << "Tel: 98765 43210 | Email: office@gv.edu";
+}
+
+void TestPdfService::schoolHeader()
+{
+    QFETCH(int, profile);
+    QFETCH(QVariant, address);
+    QFETCH(QVariant, phone);
+    QFETCH(QVariant, email);
+    QFETCH(QString, name);
+    QFETCH(QString, contact);
+    if (profile == 0)
+        m_data->db().rawQuery(QStringLiteral("DROP TABLE school_info"));
+    else if (profile == 2)
+        setSchool(name, address, phone, email);
+
+    const QString text = shareReceipt(std::nullopt, payment(QStringLiteral("RCP001_CAT1"), 100), std::nullopt);
+    QVERIFY2(hasLine(text, name), qPrintable(text));
+    if (contact.isEmpty())
+        QVERIFY(!text.contains(QStringLiteral("Tel:")) && !text.contains(QStringLiteral("Email:")));
+    else
+        QVERIFY2(hasLine(text, contact), qPrintable(text));
+    if (!contact.contains(QLatin1Char('|')))
+        QVERIFY(!text.contains(QLatin1Char('|')));
+    if (address.toString().isEmpty()) {
+        // The name, then straight the contact line or the title.
+        const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const qsizetype at = lines.indexOf(QRegularExpression(QStringLiteral("^\\s*") + name + QStringLiteral("\\s*$")));
+        QVERIFY(at >= 0);
+        QVERIFY2(lines.at(at + 1).contains(contact.isEmpty() ? QStringLiteral("FEES PAYMENT RECEIPT") : contact),
+                 qPrintable(lines.at(at + 1)));
+    } else {
+        QVERIFY(hasLine(text, address.toString()));
+    }
+}
+
+void TestPdfService::rupeeSignPrintsWithBothFontsEmbedded()
+{
+    setSchool(QStringLiteral("Green Valley School"), QString::fromUtf8("Fees from ₹500, Shimla"), QVariant(), QVariant());
+    const QString text = shareReceipt(std::nullopt, payment(QStringLiteral("RCP001_CAT1"), 100), std::nullopt);
+    QVERIFY2(hasLine(text, QString::fromUtf8("Fees from ₹500, Shimla")), qPrintable(text));
+    const QStringList fonts = pdfFonts(m_output->lastFile());
+    QVERIFY2(fonts.contains(QStringLiteral("LiberationSans emb")), qPrintable(fonts.join(QLatin1Char('|'))));
+    QVERIFY2(fonts.contains(QStringLiteral("DejaVuSans emb")), qPrintable(fonts.join(QLatin1Char('|'))));
+    for (const QString& font : fonts)
+        QVERIFY2(font.endsWith(QStringLiteral(" emb")), qPrintable(font));
+}
+
+void TestPdfService::missingRollNumberAndGuardianRead_NA()
+{
+    Row student = kStudent;
+    student.remove(QStringLiteral("roll_no"));
+    student.insert(QStringLiteral("guardian_name"), QVariant());
+    const QString text = shareReceipt(std::nullopt, payment(QStringLiteral("RCP001_CAT1"), 100), std::nullopt,
+                                      std::nullopt, student);
+    QVERIFY2(hasLine(text, QStringLiteral("Name: Asha Rao Roll No: N/A")), qPrintable(text));
+    QVERIFY(hasLine(text, QStringLiteral("Class: LKG-A Guardian: N/A")));
+}
+
+void TestPdfService::aFailedShareIsPrintedWithTheSameText()
+{
+    const Row collection = payment(QStringLiteral("RCP005_CAT2"), 800, 100, 50);
+    const QString shared = shareReceipt(QStringList{QStringLiteral("February")}, collection, QStringLiteral("Tuition Fees"));
+    QVERIFY(!shared.isEmpty());
+
+    m_output->failShares(QStringLiteral("no viewer"));
+    const QString printed = shareReceipt(QStringList{QStringLiteral("February")}, collection, QStringLiteral("Tuition Fees"));
+    QCOMPARE(m_output->shares().size(), 2);
+    QCOMPARE(m_output->prints().size(), 1);
+    QCOMPARE(m_output->prints().first().layout.pageSize().id(), QPageSize::A4);
+    QCOMPARE(m_output->prints().first().layout.margins(QPageLayout::Point).left(), PdfService::kMarginPt);
+    QCOMPARE(printed, shared);
+}
+
+void TestPdfService::printFailuresAndCancels()
+{
+    const Result<FeesReceipt> receipt = PdfService::feesReceiptFrom(
+        std::nullopt, payment(QStringLiteral("RCP005_CAT2"), 800), std::nullopt, std::nullopt, kStudent);
+    QVERIFY(receipt);
+    m_output->failShares(QStringLiteral("no viewer"));
+    m_output->cancelPrints(true);
+    QVERIFY(!m_pdf->generateFeesReceipt(receipt.value()).has_value());
+    m_output->cancelPrints(false);
+    m_output->failPrints(QStringLiteral("printer offline"));
+    QCOMPARE(m_pdf->generateFeesReceipt(receipt.value()).value_or(QString()), QStringLiteral("printer offline"));
+    QCOMPARE(m_output->prints().size(), 2);
+}
+
+void TestPdfService::inputsThatCannotBeLaidOutFailBeforeAnyOutput_data()
+{
+    QTest::addColumn<Row>("collection");
+    QTest::addColumn<Rows>("fees");
+    QTest::addColumn<QString>("error");
+
+    const Row good = payment(QStringLiteral("RCP001_CAT1"), 100);
+    Row textAmount = good;
+    textAmount.insert(QStringLiteral("paid_amount"), QStringLiteral("100"));
+    Row nan = good;
+    nan.insert(QStringLiteral("fine_amount"), std::numeric_limits<double>::quiet_NaN());
+    Row badDate = good;
+    badDate.insert(QStringLiteral("payment_date"), QStringLiteral("yesterday"));
+    Row noDate = good;
+    noDate.remove(QStringLiteral("payment_date"));
+    Row badFee = fee(QStringLiteral("Tuition Fees"), {}, 100);
+    badFee.insert(QStringLiteral("discount_amount"), QStringLiteral("ten"));
+
+    QTest::newRow("paid amount as text") << textAmount << Rows() << "paid_amount is not a number: 100";
+    QTest::newRow("fine not finite") << nan << Rows() << "fine_amount is not a number: nan";
+    QTest::newRow("payment date not a date") << badDate << Rows() << "payment_date is not a date: yesterday";
+    QTest::newRow("no payment date") << noDate << Rows() << "payment_date is not a date: ";
+    QTest::newRow("a fee's discount as text") << good << Rows{fee(QStringLiteral("A"), {}, 1), badFee}
+                                              << "discount_amount is not a number: ten";
+}
+
+void TestPdfService::inputsThatCannotBeLaidOutFailBeforeAnyOutput()
+{
+    QFETCH(Row, collection);
+    QFETCH(Rows, fees);
+    QFETCH(QString, error);
+    const Result<FeesReceipt> receipt = PdfService::feesReceiptFrom(
+        std::nullopt, collection, std::nullopt, fees.isEmpty() ? std::nullopt : std::optional(fees), kStudent);
+    QVERIFY(!receipt);
+    QCOMPARE(receipt.error(), error);
+}
+
+void TestPdfService::fileNameFromDataIsSafe()
+{
+    QCOMPARE(PdfService::feesReceiptFileName(QStringLiteral("RCP012_CAT4")), QStringLiteral("receipt_RCP012_CAT4.pdf"));
+    shareReceipt(std::nullopt, payment(QStringLiteral("../x"), 100), std::nullopt);
+    QCOMPARE(m_output->shares().size(), 1);
+    QCOMPARE(m_output->shares().first().fileName, QStringLiteral("receipt____x.pdf"));
+}
+
+QTEST_MAIN(TestPdfService)
+#include "tst_pdf_service.moc"

@@ -1,0 +1,61 @@
+#include "support/gui/fake_document_output.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace tessivo::test {
+
+FakeDocumentOutput::FakeDocumentOutput() = default;
+
+QString FakeDocumentOutput::lastFile() const
+{
+    return m_lastFile;
+}
+
+Result<QString> FakeDocumentOutput::share(const QByteArray& pdf, const QString& fileName)
+{
+    if (m_shareError) {
+        m_shares.append({fileName, pdf, QString()});
+        return Result<QString>::failure(*m_shareError);
+    }
+    const QString path = QDir(m_dir.path()).filePath(fileName);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return Result<QString>::failure(file.errorString());
+    file.close();
+    m_shares.append({fileName, pdf, path});
+    m_lastFile = path;
+    return Result<QString>::ok(path);
+}
+
+Result<bool> FakeDocumentOutput::print(const PaintPage& paint, const QPageLayout& layout, const QString& docName)
+{
+    if (m_printError) {
+        m_prints.append({docName, QString(), layout});
+        return Result<bool>::failure(*m_printError);
+    }
+    if (m_cancelPrints) {
+        m_prints.append({docName, QString(), layout});
+        return Result<bool>::ok(false);
+    }
+    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("printed_%1.pdf").arg(++m_printCount));
+    {
+        constexpr int kPrinterDpi = 1200;
+        QPdfWriter writer(path);
+        writer.setResolution(kPrinterDpi);
+        writer.setPageLayout(layout);
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return Result<bool>::failure(QStringLiteral("The fake printer could not be started"));
+        painter.scale(kPrinterDpi / 72.0, kPrinterDpi / 72.0);
+        paint(painter, QRectF(QPointF(0, 0), layout.paintRect(QPageLayout::Point).size()));
+        painter.end();
+    }
+    m_prints.append({docName, path, layout});
+    m_lastFile = path;
+    return Result<bool>::ok(true);
+}
+
+}  // namespace tessivo::test

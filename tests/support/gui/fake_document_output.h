@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/platform/document_output.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPageLayout>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <optional>
+
+namespace tessivo::test {
+
+// Takes documents as the desktop would, into a temporary folder of its own: every share
+// is recorded and written there; a print paints the page into a PDF file through a
+// painter scaled as a 1200 dpi printer's, so what reached "paper" can be read back.
+// Shares and prints fail, or prints are cancelled, on demand.
+class FakeDocumentOutput final : public DocumentOutput {
+public:
+    struct Share {
+        QString fileName;
+        QByteArray pdf;
+        QString path;  // empty for a share that was made to fail
+    };
+    struct Print {
+        QString docName;
+        QString path;  // empty for a cancelled or failed print
+        QPageLayout layout;
+    };
+
+    FakeDocumentOutput();
+
+    void failShares(std::optional<QString> error) { m_shareError = std::move(error); }
+    void failPrints(std::optional<QString> error) { m_printError = std::move(error); }
+    void cancelPrints(bool cancel) { m_cancelPrints = cancel; }
+
+    const QList<Share>& shares() const { return m_shares; }
+    const QList<Print>& prints() const { return m_prints; }
+    // The file of the last share or print that made one, or an empty text.
+    QString lastFile() const;
+    QString folder() const { return m_dir.path(); }
+
+    Result<QString> share(const QByteArray& pdf, const QString& fileName) override;
+    Result<bool> print(const PaintPage& paint, const QPageLayout& layout, const QString& docName) override;
+
+private:
+    QTemporaryDir m_dir;
+    std::optional<QString> m_shareError;
+    std::optional<QString> m_printError;
+    bool m_cancelPrints = false;
+    QList<Share> m_shares;
+    QList<Print> m_prints;
+    QString m_lastFile;
+    int m_printCount = 0;
+};
+
+}  // namespace tessivo::test
