@@ -12,6 +12,7 @@
 #include "modules/fees/screens/fees_master_screen.h"
 #include "modules/home/screens/dashboard_screen.h"
 #include "modules/home/screens/settings_screen.h"
+#include "modules/reports/screens/reports_main_screen.h"
 
 #include <QWidget>
 
@@ -85,7 +86,7 @@ void registerPages(PageRegistry& registry)
     registry.setHomePage(3, homeStandIn("FeesCollectionScreen", "Fees Collection"));
     registry.setHomePage(4, homeStandIn("StaffScreen", "Staff"));
     registry.setHomePage(5, [](AppContext& context, const SelectPage&) { return new ExpenseScreen(context); });
-    registry.setHomePage(6, homeStandIn("ReportsMainScreen", "Reports"));
+    registry.setHomePage(6, [](AppContext& context, const SelectPage&) { return new ReportsMainScreen(context); });
     registry.setHomePage(7, [](AppContext& context, const SelectPage&) { return new SettingsScreen(context); });
     registry.setHomePage(60, homeStandIn("DueFeesReportScreenStandalone", "Due Fees Report"));
     registry.setHomePage(61, homeStandIn("DailyFeeReportScreenStandalone", "Daily Fee Report"));
