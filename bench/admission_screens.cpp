@@ -1,5 +1,6 @@
 #include "admission_screens.h"
 
+#include "bench_seams.h"
 #include "large_school.h"
 #include "sql_scan.h"
 
@@ -40,23 +41,6 @@
 namespace tessivo::bench {
 
 namespace {
-
-class BenchPaths final : public AppPaths {
-public:
-    explicit BenchPaths(QString root) : m_root(std::move(root)) {}
-    QString databaseFile() const override { return QDir(m_root).filePath(QString::fromLatin1(kDatabaseFileName)); }
-    QString documentsDir() const override { return QDir(m_root).filePath(QStringLiteral("Documents")); }
-
-private:
-    QString m_root;
-};
-
-class NoFileDialogs final : public FileDialogs {
-public:
-    std::optional<QString> openImageFile(const QStringList&) override { return std::nullopt; }
-    std::optional<QString> pickFolder(const QString&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const QString&, const QString&, const QStringList&) override { return std::nullopt; }
-};
 
 // The pages with everything they are handed, in a window of the program's opening size.
 struct Shell {
