@@ -7,6 +7,7 @@
 #include "modules/academic/screens/sections_screen.h"
 #include "modules/admission/screens/admission_list_screen.h"
 #include "modules/admission/screens/student_promotion_screen.h"
+#include "modules/fees/screens/fees_collection_screen.h"
 #include "modules/home/screens/dashboard_screen.h"
 #include "modules/home/screens/settings_screen.h"
 
@@ -79,7 +80,7 @@ void registerPages(PageRegistry& registry)
     });
     registry.setHomePage(1, [](AppContext& context, const SelectPage&) { return new AdmissionListScreen(context); });
     registry.setHomePage(2, [](AppContext& context, const SelectPage&) { return new AcademicYearScreen(context); });
-    registry.setHomePage(3, homeStandIn("FeesCollectionScreen", "Fees Collection"));
+    registry.setHomePage(3, [](AppContext& context, const SelectPage&) { return new FeesCollectionScreen(context); });
     registry.setHomePage(4, homeStandIn("StaffScreen", "Staff"));
     registry.setHomePage(5, homeStandIn("ExpenseScreen", "Expenses"));
     registry.setHomePage(6, homeStandIn("ReportsMainScreen", "Reports"));
