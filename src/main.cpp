@@ -1,4 +1,3 @@
-#include "app/my_app.h"
 #include "app/school_management_app.h"
 #include "app/startup.h"
 #include "core/platform/app_paths.h"
@@ -16,12 +15,13 @@ int main(int argc, char* argv[])
 
     SchoolManagementApp root(std::make_unique<StandardAppPaths>(), std::make_unique<SystemClock>());
     // The database is open before any window is shown; without it the program cannot work.
-    QString error;
-    if (!root.openDatabase(&error)) {
-        QMessageBox::critical(nullptr, QString::fromLatin1(MyApp::kTitle),
-                              databaseOpenFailureText(root.database().path(), error));
-        return 1;
+    const StartupOutcome outcome = startProgram(root);
+    if (outcome.exitCode) {
+        if (outcome.isFailure)
+            QMessageBox::critical(nullptr, outcome.title, outcome.message);
+        else
+            QMessageBox::information(nullptr, outcome.title, outcome.message);
+        return *outcome.exitCode;
     }
-    root.showMainWindow();
     return application.exec();
 }

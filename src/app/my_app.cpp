@@ -9,6 +9,8 @@
 #include "core/widgets/window_drag_area.h"
 #include "modules/home/screens/home_screen.h"
 #include "shared/widgets/colors.h"
+#include "shared/widgets/focus_conventions.h"
+#include "shared/widgets/wheel_guard.h"
 
 #include <QApplication>
 #include <QFile>
@@ -99,6 +101,10 @@ void MyApp::applyTheme(QApplication& application)
     application.setPalette(palette);
 
     application.setStyleSheet(themeStyleSheet());
+    // Part of how every page feels: the wheel scrolls it and never changes a choice, and
+    // Tab goes from control to control.
+    WheelGuard::guardApplication(application);
+    keepScrollAreasOutOfTabOrder(application);
 }
 
 QString MyApp::themeStyleSheet()

@@ -26,7 +26,7 @@ public:
     // Attaches the context's navigator to this page stack.
     MyApp(AppContext& context, const PageRegistry& pages, WindowControl& windowControl, QWidget* parent = nullptr);
 
-    // The font, palette and style sheet of the whole program.
+    // The font, palette and style sheet of the whole program, and its wheel and Tab conventions.
     static void applyTheme(QApplication& application);
     // resources/theme.qss with the named colours put in.
     static QString themeStyleSheet();

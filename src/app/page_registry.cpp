@@ -7,6 +7,8 @@
 #include "modules/academic/screens/sections_screen.h"
 #include "modules/admission/screens/admission_list_screen.h"
 #include "modules/admission/screens/student_promotion_screen.h"
+#include "modules/expense/screens/expense_category_screen.h"
+#include "modules/expense/screens/expense_screen.h"
 #include "modules/fees/screens/fees_collection_screen.h"
 #include "modules/home/screens/dashboard_screen.h"
 #include "modules/home/screens/settings_screen.h"
@@ -82,7 +84,7 @@ void registerPages(PageRegistry& registry)
     registry.setHomePage(2, [](AppContext& context, const SelectPage&) { return new AcademicYearScreen(context); });
     registry.setHomePage(3, [](AppContext& context, const SelectPage&) { return new FeesCollectionScreen(context); });
     registry.setHomePage(4, homeStandIn("StaffScreen", "Staff"));
-    registry.setHomePage(5, homeStandIn("ExpenseScreen", "Expenses"));
+    registry.setHomePage(5, [](AppContext& context, const SelectPage&) { return new ExpenseScreen(context); });
     registry.setHomePage(6, homeStandIn("ReportsMainScreen", "Reports"));
     registry.setHomePage(7, [](AppContext& context, const SelectPage&) { return new SettingsScreen(context); });
     registry.setHomePage(60, homeStandIn("DueFeesReportScreenStandalone", "Due Fees Report"));
@@ -98,7 +100,7 @@ void registerPages(PageRegistry& registry)
     registry.setRoutePage(QStringLiteral("/fees-collection"), collectionHistory);
     registry.setRoutePage(QStringLiteral("/payroll-generation"), routeStandIn("PayrollGenerationScreen", "Payroll"));
     registry.setRoutePage(QStringLiteral("/expense-categories"),
-                          routeStandIn("ExpenseCategoryScreen", "Expense Categories"));
+                          [](AppContext& context) { return new ExpenseCategoryScreen(context); });
     registry.setRoutePage(QStringLiteral("/student-promotion"),
                           [](AppContext& context) { return new StudentPromotionScreen(context); });
 

@@ -12,6 +12,9 @@
 #include "shared/widgets/message_bar.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 
 namespace tessivo {
 
@@ -27,16 +30,39 @@ SchoolManagementApp::SchoolManagementApp(std::unique_ptr<AppPaths> paths, std::u
 
 SchoolManagementApp::~SchoolManagementApp() = default;
 
-bool SchoolManagementApp::openDatabase(QString* error)
+QString SchoolManagementApp::lockFilePath() const
 {
+    return m_database.path() + QStringLiteral(".lock");
+}
+
+SchoolManagementApp::OpenResult SchoolManagementApp::openDatabase(QString* error)
+{
+    const auto failed = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return OpenResult::Failed;
+    };
+    if (!m_lock) {
+        // The lock lives beside the file, so the folder must be there before the open makes it.
+        const QString folder = QFileInfo(m_database.path()).absolutePath();
+        if (!QDir().mkpath(folder))
+            return failed(QStringLiteral("unable to create the folder %1").arg(folder));
+        auto lock = std::make_unique<QLockFile>(lockFilePath());
+        // Held for the whole run: only a lock whose process has died counts as stale.
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0)) {
+            if (lock->error() == QLockFile::LockFailedError)
+                return OpenResult::InUse;
+            return failed(QStringLiteral("unable to create the lock file %1").arg(lockFilePath()));
+        }
+        m_lock = std::move(lock);
+    }
     try {
         m_database.open();
         m_services = std::make_unique<AppServices>(m_database, *m_clock, *m_paths, *m_fileDialogs, *m_documents);
-        return true;
+        return OpenResult::Opened;
     } catch (const std::exception& failure) {
-        if (error)
-            *error = QString::fromUtf8(failure.what());
-        return false;
+        return failed(QString::fromUtf8(failure.what()));
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QLockFile;
+
 namespace tessivo {
 
 class AppPaths;
@@ -32,9 +34,17 @@ public:
     SchoolManagementApp(const SchoolManagementApp&) = delete;
     SchoolManagementApp& operator=(const SchoolManagementApp&) = delete;
 
-    // Opens (creating or upgrading) the database file. On failure gives false and
-    // SQLite's message in `error`; no window is built.
-    bool openDatabase(QString* error);
+    enum class OpenResult {
+        Opened,
+        // Another running copy of the program holds the database's lock file.
+        InUse,
+        Failed,
+    };
+    // Takes the lock file beside the database, then opens (creating or upgrading) the file.
+    // Failed gives the reason in `error`; no window is built and the file is untouched.
+    OpenResult openDatabase(QString* error);
+    // "school_management.db.lock" beside the database file.
+    QString lockFilePath() const;
     // Builds the window on the open database and shows it, focused.
     void showMainWindow();
 
@@ -51,6 +61,9 @@ public:
 private:
     std::unique_ptr<AppPaths> m_paths;
     std::unique_ptr<Clock> m_clock;
+    // One copy of the program per database: held from before the open until after the
+    // connection is closed.
+    std::unique_ptr<QLockFile> m_lock;
     DatabaseHelper m_database;
 
     std::unique_ptr<QtFileDialogs> m_fileDialogs;

@@ -1,5 +1,8 @@
 #include "app/startup.h"
 
+#include "app/my_app.h"
+#include "app/school_management_app.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QStyleFactory>
@@ -9,6 +12,23 @@ namespace tessivo {
 QString databaseOpenFailureText(const QString& path, const QString& error)
 {
     return QStringLiteral("The database could not be opened.\n") + path + QLatin1Char('\n') + error;
+}
+
+StartupOutcome startProgram(SchoolManagementApp& root)
+{
+    const QString title = QString::fromLatin1(MyApp::kTitle);
+    QString error;
+    switch (root.openDatabase(&error)) {
+    case SchoolManagementApp::OpenResult::InUse:
+        // Two copies would each judge duplicates against their own lists and race for receipt numbers.
+        return {0, title, QStringLiteral("Tessivo is already running with this database."), false};
+    case SchoolManagementApp::OpenResult::Failed:
+        return {1, title, databaseOpenFailureText(root.database().path(), error), true};
+    case SchoolManagementApp::OpenResult::Opened:
+        break;
+    }
+    root.showMainWindow();
+    return {};
 }
 
 void configureApplication()

@@ -123,17 +123,25 @@ void TestHomeNavigation::sidebarEntriesChoosePages_data()
     QTest::addColumn<bool>("openReports");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("key");  // 0: a click; else the key pressed on the focused entry
 
-    QTest::newRow("Admission") << "sidebarItem_1" << false << 1 << "AdmissionListScreen";
-    QTest::newRow("Academic") << "sidebarItem_2" << false << 2 << "AcademicYearScreen";
-    QTest::newRow("Fees") << "sidebarItem_3" << false << 3 << "FeesCollectionScreen";
-    QTest::newRow("Payroll") << "sidebarItem_4" << false << 4 << "StaffScreen";
-    QTest::newRow("Expenses") << "sidebarItem_5" << false << 5 << "ExpenseScreen";
-    QTest::newRow("Settings") << "sidebarItem_7" << false << 7 << "SettingsScreen";
-    QTest::newRow("Due Fees Report") << "sidebarSubItem_60" << true << 60 << "DueFeesReportScreenStandalone";
-    QTest::newRow("Daily Fee Report") << "sidebarSubItem_61" << true << 61 << "DailyFeeReportScreenStandalone";
+    QTest::newRow("Admission") << "sidebarItem_1" << false << 1 << "AdmissionListScreen" << 0;
+    QTest::newRow("Academic") << "sidebarItem_2" << false << 2 << "AcademicYearScreen" << 0;
+    QTest::newRow("Fees") << "sidebarItem_3" << false << 3 << "FeesCollectionScreen" << 0;
+    QTest::newRow("Payroll") << "sidebarItem_4" << false << 4 << "StaffScreen" << 0;
+    QTest::newRow("Expenses") << "sidebarItem_5" << false << 5 << "ExpenseScreen" << 0;
+    QTest::newRow("Settings") << "sidebarItem_7" << false << 7 << "SettingsScreen" << 0;
+    QTest::newRow("Due Fees Report") << "sidebarSubItem_60" << true << 60 << "DueFeesReportScreenStandalone" << 0;
+    QTest::newRow("Daily Fee Report") << "sidebarSubItem_61" << true << 61 << "DailyFeeReportScreenStandalone" << 0;
     QTest::newRow("Monthly Collection") << "sidebarSubItem_62" << true << 62
-                                        << "MonthlyFeesCollectionReportScreenStandalone";
+                                        << "MonthlyFeesCollectionReportScreenStandalone" << 0;
+    QTest::newRow("Admission by Enter") << "sidebarItem_1" << false << 1 << "AdmissionListScreen"
+                                        << int(Qt::Key_Return);
+    QTest::newRow("Settings by keypad Enter") << "sidebarItem_7" << false << 7 << "SettingsScreen"
+                                              << int(Qt::Key_Enter);
+    QTest::newRow("Academic by Space") << "sidebarItem_2" << false << 2 << "AcademicYearScreen" << int(Qt::Key_Space);
+    QTest::newRow("Daily Fee Report by Enter") << "sidebarSubItem_61" << true << 61
+                                               << "DailyFeeReportScreenStandalone" << int(Qt::Key_Return);
 }
 
 void TestHomeNavigation::sidebarEntriesChoosePages()
@@ -142,13 +150,20 @@ void TestHomeNavigation::sidebarEntriesChoosePages()
     QFETCH(bool, openReports);
     QFETCH(int, index);
     QFETCH(QString, page);
+    QFETCH(int, key);
 
     if (openReports)
         toggleReports();
     SidebarEntryButton* button = this->entry(entry);
     QVERIFY(button);
     QTRY_VERIFY(button->isVisible());
-    m_shell->click(button);
+    if (key == 0) {
+        m_shell->click(button);
+    } else {
+        QApplication::setActiveWindow(&m_shell->window);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    }
     QCOMPARE(m_shell->home().selectedIndex(), index);
     QCOMPARE(m_shell->home().currentPage()->objectName(), page);
     QVERIFY(button->isHighlighted());

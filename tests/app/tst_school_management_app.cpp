@@ -25,7 +25,7 @@ void TestSchoolManagementApp::startsIntoTheHomeScreen()
     QTemporaryDir dir;
     SchoolManagementApp root(std::make_unique<TestAppPaths>(dir.path()), std::make_unique<FixedClock>());
     QString error;
-    QVERIFY2(root.openDatabase(&error), qPrintable(error));
+    QVERIFY2(root.openDatabase(&error) == SchoolManagementApp::OpenResult::Opened, qPrintable(error));
     QVERIFY(QFile::exists(root.paths().databaseFile()));
     QCOMPARE(scalar(root.database(), QStringLiteral("PRAGMA user_version")).toInt(), 8);
     QVERIFY(!root.mainWindow());
@@ -65,7 +65,7 @@ void TestSchoolManagementApp::databaseThatCannotBeOpened()
 
     SchoolManagementApp root(std::make_unique<BlockedPaths>(blocked), std::make_unique<FixedClock>());
     QString error;
-    QVERIFY(!root.openDatabase(&error));
+    QVERIFY(root.openDatabase(&error) == SchoolManagementApp::OpenResult::Failed);
     QVERIFY(!error.isEmpty());
     QVERIFY(!root.database().isOpen());
     QVERIFY(!root.mainWindow());

@@ -1,15 +1,23 @@
 #include "app/main_window.h"
+#include "app/school_management_app.h"
 #include "app/startup.h"
 #include "core/platform/app_paths.h"
+#include "support/fixture.h"
+#include "support/immutable_file.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QStyle>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTest>
 
 using namespace tessivo;
+using namespace tessivo::test;
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -19,7 +27,24 @@ private Q_SLOTS:
     void mainWindowShape();
     void databaseLivesInTheUserDataFolder();
     void failureText();
+    void secondCopyIsRefused();
+    void staleLockOfADeadProcessIsTaken();
+    void readOnlyFileIsRefused();
 };
+
+namespace {
+
+// A start of the program on a home of its own, as main() runs it.
+struct Start {
+    explicit Start(const QString& home)
+        : root(std::make_unique<TestAppPaths>(home), std::make_unique<FixedClock>()), outcome(startProgram(root))
+    {
+    }
+    SchoolManagementApp root;
+    StartupOutcome outcome;
+};
+
+}  // namespace
 
 void TestStartup::initTestCase()
 {
@@ -55,6 +80,83 @@ void TestStartup::failureText()
 {
     QCOMPARE(databaseOpenFailureText(QStringLiteral("/x/school_management.db"), QStringLiteral("disk I/O error")),
              QStringLiteral("The database could not be opened.\n/x/school_management.db\ndisk I/O error"));
+}
+
+void TestStartup::secondCopyIsRefused()
+{
+    QTemporaryDir home;
+    auto first = std::make_unique<Start>(home.path());
+    QCOMPARE(first->outcome.exitCode, std::nullopt);
+    QVERIFY(first->root.mainWindow());
+    const QString path = first->root.database().path();
+    QVERIFY(QFile::exists(path + QStringLiteral(".lock")));
+    QCOMPARE(first->root.lockFilePath(), path + QStringLiteral(".lock"));
+    const QByteArray before = fileDigest(path);
+
+    {
+        Start second(home.path());
+        QCOMPARE(second.outcome.exitCode, std::optional<int>(0));
+        QCOMPARE(second.outcome.title, QStringLiteral("Tessivo"));
+        QCOMPARE(second.outcome.message, QStringLiteral("Tessivo is already running with this database."));
+        QVERIFY(!second.outcome.isFailure);
+        QVERIFY(!second.root.database().isOpen());
+        QVERIFY(!second.root.mainWindow());
+        QCOMPARE(fileDigest(path), before);
+    }
+    // The refused copy left the running one's lock in place.
+    QVERIFY(QFile::exists(path + QStringLiteral(".lock")));
+
+    // Released at exit: the next start opens the file.
+    first.reset();
+    QVERIFY(!QFile::exists(path + QStringLiteral(".lock")));
+    Start third(home.path());
+    QCOMPARE(third.outcome.exitCode, std::nullopt);
+    QVERIFY(third.root.database().isOpen());
+}
+
+void TestStartup::staleLockOfADeadProcessIsTaken()
+{
+    QTemporaryDir home;
+    const QString path = TestAppPaths(home.path()).databaseFile();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    // A lock left behind by a copy that died: its process is gone.
+    QProcess dead;
+    qint64 pid = 0;
+    connect(&dead, &QProcess::started, this, [&] { pid = dead.processId(); });
+    dead.start(QStringLiteral("true"));
+    QVERIFY(dead.waitForFinished(10000));
+    QVERIFY(pid > 0);
+    QFile lock(path + QStringLiteral(".lock"));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(pid) + "\ntessivo\n\n");
+    lock.close();
+
+    Start start(home.path());
+    QCOMPARE(start.outcome.exitCode, std::nullopt);
+    QVERIFY(start.root.database().isOpen());
+}
+
+void TestStartup::readOnlyFileIsRefused()
+{
+    QTemporaryDir home;
+    const QString path = TestAppPaths(home.path()).databaseFile();
+    {
+        DatabaseHelper db(path);
+        db.open();
+    }
+    const QByteArray before = fileDigest(path);
+    ImmutableFile immutable(path);
+    if (!immutable.isSet())
+        QSKIP(qPrintable(immutable.reason()));
+
+    Start start(home.path());
+    QCOMPARE(start.outcome.exitCode, std::optional<int>(1));
+    QVERIFY(start.outcome.isFailure);
+    QCOMPARE(start.outcome.title, QStringLiteral("Tessivo"));
+    QCOMPARE(start.outcome.message,
+             QStringLiteral("The database could not be opened.\n%1\nThe file is read-only.").arg(path));
+    QVERIFY(!start.root.mainWindow());
+    QCOMPARE(fileDigest(path), before);
 }
 
 QTEST_MAIN(TestStartup)

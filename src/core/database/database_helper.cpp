@@ -177,7 +177,14 @@ void DatabaseHelper::open()
         sqlite3_close_v2(handle);
         throw DbError(message);
     }
+    // SQLite falls back to reading a file it may not write (read-only, immutable); every
+    // save would then fail, so such a file is refused before anything is read or written.
+    if (sqlite3_db_readonly(handle, "main") == 1) {
+        sqlite3_close_v2(handle);
+        throw DbError(QString::fromLatin1(kReadOnlyFileText));
+    }
     sqlite3_extended_result_codes(handle, 0);
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     m_db = handle;
 
     try {

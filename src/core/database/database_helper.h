@@ -20,6 +20,11 @@ class Clock;
 
 // The schema version this program writes.
 inline constexpr int kSchemaVersion = 8;
+// How long a statement waits for a lock that another program (a backup tool, the sqlite3
+// shell) holds for a moment, before it fails with "database is locked".
+inline constexpr int kBusyTimeoutMs = 5000;
+// The open's failure for a file the program may not write.
+inline constexpr const char* kReadOnlyFileText = "The file is read-only.";
 
 struct QueryOptions {
     QString where;             // condition with ? placeholders; empty for none
@@ -63,8 +68,8 @@ public:
     const QString& path() const { return m_path; }
 
     // Opens the file on first use: creates it at version 8 or upgrades an older one in
-    // one exclusive transaction. A failure leaves the helper closed, so the next call
-    // tries again.
+    // one exclusive transaction. A file that cannot be written is refused, untouched. A
+    // failure leaves the helper closed, so the next call tries again.
     void open();
     bool isOpen() const { return m_db != nullptr; }
     // The open connection, opening it first when needed.

@@ -7,6 +7,7 @@
 #include "core/utils/iso_time.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -60,6 +61,22 @@ void addFeesMasterName(DatabaseHelper& db)
         "UPDATE fees_master SET name = 'Fees Master ' || id WHERE name = '' OR name IS NULL"));
 }
 
+// Some older lists were written as JSON texts of strings or of whole reals (["1","2"],
+// [1.0, 2.0]): such a piece names the category id itself. Any other piece stays as written.
+QString legacyCategoryName(const QString& piece)
+{
+    static const QRegularExpression quoted(QStringLiteral("^\"([0-9]+)(?:\\.0+)?\"$"));
+    static const QRegularExpression wholeReal(QStringLiteral("^([0-9]+)\\.0+$"));
+    QRegularExpressionMatch match = quoted.match(piece);
+    if (!match.hasMatch())
+        match = wholeReal.match(piece);
+    if (!match.hasMatch())
+        return piece;
+    bool ok = false;
+    const qint64 id = match.captured(1).toLongLong(&ok);
+    return ok ? QString::number(id) : piece;
+}
+
 // The older columns gave one amount to every listed category. The list is split by hand
 // rather than read as JSON, so texts written without brackets read the same.
 QList<QPair<QString, double>> legacyCategoryAmounts(const Row& row, qint64 id)
@@ -80,7 +97,7 @@ QList<QPair<QString, double>> legacyCategoryAmounts(const Row& row, qint64 id)
     QList<QPair<QString, double>> amounts;
     QSet<QString> seen;
     for (const QString& piece : list.split(QLatin1Char(','))) {
-        const QString name = piece.trimmed();
+        const QString name = legacyCategoryName(piece.trimmed());
         if (name.isEmpty() || seen.contains(name))
             continue;
         seen.insert(name);

@@ -2,7 +2,9 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace tessivo::money {
 
@@ -22,6 +24,13 @@ inline double fromPaise(qint64 paise)
 inline double roundToPaisa(double rupees)
 {
     return fromPaise(toPaise(rupees));
+}
+
+// Whether every amount is a number at all: NaN and the infinities are no money and must
+// never reach a stored row.
+inline bool allFinite(std::initializer_list<double> amounts)
+{
+    return std::all_of(amounts.begin(), amounts.end(), [](double amount) { return std::isfinite(amount); });
 }
 
 }  // namespace tessivo::money

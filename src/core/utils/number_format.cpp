@@ -29,6 +29,30 @@ QString indianGrouped(double value, int decimals)
     return india.toString(value, 'f', decimals);
 }
 
+QString indianGroupedUpTo2(double value)
+{
+    QString text = indianGrouped(value, 2);
+    if (!text.contains(QLatin1Char('.')))
+        return text;
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+QString indianTwoDecimalsBare(double value)
+{
+    QString text = indianGrouped(value, 2);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (text.mid(negative ? 1 : 0).startsWith(QLatin1String("0.")))
+        text.remove(negative ? 1 : 0, 1);
+    // What rounds to nothing carries no sign.
+    if (text == QLatin1String("-.00"))
+        text = QStringLiteral(".00");
+    return text;
+}
+
 QString compactCurrency(double amount)
 {
     if (amount >= 100000)

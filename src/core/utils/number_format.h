@@ -12,6 +12,13 @@ QString twoDecimals(double value);
 
 // Indian digit grouping (12,34,567) with the given number of decimals.
 QString indianGrouped(double value, int decimals = 0);
+// Indian grouping with up to two decimals and no trailing zeros: 1500 gives "1,500",
+// 1234567.5 gives "12,34,567.5".
+QString indianGroupedUpTo2(double value);
+
+// Indian grouping with exactly two decimals and no sign of currency, the integer part left
+// out when it is zero: ".00", ".50", "24,166.67", "-5,000.00".
+QString indianTwoDecimalsBare(double value);
 
 // A dashboard amount: "₹2.5L" from one lakh on, "₹1.5K" from a thousand on, else the
 // whole rupees ("₹999").

@@ -218,7 +218,9 @@ OperationResult AcademicProvider::updateAcademicYear(const AcademicYear& year)
                 tx.update(kAcademicYears, {{kIsActive, 0}, {kUpdatedAt, iso_time::format(m_clock.now())}},
                           QStringLiteral("id != ?"), {*year.id});
             }
-            tx.update(kAcademicYears, year.toMap(), QStringLiteral("id = ?"), {*year.id});
+            // Without its row the cleared marks would be rolled back too: the file keeps its active year.
+            if (tx.update(kAcademicYears, year.toMap(), QStringLiteral("id = ?"), {*year.id}) == 0)
+                fail(QStringLiteral("no academic year with id %1").arg(*year.id));
         });
     });
     if (error)

@@ -31,6 +31,7 @@ DashboardProvider::DashboardProvider(DatabaseHelper& db, const Clock& clock, Pen
 void DashboardProvider::loadDashboardData(std::optional<qint64> academicYearId)
 {
     m_loading = true;
+    m_loadError.reset();
     Q_EMIT changed();
     loadStudentCount(academicYearId);
     loadStaffCount();
@@ -39,7 +40,15 @@ void DashboardProvider::loadDashboardData(std::optional<qint64> academicYearId)
     loadClassesCount();
     loadAcademicYear(academicYearId);
     m_loading = false;
+    ++m_finishedLoads;
     Q_EMIT changed();
+}
+
+bool DashboardProvider::failed(const std::optional<QString>& error)
+{
+    if (error && !m_loadError)
+        m_loadError = error;
+    return error.has_value();
 }
 
 void DashboardProvider::refreshDashboard(std::optional<qint64> academicYearId)
@@ -80,14 +89,14 @@ void DashboardProvider::loadStudentCount(std::optional<qint64> academicYearId)
     } else {
         sql += QStringLiteral(" WHERE sa.is_active = 1");
     }
-    if (attempt(QStringLiteral("Error loading student count: "), [&] { m_totalStudents = count(sql, args); }))
+    if (failed(attempt(QStringLiteral("Error loading student count: "), [&] { m_totalStudents = count(sql, args); })))
         m_totalStudents = 0;
 }
 
 void DashboardProvider::loadStaffCount()
 {
-    if (attempt(QStringLiteral("Error loading staff count: "),
-                [&] { m_totalStaff = count(QStringLiteral("SELECT COUNT(*) as count FROM staff")); }))
+    if (failed(attempt(QStringLiteral("Error loading staff count: "),
+                       [&] { m_totalStaff = count(QStringLiteral("SELECT COUNT(*) as count FROM staff")); })))
         m_totalStaff = 0;
 }
 
@@ -113,7 +122,7 @@ void DashboardProvider::loadFeesData(std::optional<qint64> academicYearId)
         m_monthlyRevenue = collected;
         m_pendingFees = std::max(0.0, pending.value());
     });
-    if (error) {
+    if (failed(error)) {
         m_feesCollection = 0.0;
         m_pendingFees = 0.0;
         m_monthlyRevenue = 0.0;
@@ -127,14 +136,14 @@ void DashboardProvider::loadExpensesData()
                                                            " FROM expenses"
                                                            " WHERE expense_date >= ? AND expense_date < ?"));
     });
-    if (error)
+    if (failed(error))
         m_totalExpenses = 0.0;
 }
 
 void DashboardProvider::loadClassesCount()
 {
-    if (attempt(QStringLiteral("Error loading classes count: "),
-                [&] { m_totalClasses = count(QStringLiteral("SELECT COUNT(*) as count FROM classes")); }))
+    if (failed(attempt(QStringLiteral("Error loading classes count: "),
+                       [&] { m_totalClasses = count(QStringLiteral("SELECT COUNT(*) as count FROM classes")); })))
         m_totalClasses = 0;
 }
 
@@ -148,7 +157,7 @@ void DashboardProvider::loadAcademicYear(std::optional<qint64> academicYearId)
                 : m_db.rawQuery(QStringLiteral("SELECT year_name FROM academic_years WHERE is_active = 1 LIMIT 1"));
         m_academicYearName = rows.isEmpty() ? kNotSet : rows.first().value(QStringLiteral("year_name")).toString();
     });
-    if (error)
+    if (failed(error))
         m_academicYearName = kNotSet;
 }
 

@@ -16,9 +16,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
-#include <stdexcept>
 
 namespace tessivo {
 
@@ -141,6 +141,54 @@ const char* const kDetailsSelectSql =
 // Of payments stored at the same moment, the last written first.
 const char* const kNewestPaymentFirstSql = " ORDER BY fc.payment_date DESC, fc.created_at DESC, fc.id DESC";
 
+// Why a stored master's category amounts cannot be read, or nothing when they can.
+std::optional<QString> unreadableAmounts(const Row& master)
+{
+    const QVariant stored = master.value(QStringLiteral("category_amounts"));
+    if (!stored.isValid())
+        return std::nullopt;
+    try {
+        category_amounts::read(stored.toString());
+        return std::nullopt;
+    } catch (const RecordError& error) {
+        return error.text();
+    }
+}
+
+// A NaN or infinite amount would be stored as null and fail every later load of the year's masters.
+void requireFiniteAmounts(const FeesMaster& master)
+{
+    for (const auto& [categoryId, amount] : master.categoryAmounts) {
+        if (!std::isfinite(amount))
+            store_failure::fail(store_failure::invalidNumbersText() + QStringLiteral(" (category %1)").arg(categoryId));
+    }
+}
+
+// A payment of the receipt: exactly the receipt number, "_CAT" and a category id, so that
+// RCP001 does not take RCP0010's rows nor RCP001_CAT02.
+bool isPaymentOfReceipt(const QString& storedNo, const QString& receiptNo)
+{
+    const auto categoryId = receipt_number::categoryId(storedNo);
+    return categoryId && storedNo == receipt_number::stored(receiptNo, *categoryId);
+}
+
+// Whether any student's payment already carries the receipt number. The candidates share the
+// number part of receiptNo + "_CAT", which every stored form of the receipt has, and are found
+// through the receipt-number index rather than by reading every payment.
+bool receiptNumberUsed(DatabaseHelper& db, const QString& receiptNo)
+{
+    const QString key = QString::fromLatin1(receipt_number::kNumberOrderKeySql);
+    QString keyOfGiven = key;
+    keyOfGiven.replace(QStringLiteral("receipt_no"), QStringLiteral("?1"));
+    const Rows candidates = db.rawQuery(QStringLiteral("SELECT receipt_no FROM fees_collections"
+                                                       " WHERE length(%1) = length(%2) AND %1 = %2")
+                                            .arg(key, keyOfGiven),
+                                        {receiptNo + QStringLiteral("_CAT")});
+    return std::any_of(candidates.cbegin(), candidates.cend(), [&](const Row& row) {
+        return isPaymentOfReceipt(row.value(QStringLiteral("receipt_no")).toString(), receiptNo);
+    });
+}
+
 // Runs a load or a write that answers whether it changed the store; the store notifies when it did.
 template <typename Body>
 bool notifyingAfter(FeesProvider& store, const char* failure, Body&& body)
@@ -220,6 +268,12 @@ void FeesProvider::loadFeesMasters(std::optional<qint64> academicYearId)
                                      .arg(row.value(QStringLiteral("id")).toString(),
                                           row.value(QStringLiteral("name")).toString(),
                                           row.value(QStringLiteral("academic_year_id")).toString());
+            // One master whose amounts cannot be read must not hide the year's others.
+            if (const auto error = unreadableAmounts(row)) {
+                fees_operation::logError("Error reading fees master ",
+                                         row.value(QStringLiteral("id")).toString() + QStringLiteral(": ") + *error);
+                continue;
+            }
             masters.append(FeesMaster::fromMap(row));
         }
         m_feesMasters = std::move(masters);
@@ -372,6 +426,7 @@ bool FeesProvider::addFeesMaster(const FeesMaster& master)
     const bool added = attempt(
         "Error adding fees master: ", false,
         [&] {
+            requireFiniteAmounts(master);
             if (!m_db.query(kMastersTable, matching(QStringLiteral("name = ?"), {master.name})).isEmpty()) {
                 m_lastError = QStringLiteral("Fees master with this name already exists. Please choose a different name.");
                 qWarning().noquote() << "Error adding fees master: Fees master name already exists";
@@ -395,6 +450,7 @@ bool FeesProvider::updateFeesMaster(const FeesMaster& master)
         [&] {
             if (!master.id)
                 throw RecordError(QStringLiteral("the fees master has no id"));
+            requireFiniteAmounts(master);
             if (!m_db.query(kMastersTable, matching(QStringLiteral("name = ? AND id != ?"), {master.name, *master.id}))
                      .isEmpty()) {
                 m_lastError =
@@ -597,10 +653,10 @@ QString FeesProvider::generateReceiptNumber()
             const Rows rows = m_db.rawQuery(statement, {kBatch, offset});
             for (const Row& row : rows) {
                 const auto number = receipt_number::number(row.value(QStringLiteral("receipt_no")).toString());
-                if (!number)
+                // The largest 64-bit number has no successor: it is passed over like any
+                // other number that cannot be read, rather than wrap around.
+                if (!number || *number == std::numeric_limits<qint64>::max())
                     continue;
-                if (*number == std::numeric_limits<qint64>::max())
-                    throw std::overflow_error("the highest stored receipt number has no successor");
                 return receipt_number::format(*number + 1);
             }
             if (rows.size() < kBatch)
@@ -612,6 +668,11 @@ QString FeesProvider::generateReceiptNumber()
 FeesCollection FeesProvider::newPayment(qint64 academicYearId, qint64 studentId, const QString& receiptNo,
                                         const CategoryPayment& payment) const
 {
+    // A NaN amount would store a balance of -9.22e16.
+    if (!money::allFinite({payment.totalAmount, payment.discount, payment.fine, payment.paid})) {
+        store_failure::fail(store_failure::invalidNumbersText() +
+                            QStringLiteral(" (category %1)").arg(payment.categoryId));
+    }
     FeesCollection record;
     record.studentId = studentId;
     record.feesMasterId = payment.feesMasterId;
@@ -667,9 +728,16 @@ bool FeesProvider::collectReceiptFees(const QString& receiptNo, qint64 studentId
         fees_operation::logError(failure, QStringLiteral("no category payment to store"));
         return false;
     }
+    bool alreadyUsed = false;
     const QList<FeesCollectionEntry> stored = attempt(failure, QList<FeesCollectionEntry>(), [&] {
         return m_db.transaction([&](DatabaseHelper& db) {
             QList<FeesCollectionEntry> entries;
+            // Checked inside the write lock, so no other writer can take the number between the
+            // check and the inserts: a receipt is never merged with another.
+            if (receiptNumberUsed(db, receiptNo)) {
+                alreadyUsed = true;
+                return entries;
+            }
             for (const CategoryPayment& payment : payments) {
                 FeesCollection record = newPayment(academicYearId, studentId, receiptNo, payment);
                 record.id = db.insert(kCollectionsTable, record.toMap());
@@ -678,6 +746,11 @@ bool FeesProvider::collectReceiptFees(const QString& receiptNo, qint64 studentId
             return entries;
         });
     });
+    if (alreadyUsed) {
+        fees_operation::logError("Error collecting fees: ",
+                                 QStringLiteral("receipt number %1 is already used").arg(receiptNo));
+        return false;
+    }
     if (stored.isEmpty())
         return false;
     for (qsizetype i = 0; i < stored.size(); ++i) {
@@ -781,11 +854,8 @@ Rows FeesProvider::getPaymentsOfReceipt(const QString& receiptNo, qint64 student
                                       sql(" WHERE fc.student_id = ? AND substr(fc.receipt_no, 1, length(?)) = ?") +
                                       sql(kNewestPaymentFirstSql),
                                   {studentId, prefix, prefix});
-        // Exactly the receipt number, "_CAT" and a category id: RCP001 does not take RCP0010's rows.
         rows.removeIf([&](const Row& row) {
-            const QString stored = row.value(QStringLiteral("receipt_no")).toString();
-            const auto categoryId = receipt_number::categoryId(stored);
-            return !categoryId || stored != receipt_number::stored(receiptNo, *categoryId);
+            return !isPaymentOfReceipt(row.value(QStringLiteral("receipt_no")).toString(), receiptNo);
         });
         return rows;
     });
@@ -830,24 +900,47 @@ QString FeesProvider::categoryNameOf(qint64 categoryId) const
     return kUnknownCategory;
 }
 
+// The category a collection list names for a stored receipt number.
+QString FeesProvider::categoryNameOfReceipt(const QString& stored) const
+{
+    if (!receipt_number::hasCategory(stored))
+        return QStringLiteral("N/A");
+    if (const auto categoryId = receipt_number::categoryId(stored))
+        return categoryNameOf(*categoryId);
+    qWarning().noquote() << QStringLiteral("Error extracting category from receipt: \"%1\" has no category id "
+                                           "after its last _CAT")
+                                .arg(stored);
+    return QStringLiteral("N/A");
+}
+
 Rows FeesProvider::withCategoryNames(Rows rows) const
 {
     const QString key = QStringLiteral("category_name");
-    const QString notApplicable = QStringLiteral("N/A");
-    for (Row& row : rows) {
-        const QString stored = row.value(QStringLiteral("receipt_no")).toString();
-        if (!receipt_number::hasCategory(stored)) {
-            row.insert(key, notApplicable);
-        } else if (const auto categoryId = receipt_number::categoryId(stored)) {
-            row.insert(key, categoryNameOf(*categoryId));
-        } else {
-            qWarning().noquote() << QStringLiteral("Error extracting category from receipt: \"%1\" has no category id "
-                                                   "after its last _CAT")
-                                        .arg(stored);
-            row.insert(key, notApplicable);
-        }
-    }
+    for (Row& row : rows)
+        row.insert(key, categoryNameOfReceipt(row.value(QStringLiteral("receipt_no")).toString()));
     return rows;
+}
+
+Result<QList<CollectionLine>> FeesProvider::readCollectionLines(const CollectionListQuery& query)
+{
+    ensureCategoriesLoaded();
+    return attemptResult<QList<CollectionLine>>("Error getting fees collection lines: ", [&] {
+        QList<CollectionLine> lines = tessivo::readCollectionLines(m_db, query);
+        // Looked up once per category; lines of one category share the name.
+        QHash<qint64, QString> names;
+        for (CollectionLine& line : lines) {
+            const auto categoryId = receipt_number::categoryId(line.receiptNo);
+            if (!categoryId) {
+                line.categoryName = categoryNameOfReceipt(line.receiptNo);
+                continue;
+            }
+            auto found = names.constFind(*categoryId);
+            if (found == names.constEnd())
+                found = names.insert(*categoryId, categoryNameOf(*categoryId));
+            line.categoryName = *found;
+        }
+        return lines;
+    });
 }
 
 Result<Rows> FeesProvider::readDueFeesReport(std::optional<qint64> academicYearId, const QString& className,

@@ -6,6 +6,7 @@
 #include "core/models/fees_type.h"
 #include "core/utils/result.h"
 #include "shared/providers/fees_collection_entry.h"
+#include "shared/providers/fees_report_queries.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -116,7 +117,8 @@ public:
     // One payment of one category, stored as receiptNo + "_CAT" + categoryId.
     bool collectCategoryFees(qint64 academicYearId, qint64 categoryId, qint64 feesMasterId, const QString& receiptNo,
                              qint64 studentId, double totalAmount, double discount, double fine, double paid);
-    // Every category payment of one receipt in one transaction: all are stored or none.
+    // Every category payment of one receipt in one transaction: all are stored or none, and
+    // none when any payment of any student already carries the receipt number.
     bool collectReceiptFees(const QString& receiptNo, qint64 studentId, qint64 academicYearId,
                             const QList<CategoryPayment>& payments);
 
@@ -164,6 +166,9 @@ public:
     Rows getMonthlyFeesCollection(std::optional<qint64> academicYearId, const std::optional<QString>& feesTypeName,
                                   std::optional<qint64> classId, std::optional<qint64> feesTypeId, int month,
                                   int year);
+    // The payments of a collection list as compact lines, with the Rows forms' conditions and
+    // order, category names as they give them.
+    Result<QList<CollectionLine>> readCollectionLines(const CollectionListQuery& query);
     // total_receipts, total_collected, average_collection, class_wise (class_name,
     // receipt_count, class_total) and fee_type_wise (fee_type_name, receipt_count, type_total).
     Result<Row> readMonthlyCollectionSummary(int month, int year);
@@ -180,6 +185,7 @@ private:
                               const CategoryPayment& payment) const;
     void ensureCategoriesLoaded();
     QString categoryNameOf(qint64 categoryId) const;
+    QString categoryNameOfReceipt(const QString& storedNo) const;
     Rows withCategoryNames(Rows rows) const;
 
     DatabaseHelper& m_db;

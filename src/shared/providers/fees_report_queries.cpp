@@ -4,6 +4,7 @@
 #include "core/utils/category_amounts.h"
 #include "core/utils/money.h"
 #include "core/utils/receipt_number.h"
+#include "core/utils/wall_time.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -135,7 +136,7 @@ CategoryTotals PaymentTotals::of(qint64 studentId, qint64 feesMasterId, qint64 c
     return m_totals.value({studentId, feesMasterId, categoryId});
 }
 
-QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter)
+QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter, UnreadableMasterLines lines)
 {
     const QList<StoredStudentMaster> studentMasters = readStudentMasters(db, filter);
     const PaymentTotals totals = PaymentTotals::read(db, filter.academicYearId, std::nullopt);
@@ -158,10 +159,17 @@ QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter
                 amounts.error = error.text();
             }
             found = amountsOfMaster.insert(owner.feesMasterId, amounts);
+            if (!amounts.error.isEmpty() && lines == UnreadableMasterLines::PerMaster) {
+                qWarning().noquote() << QStringLiteral("Error processing category amounts of fees master %1: %2")
+                                            .arg(owner.feesMasterId)
+                                            .arg(amounts.error);
+            }
         }
         if (!found->error.isEmpty()) {
-            qWarning().noquote() << QStringLiteral("Error processing category amounts for student %1: %2")
-                                        .arg(owner.firstName, found->error);
+            if (lines == UnreadableMasterLines::PerStudent) {
+                qWarning().noquote() << QStringLiteral("Error processing category amounts for student %1: %2")
+                                            .arg(owner.firstName, found->error);
+            }
             continue;
         }
         for (const auto& [categoryId, amount] : found->amounts) {
@@ -178,7 +186,8 @@ Result<double> dueFeesTotal(DatabaseHelper& db, std::optional<qint64> academicYe
 {
     try {
         qint64 total = 0;
-        for (const DueEntry& entry : readDueEntries(db, {academicYearId, {}, {}}))
+        // A total is read at every dashboard load: one line per unreadable master, not per student.
+        for (const DueEntry& entry : readDueEntries(db, {academicYearId, {}, {}}, UnreadableMasterLines::PerMaster))
             total += entry.balancePaise;
         return Result<double>::ok(money::fromPaise(total));
     } catch (const std::exception& error) {
@@ -195,10 +204,20 @@ const char* const kPaymentListFromSql =
     " JOIN fees_master AS fm ON fc.fees_master_id = fm.id"
     " JOIN fees_types AS ft ON fm.fees_type_id = ft.id";
 
-Rows readCollectionList(DatabaseHelper& db, const CollectionListQuery& query)
+namespace {
+
+// The WHERE clause of the collection lists and its arguments.
+QString collectionListWhere(const CollectionListQuery& query, QVariantList& args)
 {
-    QString where = QStringLiteral(" WHERE fc.payment_date >= ? AND fc.payment_date < ?");
-    QVariantList args{query.range.from, query.range.until};
+    QString where = QStringLiteral(" WHERE 1=1");
+    if (query.range.from) {
+        where += QStringLiteral(" AND fc.payment_date >= ?");
+        args << *query.range.from;
+    }
+    if (query.range.until) {
+        where += QStringLiteral(" AND fc.payment_date < ?");
+        args << *query.range.until;
+    }
     if (query.classId) {
         where += QStringLiteral(" AND sa.class_id = ?");
         args << *query.classId;
@@ -211,17 +230,107 @@ Rows readCollectionList(DatabaseHelper& db, const CollectionListQuery& query)
         where += QStringLiteral(" AND fm.academic_year_id = ?");
         args << *query.academicYearId;
     }
+    if (query.paymentYearId) {
+        where += QStringLiteral(" AND fc.academic_year_id = ?");
+        args << *query.paymentYearId;
+    }
     if (query.feesTypeName && *query.feesTypeName != QLatin1String("all")) {
         where += QStringLiteral(" AND ft.name = ?");
         args << *query.feesTypeName;
     }
+    return where;
+}
+
+const char* const kCollectionListOrderSql = " ORDER BY fc.payment_date DESC, fc.created_at DESC, fc.id DESC";
+
+const char* const kCollectionLineColumnsSql =
+    "SELECT fc.id, fc.student_id, fc.fees_master_id, fc.academic_year_id, fc.receipt_no, fc.payment_date,"
+    " fc.paid_amount, fc.discount_amount, fc.fine_amount, s.first_name, s.last_name, s.guardian_name,"
+    " sa.class_id, c.name, sa.section_id, sec.name, ft.name, fm.category_amounts";
+
+}  // namespace
+
+Rows readCollectionList(DatabaseHelper& db, const CollectionListQuery& query)
+{
+    QVariantList args;
+    const QString where = collectionListWhere(query, args);
     const QString statement =
         sql("SELECT fc.*, s.first_name AS student_first_name, s.last_name AS student_last_name,"
             " s.id AS student_id, c.name AS class_name, sec.name AS section_name, ft.name AS fees_type_name,"
             " fm.category_amounts") +
         (query.withPaymentDay ? sql(", DATE(fc.payment_date) AS payment_day") : QString()) +
-        sql(kPaymentListFromSql) + where + sql(" ORDER BY fc.payment_date DESC, fc.created_at DESC");
+        sql(kPaymentListFromSql) + where + sql(kCollectionListOrderSql);
     return db.rawQuery(statement, args);
+}
+
+QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionListQuery& query)
+{
+    QVariantList args;
+    const QString where = collectionListWhere(query, args);
+
+    // Each name is read once per id and shared by every line that repeats it.
+    struct StudentNames {
+        QString first;
+        QString last;
+        QString guardian;
+    };
+    struct MasterTexts {
+        QString feesTypeName;
+        QString categoryAmounts;
+    };
+    QHash<qint64, StudentNames> students;
+    QHash<qint64, QString> classes;
+    QHash<qint64, QString> sections;
+    QHash<qint64, MasterTexts> masters;
+    const auto shared = [](QHash<qint64, QString>& names, qint64 id, const RowCursor& row, int column) {
+        auto found = names.constFind(id);
+        if (found == names.constEnd())
+            found = names.insert(id, row.text(column));
+        return *found;
+    };
+
+    QList<CollectionLine> lines;
+    QString lastDateText;
+    std::optional<qint64> lastWallMs;
+    std::string lastDateBytes;
+    db.forEachRow(sql(kCollectionLineColumnsSql) + sql(kPaymentListFromSql) + where + sql(kCollectionListOrderSql), args,
+                  [&](const RowCursor& row) {
+                      CollectionLine line;
+                      line.id = row.integer(0);
+                      line.studentId = row.integer(1);
+                      line.feesMasterId = row.integer(2);
+                      line.academicYearId = row.integer(3);
+                      line.receiptNo = row.text(4);
+                      // The payments of one receipt share their date.
+                      const std::string_view date = row.utf8(5);
+                      if (date != lastDateBytes) {
+                          lastDateBytes.assign(date);
+                          lastDateText = row.text(5);
+                          lastWallMs = wall_time::fromStoredText(date);
+                      }
+                      line.paymentDate = lastDateText;
+                      line.paymentWallMs = lastWallMs;
+                      line.paidAmount = number(row, 6);
+                      line.discountAmount = number(row, 7);
+                      line.fineAmount = number(row, 8);
+
+                      auto student = students.constFind(line.studentId);
+                      if (student == students.constEnd())
+                          student = students.insert(line.studentId, {row.text(9), row.text(10), row.text(11)});
+                      line.studentFirstName = student->first;
+                      line.studentLastName = student->last;
+                      line.guardianName = student->guardian;
+                      line.className = shared(classes, row.integer(12), row, 13);
+                      line.sectionName = shared(sections, row.integer(14), row, 15);
+
+                      auto master = masters.constFind(line.feesMasterId);
+                      if (master == masters.constEnd())
+                          master = masters.insert(line.feesMasterId, {row.text(16), row.text(17)});
+                      line.feesTypeName = master->feesTypeName;
+                      line.categoryAmounts = master->categoryAmounts;
+                      lines.append(std::move(line));
+                  });
+    return lines;
 }
 
 Row emptyCollectionSummary()

@@ -83,9 +83,12 @@ struct DueReportFilter {
 // The dues that can be collected: every student with an active admission, each fee master of
 // the admission's own academic year assigned to the admission's class, each category of the
 // master in its order, kept when the balance is above 0; by first name, last name and fee type
-// name. A master whose category amounts cannot be read is skipped for that student with the
-// console line "Error processing category amounts for student ...".
-QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter);
+// name. A master whose category amounts cannot be read is skipped with a console line: for each
+// student "Error processing category amounts for student ..." (the report), or once for the
+// master "Error processing category amounts of fees master ..." (a total).
+enum class UnreadableMasterLines { PerStudent, PerMaster };
+QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter,
+                               UnreadableMasterLines lines = UnreadableMasterLines::PerStudent);
 
 // The total balance of the due-fees report of one academic year; with no year, over all
 // years. Writes no console line of its own on failure: the caller reports it.
@@ -96,19 +99,63 @@ Result<double> dueFeesTotal(DatabaseHelper& db, std::optional<qint64> academicYe
 // A payment of a student without an active admission is not listed.
 extern const char* const kPaymentListFromSql;
 
-// Conditions of the day and month collection lists; each applies only when given.
-struct CollectionListQuery {
-    StoredDateRange range;
-    std::optional<qint64> academicYearId;
-    std::optional<qint64> classId;
-    std::optional<qint64> feesTypeId;
-    std::optional<QString> feesTypeName;  // "all" does not filter
-    bool withPaymentDay = false;
+// The payment dates a list covers: from (inclusive) up to until (exclusive), stored texts
+// compared as text. An absent end is open.
+struct PaymentDateBounds {
+    std::optional<QString> from;
+    std::optional<QString> until;
+
+    PaymentDateBounds() = default;
+    PaymentDateBounds(const StoredDateRange& range) : from(range.from), until(range.until) {}
+    PaymentDateBounds(std::optional<QString> first, std::optional<QString> end)
+        : from(std::move(first)), until(std::move(end))
+    {
+    }
 };
 
-// The payments of the range, newest payment first, with the student, class, section, fee type
-// and category amounts (and payment_day when asked); category_name is left to the caller.
+// Conditions of the collection lists; each applies only when given.
+struct CollectionListQuery {
+    PaymentDateBounds range = {};
+    std::optional<qint64> academicYearId = std::nullopt;  // the fee master's year (fm.academic_year_id)
+    std::optional<qint64> classId = std::nullopt;         // of the student's active admission
+    std::optional<qint64> feesTypeId = std::nullopt;
+    std::optional<QString> feesTypeName = std::nullopt;  // "all" does not filter
+    bool withPaymentDay = false;                         // the Rows form only
+    std::optional<qint64> paymentYearId = std::nullopt;  // the payment's own year (fc.academic_year_id)
+};
+
+// The payments of the range, newest payment first (equal times: newest id first), with the
+// student, class, section, fee type and category amounts (and payment_day when asked);
+// category_name is left to the caller.
 Rows readCollectionList(DatabaseHelper& db, const CollectionListQuery& query);
+
+// One payment of a collection list, compact: a list of a month holds thousands, and the names
+// repeated over them share one string each. The fee collection history and the report pages
+// read these rather than Rows.
+struct CollectionLine {
+    qint64 id = 0;
+    qint64 studentId = 0;
+    qint64 feesMasterId = 0;
+    qint64 academicYearId = 0;  // the payment's own
+    QString studentFirstName;
+    QString studentLastName;
+    QString guardianName;
+    QString className;  // of the student's active admission
+    QString sectionName;
+    QString feesTypeName;
+    QString categoryName;     // left empty here: the fee store names it from its categories
+    QString receiptNo;        // as stored, with its "_CAT" part
+    QString paymentDate;      // as stored
+    QString categoryAmounts;  // the fee master's, as stored
+    std::optional<qint64> paymentWallMs;  // absent when the stored date does not read
+    double paidAmount = 0.0;
+    double discountAmount = 0.0;  // a stored NULL reads 0
+    double fineAmount = 0.0;
+};
+
+// The payments readCollectionList gives, with the same conditions and in the same order, as
+// lines.
+QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionListQuery& query);
 
 // total_receipts, total_collected, average_collection, class_wise and fee_type_wise of the
 // payments in the range.
@@ -120,3 +167,4 @@ Row emptyCollectionSummary();
 
 Q_DECLARE_TYPEINFO(tessivo::StudentMaster, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(tessivo::DueEntry, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(tessivo::CollectionLine, Q_RELOCATABLE_TYPE);

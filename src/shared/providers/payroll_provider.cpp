@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 namespace tessivo {
 
@@ -22,12 +23,7 @@ const QString kStaff = QStringLiteral("staff");
 const QString kPayroll = QStringLiteral("payroll");
 const QString kById = QStringLiteral("id = ?");
 const QString kNegative = QStringLiteral("Values cannot be negative");
-const QString kNotANumber = QStringLiteral("Values must be valid numbers");
-
-bool allFinite(std::initializer_list<double> values)
-{
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
+const QString kNotANumber = store_failure::invalidNumbersText();
 
 bool anyNegative(std::initializer_list<double> values)
 {
@@ -80,7 +76,8 @@ QString PayrollProvider::generateStaffId()
             const QString number = row.value(QStringLiteral("staff_id")).toString().mid(3);
             bool ok = false;
             const qint64 value = digits.match(number).hasMatch() ? number.toLongLong(&ok) : 0;
-            if (!ok)
+            // The largest 64-bit number has no successor: passed over like an unreadable code.
+            if (!ok || value == std::numeric_limits<qint64>::max())
                 continue;
             greatest = std::max(greatest.value_or(value), value);
         }
@@ -125,7 +122,8 @@ bool PayrollProvider::updateStaff(const Staff& staff)
     const auto error = attempt(QStringLiteral("Error updating staff: "), [&] {
         if (!staff.id)
             fail(QStringLiteral("the staff member has no id"));
-        m_db.update(kStaff, staff.toMap(), kById, {*staff.id});
+        if (m_db.update(kStaff, staff.toMap(), kById, {*staff.id}) == 0)
+            fail(QStringLiteral("no staff member with id %1").arg(*staff.id));
         if (record_list::replace(m_staff, staff))
             record_list::sortByName(m_staff);
     });
@@ -137,7 +135,10 @@ bool PayrollProvider::updateStaff(const Staff& staff)
 
 bool PayrollProvider::deleteStaff(qint64 staffId)
 {
-    if (attempt(QStringLiteral("Error deleting staff: "), [&] { m_db.remove(kStaff, kById, {staffId}); }))
+    if (attempt(QStringLiteral("Error deleting staff: "), [&] {
+            if (m_db.remove(kStaff, kById, {staffId}) == 0)
+                fail(QStringLiteral("no staff member with id %1").arg(staffId));
+        }))
         return false;
     record_list::removeId(m_staff, staffId);
     Q_EMIT changed();
@@ -149,10 +150,10 @@ void PayrollProvider::loadPayrolls()
     Q_EMIT changed();
 }
 
-Rows PayrollProvider::getPayrollWithStaffDetails(int month, int year)
+Result<Rows> PayrollProvider::readPayrollWithStaffDetails(int month, int year)
 {
     Rows rows;
-    attempt(QStringLiteral("Error getting payroll with staff details: "), [&] {
+    const auto error = attempt(QStringLiteral("Error getting payroll with staff details: "), [&] {
         rows = m_db.rawQuery(QStringLiteral("SELECT p.id, p.staff_id, p.month, p.year, p.basic_salary, p.allowances,"
                                             " p.deductions, p.net_salary, p.payment_date, p.status, p.created_at,"
                                             " p.updated_at, s.staff_id as staff_display_id, s.name, s.position"
@@ -162,7 +163,14 @@ Rows PayrollProvider::getPayrollWithStaffDetails(int month, int year)
                                             " ORDER BY s.name"),
                              {month, year});
     });
-    return rows;
+    if (error)
+        return Result<Rows>::failure(*error);
+    return Result<Rows>::ok(std::move(rows));
+}
+
+Rows PayrollProvider::getPayrollWithStaffDetails(int month, int year)
+{
+    return readPayrollWithStaffDetails(month, year).valueOr({});
 }
 
 PayrollGeneration PayrollProvider::generateIndividualPayroll(const PayrollRequest& request)
@@ -170,7 +178,7 @@ PayrollGeneration PayrollProvider::generateIndividualPayroll(const PayrollReques
     const double salary = request.basicSalary;
     const double other = request.otherDeductions;
     const double incentive = request.incentive;
-    if (!allFinite({salary, other, incentive}))
+    if (!money::allFinite({salary, other, incentive}))
         return {false, kNotANumber, std::nullopt};
     if (anyNegative({salary, other, incentive}) || request.leaveDays < 0)
         return {false, kNegative, std::nullopt};
@@ -216,7 +224,7 @@ PayrollGeneration PayrollProvider::generateIndividualPayroll(const PayrollReques
 
 bool PayrollProvider::updatePayrollFields(qint64 payrollId, double basicSalary, double allowances, double deductions)
 {
-    if (!allFinite({basicSalary, allowances, deductions})) {
+    if (!money::allFinite({basicSalary, allowances, deductions})) {
         warn(QStringLiteral("Error: ") + kNotANumber);
         return false;
     }

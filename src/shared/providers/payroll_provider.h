@@ -3,6 +3,7 @@
 #include "core/database/values.h"
 #include "core/models/payroll.h"
 #include "core/models/staff.h"
+#include "core/utils/result.h"
 
 #include <QList>
 #include <QObject>
@@ -58,7 +59,9 @@ public:
     // The store keeps no payroll rows; this tells the listeners to read theirs again.
     void loadPayrolls();
     // One month's payrolls joined with their staff, by staff name: the payroll's columns,
-    // then staff_display_id (the staff code), name and position.
+    // then staff_display_id (the staff code), name and position. The error when the read failed.
+    Result<Rows> readPayrollWithStaffDetails(int month, int year);
+    // The same; an empty list when the read failed.
     Rows getPayrollWithStaffDetails(int month, int year);
     // Net salary = basic - other deductions - leave deduction + incentive, a day's leave
     // being a thirtieth of the basic salary.

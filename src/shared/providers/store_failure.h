@@ -45,6 +45,22 @@ std::optional<QString> attempt(const QString& consolePrefix, F&& work)
     return text;
 }
 
+// A database failure in words for the user; `action` names what was being done ("adding
+// student"). The first test that matches decides.
+QString friendlyText(const QString& error, const QString& action);
+
+// The red bar of a page whose load failed.
+inline QString loadFailureText(const QString& error)
+{
+    return QStringLiteral("Error loading data: ") + friendlyText(error, QStringLiteral("loading data"));
+}
+
+// The refusal of an amount that is NaN or infinite, in every store.
+inline QString invalidNumbersText()
+{
+    return QStringLiteral("Values must be valid numbers");
+}
+
 // A failure the store itself detects; its text is the message.
 [[noreturn]] inline void fail(const QString& text)
 {

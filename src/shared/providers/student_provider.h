@@ -47,6 +47,8 @@ public:
     // admission. With a year: its admissions, active or not; without: the active
     // admissions of every year. Newest student first; empty on failure.
     Rows getStudentsWithAdmissionDetails(std::optional<qint64> academicYearId = std::nullopt);
+    // The same rows, or the failure's text (after its console line).
+    Result<Rows> readStudentsWithAdmissionDetails(std::optional<qint64> academicYearId = std::nullopt);
 
     std::optional<qint64> addStudent(const Student& student);
     bool updateStudent(const Student& student);

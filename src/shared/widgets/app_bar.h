@@ -10,6 +10,8 @@ namespace tessivo {
 
 // The bar at the top of every page opened above the home page: flat blue, 56 high,
 // white title and icons, an optional back arrow, room for actions on the right.
+// The back arrow is in the Tab order; while its page shows, Alt+Left and the mouse's
+// Back button press it, so they leave the page exactly as the arrow does. Esc does not.
 class AppBar : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +29,9 @@ public:
 
 Q_SIGNALS:
     void backRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QHBoxLayout* m_layout;

@@ -18,11 +18,39 @@ CardNameLabel::CardNameLabel(const QString& text, int pixelSize, int maxLines, Q
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
 }
 
+void CardNameLabel::setSmallestPixelSize(int pixelSize)
+{
+    m_smallestPixelSize = pixelSize;
+    updateGeometry();
+    update();
+}
+
+QFont CardNameLabel::shownFont() const
+{
+    QFont shown = font();
+    if (m_smallestPixelSize <= 0 || m_smallestPixelSize >= font().pixelSize())
+        return shown;
+    for (int size = font().pixelSize(); size > m_smallestPixelSize; --size) {
+        shown.setPixelSize(size);
+        bool cut = false;
+        const auto lines = linesIn(shown, &cut);
+        if (!cut && QFontMetrics(shown).lineSpacing() * lines.size() <= height())
+            return shown;
+    }
+    shown.setPixelSize(m_smallestPixelSize);
+    return shown;
+}
+
 QStringList CardNameLabel::shownLines() const
 {
-    const QFontMetrics metrics(font());
+    return linesIn(shownFont());
+}
+
+QStringList CardNameLabel::linesIn(const QFont& font, bool* cut) const
+{
+    const QFontMetrics metrics(font);
     const int room = qBound(1, height() / qMax(1, metrics.lineSpacing()), m_maxLines);
-    QTextLayout layout(m_text, font());
+    QTextLayout layout(m_text, font);
     QTextOption option(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -32,7 +60,11 @@ QStringList CardNameLabel::shownLines() const
         line.setLineWidth(width());
         if (int(lines.size()) == room - 1) {
             // The last line that fits takes the rest of the name, cut to the width.
-            lines.append(metrics.elidedText(m_text.mid(line.textStart()), Qt::ElideRight, width()));
+            const QString rest = m_text.mid(line.textStart());
+            const QString shown = metrics.elidedText(rest, Qt::ElideRight, width());
+            if (cut)
+                *cut = shown != rest;
+            lines.append(shown);
             break;
         }
         lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
@@ -48,15 +80,20 @@ QSize CardNameLabel::sizeHint() const
 
 QSize CardNameLabel::minimumSizeHint() const
 {
-    return {0, QFontMetrics(font()).lineSpacing()};
+    QFont smallest = font();
+    if (m_smallestPixelSize > 0 && m_smallestPixelSize < smallest.pixelSize())
+        smallest.setPixelSize(m_smallestPixelSize);
+    return {0, QFontMetrics(smallest).lineSpacing()};
 }
 
 void CardNameLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(m_color);
-    const QStringList lines = shownLines();
-    const int spacing = QFontMetrics(font()).lineSpacing();
+    const QFont font = shownFont();
+    painter.setFont(font);
+    const QStringList lines = linesIn(font);
+    const int spacing = QFontMetrics(font).lineSpacing();
     int y = (height() - spacing * int(lines.size())) / 2;
     for (const QString& line : lines) {
         painter.drawText(QRect(0, y, width(), spacing), Qt::AlignHCenter | Qt::AlignVCenter, line);

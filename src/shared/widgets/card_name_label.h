@@ -14,8 +14,12 @@ public:
     CardNameLabel(const QString& text, int pixelSize, int maxLines, QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
+    // Lets a name that does not fit shrink, down to this pixel size, before it is cut.
+    void setSmallestPixelSize(int pixelSize);
     // The lines as drawn at the current size.
     QStringList shownLines() const;
+    // The font the lines are drawn in at the current size.
+    QFont shownFont() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -24,7 +28,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // `cut` tells whether the last line had to end in an ellipsis.
+    QStringList linesIn(const QFont& font, bool* cut = nullptr) const;
+
     QString m_text;
+    int m_smallestPixelSize = 0;
     int m_maxLines;
     QColor m_color;
 };

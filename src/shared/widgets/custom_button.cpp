@@ -2,9 +2,9 @@
 
 #include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
+#include "shared/widgets/key_activation.h"
 
 #include <QEnterEvent>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -45,6 +45,8 @@ CustomButton::CustomButton(const QString& text, std::function<void()> onPressed,
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     connect(this, &QAbstractButton::clicked, this, &CustomButton::runAction);
+    // A focused button answers Enter as well as Space, as the dialogs' buttons do.
+    pressOnEnter(this);
     updateActive();
 }
 
@@ -151,17 +153,6 @@ void CustomButton::changeEvent(QEvent* event)
     if (event->type() == QEvent::EnabledChange || event->type() == QEvent::FontChange)
         update();
     QAbstractButton::changeEvent(event);
-}
-
-void CustomButton::keyPressEvent(QKeyEvent* event)
-{
-    // A focused button answers Enter as well as Space, as the dialogs' buttons do.
-    if (!event->isAutoRepeat() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        event->accept();
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
 }
 
 void CustomButton::enterEvent(QEnterEvent* event)

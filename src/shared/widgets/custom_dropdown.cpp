@@ -2,6 +2,7 @@
 
 #include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
+#include "shared/widgets/wheel_guard.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -11,14 +12,23 @@ namespace tessivo {
 
 namespace {
 constexpr int kArrowSize = 24;
+constexpr int kEntryPadding = 12;  // left and right of an entry's text in the open list
 const QColor kArrowColor{0xFF616161u};
 const QColor kArrowDisabled{0xFFBDBDBDu};
 
 // The style sheet that draws the outline leaves no arrow of its own; this one draws the
-// icon font's drop-down arrow instead.
+// icon font's drop-down arrow instead. Its list opens below the field (or above it when the
+// screen leaves no room), as tall as its entries up to the maximum, and no wider than the
+// window; an entry cut short there shows whole as its tooltip.
 class OutlinedComboBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        fitPopup();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -28,6 +38,38 @@ protected:
         const QColor colour = isEnabled() ? kArrowColor : kArrowDisabled;
         painter.drawPixmap(width() - kArrowSize - 8, (height() - kArrowSize) / 2,
                            icons::pixmap(QStringLiteral("arrow_drop_down"), colour, kArrowSize));
+    }
+
+private:
+    void fitPopup()
+    {
+        QAbstractItemView* list = view();
+        QWidget* popup = list->window();
+        if (popup == window() || !popup->isVisible())
+            return;
+        const QRect placed = popup->geometry();
+        const QSize chrome = placed.size() - list->viewport()->size();
+
+        int rowsHeight = 0;
+        const int rows = qMin(count(), maxVisibleItems());
+        for (int row = 0; row < rows; ++row)
+            rowsHeight += list->sizeHintForRow(row);
+        const int height = chrome.height() + rowsHeight;
+
+        const QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+        const int width = qMin(placed.width(), area.width());
+        const int left = qBound(area.left(), placed.left(), area.right() + 1 - width);
+        // A list that opened above the field keeps its foot against it.
+        const bool above = placed.top() < mapToGlobal(QPoint(0, 0)).y();
+        const int top = above ? placed.bottom() + 1 - height : placed.top();
+        popup->setGeometry(left, top, width, height);
+
+        const int room = width - chrome.width() - 2 * kEntryPadding;
+        const QFontMetrics metrics(list->font());
+        for (int row = 0; row < count(); ++row) {
+            const QString text = itemText(row);
+            setItemData(row, metrics.horizontalAdvance(text) > room ? QVariant(text) : QVariant(), Qt::ToolTipRole);
+        }
     }
 };
 
@@ -70,12 +112,17 @@ CustomDropdown::CustomDropdown(QWidget* parent)
     // The field takes the width its parent gives; long entries are cut, not widening it.
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_combo->setMinimumContentsLength(6);
+    m_combo->setMaxVisibleItems(kMaxVisibleEntries);
     m_combo->view()->setTextElideMode(Qt::ElideRight);
+    m_combo->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_combo->view()->setStyleSheet(
-        QStringLiteral("QAbstractItemView { background: white; border: 1px solid %1; outline: 0; padding: 4px 0; }"
-                       "QAbstractItemView::item { min-height: 40px; padding: 0 12px; color: %2; }"
+        QStringLiteral("QAbstractItemView { background: white; border: 1px solid %1; outline: 0; padding: 0; }"
+                       "QAbstractItemView::item { min-height: 40px; padding: 0 %3px; color: %2; }"
                        "QAbstractItemView::item:selected { background: #E3F2FD; color: %2; }")
-            .arg(colors::kFieldBorder.name(), colors::kTextDark.name()));
+            .arg(colors::kFieldBorder.name(), colors::kTextDark.name())
+            .arg(kEntryPadding));
+    // The wheel scrolls the page the field is on; only an open list takes it.
+    WheelGuard::guard(m_combo);
     connect(m_combo, &QComboBox::activated, this, &CustomDropdown::userChose);
     setEditor(m_combo);
     setOnChanged({});
@@ -175,7 +222,7 @@ void CustomDropdown::applyDecoration(const QColor& border, int width)
 {
     // Unlike the text field, the drop-down stays white when inactive; only its text greys.
     m_combo->setStyleSheet(outlineStyle(QStringLiteral("QComboBox"), border, width, Qt::white) +
-                           QStringLiteral("QComboBox { padding-right: %1px; }"
+                           QStringLiteral("QComboBox { padding-right: %1px; combobox-popup: 0; }"
                                           "QComboBox::drop-down { border: none; width: %1px; }"
                                           "QComboBox::down-arrow { image: none; width: 0px; height: 0px; }")
                                .arg(kArrowSize + 16));

@@ -26,6 +26,9 @@ using ValueValidator = std::function<QString(const QVariant& value)>;
 class CustomDropdown : public LabeledField {
     Q_OBJECT
 public:
+    // The most entries the open list shows at once; a longer list scrolls.
+    static constexpr int kMaxVisibleEntries = 8;
+
     explicit CustomDropdown(QWidget* parent = nullptr);
     CustomDropdown(const QString& label, QWidget* parent = nullptr);
 

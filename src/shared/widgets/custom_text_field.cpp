@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -248,9 +249,18 @@ void CustomTextField::userEdited()
 void CustomTextField::tap()
 {
     if (isEnabled() && m_onTap) {
+        // The keyboard comes back here once what the tap opens (a picker) closes.
+        m_editor->setFocus(Qt::OtherFocusReason);
         const auto onTap = m_onTap;
         onTap();
     }
+}
+
+bool CustomTextField::isKeyTap(const QKeyEvent* key) const
+{
+    if (!m_readOnly || !m_onTap || key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
 }
 
 void CustomTextField::applyDecoration(const QColor& border, int width)
@@ -262,6 +272,14 @@ void CustomTextField::applyDecoration(const QColor& border, int width)
 
 bool CustomTextField::eventFilter(QObject* watched, QEvent* event)
 {
+    // Nothing can be typed into a read-only field with an action: Enter and Space run it,
+    // as a click does (a date field opens its picker).
+    if (watched == m_editor && event->type() == QEvent::KeyPress && isKeyTap(static_cast<QKeyEvent*>(event))) {
+        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            tap();
+        event->accept();
+        return true;
+    }
     const bool onEditor = watched == m_editor || (m_multi && watched == m_multi->viewport());
     if (onEditor && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

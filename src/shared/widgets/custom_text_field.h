@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAction;
+class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -47,7 +48,9 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     void setInputFilters(QList<InputFilter> filters);
 
-    // Run on a click on the field (or its icons) while it is enabled.
+    // Run on a click on the field (or its icons) while it is enabled; on a read-only field
+    // Enter and Space run it too. The field takes the keyboard focus first, so it has it
+    // back when a picker opened by the action closes.
     void setOnTap(std::function<void()> onTap);
     // Run after each change the user makes, with the filtered text; never for setText.
     void setOnChanged(std::function<void(const QString&)> onChanged);
@@ -78,6 +81,7 @@ private:
     int editorCursor() const;
     void putEditorText(const QString& text, int cursor);
     void tap();
+    bool isKeyTap(const QKeyEvent* key) const;
 
     QWidget* m_editor = nullptr;
     QLineEdit* m_line = nullptr;

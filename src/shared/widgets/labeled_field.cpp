@@ -4,6 +4,8 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QCoreApplication>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tessivo {
@@ -91,6 +93,24 @@ void LabeledField::setError(const QString& message)
     m_errorLabel->setText(message);
     m_errorLabel->setVisible(!message.isEmpty());
     refreshDecoration();
+    // The message of the field being typed in must not hide below the edge of a scrolling
+    // form; the others stay where they are, so the page does not jump about.
+    if (!message.isEmpty() && editorHasFocus())
+        revealInScrollArea();
+}
+
+void LabeledField::revealInScrollArea()
+{
+    for (QWidget* up = parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(up);
+        if (area && area->widget() && area->widget()->isAncestorOf(this)) {
+            // Settled now rather than later, so the field's new height counts and no scroll
+            // arrives after the user has moved on.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            area->ensureWidgetVisible(this, 0, 8);
+            return;
+        }
+    }
 }
 
 bool LabeledField::editorHasFocus() const

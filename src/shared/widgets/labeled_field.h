@@ -55,6 +55,8 @@ protected:
 private:
     void updateLabelRow();
     bool editorHasFocus() const;
+    // Scrolls the form this field is on so the field and its message show whole.
+    void revealInScrollArea();
 
     QVBoxLayout* m_layout = nullptr;
     QLabel* m_labelRow = nullptr;

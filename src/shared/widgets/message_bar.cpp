@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -61,7 +62,14 @@ Messenger::Messenger(QWidget* host, QObject* parent)
     m_label = new QLabel(bar);
     m_label->setObjectName(QStringLiteral("messageText"));
     m_label->setWordWrap(true);
-    layout->addWidget(m_label);
+    layout->addWidget(m_label, 1);
+    m_action = new QPushButton(bar);
+    m_action->setObjectName(QStringLiteral("messageAction"));
+    m_action->setFlat(true);
+    m_action->setCursor(Qt::PointingHandCursor);
+    m_action->hide();
+    connect(m_action, &QPushButton::clicked, this, &Messenger::runAction);
+    layout->addWidget(m_action, 0, Qt::AlignVCenter);
     bar->hide();
     m_bar = bar;
 
@@ -92,9 +100,26 @@ int Messenger::remainingMs() const
 
 void Messenger::show(const QString& text, MessageKind kind, int durationMs)
 {
-    m_queue.append({text, kind, durationMs});
+    show(text, kind, durationMs, QString(), {});
+}
+
+void Messenger::show(const QString& text, MessageKind kind, int durationMs, const QString& actionText,
+                     std::function<void()> onAction)
+{
+    m_queue.append({text, kind, durationMs, actionText, std::move(onAction)});
     if (!m_timer->isActive())
         showNext();
+}
+
+void Messenger::runAction()
+{
+    // The bar closes first, so an action that raises a message of its own queues it behind
+    // nothing stale.
+    const std::function<void()> action = m_current.onAction;
+    m_timer->stop();
+    showNext();
+    if (action)
+        action();
 }
 
 void Messenger::showNext()
@@ -107,13 +132,19 @@ void Messenger::showNext()
         m_bar->setProperty("messageText", QString());
         m_bar->setProperty("messageKind", QString());
         m_bar->setProperty("messageColor", QColor());
+        m_action->hide();
         return;
     }
     m_current = m_queue.takeFirst();
     const QColor color = messageColor(m_current.kind);
     m_label->setText(m_current.text);
+    m_action->setText(m_current.actionText);
+    m_action->setVisible(!m_current.actionText.isEmpty());
     m_bar->setStyleSheet(QStringLiteral("QWidget#messageBar { background: %1; }"
-                                        "QLabel#messageText { color: white; font-size: 14px; }")
+                                        "QLabel#messageText { color: white; font-size: 14px; }"
+                                        "QPushButton#messageAction { color: #90CAF9; font-size: 14px;"
+                                        " font-weight: 600; border: none; padding: 4px 8px; }"
+                                        "QPushButton#messageAction:hover { background: rgba(255, 255, 255, 26); }")
                              .arg(color.name()));
     m_bar->setProperty("messageText", m_current.text);
     m_bar->setProperty("messageKind", messageKindName(m_current.kind));

@@ -6,7 +6,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
+class QPushButton;
 class QTimer;
 class QWidget;
 
@@ -23,6 +26,9 @@ struct Message {
     QString text;
     MessageKind kind = MessageKind::Plain;
     int durationMs = 0;
+    // A flat button on the bar ("View Progress"): a press runs the action and closes the bar.
+    QString actionText{};
+    std::function<void()> onAction{};
 };
 
 // The message bar at the foot of the host widget (the main window's content). It lives on
@@ -38,12 +44,17 @@ public:
     ~Messenger() override;
 
     void show(const QString& text, MessageKind kind = MessageKind::Plain, int durationMs = kDefaultDurationMs);
+    // The same with an action button (objectName "messageAction") on the bar.
+    void show(const QString& text, MessageKind kind, int durationMs, const QString& actionText,
+              std::function<void()> onAction);
 
     QWidget* bar() const { return m_bar; }
     bool isShowing() const;
     // The message on the bar now (an empty text and Plain while none shows).
     QString currentText() const { return m_current.text; }
     MessageKind currentKind() const { return m_current.kind; }
+    // The caption of the current message's action, empty when it has none.
+    QString currentActionText() const { return m_current.actionText; }
     QList<Message> queued() const { return m_queue; }
     // How long the current message stays yet, or -1 while none shows.
     int remainingMs() const;
@@ -56,11 +67,13 @@ protected:
 
 private:
     void showNext();
+    void runAction();
     void place();
 
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_bar;
     QLabel* m_label = nullptr;
+    QPushButton* m_action = nullptr;
     QTimer* m_timer = nullptr;
     Message m_current;
     QList<Message> m_queue;

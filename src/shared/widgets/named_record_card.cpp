@@ -3,6 +3,7 @@
 #include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +17,15 @@ namespace {
 const QColor kMoreIcon{0xFF757575u};
 const QColor kCardBorder{0xFFE0E0E0u};
 const char* const kTextColorProperty = "menuTextColor";
+const QColor kInactive{0xFFBDBDBDu};
+
+// The icon of a menu entry, grey while the entry is inactive.
+QIcon entryIcon(const QString& name, const QColor& color)
+{
+    QIcon icon = icons::icon(name, color, 20);
+    icon.addPixmap(icons::pixmap(name, kInactive, 20), QIcon::Disabled);
+    return icon;
+}
 
 // A menu whose entries may carry a text colour of their own (the red "Delete").
 class ColoredMenu : public QMenu {
@@ -27,7 +37,8 @@ protected:
     {
         QMenu::initStyleOption(option, action);
         const QVariant color = action->property(kTextColorProperty);
-        if (!color.isValid())
+        // An inactive entry keeps the grey of the style.
+        if (!color.isValid() || !action->isEnabled())
             return;
         const QColor text = color.value<QColor>();
         for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
@@ -52,10 +63,10 @@ NamedRecordCard::NamedRecordCard(const QString& name, QWidget* parent) : QFrame(
 
     m_menu = new ColoredMenu(this);
     m_menu->setObjectName(QStringLiteral("cardMenu"));
-    m_editAction = m_menu->addAction(icons::icon(QStringLiteral("edit"), kMoreIcon, 20), QStringLiteral("Edit"));
+    m_editAction = m_menu->addAction(entryIcon(QStringLiteral("edit"), kMoreIcon), QStringLiteral("Edit"));
     m_editAction->setObjectName(QStringLiteral("editAction"));
     m_deleteAction =
-        m_menu->addAction(icons::icon(QStringLiteral("delete"), colors::kFailure, 20), QStringLiteral("Delete"));
+        m_menu->addAction(entryIcon(QStringLiteral("delete"), colors::kFailure), QStringLiteral("Delete"));
     m_deleteAction->setObjectName(QStringLiteral("deleteAction"));
     m_deleteAction->setProperty(kTextColorProperty, colors::kFailure);
     connect(m_editAction, &QAction::triggered, this, [this] { run(m_onEdit); });
@@ -63,6 +74,26 @@ NamedRecordCard::NamedRecordCard(const QString& name, QWidget* parent) : QFrame(
     // popup(), not exec(): no nested event loop.
     connect(m_more, &QToolButton::clicked, this,
             [this] { m_menu->popup(m_more->mapToGlobal(QPoint(0, m_more->height()))); });
+
+    m_inUseBadge = new QLabel(QStringLiteral("In Use"), this);
+    m_inUseBadge->setObjectName(QStringLiteral("inUseBadge"));
+    m_inUseBadge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_inUseBadge->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: rgba(255, 152, 0, 0.1); border: 1px solid rgba(255, 152, 0, 0.5);"
+                       " border-radius: 4px; padding: 1px 6px; font-size: 10px; font-weight: 600; }")
+            .arg(colors::kWarning.name()));
+    m_inUseBadge->hide();
+}
+
+void NamedRecordCard::setInUse(bool inUse)
+{
+    if (inUse == m_inUse)
+        return;
+    m_inUse = inUse;
+    m_editAction->setEnabled(!inUse);
+    m_deleteAction->setEnabled(!inUse);
+    m_inUseBadge->setVisible(inUse);
+    inUseChanged(inUse);
 }
 
 void NamedRecordCard::run(const std::function<void()>& action) const

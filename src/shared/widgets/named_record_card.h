@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QToolButton;
 
@@ -14,6 +15,8 @@ namespace tessivo {
 // The card of one named record in a NamedRecordGrid. A click anywhere on it runs the edit
 // action; its "more" button (three vertical dots) opens a menu with "Edit", which runs the
 // same action, and "Delete" in red. Subclasses lay out the face and may paint their own ground.
+// A card marked in use greys both menu entries and shows its orange "In Use" badge, which the
+// subclass places in its face; a click on the card still runs the edit action.
 class NamedRecordCard : public QFrame {
     Q_OBJECT
 public:
@@ -30,7 +33,15 @@ public:
     QAction* editAction() const { return m_editAction; }
     QAction* deleteAction() const { return m_deleteAction; }
 
+    void setInUse(bool inUse);
+    bool isInUse() const { return m_inUse; }
+    // Hidden until the card is in use.
+    QLabel* inUseBadge() const { return m_inUseBadge; }
+
 protected:
+    // Lets a subclass change its face for the in-use look (the orange lock for its icon).
+    virtual void inUseChanged(bool /*inUse*/) {}
+
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -45,7 +56,9 @@ private:
     QMenu* m_menu = nullptr;
     QAction* m_editAction = nullptr;
     QAction* m_deleteAction = nullptr;
+    QLabel* m_inUseBadge = nullptr;
     bool m_pressed = false;
+    bool m_inUse = false;
 };
 
 }  // namespace tessivo

@@ -66,7 +66,11 @@ bool NamedRecordDialog::isSaving() const
 
 void NamedRecordDialog::confirm()
 {
-    if (isSaving() || !m_form->validate() || !m_onSave)
+    if (isSaving())
+        return;
+    if (m_validateAfterPress)
+        m_form->setValidateOnChange(true);
+    if (!m_form->validate() || !m_onSave)
         return;
     const auto save = m_onSave;
     save(m_name->text());

@@ -16,7 +16,8 @@ class FormValidator;
 
 // The dialog that adds or renames one named record: a title, one required name field,
 // "Cancel" (outlined) and the confirm button ("Add" or "Update"). The field is checked only
-// when the confirm button is pressed; a name that passes goes, as typed, to the save action,
+// when the confirm button is pressed (and, when asked for, again at every change after that
+// first press); a name that passes goes, as typed, to the save action,
 // which decides the rest and closes the dialog when it is done. While saving, the confirm
 // button shows its spinner and does nothing.
 class NamedRecordDialog : public DialogPanel {
@@ -31,6 +32,9 @@ public:
     static QString checkName(const QString& text, const QString& requiredMessage, const QString& blankMessage);
 
     void setOnSave(std::function<void(const QString& name)> onSave) { m_onSave = std::move(onSave); }
+    // Off by default: after the first press of the confirm button, every change of the name
+    // validates the field again, so a corrected name clears its message at once.
+    void setValidateOnChangeAfterFirstPress(bool on) { m_validateAfterPress = on; }
     // Shows the dialog on its host, dismissible by a click outside.
     void open();
     void closeDialog();
@@ -51,6 +55,7 @@ private:
     CustomButton* m_confirm = nullptr;
     FormValidator* m_form = nullptr;
     std::function<void(const QString&)> m_onSave;
+    bool m_validateAfterPress = false;
 };
 
 }  // namespace tessivo

@@ -15,31 +15,64 @@ const QColor kFadedText{0xFF757575u};
 }  // namespace
 
 EmptyState::EmptyState(const QString& iconName, const QString& text, const QString& buttonText, QWidget* parent)
-    : QWidget(parent), m_text(text)
+    : QWidget(parent), m_text(text), m_iconName(iconName)
 {
     setObjectName(QStringLiteral("emptyState"));
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(16);
     layout->addStretch(1);
 
-    auto* icon = new QLabel(this);
-    icon->setObjectName(QStringLiteral("emptyStateIcon"));
-    icon->setPixmap(icons::pixmap(iconName, kFadedIcon, kIconSize));
-    icon->setAlignment(Qt::AlignCenter);
-    layout->addWidget(icon);
+    m_icon = new QLabel(this);
+    m_icon->setObjectName(QStringLiteral("emptyStateIcon"));
+    m_icon->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_icon);
 
-    auto* label = new QLabel(text, this);
-    label->setObjectName(QStringLiteral("emptyStateText"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 18px;").arg(kFadedText.name()));
-    layout->addWidget(label);
+    m_label = new QLabel(text, this);
+    m_label->setObjectName(QStringLiteral("emptyStateText"));
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setWordWrap(true);
+    layout->addWidget(m_label);
 
-    m_button = new CustomButton(buttonText, this);
-    m_button->setObjectName(QStringLiteral("emptyStateButton"));
-    m_button->setIconName(QStringLiteral("add"));
-    layout->addWidget(m_button, 0, Qt::AlignHCenter);
+    m_second = new QLabel(this);
+    m_second->setObjectName(QStringLiteral("emptyStateSecondLine"));
+    m_second->setAlignment(Qt::AlignCenter);
+    m_second->setWordWrap(true);
+    m_second->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(kFadedText.name()));
+    m_second->hide();
+    layout->addWidget(m_second);
+    setColors(kFadedIcon, kFadedText, false);
+
+    if (!buttonText.isEmpty()) {
+        m_button = new CustomButton(buttonText, this);
+        m_button->setObjectName(QStringLiteral("emptyStateButton"));
+        m_button->setIconName(QStringLiteral("add"));
+        layout->addWidget(m_button, 0, Qt::AlignHCenter);
+    }
     layout->addStretch(1);
+}
+
+void EmptyState::setText(const QString& text)
+{
+    m_text = text;
+    m_label->setText(text);
+}
+
+QString EmptyState::secondLine() const
+{
+    return m_second->text();
+}
+
+void EmptyState::setSecondLine(const QString& text)
+{
+    m_second->setText(text);
+    m_second->setVisible(!text.isEmpty());
+}
+
+void EmptyState::setColors(const QColor& icon, const QColor& text, bool boldText)
+{
+    m_icon->setPixmap(icons::pixmap(m_iconName, icon, kIconSize));
+    m_label->setStyleSheet(QStringLiteral("color: %1; font-size: 18px;%2")
+                               .arg(text.name(), boldText ? QStringLiteral(" font-weight: bold;") : QString()));
 }
 
 QWidget* createProgressIndicator(QWidget* parent)

@@ -21,8 +21,12 @@ QPushButton* textButton(const QString& objectName, const QString& iconName, cons
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(icons::icon(iconName, color, 16));
     button->setIconSize(QSize(16, 16));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 12px; border: none; padding: 4px 8px; }")
-                              .arg(color.name()));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 12px; border: none; padding: 4px 8px; }"
+                                         "QPushButton:focus { background: rgba(%2, %3, %4, 0.12); border-radius: 4px; }")
+                              .arg(color.name())
+                              .arg(color.red())
+                              .arg(color.green())
+                              .arg(color.blue()));
     return button;
 }
 

@@ -1,5 +1,7 @@
 #include "core/database/database_helper.h"
 #include "support/fixture.h"
+#include "support/held_lock.h"
+#include "support/immutable_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,8 @@ private Q_SLOTS:
     void refusedFilesStayUntouched_data();
     void refusedFilesStayUntouched();
     void failedCreateRollsBackAndRetries();
+    void readOnlyFileIsRefused();
+    void lockHeldForAMomentIsWaitedFor();
     void tableRulesOfTheSchema();
 };
 
@@ -159,6 +163,37 @@ void TestDatabaseOpen::refusedFilesStayUntouched()
     QCOMPARE(openError(db), error);
     QVERIFY(!db.isOpen());
     QCOMPARE(fileDigest(path), before);
+}
+
+void TestDatabaseOpen::readOnlyFileIsRefused()
+{
+    DbFixture f;
+    f.db();
+    f.close();
+    const QString path = f.paths().databaseFile();
+    const QByteArray before = fileDigest(path);
+    ImmutableFile immutable(path);
+    if (!immutable.isSet())
+        QSKIP(qPrintable(immutable.reason()));
+
+    // SQLite would open it for reading without a word, and every save would fail later.
+    DatabaseHelper db(path, &f.clock());
+    QCOMPARE(openError(db), QStringLiteral("The file is read-only."));
+    QVERIFY(!db.isOpen());
+    QCOMPARE(fileDigest(path), before);
+}
+
+void TestDatabaseOpen::lockHeldForAMomentIsWaitedFor()
+{
+    DbFixture f;
+    DatabaseHelper& db = f.db();
+    const BriefLock lock(f.paths().databaseFile(), std::chrono::milliseconds(200));
+    QVERIFY(lock.wasHeld());
+    // Without a busy timeout this read would fail at once with "database is locked".
+    QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM classes")).toLongLong(), qint64(15));
+    db.insert(QStringLiteral("sections"), {{QStringLiteral("name"), QStringLiteral("F")},
+                                           {QStringLiteral("created_at"), QStringLiteral("2024-06-15T10:30:00.000")},
+                                           {QStringLiteral("updated_at"), QStringLiteral("2024-06-15T10:30:00.000")}});
 }
 
 void TestDatabaseOpen::failedCreateRollsBackAndRetries()

@@ -246,27 +246,47 @@ void TestMigrations::legacyCategoryIdsBecomeOrderedAmounts_data()
 {
     QTest::addColumn<qint64>("id");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("categoryIds");  // written over master 3's when given
     QTest::addColumn<QString>("amounts");
-    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("total");  // -1: the amounts cannot be read as category ids
 
     QTest::newRow("array with blanks, integer amount")
-        << qint64(3) << "Fees Master 3" << R"({"1":1200.0,"2":1200.0,"5":1200.0})" << 3600.0;
-    QTest::newRow("list without brackets") << qint64(1) << "Fees Master 1" << R"({"1":500.0,"2":500.0})" << 1000.0;
+        << qint64(3) << "Fees Master 3" << "" << R"({"1":1200.0,"2":1200.0,"5":1200.0})" << 3600.0;
+    QTest::newRow("list without brackets") << qint64(1) << "Fees Master 1" << "" << R"({"1":500.0,"2":500.0})"
+                                           << 1000.0;
     QTest::newRow("repeated id keeps its first place")
-        << qint64(2) << "Fees Master 2" << R"({"2":750.5,"1":750.5})" << 1501.0;
-    QTest::newRow("no category ids") << qint64(4) << "Fees Master 4" << "{}" << 0.0;
-    QTest::newRow("no amount") << qint64(5) << "Fees Master 5" << "{}" << 0.0;
-    QTest::newRow("empty array") << qint64(7) << "Fees Master 7" << "{}" << 0.0;
+        << qint64(2) << "Fees Master 2" << "" << R"({"2":750.5,"1":750.5})" << 1501.0;
+    QTest::newRow("no category ids") << qint64(4) << "Fees Master 4" << "" << "{}" << 0.0;
+    QTest::newRow("no amount") << qint64(5) << "Fees Master 5" << "" << "{}" << 0.0;
+    QTest::newRow("empty array") << qint64(7) << "Fees Master 7" << "" << "{}" << 0.0;
+    // Lists written as JSON texts of strings or whole reals name the ids themselves.
+    QTest::newRow("quoted numbers") << qint64(3) << "Fees Master 3" << R"(["1","2"])" << R"({"1":1200.0,"2":1200.0})"
+                                    << 2400.0;
+    QTest::newRow("whole-number reals") << qint64(3) << "Fees Master 3" << "[1.0, 2.0]"
+                                        << R"({"1":1200.0,"2":1200.0})" << 2400.0;
+    QTest::newRow("one id in both forms") << qint64(3) << "Fees Master 3" << R"([2, "2", 2.00, "1"])"
+                                          << R"({"2":1200.0,"1":1200.0})" << 2400.0;
+    QTest::newRow("any other piece stays as written")
+        << qint64(3) << "Fees Master 3" << R"([2,"x"])" << R"({"2":1200.0,"\"x\"":1200.0})" << -1.0;
+    QTest::newRow("a real with a fraction stays") << qint64(3) << "Fees Master 3" << "[1.5]" << R"({"1.5":1200.0})"
+                                                  << -1.0;
 }
 
 void TestMigrations::legacyCategoryIdsBecomeOrderedAmounts()
 {
     QFETCH(qint64, id);
     QFETCH(QString, name);
+    QFETCH(QString, categoryIds);
     QFETCH(QString, amounts);
     QFETCH(double, total);
 
-    OldFile file(QStringLiteral("version_1.sql"));
+    QString extra;
+    if (!categoryIds.isEmpty()) {
+        QString literal = categoryIds;
+        literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+        extra = QStringLiteral("UPDATE fees_master SET category_ids = '%1' WHERE id = 3;").arg(literal);
+    }
+    OldFile file(QStringLiteral("version_1.sql"), extra);
     QVERIFY2(file.ready(), qPrintable(file.error()));
     DatabaseHelper& db = file.open();
 
@@ -276,6 +296,10 @@ void TestMigrations::legacyCategoryIdsBecomeOrderedAmounts()
     const QString stored = rows.first().value(QStringLiteral("category_amounts")).toString();
     QCOMPARE(stored, amounts);
 
+    if (total < 0) {
+        QVERIFY_THROWS_EXCEPTION(RecordError, category_amounts::read(stored));
+        return;
+    }
     double sum = 0.0;
     for (const auto& entry : category_amounts::read(stored))
         sum += entry.second;

@@ -29,6 +29,21 @@ void TestNumberFormat::formats_data()
     QTest::newRow("Indian grouping of crores") << "indian" << 123456789.0 << "12,34,56,789";
     QTest::newRow("Indian grouping with decimals") << "indian2" << 1234567.5 << "12,34,567.50";
     QTest::newRow("Indian grouping of a small amount") << "indian" << 999.0 << "999";
+    QTest::newRow("up to two decimals of a whole amount") << "indianUpTo2" << 1500.0 << "1,500";
+    QTest::newRow("up to two decimals drop a trailing zero") << "indianUpTo2" << 1234567.5 << "12,34,567.5";
+    QTest::newRow("up to two decimals below one") << "indianUpTo2" << 0.5 << "0.5";
+    QTest::newRow("up to two decimals keep both") << "indianUpTo2" << 1234.05 << "1,234.05";
+    QTest::newRow("up to two decimals round a half up") << "indianUpTo2" << 0.125 << "0.13";
+    QTest::newRow("up to two decimals of what rounds to whole") << "indianUpTo2" << 99.999 << "100";
+    QTest::newRow("up to two decimals of ten digits") << "indianUpTo2" << 9999999999.99 << "9,99,99,99,999.99";
+    QTest::newRow("up to two decimals of zero") << "indianUpTo2" << 0.0 << "0";
+    QTest::newRow("bare two decimals of zero leave the integer out") << "bare" << 0.0 << ".00";
+    QTest::newRow("bare two decimals of half a rupee") << "bare" << 0.5 << ".50";
+    QTest::newRow("bare two decimals of a thirtieth") << "bare" << (25000.0 - 25000.0 / 30) << "24,166.67";
+    QTest::newRow("bare two decimals keep the minus") << "bare" << -5000.0 << "-5,000.00";
+    QTest::newRow("bare two decimals of a small minus") << "bare" << -0.25 << "-.25";
+    QTest::newRow("bare two decimals of what rounds to nothing") << "bare" << -0.001 << ".00";
+    QTest::newRow("bare two decimals group lakhs") << "bare" << 125000.0 << "1,25,000.00";
     QTest::newRow("currency zero") << "currency" << 0.0 << "\u20B9" "0";
     QTest::newRow("currency below a thousand rounds to rupees") << "currency" << 999.4 << "\u20B9" "999";
     QTest::newRow("currency a thousand") << "currency" << 1000.0 << "\u20B9" "1.0K";
@@ -55,6 +70,10 @@ void TestNumberFormat::formats()
         actual = number_format::indianGrouped(value);
     else if (format == QLatin1String("indian2"))
         actual = number_format::indianGrouped(value, 2);
+    else if (format == QLatin1String("indianUpTo2"))
+        actual = number_format::indianGroupedUpTo2(value);
+    else if (format == QLatin1String("bare"))
+        actual = number_format::indianTwoDecimalsBare(value);
     else if (format == QLatin1String("currency"))
         actual = number_format::compactCurrency(value);
     else

@@ -10,6 +10,7 @@
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
+#include "support/queued_work.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -128,6 +129,8 @@ void TestAcademicYearScreen::deletion()
     } else if (use == QStringLiteral("fee master")) {
         seed::feesMaster(db(), QStringLiteral("Tuition 2023-24"), year);
     } else if (use == QStringLiteral("check fails")) {
+        // The dashboard's first load is done first: it would tell of the damage with a bar of its own.
+        QVERIFY(runQueuedWork());
         // The second of the two counts cannot run.
         db().execute(QStringLiteral("DROP TABLE fees_master"));
     } else if (use == QStringLiteral("delete fails")) {

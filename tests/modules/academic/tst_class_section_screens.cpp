@@ -1,6 +1,7 @@
 #include "modules/academic/screens/classes_screen.h"
 #include "modules/academic/screens/sections_screen.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/card_name_label.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
@@ -12,6 +13,7 @@
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
+#include "support/queued_work.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -55,6 +57,8 @@ private Q_SLOTS:
     void dialogFromTheKeyboard();
     void deletion_data();
     void deletion();
+    void cardNamesFitTheirCards_data();
+    void cardNamesFitTheirCards();
 
 private:
     DatabaseHelper& db() { return m_shell->data.db(); }
@@ -442,6 +446,8 @@ void TestClassSectionScreens::deletion()
         const bool isClass = table == QStringLiteral("classes");
         seed::admission(db(), student, QStringLiteral("001"), isClass ? id : 1, isClass ? 1 : id, year, false);
     } else if (use == QStringLiteral("check fails")) {
+        // The dashboard's first load is done first: it would tell of the damage with a bar of its own.
+        QVERIFY(runQueuedWork());
         db().execute(QStringLiteral("DROP TABLE student_admissions"));
     } else if (use == QStringLiteral("delete fails")) {
         seed::failWith(db(), QStringLiteral("BEFORE DELETE ON %1").arg(table), QStringLiteral("disk on fire"));
@@ -460,6 +466,49 @@ void TestClassSectionScreens::deletion()
         return;
     QCOMPARE(seed::count(db(), table, QStringLiteral("id = %1").arg(id)), remains ? 1 : 0);
     QCOMPARE(cardNamed(page, name) != nullptr, remains);
+}
+
+void TestClassSectionScreens::cardNamesFitTheirCards_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("mostLines");
+    QTest::addColumn<bool>("cut");
+
+    QTest::newRow("a long class name") << "/classes" << 800 << "Class of the Science Stream Evening Batch" << 2 << true;
+    QTest::newRow("a short class name") << "/classes" << 800 << "LKG" << 1 << false;
+    QTest::newRow("ten wide letters, 800 wide") << "/sections" << 800 << "WWWWWWWWWW" << 1 << true;
+    QTest::newRow("a short section name") << "/sections" << 800 << "A" << 1 << false;
+}
+
+// A name too long for its card is cut with an ellipsis inside the card, never at its edges.
+void TestClassSectionScreens::cardNamesFitTheirCards()
+{
+    QFETCH(QString, route);
+    QFETCH(int, width);
+    QFETCH(QString, name);
+    QFETCH(int, mostLines);
+    QFETCH(bool, cut);
+
+    if (name != QLatin1String("LKG") && name != QLatin1String("A"))
+        seed::named(db(), route.mid(1), name);
+    m_shell->resizeWindow(width, width == 800 ? 600 : 800);
+    NamedRecordScreen* page = openPage(route);
+    QVERIFY(page);
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    auto* label = cardNamed(page, name)->findChild<CardNameLabel*>("cardName");
+    QVERIFY(label);
+    const QStringList shown = label->shownLines();
+    QVERIFY(!shown.isEmpty() && shown.size() <= mostLines);
+    QCOMPARE(shown.last().endsWith(QChar(0x2026)), cut);
+    if (!cut)
+        QCOMPARE(shown.join(QLatin1Char(' ')), name);
+    const QFontMetrics metrics(label->shownFont());
+    for (const QString& line : shown)
+        QVERIFY2(metrics.horizontalAdvance(line) <= label->width(), qPrintable(line));
+    QVERIFY(metrics.lineSpacing() * int(shown.size()) <= label->height());
 }
 
 QTEST_MAIN(TestClassSectionScreens)

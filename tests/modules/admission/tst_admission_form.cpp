@@ -24,7 +24,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QAbstractItemView>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -76,6 +79,11 @@ private Q_SLOTS:
     void failedAdmissionStoresNothingAndStaysOpen();
     void refusedClassMoveIsReported();
     void failedPhotoCopyStoresNothing();
+
+    void admitWithKeysOnly();
+    void addressRowsShareOneGrid_data();
+    void addressRowsShareOneGrid();
+    void messageOfTheFieldTypedInScrollsIntoView();
 
 private:
     AdmissionFormScreen* open(AdmissionFormArguments arguments = {});
@@ -814,6 +822,159 @@ void TestAdmissionForm::failedPhotoCopyStoresNothing()
     QCOMPARE(lastMessage().text, QStringLiteral("Error: Exception: Failed to save photo"));
     QCOMPARE(seed::count(db(), "students"), 0);
     QCOMPARE(m_shell->navigator.depth(), 1);
+}
+
+// A clerk admits a student without touching the mouse: Tab from field to field, typing,
+// the keys of the drop-downs, Enter on the date fields and in the picker, Enter on Save.
+void TestAdmissionForm::admitWithKeysOnly()
+{
+    open();
+    QApplication::setActiveWindow(&m_shell->window);
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    const auto target = [] {
+        QWidget* popup = QApplication::activePopupWidget();
+        return popup ? popup->focusWidget() : QApplication::focusWidget();
+    };
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(target(), key, modifiers);
+    };
+    const auto editorOf = [this](const QString& name) { return m_page->findChild<LabeledField*>(name)->focusProxy(); };
+    const auto tabTo = [&](const QString& name) {
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), editorOf(name));
+    };
+
+    // From the page: the back arrow, "Upload Photo", then the first field.
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("backButton"));
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("uploadPhotoButton"));
+    tabTo("firstNameField");
+    QTest::keyClicks(target(), "Asha");
+    tabTo("lastNameField");
+    QTest::keyClicks(target(), "Rao");
+    tabTo("genderField");
+    press(Qt::Key_Down);  // the closed field steps to its first entry
+    QCOMPARE(field<CustomDropdown>(m_page, "genderField")->value(), QVariant(QStringLiteral("Male")));
+
+    tabTo("dateOfBirthField");
+    press(Qt::Key_Return);
+    auto* picker = openDialog<DatePickerDialog>(*m_shell->dialogs);
+    QVERIFY(picker);
+    const QDate opening = m_shell->clock.now().addDays(-1825).date();
+    QCOMPARE(picker->markedDate(), opening);
+    press(Qt::Key_Left);
+    press(Qt::Key_Return);
+    QTRY_VERIFY(!m_shell->dialogs->currentDialog());
+    QCOMPARE(QApplication::focusWidget(), editorOf("dateOfBirthField"));
+    QCOMPARE(m_page->dateOfBirth().date(), opening.addDays(-1));
+
+    tabTo("mobileField");
+    QTest::keyClicks(target(), "9876543210");
+    tabTo("emailField");
+    tabTo("guardianNameField");
+    QTest::keyClicks(target(), "Ravi Kumar");
+    tabTo("guardianMobileField");
+    tabTo("addressField");
+    QTest::keyClicks(target(), "12 MG Road");
+    tabTo("pincodeField");
+    QTest::keyClicks(target(), "560001");
+    tabTo("classField");
+    press(Qt::Key_Down);
+    QCOMPARE(m_page->chosenClassId(), classId("Class 1"));
+    tabTo("sectionField");
+    // The open list from the keyboard: Space opens it, the arrows move, Enter takes.
+    press(Qt::Key_Space);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    // The list opens on its first entry; one step down is "B".
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(m_page->chosenSectionId(), sectionId("B"));
+
+    tabTo("admissionDateField");
+    press(Qt::Key_Space);
+    QVERIFY(openDialog<DatePickerDialog>(*m_shell->dialogs));
+    press(Qt::Key_Return);  // today, as it opened
+    QTRY_VERIFY(!m_shell->dialogs->currentDialog());
+    QCOMPARE(QApplication::focusWidget(), editorOf("admissionDateField"));
+
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cancelButton"));
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("saveButton"));
+    press(Qt::Key_Return);
+
+    QCOMPARE(lastMessage().text, QStringLiteral("Student admitted successfully"));
+    const Rows stored = db().rawQuery(
+        "SELECT s.first_name, s.last_name, s.gender, s.date_of_birth, s.mobile, s.guardian_name, s.address, s.pincode,"
+        " a.class_id, a.section_id, a.admission_date FROM students s JOIN student_admissions a ON a.student_id = s.id");
+    QCOMPARE(stored.size(), 1);
+    const Row& row = stored.first();
+    QCOMPARE(row.value("first_name").toString(), QStringLiteral("Asha"));
+    QCOMPARE(row.value("last_name").toString(), QStringLiteral("Rao"));
+    QCOMPARE(row.value("gender").toString(), QStringLiteral("Male"));
+    QVERIFY(row.value("date_of_birth").toString().startsWith(opening.addDays(-1).toString(Qt::ISODate)));
+    QCOMPARE(row.value("mobile").toString(), QStringLiteral("9876543210"));
+    QCOMPARE(row.value("guardian_name").toString(), QStringLiteral("Ravi Kumar"));
+    QCOMPARE(row.value("address").toString(), QStringLiteral("12 MG Road"));
+    QCOMPARE(row.value("pincode").toString(), QStringLiteral("560001"));
+    QCOMPARE(row.value("class_id").toLongLong(), classId("Class 1"));
+    QCOMPARE(row.value("section_id").toLongLong(), sectionId("B"));
+    QVERIFY(row.value("admission_date").toString().startsWith(QStringLiteral("2024-06-15")));
+}
+
+void TestAdmissionForm::addressRowsShareOneGrid_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("1200 wide") << 1200;
+    QTest::newRow("800 wide") << 800;
+}
+
+// Pincode stands in the left half exactly as the half-width fields above it.
+void TestAdmissionForm::addressRowsShareOneGrid()
+{
+    QFETCH(int, width);
+
+    m_shell->resizeWindow(width, width == 800 ? 600 : 800);
+    open();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QWidget* form = m_page->findChild<QWidget*>("formContent");
+    const auto box = [&](const QString& name) {
+        QWidget* widget = field<LabeledField>(m_page, name);
+        return QRect(widget->mapTo(form, QPoint(0, 0)), widget->size());
+    };
+    for (const char* half : {"firstNameField", "mobileField", "guardianNameField", "classField"}) {
+        QCOMPARE(box("pincodeField").left(), box(half).left());
+        QCOMPARE(box("pincodeField").right(), box(half).right());
+    }
+    QCOMPARE(box("guardianMobileField").right(), box("addressField").right());
+    QCOMPARE(box("lastNameField").left(), box("guardianMobileField").left());
+}
+
+// The message that appears under the field being typed in is scrolled into view, even where
+// that field was the last one showing at the foot of the form.
+void TestAdmissionForm::messageOfTheFieldTypedInScrollsIntoView()
+{
+    m_shell->resizeWindow(800, 600);
+    open();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto* scroll = m_page->findChild<QScrollArea*>("formScroll");
+    CustomTextField* pincode = field(m_page, "pincodeField");
+    // The pincode's box ends at the foot of the visible part.
+    const int boxBottom = pincode->editor()->mapTo(scroll->widget(), QPoint(0, pincode->editor()->height())).y();
+    scroll->verticalScrollBar()->setValue(boxBottom - scroll->viewport()->height());
+    QApplication::processEvents();
+    const auto inView = [&](QWidget* widget) {
+        const QRect shown(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+        return scroll->viewport()->rect().contains(shown);
+    };
+    QVERIFY(inView(pincode->editor()));
+
+    type(pincode, "5");
+    QCOMPARE(pincode->errorText(), QStringLiteral("Pincode must be exactly 6 digits"));
+    QTRY_VERIFY(inView(pincode->errorLabel()));
+    QVERIFY(inView(pincode->editor()));
 }
 
 QTEST_MAIN(TestAdmissionForm)

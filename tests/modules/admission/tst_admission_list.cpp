@@ -15,6 +15,8 @@
 #include "support/gui/admission_pages.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
+#include "support/held_lock.h"
+#include "support/queued_work.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,10 +24,13 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
 #include <memory>
+
+#include <sqlite3.h>
 
 using namespace tessivo;
 using namespace tessivo::test;
@@ -44,6 +49,7 @@ private Q_SLOTS:
     void filterLabelAndClear();
     void filterDialogEditsACopy();
     void nothingLeftShowsTheEmptyView();
+    void failedLoadShowsItsReasonOnce();
     void keystrokesFetchNothing();
     void viewDetailsFromTheMenu();
     void editFromTheMenuReloadsAfterASave();
@@ -51,6 +57,8 @@ private Q_SLOTS:
     void deleteStudent();
     void failedDeleteKeepsThePayments();
     void promoteStudentsOpensItsPage();
+    void cardsFollowTheWindowWidth_data();
+    void cardsFollowTheWindowWidth();
 
 private:
     void openList();
@@ -282,6 +290,31 @@ void TestAdmissionList::nothingLeftShowsTheEmptyView()
     QVERIFY(!form->isEdit());
 }
 
+void TestAdmissionList::failedLoadShowsItsReasonOnce()
+{
+    seedSchool();
+    // The program's first loads are done before the file is locked.
+    QVERIFY(runQueuedWork());
+    QSignalSpy shown(m_shell->messenger, &Messenger::messageShown);
+    // Another program holds the file longer than a read waits (shortened here).
+    sqlite3_busy_timeout(db().database(), 20);
+    HeldLock lock(m_shell->paths.databaseFile());
+    QVERIFY(lock.isHeld());
+    // Every read of the page fails with its console line; the user sees one bar.
+    openList();
+    QVERIFY(shownNames().isEmpty());
+    // The page's first cards and its loads after the first frame fail alike: one bar.
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(shown.first().at(0).toString(),
+             QStringLiteral("Error loading data: Database is busy. Please try again in a moment."));
+    QCOMPARE(shown.first().at(1).value<MessageKind>(), MessageKind::Failure);
+
+    lock.release();
+    m_shell->services.students.loadStudents();
+    QTRY_COMPARE(shownNames(), (QStringList{"Dev", "Chitra", "Bala", "Asha"}));
+    QCOMPARE(shown.count(), 1);
+}
+
 void TestAdmissionList::keystrokesFetchNothing()
 {
     seedSchool();
@@ -396,6 +429,41 @@ void TestAdmissionList::promoteStudentsOpensItsPage()
     openList();
     m_shell->click(list()->findChild<CustomButton*>("promoteStudentsButton"));
     QCOMPARE(m_shell->topPage()->objectName(), QStringLiteral("StudentPromotionScreen"));
+}
+
+void TestAdmissionList::cardsFollowTheWindowWidth_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    for (const int to : {800, 900, 1000, 1100})
+        QTest::addRow("1200 to %d", to) << 1200 << to;
+    QTest::newRow("800 to 1200") << 800 << 1200;
+}
+
+// The cards take the list's width after every resize: the admission date and the menu, the
+// only way to view, edit or delete, stay in sight, and the list never scrolls sideways.
+void TestAdmissionList::cardsFollowTheWindowWidth()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+
+    seedSchool();
+    m_shell->resizeWindow(from);
+    openList();
+    m_shell->resizeWindow(to);
+    QListView* view = list()->listView();
+    const QRect viewport = view->viewport()->rect();
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(shownNames().size(), 4);
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QRect item = view->visualRect(view->model()->index(row, 0));
+        QCOMPARE(item.width(), viewport.width());
+        QVERIFY2(viewport.contains(StudentCardDelegate::menuButtonRect(item)), qPrintable(shownNames().at(row)));
+    }
+
+    StudentCardMenu* menu = openMenuOf("Asha");
+    QVERIFY(menu);
+    menu->close();
 }
 
 QTEST_MAIN(TestAdmissionList)

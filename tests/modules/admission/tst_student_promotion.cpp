@@ -13,6 +13,7 @@
 #include "support/gui/widget_helpers.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void warningOnlyWithASelection();
     void failedPromotionLeavesTheAdmissions();
     void promotedStudentsListAgainAndCannotGoTwice();
+    void tabFollowsTheCriteria();
+    void tickedRowsAreTinted();
 
 private:
     void openPage();
@@ -408,6 +411,56 @@ void TestStudentPromotion::promotedStudentsListAgainAndCannotGoTwice()
     openDialog<ConfirmDialog>(*m_shell->dialogs)->confirmButton()->click();
     QCOMPARE(lastMessage().text, QStringLiteral("Failed to promote students. Please try again."));
     QCOMPARE(admissionsSnapshot(), after);
+}
+
+// Tab goes through the choices, then to "Load Students".
+void TestStudentPromotion::tabFollowsTheCriteria()
+{
+    openPage();
+    QApplication::setActiveWindow(&m_shell->window);
+    chooseSource("Class 1", "A");
+    QComboBox* fromClass = m_page->findChild<CustomDropdown*>("fromClassField")->comboBox();
+    fromClass->setFocus(Qt::TabFocusReason);
+    QStringList order;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        order << (now->parentWidget() && qobject_cast<CustomDropdown*>(now->parentWidget())
+                      ? now->parentWidget()->objectName()
+                      : now->objectName());
+    }
+    QCOMPARE(order, (QStringList{"fromSectionField", "toYearField", "toClassField", "toSectionField",
+                                 "loadStudentsButton"}));
+}
+
+// A ticked line is light blue, after "Select All" too; an unticked one stays white.
+void TestStudentPromotion::tickedRowsAreTinted()
+{
+    openPage();
+    chooseSource("Class 1", "A");
+    load();
+    QCOMPARE(listed(), (QStringList{"Bala Rao", "Asha Rao"}));
+    QTableView* table = m_page->table();
+    const auto ground = [table](int row) {
+        QApplication::processEvents();
+        const QRect cell = table->visualRect(table->model()->index(row, EligibleStudentsModel::GuardianColumn));
+        return table->viewport()->grab().toImage().pixelColor(cell.right() - 4, cell.top() + 6);
+    };
+    const auto tinted = [](const QColor& c) {
+        return c.red() > 220 && c.red() < 240 && c.green() > 236 && c.green() < 250 && c.blue() >= 250;
+    };
+    QCOMPARE(ground(0), QColor(Qt::white));
+
+    tick("Bala");
+    QVERIFY2(tinted(ground(0)), qPrintable(ground(0).name()));
+    QCOMPARE(ground(1), QColor(Qt::white));
+
+    m_page->findChild<CustomButton*>("selectAllButton")->click();
+    QVERIFY(tinted(ground(0)));
+    QVERIFY(tinted(ground(1)));
+    m_page->findChild<CustomButton*>("deselectAllButton")->click();
+    QCOMPARE(ground(0), QColor(Qt::white));
+    QCOMPARE(ground(1), QColor(Qt::white));
 }
 
 QTEST_MAIN(TestStudentPromotion)

@@ -6,9 +6,13 @@
 #include "modules/home/widgets/sidebar.h"
 #include "support/dashboard_seed.h"
 #include "support/gui/shell_fixture.h"
+#include "support/held_lock.h"
 #include "support/queued_work.h"
+#include "shared/widgets/message_bar.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -16,6 +20,9 @@
 #include <QToolButton>
 
 #include <memory>
+#include <utility>
+
+#include <sqlite3.h>
 
 using namespace tessivo;
 using namespace tessivo::test;
@@ -57,6 +64,7 @@ private Q_SLOTS:
     void cardsLeadToTheirPages_data();
     void cardsLeadToTheirPages();
     void classesCardLeavesTheDashboardAsItWas();
+    void failedLoadShowsItsReasonOnce();
     void picksUpRowsWrittenBehindItsBack_data();
     void picksUpRowsWrittenBehindItsBack();
 
@@ -115,6 +123,48 @@ void TestDashboardScreen::startsOnTheActiveYear()
     QCOMPARE(cards[4]->y() - cards[0]->geometry().bottom() - 1, 16);
 }
 
+void TestDashboardScreen::failedLoadShowsItsReasonOnce()
+{
+    Messenger& messenger = *m_shell->messenger;
+    QSignalSpy shown(&messenger, &Messenger::messageShown);
+    QVERIFY(messenger.currentText().isEmpty());
+    // Another program holds the file longer than a read waits (shortened here).
+    sqlite3_busy_timeout(m_shell->data.db().database(), 20);
+    HeldLock lock(m_shell->paths.databaseFile());
+    QVERIFY(lock.isHeld());
+
+    const QString text = QStringLiteral("Error loading data: Database is busy. Please try again in a moment.");
+    // One console line per figure's read, one bar for the load.
+    const auto expectFailedReads = [] {
+        for (int i = 0; i < 6; ++i)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error loading .*database is locked$")));
+    };
+    expectFailedReads();
+    page()->refreshButton()->click();
+    QVERIFY(runQueuedWork());
+    QCOMPARE(card(QStringLiteral("totalStudentsCard"))->value(), QStringLiteral("0"));
+    QCOMPARE(messenger.currentText(), text);
+    QCOMPARE(messenger.currentKind(), MessageKind::Failure);
+    QCOMPARE(shown.count(), 1);
+
+    // A second failed load while the bar still tells it adds no second bar.
+    const int loads = m_shell->services.dashboard.finishedLoads();
+    expectFailedReads();
+    QTest::keyClick(m_shell->handle(), Qt::Key_F5);
+    QVERIFY(runQueuedWork());
+    QCOMPARE(m_shell->services.dashboard.finishedLoads(), loads + 1);
+    QCOMPARE(shown.count(), 1);
+    QVERIFY(messenger.queued().isEmpty());
+
+    // Once the lock is gone the figures come back, without a message.
+    lock.release();
+    page()->refreshButton()->click();
+    QVERIFY(runQueuedWork());
+    verifyFigures(*page(), seed::TwoYearSchool::kFiguresA);
+    QCOMPARE(shown.count(), 1);
+    QVERIFY(messenger.queued().isEmpty());
+}
+
 void TestDashboardScreen::settlesOnTheActiveYearWhateverTheOrder_data()
 {
     QTest::addColumn<bool>("refreshPending");
@@ -170,14 +220,26 @@ void TestDashboardScreen::cardsLeadToTheirPages_data()
     QTest::addColumn<QString>("cardName");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("pageName");
+    QTest::addColumn<int>("key");  // 0: a click
 
-    QTest::newRow("Total Students") << "totalStudentsCard" << 1 << "AdmissionListScreen";
-    QTest::newRow("Total Staff") << "totalStaffCard" << 4 << "StaffScreen";
-    QTest::newRow("Fees Collection") << "feesCollectionCard" << 3 << "FeesCollectionScreen";
-    QTest::newRow("Pending Fees") << "pendingFeesCard" << 6 << "ReportsMainScreen";
-    QTest::newRow("Monthly Revenue") << "monthlyRevenueCard" << 3 << "FeesCollectionScreen";
-    QTest::newRow("Total Expenses") << "totalExpensesCard" << 5 << "ExpenseScreen";
-    QTest::newRow("Academic Year") << "academicYearCard" << 2 << "AcademicYearScreen";
+    const struct {
+        const char* title;
+        const char* card;
+        int index;
+        const char* page;
+    } cards[] = {{"Total Students", "totalStudentsCard", 1, "AdmissionListScreen"},
+                 {"Total Staff", "totalStaffCard", 4, "StaffScreen"},
+                 {"Fees Collection", "feesCollectionCard", 3, "FeesCollectionScreen"},
+                 {"Pending Fees", "pendingFeesCard", 6, "ReportsMainScreen"},
+                 {"Monthly Revenue", "monthlyRevenueCard", 3, "FeesCollectionScreen"},
+                 {"Total Expenses", "totalExpensesCard", 5, "ExpenseScreen"},
+                 {"Academic Year", "academicYearCard", 2, "AcademicYearScreen"}};
+    for (const auto& c : cards)
+        QTest::newRow(c.title) << c.card << c.index << c.page << 0;
+    // A focused card answers Enter and Space as a click.
+    for (const auto& [name, key] : {std::pair{"Enter", int(Qt::Key_Return)}, std::pair{"Space", int(Qt::Key_Space)}})
+        QTest::addRow("Total Students by %s", name) << "totalStudentsCard" << 1 << "AdmissionListScreen" << key;
+    QTest::newRow("Total Expenses by Enter") << "totalExpensesCard" << 5 << "ExpenseScreen" << int(Qt::Key_Return);
 }
 
 void TestDashboardScreen::cardsLeadToTheirPages()
@@ -185,8 +247,15 @@ void TestDashboardScreen::cardsLeadToTheirPages()
     QFETCH(QString, cardName);
     QFETCH(int, index);
     QFETCH(QString, pageName);
+    QFETCH(int, key);
 
-    m_shell->click(card(cardName));
+    if (key == 0) {
+        m_shell->click(card(cardName));
+    } else {
+        QApplication::setActiveWindow(&m_shell->window);
+        card(cardName)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(card(cardName), Qt::Key(key));
+    }
     QCOMPARE(m_shell->home().selectedIndex(), index);
     QCOMPARE(m_shell->home().currentPage()->objectName(), pageName);
     QCOMPARE(m_shell->navigator.depth(), 0);

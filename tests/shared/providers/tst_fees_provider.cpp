@@ -3,10 +3,15 @@
 #include "shared/providers/fees_provider.h"
 #include "support/fees_seed.h"
 #include "support/fixture.h"
+#include "support/held_lock.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sqlite3.h>
+
+#include <limits>
 
 using namespace tessivo;
 using namespace tessivo::test;
@@ -23,6 +28,7 @@ private Q_SLOTS:
     void failedLoadKeepsListSilently();
     void loadFeesMastersChoosesYear_data();
     void loadFeesMastersChoosesYear();
+    void unreadableMasterIsSkipped();
     void categoryWrites();
     void typeWrites();
     void refreshReloadsEveryList();
@@ -30,6 +36,8 @@ private Q_SLOTS:
     void usageChecksFailClosed();
     void masterNamesAreUnique();
     void failedMasterWriteSetsLastError();
+    void nonFiniteAmountsAreNeverStored_data();
+    void nonFiniteAmountsAreNeverStored();
     void deletedMasterKeepsItsAssignments();
     void assignmentTexts_data();
     void assignmentTexts();
@@ -44,6 +52,9 @@ private Q_SLOTS:
     void collectCategoryFeesStoresExactBalance();
     void failedCollectionChangesNothing();
     void receiptIsStoredWholeOrNotAtAll();
+    void receiptNumberIsNeverUsedTwice_data();
+    void receiptNumberIsNeverUsedTwice();
+    void numberReadUnderALockIsNotMerged();
     void categoryHistoryMatchesSuffixExactly();
     void paymentsOfReceipt();
     void deletePaymentRecord();
@@ -195,6 +206,34 @@ void TestFeesProvider::loadFeesMastersChoosesYear()
         names << record.name;
     QCOMPARE(names, masters);
     QCOMPARE(s.changed.count(), 1);
+}
+
+void TestFeesProvider::unreadableMasterIsSkipped()
+{
+    Scene s;
+    QStringList good;
+    for (int i = 1; i <= 5; ++i) {
+        FeesMaster record = master(QStringLiteral("Master %1").arg(i));
+        record.createdAt = record.createdAt.addSecs(i);
+        const qint64 id = s.db.insert(QStringLiteral("fees_master"), record.toMap());
+        if (i == 3) {
+            // What a NaN amount used to be stored as.
+            s.db.execute(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"2\":null}' WHERE id = ?"), {id});
+        } else {
+            good.prepend(record.name);
+        }
+    }
+    expectWarning(QStringLiteral("^Error reading fees master 3: category amounts: the amount of category 2 is not a "
+                                 "number: null$"));
+    s.store.loadFeesMasters(kDefaultYear);
+    QStringList names;
+    for (const FeesMaster& record : s.store.feesMasters())
+        names << record.name;
+    QCOMPARE(names, good);
+    QCOMPARE(s.changed.count(), 1);
+    // The in-use check still passes over it.
+    expectWarning(QStringLiteral("^Error parsing category_amounts for record 3: "));
+    QCOMPARE(s.store.checkFeesCategoryUsed(7), UseCheck::Unused);
 }
 
 void TestFeesProvider::categoryWrites()
@@ -398,6 +437,69 @@ void TestFeesProvider::failedMasterWriteSetsLastError()
     QVERIFY(!s.store.lastError().has_value());
 }
 
+void TestFeesProvider::nonFiniteAmountsAreNeverStored_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<double>("value");
+    const QList<QPair<const char*, double>> values{{"NaN", std::numeric_limits<double>::quiet_NaN()},
+                                                   {"+inf", std::numeric_limits<double>::infinity()},
+                                                   {"-inf", -std::numeric_limits<double>::infinity()}};
+    for (const char* amount : {"master", "total", "discount", "fine", "paid"}) {
+        for (const auto& [name, value] : values)
+            QTest::addRow("%s %s", amount, name) << QString::fromLatin1(amount) << value;
+    }
+}
+
+void TestFeesProvider::nonFiniteAmountsAreNeverStored()
+{
+    QFETCH(QString, amount);
+    QFETCH(double, value);
+    Scene s;
+    const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}, {2, 500.0}});
+    s.store.loadFeesCollections();
+    s.changed.clear();
+    const auto fileState = [&] {
+        return s.db.rawQuery(QStringLiteral("SELECT 'm', id, name, category_amounts, updated_at FROM fees_master"
+                                            " UNION ALL SELECT 'p', id, receipt_no, balance_amount, paid_amount"
+                                            " FROM fees_collections ORDER BY 1, 2"));
+    };
+    const Rows before = fileState();
+
+    if (amount == QLatin1String("master")) {
+        FeesMaster record = master(QStringLiteral("Books"));
+        record.categoryAmounts = {{1, 200.0}, {2, value}};
+        expectWarning(QStringLiteral("^Error adding fees master: Values must be valid numbers \\(category 2\\)$"));
+        QVERIFY(!s.store.addFeesMaster(record));
+        QCOMPARE(s.store.lastError(),
+                 std::optional<QString>(QStringLiteral("Failed to add fees master. Please try again.")));
+
+        record = master(QStringLiteral("Tuition"), id);
+        record.categoryAmounts = {{2, value}, {1, 500.0}};
+        expectWarning(QStringLiteral("^Error updating fees master: Values must be valid numbers \\(category 2\\)$"));
+        QVERIFY(!s.store.updateFeesMaster(record));
+        QCOMPARE(s.store.lastError(),
+                 std::optional<QString>(QStringLiteral("Failed to update fees master. Please try again.")));
+    } else {
+        CategoryPayment bad{2, id, 500.0, 0.0, 0.0, 100.0};
+        double& field = amount == QLatin1String("total")      ? bad.totalAmount
+                        : amount == QLatin1String("discount") ? bad.discount
+                        : amount == QLatin1String("fine")     ? bad.fine
+                                                              : bad.paid;
+        field = value;
+        expectWarning(QStringLiteral("^Error collecting category fees: Values must be valid numbers \\(category 2\\)$"));
+        QVERIFY(!s.store.collectCategoryFees(kDefaultYear, bad.categoryId, id, QStringLiteral("RCP001"), student,
+                                             bad.totalAmount, bad.discount, bad.fine, bad.paid));
+        // A good first category is not stored either.
+        expectWarning(QStringLiteral("^Error collecting receipt fees: Values must be valid numbers \\(category 2\\)$"));
+        QVERIFY(!s.store.collectReceiptFees(QStringLiteral("RCP001"), student, kDefaultYear,
+                                            {{1, id, 500.0, 0.0, 0.0, 500.0}, bad}));
+        QVERIFY(s.store.feesCollections().isEmpty());
+    }
+    QCOMPARE(fileState(), before);
+    QVERIFY(s.changed.isEmpty());
+}
+
 void TestFeesProvider::deletedMasterKeepsItsAssignments()
 {
     Scene s;
@@ -519,6 +621,10 @@ void TestFeesProvider::receiptNumbers_data()
     QTest::newRow("more unparsable numbers ahead than one read takes")
         << (crowd << QStringLiteral("RCP12345_CAT1")) << QStringList{} << "RCP12346";
     QTest::newRow("only unparsable numbers") << QStringList{"RCPX_CAT1", "XYZ"} << QStringList{} << "RCP001";
+    // The largest 64-bit number has no successor: passed over, never wrapped round to RCP001.
+    QTest::newRow("the 64-bit limit beside RCP001 and RCP041")
+        << QStringList{"RCP001_CAT1", "RCP9223372036854775807_CAT1", "RCP041_CAT2"} << QStringList{} << "RCP042";
+    QTest::newRow("the 64-bit limit alone") << QStringList{"RCP9223372036854775807"} << QStringList{} << "RCP001";
 }
 
 void TestFeesProvider::receiptNumbers()
@@ -544,11 +650,6 @@ void TestFeesProvider::receiptNumberFailures_data()
     QTest::addColumn<QString>("line");
     QTest::newRow("unreadable payments") << "DROP TABLE fees_collections"
                                          << "Error generating receipt number: no such table: fees_collections";
-    QTest::newRow("no number above the highest")
-        << "INSERT INTO fees_collections (student_id, fees_master_id, total_amount, paid_amount, balance_amount,"
-           " payment_date, receipt_no, academic_year_id, created_at, updated_at) VALUES (1, 1, 0, 0, 0,"
-           " '2024-06-01', 'RCP9223372036854775807_CAT1', 1, '2024-06-01', '2024-06-01')"
-        << "Error generating receipt number: the highest stored receipt number has no successor";
 }
 
 void TestFeesProvider::receiptNumberFailures()
@@ -659,6 +760,71 @@ void TestFeesProvider::receiptIsStoredWholeOrNotAtAll()
         listed << entry.receiptNo;
     QCOMPARE(listed, (QStringList{"RCP007_CAT9", "RCP007_CAT7", "RCP007_CAT3"}));
     QCOMPARE(s.store.generateReceiptNumber(), QStringLiteral("RCP008"));
+}
+
+void TestFeesProvider::receiptNumberIsNeverUsedTwice_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("another student's payment of another category") << "RCP005_CAT3" << true;
+    QTest::newRow("the same category") << "RCP005_CAT1" << true;
+    QTest::newRow("a longer number") << "RCP0050_CAT1" << false;
+    QTest::newRow("a padded number") << "RCP0005_CAT1" << false;
+    QTest::newRow("a category with a leading zero") << "RCP005_CAT03" << false;
+    QTest::newRow("no category part") << "RCP005" << false;
+}
+
+void TestFeesProvider::receiptNumberIsNeverUsedTwice()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, refused);
+    Scene s;
+    const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    const qint64 other = addStudent(s.db, QStringLiteral("Bela"));
+    const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}, {3, 500.0}});
+    addPayment(s.db, {other, id, stored, 100.0});
+    s.store.loadFeesCollections();
+    s.changed.clear();
+    const QList<CategoryPayment> payments{{1, id, 500.0, 0.0, 0.0, 500.0}};
+
+    if (refused) {
+        QTest::ignoreMessage(QtWarningMsg, "Error collecting fees: receipt number RCP005 is already used");
+    } else {
+        QTest::ignoreMessage(QtInfoMsg, "Category fee collected: Category 1, Amount ₹500.0, Receipt: RCP005_CAT1");
+    }
+    QCOMPARE(s.store.collectReceiptFees(QStringLiteral("RCP005"), student, kDefaultYear, payments), !refused);
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM fees_collections")), qint64(refused ? 1 : 2));
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM fees_collections WHERE student_id = %1").arg(student)),
+             qint64(refused ? 0 : 1));
+    QCOMPARE(s.store.feesCollections().size(), refused ? 1 : 2);
+    QCOMPARE(s.changed.count(), refused ? 0 : 1);
+}
+
+void TestFeesProvider::numberReadUnderALockIsNotMerged()
+{
+    Scene s;
+    const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    const qint64 other = addStudent(s.db, QStringLiteral("Bela"));
+    const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}, {2, 500.0}});
+    addPayment(s.db, {other, id, QStringLiteral("RCP001_CAT2"), 100.0});
+    s.store.loadFeesCollections();
+    s.changed.clear();
+
+    // Another program holds the file's lock for longer than the store waits (shortened here).
+    sqlite3_busy_timeout(s.db.database(), 20);
+    HeldLock lock(s.fixture.paths().databaseFile());
+    QVERIFY(lock.isHeld());
+    QTest::ignoreMessage(QtWarningMsg, "Error generating receipt number: database is locked");
+    const QString number = s.store.generateReceiptNumber();
+    QCOMPARE(number, QStringLiteral("RCP001"));
+    lock.release();
+
+    QTest::ignoreMessage(QtWarningMsg, "Error collecting fees: receipt number RCP001 is already used");
+    QVERIFY(!s.store.collectReceiptFees(number, student, kDefaultYear, {{1, id, 500.0, 0.0, 0.0, 500.0}}));
+    QCOMPARE(receiptsOf(s.db.rawQuery(QStringLiteral("SELECT receipt_no FROM fees_collections"))),
+             QStringList{"RCP001_CAT2"});
+    QCOMPARE(s.store.feesCollections().size(), 1);
+    QVERIFY(s.changed.isEmpty());
 }
 
 void TestFeesProvider::categoryHistoryMatchesSuffixExactly()

@@ -4,6 +4,8 @@
 #include "support/fees_seed.h"
 #include "support/fixture.h"
 
+#include "core/utils/wall_time.h"
+
 #include <QRegularExpression>
 #include <QTest>
 
@@ -29,6 +31,7 @@ private Q_SLOTS:
     void dueReportFilters();
     void dueReportOnlyCollectableDues();
     void dueTotal();
+    void dueTotalNamesAnUnreadableMasterOnce();
 
     // The collection lists and the summary.
     void dayAndMonthBounds_data();
@@ -37,6 +40,12 @@ private Q_SLOTS:
     void monthlyFeeTypeFilter();
     void monthlySummary();
     void failedReportsAreTellable();
+
+    // The compact lines of the collection lists.
+    void collectionLinesEqualTheRows_data();
+    void collectionLinesEqualTheRows();
+    void collectionLineDates();
+    void failedCollectionLinesAreTellable();
 };
 
 namespace {
@@ -331,6 +340,26 @@ void TestFeesReports::dueTotal()
     QCOMPARE(failed.error(), QStringLiteral("no such table: fees_collections"));
 }
 
+void TestFeesReports::dueTotalNamesAnUnreadableMasterOnce()
+{
+    Scene s;
+    const qint64 good = addMaster(s.db, QStringLiteral("Tuition"), {{1, 100.0}});
+    const qint64 bad = addMaster(s.db, QStringLiteral("Broken"), {{2, 100.0}}, kDefaultYear, kAdmissionFees);
+    assign(s.db, good, kLkg);
+    assign(s.db, bad, kLkg);
+    for (const char* name : {"Asha", "Bela", "Chitra"})
+        admit(s.db, addStudent(s.db, QString::fromLatin1(name)), kLkg);
+    s.db.execute(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"2\":null}' WHERE id = ?"), {bad});
+
+    // Read at every dashboard load: one line for the master, none per student of its class.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^Error processing category amounts")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("Error processing category amounts of fees master %1: category "
+                                                   "amounts: the amount of category 2 is not a number: null")
+                                        .arg(bad)));
+    QCOMPARE(dueFeesTotal(s.db, kDefaultYear).valueOr(-1), 300.0);
+}
+
 // --- The collection lists and the summary -----------------------------------------------------
 
 void TestFeesReports::dayAndMonthBounds_data()
@@ -494,6 +523,192 @@ void TestFeesReports::failedReportsAreTellable()
     QCOMPARE(summary.value(QStringLiteral("class_wise")).toList(), QVariantList());
     QTest::ignoreMessage(QtWarningMsg, "Error getting monthly collection summary: no such table: students");
     QVERIFY(!s.store.readMonthlyCollectionSummary(6, 2024).isOk());
+}
+
+// --- The compact lines of the collection lists -------------------------------------------------
+
+namespace {
+
+// Payments of two years, two fee types and three classes, with ties in time, a payment of a
+// student who has left, receipts without or with an unknown category, and a NULL discount.
+struct CollectionScene : Scene {
+    qint64 nextYear = 0;
+
+    CollectionScene()
+    {
+        nextYear = addYear(db, QStringLiteral("2025-26"));
+        const qint64 asha = addStudent(db, QStringLiteral("Asha"), QStringLiteral("Rao"));
+        const qint64 bela = addStudent(db, QStringLiteral("Bela"), QStringLiteral("Iyer"));
+        const qint64 chitra = addStudent(db, QStringLiteral("Chitra"));
+        const qint64 dev = addStudent(db, QStringLiteral("Dev"), QStringLiteral("Nair"));
+        db.execute(QStringLiteral("UPDATE students SET guardian_name = 'Guardian of ' || first_name"));
+        admit(db, asha, kLkg);
+        admit(db, bela, kUkg, kDefaultYear, true, 2);
+        admit(db, chitra, kLkg, kDefaultYear, false);
+        admit(db, dev, 4, nextYear);
+        const qint64 tuition = addMaster(db, QStringLiteral("Tuition"), {{1, 1000.0}, {2, 1000.0}});
+        const qint64 admission = addMaster(db, QStringLiteral("Admission"), {{16, 900.0}}, kDefaultYear, kAdmissionFees);
+        const qint64 later = addMaster(db, QStringLiteral("Tuition 25"), {{1, 1200.0}}, nextYear);
+        const QString june15 = QStringLiteral("2024-06-15T10:30:00.000");
+        addPayment(db, {asha, tuition, QStringLiteral("RCP001_CAT1"), 500.0, 10.0, 0.0, june15});
+        addPayment(db, {asha, tuition, QStringLiteral("RCP001_CAT2"), 400.0, 0.0, 5.0, june15});
+        const qint64 noDiscount = addPayment(db, {bela, admission, QStringLiteral("RCP002_CAT16"), 900.0, 0.0, 0.0,
+                                                  QStringLiteral("2024-06-15T11:00:00.000")});
+        db.execute(QStringLiteral("UPDATE fees_collections SET discount_amount = NULL WHERE id = ?"), {noDiscount});
+        addPayment(db, {asha, tuition, QStringLiteral("RCP003_CAT1"), 100.25, 0, 0, QStringLiteral("2024-06-16T09:00:00.000")});
+        // Paid in the year before the master's own.
+        addPayment(db, {dev, later, QStringLiteral("RCP004_CAT1"), 1200.0, 0, 0, QStringLiteral("2024-06-20T12:00:00.000")});
+        addPayment(db, {chitra, tuition, QStringLiteral("RCP005_CAT1"), 50.0, 0, 0, june15});
+        addPayment(db, {asha, tuition, QStringLiteral("RCP006"), 70.0, 0, 0, QStringLiteral("2024-07-01T00:00:00.000")});
+        addPayment(db, {bela, admission, QStringLiteral("RCP007_CAT99"), 80.0, 0, 0,
+                        QStringLiteral("2024-05-31T23:59:59.500")});
+        addPayment(db, {dev, later, QStringLiteral("RCP008_CAT1"), 90.0, 0, 0, QStringLiteral("2025-06-02T08:00:00.000"),
+                        nextYear});
+    }
+};
+
+std::optional<QString> optionalText(const QString& text)
+{
+    return text.isNull() ? std::nullopt : std::optional<QString>(text);
+}
+
+std::optional<qint64> optionalId(qint64 id)
+{
+    return id ? std::optional<qint64>(id) : std::nullopt;
+}
+
+}  // namespace
+
+void TestFeesReports::collectionLinesEqualTheRows_data()
+{
+    QTest::addColumn<QString>("rowsForm");  // the Rows form the lines are held against
+    QTest::addColumn<QString>("from");      // a null text: no lower end
+    QTest::addColumn<QString>("until");
+    QTest::addColumn<qint64>("classId");  // 0: none
+    QTest::addColumn<qint64>("feesTypeId");
+    QTest::addColumn<qint64>("masterYear");
+    QTest::addColumn<qint64>("paymentYear");
+    QTest::addColumn<QString>("feesTypeName");  // a null text: none
+    QTest::addColumn<QStringList>("receipts");
+
+    const QString june = QStringLiteral("2024-06-01");
+    const QString july = QStringLiteral("2024-07-01");
+    const QString none;
+    const QStringList allOfJune{"RCP004_CAT1", "RCP003_CAT1", "RCP002_CAT16", "RCP001_CAT2", "RCP001_CAT1"};
+    QTest::newRow("a day") << "daily" << QStringLiteral("2024-06-15") << QStringLiteral("2024-06-16") << 0ll << 0ll
+                           << 0ll << 0ll << none << QStringList{"RCP002_CAT16", "RCP001_CAT2", "RCP001_CAT1"};
+    QTest::newRow("a month") << "monthly" << june << july << 0ll << 0ll << 0ll << 0ll << none << allOfJune;
+    QTest::newRow("class") << "monthly" << june << july << kLkg << 0ll << 0ll << 0ll << none
+                           << QStringList{"RCP003_CAT1", "RCP001_CAT2", "RCP001_CAT1"};
+    QTest::newRow("fee type id") << "monthly" << june << july << 0ll << kAdmissionFees << 0ll << 0ll << none
+                                 << QStringList{"RCP002_CAT16"};
+    QTest::newRow("master's year") << "monthly" << june << july << 0ll << 0ll << 2ll << 0ll << none
+                                   << QStringList{"RCP004_CAT1"};
+    QTest::newRow("fee type name") << "monthly" << june << july << 0ll << 0ll << 0ll << 0ll
+                                   << QStringLiteral("Admission Fees") << QStringList{"RCP002_CAT16"};
+    QTest::newRow("all") << "monthly" << june << july << 0ll << 0ll << 0ll << 0ll << QStringLiteral("all")
+                         << allOfJune;
+    QTest::newRow("payment's year") << "list" << june << july << 0ll << 0ll << 0ll << kDefaultYear << none
+                                    << allOfJune;
+    QTest::newRow("payment's year against the master's")
+        << "list" << none << none << 0ll << 0ll << 2ll << 2ll << none << QStringList{"RCP008_CAT1"};
+    QTest::newRow("from only") << "list" << july << none << 0ll << 0ll << 0ll << 0ll << none
+                               << QStringList{"RCP008_CAT1", "RCP006"};
+    QTest::newRow("until only") << "list" << none << june << 0ll << 0ll << 0ll << 0ll << none
+                                << QStringList{"RCP007_CAT99"};
+    QTest::newRow("no range") << "list" << none << none << 0ll << 0ll << 0ll << 0ll << none
+                              << QStringList{"RCP008_CAT1", "RCP006"} + allOfJune + QStringList{"RCP007_CAT99"};
+}
+
+void TestFeesReports::collectionLinesEqualTheRows()
+{
+    QFETCH(QString, rowsForm);
+    QFETCH(QString, from);
+    QFETCH(QString, until);
+    QFETCH(qint64, classId);
+    QFETCH(qint64, feesTypeId);
+    QFETCH(qint64, masterYear);
+    QFETCH(qint64, paymentYear);
+    QFETCH(QString, feesTypeName);
+    QFETCH(QStringList, receipts);
+    CollectionScene s;
+    CollectionListQuery query{PaymentDateBounds(optionalText(from), optionalText(until)), optionalId(masterYear),
+                              optionalId(classId), optionalId(feesTypeId), optionalText(feesTypeName)};
+    query.paymentYearId = optionalId(paymentYear);
+
+    const Result<QList<CollectionLine>> read = s.store.readCollectionLines(query);
+    QVERIFY(read.isOk());
+    const QList<CollectionLine>& lines = read.value();
+
+    Rows rows;
+    if (rowsForm == QLatin1String("daily")) {
+        rows = s.store.getDailyFeesCollection(query.academicYearId, query.classId, QDate::fromString(from, Qt::ISODate),
+                                              query.feesTypeId);
+    } else if (rowsForm == QLatin1String("monthly")) {
+        const QDate month = QDate::fromString(from, Qt::ISODate);
+        rows = s.store.getMonthlyFeesCollection(query.academicYearId, query.feesTypeName, query.classId,
+                                                query.feesTypeId, month.month(), month.year());
+    } else {
+        rows = readCollectionList(s.db, query);
+    }
+    QCOMPARE(column(rows, "receipt_no"), receipts);
+    QCOMPARE(lines.size(), rows.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const CollectionLine& line = lines.at(i);
+        const Row& row = rows.at(i);
+        const auto value = [&](const char* key) { return row.value(QLatin1String(key)); };
+        QCOMPARE(line.id, value("id").toLongLong());
+        QCOMPARE(line.studentId, value("student_id").toLongLong());
+        QCOMPARE(line.feesMasterId, value("fees_master_id").toLongLong());
+        QCOMPARE(line.academicYearId, value("academic_year_id").toLongLong());
+        QCOMPARE(line.studentFirstName, value("student_first_name").toString());
+        QCOMPARE(line.studentLastName, value("student_last_name").toString());
+        QCOMPARE(line.className, value("class_name").toString());
+        QCOMPARE(line.sectionName, value("section_name").toString());
+        QCOMPARE(line.feesTypeName, value("fees_type_name").toString());
+        QCOMPARE(line.receiptNo, value("receipt_no").toString());
+        QCOMPARE(line.paymentDate, value("payment_date").toString());
+        QCOMPARE(line.categoryAmounts, value("category_amounts").toString());
+        QCOMPARE(line.paidAmount, value("paid_amount").toDouble());
+        QCOMPARE(line.discountAmount, value("discount_amount").toDouble());
+        QCOMPARE(line.fineAmount, value("fine_amount").toDouble());
+        if (row.contains(QStringLiteral("category_name")))
+            QCOMPARE(line.categoryName, value("category_name").toString());
+        QCOMPARE(line.guardianName, QStringLiteral("Guardian of ") + line.studentFirstName);
+    }
+}
+
+void TestFeesReports::collectionLineDates()
+{
+    CollectionScene s;
+    s.db.execute(QStringLiteral("UPDATE fees_collections SET payment_date = '2024-06-16 09:00' WHERE receipt_no = 'RCP003_CAT1'"));
+    s.db.execute(QStringLiteral("UPDATE fees_collections SET payment_date = '2024-06-1x' WHERE receipt_no = 'RCP004_CAT1'"));
+    const QList<CollectionLine> lines =
+        s.store.readCollectionLines({date_range::month(2024, 6), std::nullopt, kLkg}).valueOr({});
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0).paymentWallMs, wall_time::fromDateAndTime(QDate(2024, 6, 16), QTime(9, 0)));
+    QCOMPARE(lines.at(0).paymentDate, QStringLiteral("2024-06-16 09:00"));
+    QCOMPARE(lines.at(1).paymentWallMs, wall_time::fromDateAndTime(QDate(2024, 6, 15), QTime(10, 30)));
+    QCOMPARE(lines.at(2).paymentWallMs, lines.at(1).paymentWallMs);
+    QCOMPARE(lines.at(1).categoryName, QStringLiteral("February"));
+    QCOMPARE(lines.at(2).categoryName, QStringLiteral("January"));
+    // An unreadable date is kept as stored and has no time.
+    const QList<CollectionLine> unreadable =
+        s.store.readCollectionLines({date_range::month(2024, 6), std::nullopt, 4}).valueOr({});
+    QCOMPARE(unreadable.size(), 1);
+    QCOMPARE(unreadable.first().paymentDate, QStringLiteral("2024-06-1x"));
+    QCOMPARE(unreadable.first().paymentWallMs, std::nullopt);
+}
+
+void TestFeesReports::failedCollectionLinesAreTellable()
+{
+    CollectionScene s;
+    s.store.loadFeesCategories();
+    s.db.execute(QStringLiteral("DROP TABLE student_admissions"));
+    QTest::ignoreMessage(QtWarningMsg, "Error getting fees collection lines: no such table: student_admissions");
+    const Result<QList<CollectionLine>> read = s.store.readCollectionLines({date_range::month(2024, 6)});
+    QVERIFY(!read.isOk());
+    QCOMPARE(read.error(), QStringLiteral("no such table: student_admissions"));
 }
 
 QTEST_GUILESS_MAIN(TestFeesReports)

@@ -208,6 +208,9 @@ void TestPayrollProvider::staffCodes_data()
     QTest::newRow("codes without a number are passed over")
         << QStringList{"STF002", "STFabc", "STF", "STF-9", "STF 5"} << "STF003";
     QTest::newRow("no code has a number") << QStringList{"TEMP", "STFx"} << "STF001";
+    // Without a successor, the 64-bit limit is passed over instead of wrapping to STF-9223372036854775808.
+    QTest::newRow("the 64-bit limit beside STF007") << QStringList{"STF9223372036854775807", "STF007"} << "STF008";
+    QTest::newRow("a number beyond 64 bits") << QStringList{"STF99999999999999999999", "STF007"} << "STF008";
 }
 
 void TestPayrollProvider::staffCodes()
@@ -346,7 +349,19 @@ void TestPayrollProvider::payrollRowsOfAMonth()
                           "updated_at", "year"}));
     QVERIFY(store.getPayrollWithStaffDetails(6, 2023).isEmpty());
 
-    db.execute(QStringLiteral("DROP TABLE payroll"));
+    const Result<Rows> read = store.readPayrollWithStaffDetails(6, 2024);
+    QVERIFY(read.isOk());
+    QCOMPARE(read.value().size(), 2);
+    const Result<Rows> none = store.readPayrollWithStaffDetails(6, 2023);
+    QVERIFY(none.isOk());
+    QVERIFY(none.value().isEmpty());
+
+    // A failed read is told apart from a month without payroll; the list form stays empty.
+    db.execute(QStringLiteral("ALTER TABLE payroll RENAME TO payroll_away"));
+    QTest::ignoreMessage(QtWarningMsg, "Error getting payroll with staff details: no such table: payroll");
+    const Result<Rows> failed = store.readPayrollWithStaffDetails(6, 2024);
+    QVERIFY(!failed.isOk());
+    QVERIFY(failed.error().startsWith(QStringLiteral("no such table: payroll")));
     QTest::ignoreMessage(QtWarningMsg, "Error getting payroll with staff details: no such table: payroll");
     QVERIFY(store.getPayrollWithStaffDetails(6, 2024).isEmpty());
 }

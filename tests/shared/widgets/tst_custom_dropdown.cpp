@@ -2,9 +2,12 @@
 #include "shared/widgets/custom_dropdown.h"
 #include "support/gui/widget_helpers.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace tessivo;
 
@@ -31,6 +34,9 @@ private Q_SLOTS:
     void inactiveWithoutOnChanged();
     void entriesFromValues();
     void validation();
+    void openListShowsItsEntriesWhole_data();
+    void openListShowsItsEntriesWhole();
+    void openListNoWiderThanTheWindow();
 };
 
 void TestCustomDropdown::shownEntry_data()
@@ -155,6 +161,91 @@ void TestCustomDropdown::validation()
     dropdown.setValue(7);
     QVERIFY(dropdown.validate());
     QCOMPARE(dropdown.borderColor(), colors::kFieldBorder);
+}
+
+void TestCustomDropdown::openListShowsItsEntriesWhole_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("two years") << 2 << 2;
+    QTest::newRow("three genders") << 3 << 3;
+    QTest::newRow("twenty classes") << 20 << CustomDropdown::kMaxVisibleEntries;
+}
+
+// The open list is as tall as its entries (up to the maximum), each whole, with no blank strip
+// above the first and no scroll arrows.
+void TestCustomDropdown::openListShowsItsEntriesWhole()
+{
+    QFETCH(int, entries);
+    QFETCH(int, shown);
+
+    QWidget window;
+    window.resize(800, 600);
+    auto* layout = new QVBoxLayout(&window);
+    auto* dropdown = new CustomDropdown(QStringLiteral("Class"));
+    QList<DropdownEntry> items;
+    for (int i = 0; i < entries; ++i)
+        items.append({QVariant(i), QStringLiteral("Entry %1").arg(i + 1)});
+    dropdown->setItems(items);
+    dropdown->setValue(entries - 1);
+    dropdown->setOnChanged([](const QVariant&) {});
+    layout->addWidget(dropdown);
+    layout->addStretch(1);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QComboBox* combo = dropdown->comboBox();
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    QApplication::processEvents();
+    list->scrollToTop();
+
+    const QRect viewport = list->viewport()->rect();
+    QCOMPARE(list->visualRect(combo->model()->index(0, 0)).top(), 0);
+    for (int row = 0; row < shown; ++row)
+        QVERIFY2(viewport.contains(list->visualRect(combo->model()->index(row, 0))), qPrintable(QString::number(row)));
+    if (shown < entries) {
+        QVERIFY(!viewport.intersects(list->visualRect(combo->model()->index(shown, 0))));
+        QVERIFY(list->verticalScrollBar()->maximum() > 0);
+    } else {
+        QCOMPARE(viewport.bottom(), list->visualRect(combo->model()->index(shown - 1, 0)).bottom());
+        QCOMPARE(list->verticalScrollBar()->maximum(), 0);
+    }
+    // It opens under the field, not over it.
+    QVERIFY(list->window()->geometry().top() >= combo->mapToGlobal(QPoint(0, combo->height())).y() - 1);
+    combo->hidePopup();
+}
+
+// A very long name makes neither the field nor its list wider than the window; the list cuts
+// the name and shows it whole as a tooltip.
+void TestCustomDropdown::openListNoWiderThanTheWindow()
+{
+    QWidget window;
+    window.move(100, 50);
+    window.resize(800, 600);
+    auto* layout = new QVBoxLayout(&window);
+    auto* dropdown = new CustomDropdown(QStringLiteral("Class"));
+    const QString huge(5000, QLatin1Char('W'));
+    dropdown->setItems({{QVariant(1), QStringLiteral("Class 1")}, {QVariant(2), huge}});
+    dropdown->setOnChanged([](const QVariant&) {});
+    layout->addWidget(dropdown);
+    layout->addStretch(1);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    dropdown->setValue(2);
+    QVERIFY(dropdown->width() <= window.width());
+
+    QComboBox* combo = dropdown->comboBox();
+    combo->showPopup();
+    QWidget* popup = combo->view()->window();
+    QTRY_VERIFY(popup->isVisible());
+    const QRect inWindow(window.mapToGlobal(QPoint(0, 0)), window.size());
+    QVERIFY2(inWindow.contains(popup->geometry()), qPrintable(QStringLiteral("%1 px wide").arg(popup->width())));
+    QCOMPARE(combo->itemData(1, Qt::ToolTipRole).toString(), huge);
+    QVERIFY(!combo->itemData(0, Qt::ToolTipRole).isValid());
+    QCOMPARE(combo->view()->horizontalScrollBar()->maximum(), 0);
+    combo->hidePopup();
 }
 
 QTEST_MAIN(TestCustomDropdown)

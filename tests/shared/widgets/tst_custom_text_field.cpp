@@ -1,12 +1,17 @@
 #include "shared/widgets/colors.h"
+#include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/date_picker.h"
+#include "shared/widgets/dialog_host.h"
 
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace tessivo;
@@ -64,6 +69,10 @@ private Q_SLOTS:
     void labelRow();
     void enterSubmits();
     void readOnlyAndDisabled();
+    void keysRunTheTap_data();
+    void keysRunTheTap();
+    void focusComesBackAfterThePicker_data();
+    void focusComesBackAfterThePicker();
 };
 
 void TestCustomTextField::filters_data()
@@ -284,6 +293,112 @@ void TestCustomTextField::readOnlyAndDisabled()
     typed->setEnabled(false);
     QTest::keyClicks(typed->lineEdit(), QStringLiteral("abc"));
     QCOMPARE(typed->text(), QString());
+}
+
+void TestCustomTextField::keysRunTheTap_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("withTap");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("taps");
+    QTest::addColumn<int>("submits");
+
+    QTest::newRow("Enter on a date field") << int(Qt::Key_Return) << 0 << true << true << true << 1 << 0;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true << true << true << 1 << 0;
+    QTest::newRow("Space") << int(Qt::Key_Space) << 0 << true << true << true << 1 << 0;
+    QTest::newRow("Shift+Space is not a tap") << int(Qt::Key_Space) << int(Qt::ShiftModifier) << true << true << true
+                                              << 0 << 0;
+    QTest::newRow("Enter in a typed field submits") << int(Qt::Key_Return) << 0 << false << true << true << 0 << 1;
+    QTest::newRow("Space in a typed field types") << int(Qt::Key_Space) << 0 << false << true << true << 0 << 0;
+    QTest::newRow("read-only without an action submits")
+        << int(Qt::Key_Return) << 0 << true << false << true << 0 << 1;
+    QTest::newRow("disabled") << int(Qt::Key_Return) << 0 << true << true << false << 0 << 0;
+}
+
+// A read-only field with an action (a date field) runs it on Enter and Space, as on a click.
+void TestCustomTextField::keysRunTheTap()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, withTap);
+    QFETCH(bool, enabled);
+    QFETCH(int, taps);
+    QFETCH(int, submits);
+
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    CustomTextField* field = form.field;
+    int tapped = 0;
+    int submitted = 0;
+    field->setReadOnly(readOnly);
+    if (withTap)
+        field->setOnTap([&tapped] { ++tapped; });
+    field->setOnSubmitted([&submitted](const QString&) { ++submitted; });
+    field->lineEdit()->setFocus();
+    field->setEnabled(enabled);
+
+    QTest::keyClick(field->lineEdit(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(tapped, taps);
+    QCOMPARE(submitted, submits);
+    QCOMPARE(field->text(), !readOnly && key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+}
+
+void TestCustomTextField::focusComesBackAfterThePicker_data()
+{
+    QTest::addColumn<bool>("byKeys");
+    QTest::newRow("Enter on the field, Enter on the day") << true;
+    QTest::newRow("a click on the calendar icon, OK") << false;
+}
+
+// Whichever way the picker opened, the keyboard is back on the date field once a day is
+// taken, so Tab goes on from there.
+void TestCustomTextField::focusComesBackAfterThePicker()
+{
+    QFETCH(bool, byKeys);
+
+    Form form;
+    DialogHost host(&form.window);
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    CustomTextField* field = form.field;
+    field->setReadOnly(true);
+    field->setSuffixIcon(QStringLiteral("calendar_today"));
+    QDate picked;
+    field->setOnTap([&] {
+        DatePickerDialog::pick(host, QDate(2000, 1, 1), QDate(2030, 12, 31), QDate(2024, 6, 15),
+                               [&](const QDate& day) {
+                                   picked = day;
+                                   field->setText(day.toString(QStringLiteral("dd/MM/yyyy")));
+                               });
+    });
+    form.other->lineEdit()->setFocus();
+
+    if (byKeys) {
+        QTest::keyClick(form.other->lineEdit(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), field->lineEdit());
+        QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    } else {
+        auto* icon = field->lineEdit()->findChild<QToolButton*>();
+        QVERIFY(icon);
+        QTest::mouseClick(icon, Qt::LeftButton);
+    }
+    auto* picker = qobject_cast<DatePickerDialog*>(host.currentDialog());
+    QVERIFY(picker);
+    if (byKeys) {
+        QCOMPARE(QApplication::focusWidget(), picker->calendar()->focusProxy() ? picker->calendar()->focusProxy()
+                                                                                : picker->calendar());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    } else {
+        picker->calendar()->setSelectedDate(QDate(2024, 6, 16));
+        picker->okButton()->click();
+    }
+    QCOMPARE(picked, QDate(2024, 6, 16));
+    QCOMPARE(field->text(), QStringLiteral("16/06/2024"));
+    QTRY_VERIFY(!host.currentDialog());
+    QCOMPARE(QApplication::focusWidget(), field->lineEdit());
 }
 
 QTEST_MAIN(TestCustomTextField)

@@ -1,6 +1,7 @@
 #include "shared/widgets/message_bar.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@ private Q_SLOTS:
     void sitsAtTheFoot();
     void messagesQueue();
     void outlivesThePage();
+    void actionRunsAndCloses();
 };
 
 void TestMessageBar::kinds_data()
@@ -118,6 +120,43 @@ void TestMessageBar::outlivesThePage()
     QTRY_VERIFY(!messenger.isShowing());
     QCOMPARE(messenger.currentText(), QString());
     QCOMPARE(messenger.bar()->property("messageText").toString(), QString());
+}
+
+// The action button belongs to its message alone: a press runs the action once and closes the
+// bar, and the message queued behind it shows with its own text and no button.
+void TestMessageBar::actionRunsAndCloses()
+{
+    QWidget host;
+    host.resize(800, 600);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    Messenger messenger(&host);
+    int runs = 0;
+    messenger.show(QStringLiteral("Exporting all reports as PDF..."), MessageKind::Plain, 4000,
+                   QStringLiteral("View Progress"), [&runs] { ++runs; });
+    messenger.show(QStringLiteral("Refreshing all reports..."), MessageKind::Plain, 2000);
+
+    auto* action = messenger.bar()->findChild<QPushButton*>(QStringLiteral("messageAction"));
+    QVERIFY(action);
+    QVERIFY(action->isVisible());
+    QVERIFY(action->isFlat());
+    QCOMPARE(action->text(), QStringLiteral("View Progress"));
+    QCOMPARE(messenger.currentActionText(), QStringLiteral("View Progress"));
+    QCOMPARE(messenger.queued().size(), 1);
+    QCOMPARE(messenger.queued().first().actionText, QString());
+    QVERIFY(!messenger.queued().first().onAction);
+    // The caption and the button share the bar without covering each other.
+    const QLabel* label = messenger.bar()->findChild<QLabel*>(QStringLiteral("messageText"));
+    QVERIFY(label->geometry().right() < action->geometry().left());
+
+    QTest::mouseClick(action, Qt::LeftButton);
+    QCOMPARE(runs, 1);
+    QCOMPARE(messenger.currentText(), QStringLiteral("Refreshing all reports..."));
+    QCOMPARE(messenger.currentActionText(), QString());
+    QVERIFY(!action->isVisible());
+    QVERIFY(messenger.remainingMs() > 1500);
+    QTRY_VERIFY(!messenger.isShowing());
+    QCOMPARE(runs, 1);
 }
 
 QTEST_MAIN(TestMessageBar)

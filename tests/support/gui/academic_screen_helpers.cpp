@@ -104,7 +104,8 @@ QList<Message> messagesOf(const Messenger& messenger)
 {
     QList<Message> all;
     if (messenger.isShowing())
-        all.append(Message{messenger.currentText(), messenger.currentKind(), messenger.remainingMs()});
+        all.append(Message{messenger.currentText(), messenger.currentKind(), messenger.remainingMs(),
+                           messenger.currentActionText()});
     all.append(messenger.queued());
     return all;
 }

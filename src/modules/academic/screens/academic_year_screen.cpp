@@ -5,6 +5,7 @@
 #include "modules/academic/widgets/academic_year_card.h"
 #include "modules/academic/widgets/academic_year_dialog.h"
 #include "shared/providers/academic_provider.h"
+#include "shared/widgets/card_column.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/message_bar.h"
@@ -14,7 +15,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -60,21 +60,11 @@ AcademicYearScreen::AcademicYearScreen(AppContext& context, QWidget* parent) : Q
                              QStringLiteral("Add First Academic Year"), m_stack);
     m_empty->button()->setObjectName(QStringLiteral("addFirstYearButton"));
     m_empty->button()->setOnPressed([this] { showAcademicYearDialog(std::nullopt); });
-    auto* scroll = new QScrollArea(m_stack);
-    scroll->setObjectName(QStringLiteral("yearScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    m_list = new QWidget;
-    m_listLayout = new QVBoxLayout(m_list);
-    m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(kGap);
-    m_listLayout->addStretch(1);
-    scroll->setWidget(m_list);
+    m_list = new CardColumn(kGap, m_stack);
+    m_list->setObjectName(QStringLiteral("yearScroll"));
     m_stack->addWidget(m_progress);
     m_stack->addWidget(m_empty);
-    m_stack->addWidget(scroll);
+    m_stack->addWidget(m_list);
     layout->addWidget(m_stack, 1);
 
     connect(&m_context.academic, &AcademicProvider::changed, this, &AcademicYearScreen::redraw);
@@ -98,12 +88,7 @@ bool AcademicYearScreen::isEmptyStateShown() const
 
 void AcademicYearScreen::redraw()
 {
-    // The card whose button asked for this may still be on the stack.
-    for (AcademicYearCard* card : std::as_const(m_cards)) {
-        m_listLayout->removeWidget(card);
-        card->hide();
-        card->deleteLater();
-    }
+    m_list->setCards({});
     m_cards.clear();
 
     const AcademicProvider& store = m_context.academic;
@@ -116,17 +101,17 @@ void AcademicYearScreen::redraw()
         return;
     }
     for (const AcademicYear& year : store.academicYears()) {
-        auto* card = new AcademicYearCard(year, m_list);
+        auto* card = new AcademicYearCard(year, m_list->canvas());
         if (year.id) {
             const qint64 id = *year.id;
             card->setOnSetActive([this, id] { setActiveAcademicYear(id); });
         }
         card->setOnEdit([this, year] { showAcademicYearDialog(year); });
         card->setOnDelete([this, year] { deleteAcademicYear(year); });
-        m_listLayout->insertWidget(m_listLayout->count() - 1, card);
         m_cards.append(card);
     }
-    m_stack->setCurrentIndex(m_stack->count() - 1);
+    m_list->setCards({m_cards.cbegin(), m_cards.cend()});
+    m_stack->setCurrentWidget(m_list);
 }
 
 AcademicYearDialog* AcademicYearScreen::showAcademicYearDialog(const std::optional<AcademicYear>& year)

@@ -17,6 +17,7 @@ namespace tessivo {
 struct AppContext;
 class AcademicYearCard;
 class AcademicYearDialog;
+class CardColumn;
 class CustomButton;
 class EmptyState;
 
@@ -58,8 +59,7 @@ private:
     QStackedWidget* m_stack = nullptr;
     QWidget* m_progress = nullptr;
     EmptyState* m_empty = nullptr;
-    QWidget* m_list = nullptr;
-    QVBoxLayout* m_listLayout = nullptr;
+    CardColumn* m_list = nullptr;
     QList<AcademicYearCard*> m_cards;
 };
 

@@ -4,7 +4,6 @@
 #include "app/navigator.h"
 #include "core/platform/clock.h"
 #include "modules/academic/widgets/dialog_save.h"
-#include "shared/providers/academic_provider.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/named_record_card.h"
 #include "shared/widgets/named_record_dialog.h"
@@ -32,14 +31,15 @@ NamedRecordScreen::NamedRecordScreen(AppContext& context, NamedRecordKind kind, 
     m_grid->setOnAdd([this] { showDialog(std::nullopt); });
     layout->addWidget(m_grid, 1);
 
-    connect(&m_context.academic, &AcademicProvider::changed, this, &NamedRecordScreen::redraw);
+    if (m_kind.operations.followChanges)
+        m_kind.operations.followChanges(this, [this] { redraw(); });
     redraw();
     QTimer::singleShot(0, this, [this] { m_kind.operations.load(); });
 }
 
 void NamedRecordScreen::redraw()
 {
-    m_grid->setLoading(m_context.academic.isLoading());
+    m_grid->setLoading(m_kind.operations.isLoading && m_kind.operations.isLoading());
     m_grid->setRecords<NamedRecord>(m_kind.operations.records(), [this](const NamedRecord& record) {
         NamedRecordCard* card = m_kind.operations.makeCard(record);
         card->setOnEdit([this, record] { showDialog(record); });
@@ -50,6 +50,8 @@ void NamedRecordScreen::redraw()
 
 NamedRecordDialog* NamedRecordScreen::showDialog(const std::optional<NamedRecord>& record)
 {
+    if (record && m_kind.operations.mayEdit && !m_kind.operations.mayEdit(*record))
+        return nullptr;
     const NamedRecordWords& words = m_kind.words;
     auto* dialog = new NamedRecordDialog(m_context.dialogs, record ? words.editTitle : words.addTitle, words.fieldLabel,
                                          record ? QStringLiteral("Update") : QStringLiteral("Add"),

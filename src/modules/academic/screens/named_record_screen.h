@@ -7,6 +7,7 @@
 #include "shared/widgets/named_record_grid.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QWidget>
 
@@ -20,7 +21,7 @@ class AppBar;
 class NamedRecordCard;
 class NamedRecordDialog;
 
-// The words of one page of named records of the academic store.
+// The words of one page of named records.
 struct NamedRecordWords {
     QString barTitle;
     NamedRecordGridTexts grid;
@@ -40,8 +41,13 @@ struct NamedRecordWords {
     QString deleteFailedMessage;
 };
 
+// Connects the store's changed() to `slot`, for as long as `receiver` lives.
+using FollowChanges = std::function<void(QObject* receiver, std::function<void()> slot)>;
+
 // The store operations of one kind of named record, on the shared fields.
 struct NamedRecordOperations {
+    FollowChanges followChanges;
+    std::function<bool()> isLoading;  // none: the store never shows a load
     std::function<QList<NamedRecord>()> records;  // in the store's order
     std::function<void()> load;
     std::function<OperationResult(const NamedRecord&)> add;
@@ -49,7 +55,19 @@ struct NamedRecordOperations {
     std::function<UseCheck(qint64 id)> checkUse;
     std::function<bool(qint64 id)> remove;
     std::function<NamedRecordCard*(const NamedRecord&)> makeCard;
+    // Asked before the edit dialog opens (none: it always opens). False keeps it closed; the
+    // check has then told the user why.
+    std::function<bool(const NamedRecord&)> mayEdit;
 };
+
+// The changed() signal of any store.
+template <typename Store>
+FollowChanges changesOf(Store& store)
+{
+    return [&store](QObject* receiver, std::function<void()> slot) {
+        QObject::connect(&store, &Store::changed, receiver, std::move(slot));
+    };
+}
 
 // What sets one page apart from the other: words, grid, card, store operations and,
 // for some, a longest name (counted as typed).
@@ -70,8 +88,28 @@ R recordOf(const NamedRecord& fields)
     return record;
 }
 
-// The operations of records of type R, drawn as cards of type Card, from the store's
-// member functions for them.
+// The operations of records of type R, drawn as cards of type Card, that every store offers
+// alike: its changed(), its list, its load, its in-use check and its deletion. The saves are
+// the caller's to set.
+template <typename R, typename Card, typename Store>
+NamedRecordOperations storeOperations(Store& store, const QList<R>& (Store::*list)() const, void (Store::*load)(),
+                                      UseCheck (Store::*checkUse)(qint64), bool (Store::*remove)(qint64))
+{
+    NamedRecordOperations operations;
+    operations.followChanges = changesOf(store);
+    operations.records = [&store, list] {
+        const QList<R>& held = (store.*list)();
+        return QList<NamedRecord>(held.cbegin(), held.cend());
+    };
+    operations.load = [&store, load] { (store.*load)(); };
+    operations.checkUse = [&store, checkUse](qint64 id) { return (store.*checkUse)(id); };
+    operations.remove = [&store, remove](qint64 id) { return (store.*remove)(id); };
+    operations.makeCard = [](const NamedRecord& fields) { return new Card(recordOf<R>(fields)); };
+    return operations;
+}
+
+// The operations of records of type R of the academic store, whose saves answer with the
+// words the dialog shows.
 template <typename R, typename Card>
 NamedRecordOperations academicOperations(AcademicProvider& store, const QList<R>& (AcademicProvider::*list)() const,
                                          void (AcademicProvider::*load)(),
@@ -80,23 +118,16 @@ NamedRecordOperations academicOperations(AcademicProvider& store, const QList<R>
                                          UseCheck (AcademicProvider::*checkUse)(qint64),
                                          bool (AcademicProvider::*remove)(qint64))
 {
-    NamedRecordOperations operations;
-    operations.records = [&store, list] {
-        const QList<R>& held = (store.*list)();
-        return QList<NamedRecord>(held.cbegin(), held.cend());
-    };
-    operations.load = [&store, load] { (store.*load)(); };
+    NamedRecordOperations operations = storeOperations<R, Card>(store, list, load, checkUse, remove);
+    operations.isLoading = [&store] { return store.isLoading(); };
     operations.add = [&store, add](const NamedRecord& fields) { return (store.*add)(recordOf<R>(fields)); };
     operations.update = [&store, update](const NamedRecord& fields) { return (store.*update)(recordOf<R>(fields)); };
-    operations.checkUse = [&store, checkUse](qint64 id) { return (store.*checkUse)(id); };
-    operations.remove = [&store, remove](qint64 id) { return (store.*remove)(id); };
-    operations.makeCard = [](const NamedRecord& fields) { return new Card(recordOf<R>(fields)); };
     return operations;
 }
 
-// A pushed page with an app bar over a searchable grid of one kind of named record of the
-// academic store, with the add/rename dialog and the deletion. It follows the store's
-// changed() and never reloads after its own actions.
+// A pushed page with an app bar over a searchable grid of one kind of named record, with
+// the add/rename dialog and the deletion. It follows its store's changed() and never
+// reloads after its own actions.
 class NamedRecordScreen : public QWidget {
     Q_OBJECT
 public:
@@ -105,7 +136,8 @@ public:
     AppBar* appBar() const { return m_appBar; }
     NamedRecordGrid* grid() const { return m_grid; }
 
-    // The dialog in add mode without a record, in edit mode with one.
+    // The dialog in add mode without a record, in edit mode with one; null when the kind's
+    // check before editing kept it closed.
     NamedRecordDialog* showDialog(const std::optional<NamedRecord>& record);
     void deleteRecord(const NamedRecord& record);
 

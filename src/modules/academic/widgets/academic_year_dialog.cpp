@@ -135,10 +135,8 @@ AcademicYearDialog::AcademicYearDialog(AppContext& context, const std::optional<
         m_activeBox->setEnabled(false);
     } else {
         m_confirm->setOnPressed([this] { save(); });
-        // Enter in the name submits; on a date field, where nothing can be typed, it opens the picker.
+        // Enter in the name submits; on a date field the field itself opens the picker.
         m_name->setOnSubmitted([this](const QString&) { save(); });
-        m_startField->setOnSubmitted([this](const QString&) { selectStartDate(); });
-        m_endField->setOnSubmitted([this](const QString&) { selectEndDate(); });
     }
 }
 

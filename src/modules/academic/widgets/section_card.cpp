@@ -1,5 +1,6 @@
 #include "modules/academic/widgets/section_card.h"
 
+#include "shared/widgets/card_name_label.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
 
@@ -14,6 +15,8 @@ namespace tessivo {
 
 namespace {
 
+// The name in large bold type, made smaller only as far as a narrow card needs, and cut
+// with an ellipsis where even the smallest size is too wide.
 constexpr int kLargestNameSize = 28;
 constexpr int kSmallestNameSize = 12;
 
@@ -27,42 +30,6 @@ QString rgba(const QColor& color)
 {
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alphaF());
 }
-
-// The name in large bold type, made smaller only as far as a narrow card needs.
-class NameLabel : public QLabel {
-public:
-    NameLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
-    {
-        setTextFormat(Qt::PlainText);
-        setAlignment(Qt::AlignCenter);
-        setMinimumWidth(0);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        fit();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QLabel::resizeEvent(event);
-        fit();
-    }
-
-private:
-    void fit()
-    {
-        QFont font = this->font();
-        font.setBold(true);
-        int size = kLargestNameSize;
-        for (; size > kSmallestNameSize; --size) {
-            font.setPixelSize(size);
-            if (QFontMetrics(font).horizontalAdvance(text()) <= width() - 4)
-                break;
-        }
-        font.setPixelSize(size);
-        if (font != this->font())
-            setFont(font);
-    }
-};
 
 }  // namespace
 
@@ -86,14 +53,15 @@ SectionCard::SectionCard(const Section& section, QWidget* parent) : NamedRecordC
     moreButton()->setFixedSize(28, 28);
     moreButton()->setAutoRaise(false);
     moreButton()->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 6px; }"
-                                               "QToolButton:hover { background: %2; }")
-                                    .arg(rgba(QColor(0, 0, 0, 13)), rgba(QColor(0, 0, 0, 26))));
+                                               "QToolButton:hover { background: %2; }"
+                                               "QToolButton:focus { background: %3; }")
+                                    .arg(rgba(QColor(0, 0, 0, 13)), rgba(QColor(0, 0, 0, 26)),
+                                         rgba(withAlpha(colors::kPrimary, 0.2))));
     top->addWidget(moreButton());
     layout->addLayout(top);
 
-    auto* name = new NameLabel(section.name, this);
-    name->setObjectName(QStringLiteral("cardName"));
-    name->setStyleSheet(QStringLiteral("color: %1;").arg(colors::kTextDark.name()));
+    auto* name = new CardNameLabel(section.name, kLargestNameSize, 1, this);
+    name->setSmallestPixelSize(kSmallestNameSize);
     layout->addWidget(name, 1);
 
     auto* label = new QLabel(QStringLiteral("Section"), this);

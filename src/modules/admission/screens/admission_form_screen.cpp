@@ -24,6 +24,7 @@
 
 #include <QDebug>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -54,18 +55,14 @@ QFrame* divider(QWidget* parent)
     return line;
 }
 
-// Two fields side by side with equal widths, aligned at their tops; a null right field
-// leaves an empty half.
+// Two fields side by side with equal widths, aligned at their tops.
 QHBoxLayout* pair(QWidget* left, QWidget* right)
 {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
     row->addWidget(left, 1, Qt::AlignTop);
-    if (right)
-        row->addWidget(right, 1, Qt::AlignTop);
-    else
-        row->addStretch(1);
+    row->addWidget(right, 1, Qt::AlignTop);
     return row;
 }
 
@@ -297,18 +294,28 @@ QWidget* AdmissionFormScreen::buildForm()
                                  [](const QString& v) { return validateMobile(v); },
                                  {input_filters::digitsOnly(), input_filters::maxLength(12)});
     m_guardianMobile->setKeyboardType(CustomTextField::KeyboardType::Phone);
-    layout->addLayout(pair(m_guardianName, m_guardianMobile));
 
     m_address = textField(QStringLiteral("addressField"), QStringLiteral("Address"), false, {},
                           {input_filters::maxLength(500)});
     m_address->setMaxLines(3);
     // setMaxLines builds a new editor; the user-edit hook stays with the field.
-    layout->addWidget(m_address);
 
     m_pincode = textField(QStringLiteral("pincodeField"), QStringLiteral("Pincode"), false, &validatePincode,
                           {input_filters::digitsOnly(), input_filters::maxLength(6)});
     m_pincode->setKeyboardType(CustomTextField::KeyboardType::Number);
-    layout->addLayout(pair(m_pincode, nullptr));
+
+    // The address rows share one grid, so Pincode is exactly as wide as the fields above it.
+    auto* address = new QGridLayout;
+    address->setContentsMargins(0, 0, 0, 0);
+    address->setHorizontalSpacing(16);
+    address->setVerticalSpacing(16);
+    address->setColumnStretch(0, 1);
+    address->setColumnStretch(1, 1);
+    address->addWidget(m_guardianName, 0, 0, Qt::AlignTop);
+    address->addWidget(m_guardianMobile, 0, 1, Qt::AlignTop);
+    address->addWidget(m_address, 1, 0, 1, 2);
+    address->addWidget(m_pincode, 2, 0, Qt::AlignTop);
+    layout->addLayout(address);
 
     layout->addWidget(divider(form));
     layout->addWidget(admission_controls::heading(QStringLiteral("Admission Details"), 18, form));

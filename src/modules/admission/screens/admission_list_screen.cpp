@@ -9,6 +9,7 @@
 #include "modules/admission/widgets/student_details_dialog.h"
 #include "modules/admission/widgets/student_filter_dialog.h"
 #include "shared/providers/academic_provider.h"
+#include "shared/providers/store_failure.h"
 #include "shared/providers/student_provider.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/confirm_dialog.h"
@@ -97,6 +98,7 @@ AdmissionListScreen::AdmissionListScreen(AppContext& context, QWidget* parent) :
     // Every card has the same height, so the view never measures rows one by one.
     m_view->setUniformItemSizes(true);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->verticalScrollBar()->setSingleStep(24);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setFocusPolicy(Qt::NoFocus);
@@ -147,7 +149,12 @@ void AdmissionListScreen::fetchRows()
     const auto& year = m_context.academic.activeAcademicYear();
     const std::optional<qint64> yearId = year ? year->id : std::nullopt;
     const int scrolled = m_view->verticalScrollBar()->value();
-    m_model->setRows(m_context.students.getStudentsWithAdmissionDetails(yearId));
+    const Result<Rows> rows = m_context.students.readStudentsWithAdmissionDetails(yearId);
+    // "No students found" alone would read as an empty school; the reason shows once until a read succeeds.
+    if (!rows && !m_loadFailureShown)
+        m_context.messenger.show(store_failure::loadFailureText(rows.error()), MessageKind::Failure);
+    m_loadFailureShown = !rows;
+    m_model->setRows(rows.valueOr({}));
     ++m_fetches;
     refreshView();
     m_view->verticalScrollBar()->setValue(scrolled);

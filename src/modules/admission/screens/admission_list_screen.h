@@ -63,6 +63,7 @@ private:
     QList<DropdownEntry> m_classOptions;
     QList<DropdownEntry> m_sectionOptions;
     bool m_fetchPending = false;
+    bool m_loadFailureShown = false;
     int m_fetches = 0;
 };
 

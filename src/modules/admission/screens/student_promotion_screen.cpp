@@ -19,9 +19,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -70,6 +72,21 @@ protected:
         setColumnWidth(EligibleStudentsModel::NameColumn, 2 * share);
         setColumnWidth(EligibleStudentsModel::RollColumn, share);
         setColumnWidth(EligibleStudentsModel::ClassSectionColumn, share);
+    }
+};
+
+// The table's style sheet draws each cell's bottom line and with it no background of the
+// model's own, so the light blue of a ticked row is laid down here, under the cell.
+class RowTintDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (background.canConvert<QBrush>())
+            painter->fillRect(option.rect, background.value<QBrush>());
+        QStyledItemDelegate::paint(painter, option, index);
     }
 };
 
@@ -137,9 +154,9 @@ StudentPromotionScreen::StudentPromotionScreen(AppContext& context, QWidget* par
     QTimer::singleShot(0, this, [this] { loadData(); });
 }
 
-CustomDropdown* StudentPromotionScreen::addChoiceField(const QString& name, const QString& label)
+CustomDropdown* StudentPromotionScreen::addChoiceField(const QString& name, const QString& label, QWidget* parent)
 {
-    auto* field = new CustomDropdown(label, this);
+    auto* field = new CustomDropdown(label, parent);
     field->setObjectName(name);
     field->setRequired(true);
     return field;
@@ -161,11 +178,13 @@ QWidget* StudentPromotionScreen::buildCriteria()
     layout->addWidget(note);
     layout->addSpacing(24);
 
-    m_fromClass = addChoiceField(QStringLiteral("fromClassField"), QStringLiteral("From Class"));
-    m_fromSection = addChoiceField(QStringLiteral("fromSectionField"), QStringLiteral("From Section"));
-    m_toClass = addChoiceField(QStringLiteral("toClassField"), QStringLiteral("To Class"));
-    m_toSection = addChoiceField(QStringLiteral("toSectionField"), QStringLiteral("To Section"));
-    m_toYear = addChoiceField(QStringLiteral("toYearField"), QStringLiteral("To Academic Year"));
+    // Tab follows the order in which the controls are made here: the source, the target
+    // year, the target class and section, then "Load Students".
+    m_fromClass = addChoiceField(QStringLiteral("fromClassField"), QStringLiteral("From Class"), criteria);
+    m_fromSection = addChoiceField(QStringLiteral("fromSectionField"), QStringLiteral("From Section"), criteria);
+    m_toYear = addChoiceField(QStringLiteral("toYearField"), QStringLiteral("To Academic Year"), criteria);
+    m_toClass = addChoiceField(QStringLiteral("toClassField"), QStringLiteral("To Class"), criteria);
+    m_toSection = addChoiceField(QStringLiteral("toSectionField"), QStringLiteral("To Section"), criteria);
     m_fromClass->setOnChanged([this](const QVariant& v) { choose(&PromotionChoice::fromClassId, v); });
     m_fromSection->setOnChanged([this](const QVariant& v) { choose(&PromotionChoice::fromSectionId, v); });
     m_toClass->setOnChanged([this](const QVariant& v) { choose(&PromotionChoice::toClassId, v); });
@@ -248,6 +267,7 @@ QWidget* StudentPromotionScreen::buildEligibleArea()
     m_table = new EligibleTable(tableCard);
     m_table->setObjectName(QStringLiteral("eligibleTable"));
     m_table->setModel(m_eligible);
+    m_table->setItemDelegate(new RowTintDelegate(m_table));
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -56,7 +56,7 @@ public:
 private:
     QWidget* buildCriteria();
     QWidget* buildEligibleArea();
-    CustomDropdown* addChoiceField(const QString& name, const QString& label);
+    CustomDropdown* addChoiceField(const QString& name, const QString& label, QWidget* parent);
     void loadData();
     void refreshChoiceItems();
     void choose(std::optional<qint64> PromotionChoice::*field, const QVariant& value);

@@ -5,8 +5,11 @@
 #include "modules/home/widgets/dashboard_card.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/dashboard_provider.h"
+#include "shared/providers/store_failure.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
+#include "shared/widgets/key_activation.h"
+#include "shared/widgets/message_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +21,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tessivo {
 
@@ -108,6 +113,7 @@ DashboardScreen::DashboardScreen(AppContext& context, std::function<void(int ind
 
     connect(&m_context.academic, &AcademicProvider::changed, this, &DashboardScreen::showYear);
     connect(&m_context.dashboard, &DashboardProvider::changed, this, &DashboardScreen::showFigures);
+    m_reportedLoads = m_context.dashboard.finishedLoads();
     showYear();
     showFigures();
 
@@ -134,6 +140,7 @@ QWidget* DashboardScreen::buildHeader()
     m_refreshButton->setCursor(Qt::PointingHandCursor);
     m_refreshButton->setAutoRaise(true);
     connect(m_refreshButton, &QToolButton::clicked, this, &DashboardScreen::refreshDashboard);
+    pressOnEnter(m_refreshButton);
     row->addWidget(m_refreshButton);
 
     auto* chip = new QWidget(header);
@@ -237,6 +244,25 @@ void DashboardScreen::showFigures()
     };
     for (int i = 0; i < m_cards.size(); ++i)
         m_cards[i]->setValue(values[i]);
+    reportFailedLoad();
+}
+
+void DashboardScreen::reportFailedLoad()
+{
+    const DashboardProvider& store = m_context.dashboard;
+    if (store.isLoading() || store.finishedLoads() == m_reportedLoads)
+        return;
+    m_reportedLoads = store.finishedLoads();
+    if (!store.loadError())
+        return;
+    // Zeros alone would read as an empty school. Two loads at start fail alike: one bar is enough.
+    const QString text = store_failure::loadFailureText(*store.loadError());
+    Messenger& messenger = m_context.messenger;
+    const QList<Message> waiting = messenger.queued();
+    if (messenger.currentText() == text ||
+        std::any_of(waiting.cbegin(), waiting.cend(), [&](const Message& m) { return m.text == text; }))
+        return;
+    messenger.show(text, MessageKind::Failure);
 }
 
 }  // namespace tessivo

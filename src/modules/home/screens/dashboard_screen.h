@@ -38,6 +38,8 @@ private:
                  std::function<void()> onTap);
     void showYear();
     void showFigures();
+    // A finished load that failed shows its reason on the red bar, once.
+    void reportFailedLoad();
 
     AppContext& m_context;
     std::function<void(int)> m_onNavigate;
@@ -48,6 +50,7 @@ private:
     QWidget* m_gridPage = nullptr;
     QWidget* m_grid = nullptr;
     QList<DashboardCard*> m_cards;
+    int m_reportedLoads = 0;
 };
 
 }  // namespace tessivo

@@ -1,6 +1,7 @@
 #include "modules/home/widgets/dashboard_card.h"
 
 #include "shared/widgets/icons.h"
+#include "shared/widgets/key_activation.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
@@ -43,6 +44,7 @@ DashboardCard::DashboardCard(const QString& title, const QString& iconName, cons
     setText(title);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    pressOnEnter(this);
     setAttribute(Qt::WA_Hover, true);
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(12);

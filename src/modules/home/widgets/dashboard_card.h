@@ -10,7 +10,7 @@ namespace tessivo {
 
 // One figure of the dashboard: a white rounded card with the icon on a faint fill of the
 // card's colour, the title in grey and the value large in the card's colour. A click
-// anywhere on it (or Space while it has focus) calls onTap.
+// anywhere on it (or Space or Enter while it has focus) calls onTap.
 class DashboardCard : public QAbstractButton {
     Q_OBJECT
     Q_PROPERTY(QString title READ title)

@@ -67,10 +67,11 @@ SchoolLogoBox::SchoolLogoBox(QWidget* parent) : QWidget(parent)
     m_clear->setIcon(icons::icon(QStringLiteral("close"), Qt::white, 16));
     m_clear->setIconSize(QSize(16, 16));
     m_clear->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }"
-                                          "QToolButton:hover { background: %3; }")
+                                          "QToolButton:hover { background: %3; }"
+                                          "QToolButton:focus { border: 2px solid %4; }")
                                .arg(colors::kFailure.name())
                                .arg(kClearSize / 2)
-                               .arg(colors::kFailure.darker(115).name()));
+                               .arg(colors::kFailure.darker(115).name(), colors::kTextDark.name()));
     connect(m_clear, &QToolButton::clicked, this, &SchoolLogoBox::clearRequested);
 
     setLogoPath(std::nullopt);

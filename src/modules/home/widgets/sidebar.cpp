@@ -2,6 +2,7 @@
 
 #include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
+#include "shared/widgets/key_activation.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -32,6 +33,7 @@ SidebarEntryButton::SidebarEntryButton(Kind kind, const QString& iconName, const
     setText(title);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    pressOnEnter(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(sizeHint().height());
 }

@@ -1,0 +1,76 @@
+#include "modules/reports/widgets/report_summary_card.h"
+
+#include "shared/widgets/icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tessivo {
+
+ReportSummaryCard::ReportSummaryCard(const QString& title, const QString& iconName, const QColor& color,
+                                     QWidget* parent)
+    : ReportSummaryCard(title, iconName, color, Sizes{}, parent)
+{
+}
+
+ReportSummaryCard::ReportSummaryCard(const QString& title, const QString& iconName, const QColor& color, Sizes sizes,
+                                     QWidget* parent)
+    : QFrame(parent), m_color(color)
+{
+    setProperty("card", true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("summaryIcon"));
+    icon->setPixmap(icons::pixmap(iconName, color, sizes.iconSize));
+    icon->setAlignment(Qt::AlignCenter);
+    const int square = sizes.iconSize + 16;
+    icon->setFixedSize(square, square);
+    QColor tint = color;
+    tint.setAlphaF(0.1f);
+    icon->setStyleSheet(QStringLiteral("background: rgba(%1, %2, %3, %4); border: none; border-radius: 8px;")
+                            .arg(tint.red())
+                            .arg(tint.green())
+                            .arg(tint.blue())
+                            .arg(tint.alpha()));
+    layout->addWidget(icon, 0, Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(QStringLiteral("summaryTitle"));
+    m_title->setStyleSheet(QStringLiteral("color: #757575; font-size: %1px; border: none;").arg(sizes.titleSize));
+    m_value = new QLabel(this);
+    m_value->setObjectName(QStringLiteral("summaryValue"));
+    m_value->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: bold; border: none;")
+                               .arg(color.name())
+                               .arg(sizes.valueSize));
+    m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A narrow window shortens the labels instead of pushing the cards wider than the page.
+    for (QLabel* label : {m_title, m_value})
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(m_title);
+    texts->addWidget(m_value);
+    layout->addLayout(texts, 1);
+}
+
+QString ReportSummaryCard::title() const
+{
+    return m_title->text();
+}
+
+QString ReportSummaryCard::value() const
+{
+    return m_value->text();
+}
+
+void ReportSummaryCard::setValue(const QString& value)
+{
+    m_value->setText(value);
+}
+
+}  // namespace tessivo

@@ -1,0 +1,35 @@
+#include "shared/widgets/card_column.h"
+
+#include <QVBoxLayout>
+
+namespace tessivo {
+
+CardColumn::CardColumn(int spacing, QWidget* parent) : QScrollArea(parent)
+{
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_canvas = new QWidget;
+    m_layout = new QVBoxLayout(m_canvas);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(spacing);
+    m_layout->addStretch(1);
+    setWidget(m_canvas);
+}
+
+void CardColumn::setCards(const QList<QWidget*>& cards)
+{
+    for (QWidget* card : std::as_const(m_cards)) {
+        m_layout->removeWidget(card);
+        card->hide();
+        card->deleteLater();
+    }
+    m_cards = cards;
+    for (QWidget* card : cards) {
+        card->setParent(m_canvas);
+        m_layout->insertWidget(m_layout->count() - 1, card);
+    }
+}
+
+}  // namespace tessivo

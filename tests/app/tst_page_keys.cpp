@@ -1,0 +1,241 @@
+#include "app/my_app.h"
+#include "modules/academic/widgets/academic_year_dialog.h"
+#include "modules/admission/screens/admission_form_screen.h"
+#include "modules/admission/widgets/student_details_dialog.h"
+#include "modules/admission/widgets/student_filter_dialog.h"
+#include "modules/home/screens/home_screen.h"
+#include "modules/home/screens/school_information_screen.h"
+#include "modules/home/widgets/sidebar.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/dialog_host.h"
+#include "support/gui/shell_fixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace tessivo;
+using namespace tessivo::test;
+
+// The pages from the keyboard: every page pushed above the home page can be left from the
+// keyboard and with the mouse's Back button, exactly as its back arrow leaves it, and a stray
+// Esc leaves nothing; every control the keyboard can reach shows that it has the focus.
+class TestPageKeys : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_shell = std::make_unique<ShellFixture>();
+        QApplication::setActiveWindow(&m_shell->window);
+        QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    }
+    void cleanup() { m_shell.reset(); }
+
+    void keysOnAPushedPage_data();
+    void keysOnAPushedPage();
+    void backMouseButtonLeavesThePage_data();
+    void backMouseButtonLeavesThePage();
+    void noWayBackUnderADialog();
+    void everyFocusableControlShowsItsFocus_data();
+    void everyFocusableControlShowsItsFocus();
+
+private:
+    void addPages();
+    // Pushes the page named in the data row, as its usual way in does, and records its result.
+    QWidget* push(const QString& page);
+    QList<QWidget*> tabChain(QWidget* page) const;
+
+    std::unique_ptr<ShellFixture> m_shell;
+    bool m_popped = false;
+    QVariant m_result;
+};
+
+void TestPageKeys::addPages()
+{
+    QTest::addColumn<QString>("page");
+    for (const char* page : {"/classes", "/sections", "/student-promotion", "/fees-master", "admission form",
+                             "school information"})
+        QTest::newRow(page) << QString::fromLatin1(page);
+}
+
+QWidget* TestPageKeys::push(const QString& page)
+{
+    m_popped = false;
+    m_result = QStringLiteral("not popped");
+    const auto popped = [this](const QVariant& result) {
+        m_popped = true;
+        m_result = result;
+    };
+    auto* receiver = new QObject(m_shell->app);
+    if (page.startsWith(QLatin1Char('/'))) {
+        m_shell->navigator.pushNamedForResult(page, {}, receiver, popped);
+    } else if (page == QLatin1String("admission form")) {
+        m_shell->navigator.pushForResult(new AdmissionFormScreen(m_shell->context, {}), receiver, popped);
+    } else {
+        m_shell->navigator.pushForResult(new SchoolInformationScreen(m_shell->context), receiver, popped);
+    }
+    QApplication::processEvents();
+    return m_shell->topPage();
+}
+
+// The widgets Tab visits from the page's own focus, once round.
+QList<QWidget*> TestPageKeys::tabChain(QWidget* page) const
+{
+    QList<QWidget*> visited;
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || !page->isAncestorOf(now) || visited.contains(now))
+            break;
+        visited.append(now);
+    }
+    return visited;
+}
+
+void TestPageKeys::keysOnAPushedPage_data()
+{
+    addPages();
+}
+
+void TestPageKeys::keysOnAPushedPage()
+{
+    QFETCH(QString, page);
+
+    QWidget* shown = push(page);
+    QVERIFY(shown && shown != m_shell->app->pageStack()->widget(0));
+    QToolButton* back = shown->findChild<AppBar*>()->backButton();
+    QVERIFY(back);
+
+    // The arrow is in the Tab chain, and shows it has the focus.
+    const QImage unfocused = back->grab().toImage();
+    const QList<QWidget*> chain = tabChain(shown);
+    QVERIFY2(chain.contains(back), qPrintable(QStringLiteral("%1 stops on the way").arg(chain.size())));
+    back->setFocus(Qt::TabFocusReason);
+    QVERIFY(back->hasFocus());
+    QVERIFY(back->grab().toImage() != unfocused);
+
+    // Esc, with the focus anywhere on the page, leaves the page as it is.
+    for (QWidget* stop : {static_cast<QWidget*>(back), chain.last()}) {
+        stop->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(stop, Qt::Key_Escape);
+        QApplication::processEvents();
+        QCOMPARE(m_shell->topPage(), shown);
+        QVERIFY(!m_popped);
+    }
+
+    // Alt+Left leaves it as the arrow does: through the navigator, with the arrow's result.
+    QPointer<QWidget> guard(shown);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+    QVERIFY(m_popped);
+    QVERIFY(!m_result.isValid());
+    QCOMPARE(m_shell->topPage(), m_shell->app->pageStack()->widget(0));
+    QTRY_VERIFY(!guard);
+}
+
+void TestPageKeys::backMouseButtonLeavesThePage_data()
+{
+    addPages();
+}
+
+void TestPageKeys::backMouseButtonLeavesThePage()
+{
+    QFETCH(QString, page);
+
+    QWidget* shown = push(page);
+    // A press of Back anywhere on the page, here on the middle of its body.
+    QWidget* body = shown->childAt(shown->width() / 2, shown->height() / 2);
+    QVERIFY(body);
+    QTest::mouseClick(body, Qt::BackButton, {}, body->mapFrom(shown, QPoint(shown->width() / 2, shown->height() / 2)));
+    QVERIFY(m_popped);
+    QVERIFY(!m_result.isValid());
+    QCOMPARE(m_shell->topPage(), m_shell->app->pageStack()->widget(0));
+    // The home page below takes Back as nothing.
+    QTest::mouseClick(m_shell->app, Qt::BackButton);
+    QCOMPARE(m_shell->topPage(), m_shell->app->pageStack()->widget(0));
+}
+
+// A dialog over a page keeps the page: neither Alt+Left nor Back reaches it.
+void TestPageKeys::noWayBackUnderADialog()
+{
+    QWidget* shown = push(QStringLiteral("admission form"));
+    ConfirmDialog::ask(*m_shell->dialogs, QStringLiteral("Remove Photo"), QStringLiteral("Sure?"),
+                       QStringLiteral("Remove"), [](bool) {});
+    QWidget* dialog = m_shell->dialogs->currentDialog();
+    QVERIFY(dialog);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+    QTest::mouseClick(dialog, Qt::BackButton);
+    QCOMPARE(m_shell->topPage(), shown);
+    QVERIFY(!m_popped);
+}
+
+void TestPageKeys::everyFocusableControlShowsItsFocus_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const char* page : {"dashboard", "admission list", "academic years", "settings", "/classes", "/sections",
+                             "/student-promotion", "admission form", "school information", "year dialog",
+                             "filter dialog", "details dialog"})
+        QTest::newRow(page) << QString::fromLatin1(page);
+}
+
+void TestPageKeys::everyFocusableControlShowsItsFocus()
+{
+    QFETCH(QString, page);
+
+    const QHash<QString, int> homePages{{"dashboard", 0}, {"admission list", 1}, {"academic years", 2}, {"settings", 7}};
+    if (homePages.contains(page))
+        m_shell->home().selectPage(homePages.value(page));
+    else if (page.startsWith(QLatin1Char('/')))
+        QVERIFY(m_shell->navigator.pushNamed(page));
+    else if (page == QLatin1String("admission form"))
+        m_shell->navigator.push(new AdmissionFormScreen(m_shell->context, {}));
+    else if (page == QLatin1String("school information"))
+        m_shell->navigator.push(new SchoolInformationScreen(m_shell->context));
+    else if (page == QLatin1String("year dialog"))
+        AcademicYearDialog::open(m_shell->context, std::nullopt);
+    else if (page == QLatin1String("filter dialog"))
+        StudentFilterDialog::open(*m_shell->dialogs, {{QVariant(1), QStringLiteral("Class 1")}}, {}, {},
+                                  [](const StudentFilters&) {});
+    else
+        StudentDetailsDialog::open(*m_shell->dialogs, {{QStringLiteral("first_name"), QStringLiteral("Asha")}});
+    // The first loads run after the first frame.
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+
+    QWidget* dialog = m_shell->dialogs->currentDialog();
+    QWidget* shown = dialog ? dialog : m_shell->topPage();
+    QList<QWidget*> controls;
+    for (QWidget* widget : m_shell->window.findChildren<QWidget*>()) {
+        const bool onPage =
+            shown->isAncestorOf(widget) || (!dialog && m_shell->home().sidebar()->isAncestorOf(widget));
+        if (onPage && widget->isVisibleTo(&m_shell->window) && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy())
+            controls.append(widget);
+    }
+    QVERIFY(!controls.isEmpty());
+
+    // As after a press of Tab: the style draws its focus frames from then on.
+    m_shell->window.setAttribute(Qt::WA_KeyboardFocusChange);
+    QStringList unmarked;
+    for (QWidget* control : std::as_const(controls)) {
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        QApplication::processEvents();
+        const QImage before = control->grab().toImage();
+        control->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        if (!control->hasFocus() || control->grab().toImage() == before)
+            unmarked << QStringLiteral("%1 %2").arg(QString::fromLatin1(control->metaObject()->className()),
+                                                    control->objectName());
+    }
+    QVERIFY2(unmarked.isEmpty(), qPrintable(unmarked.join(QStringLiteral(", "))));
+}
+
+QTEST_MAIN(TestPageKeys)
+#include "tst_page_keys.moc"

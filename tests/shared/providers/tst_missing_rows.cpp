@@ -1,0 +1,132 @@
+#include "core/database/database_helper.h"
+#include "shared/providers/academic_provider.h"
+#include "shared/providers/expense_provider.h"
+#include "shared/providers/payroll_provider.h"
+#include "support/db_dump.h"
+#include "support/fixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+using namespace tessivo;
+using namespace tessivo::test;
+
+// A write of an id that no row has is a failure, not a success without a row.
+class TestMissingRows : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void writeOfAMissingIdFails_data();
+    void writeOfAMissingIdFails();
+};
+
+namespace {
+
+constexpr qint64 kMissing = 99;
+
+struct Stores {
+    DbFixture fixture;
+    DatabaseHelper& db;
+    AcademicProvider academic;
+    ExpenseProvider expenses;
+    PayrollProvider payroll;
+
+    Stores() : db(fixture.db()), academic(db, fixture.clock()), expenses(db, fixture.clock()), payroll(db, fixture.clock())
+    {
+        const QString stamp = QStringLiteral("2024-06-01T09:00:00.000");
+        db.insert(QStringLiteral("staff"), {{QStringLiteral("staff_id"), QStringLiteral("STF001")},
+                                            {QStringLiteral("name"), QStringLiteral("Asha")},
+                                            {QStringLiteral("position"), QStringLiteral("Teacher")},
+                                            {QStringLiteral("monthly_salary"), 20000.0},
+                                            {QStringLiteral("created_at"), stamp},
+                                            {QStringLiteral("updated_at"), stamp}});
+        academic.loadAcademicYears();
+        expenses.loadExpenseCategories();
+        payroll.loadStaff();
+    }
+
+    // What the stores hold, as text.
+    QStringList lists() const
+    {
+        QStringList out;
+        for (const AcademicYear& year : academic.academicYears())
+            out << QStringLiteral("year %1 %2 %3").arg(*year.id).arg(year.yearName).arg(year.isActive);
+        out << QStringLiteral("active %1").arg(academic.activeAcademicYear() ? *academic.activeAcademicYear()->id : -1);
+        for (const ExpenseCategory& category : expenses.expenseCategories())
+            out << QStringLiteral("category %1 %2").arg(*category.id).arg(category.name);
+        for (const Staff& member : payroll.staffMembers())
+            out << QStringLiteral("staff %1 %2").arg(*member.id).arg(member.name);
+        return out;
+    }
+};
+
+using Operation = std::function<bool(Stores&)>;
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Operation)
+
+void TestMissingRows::writeOfAMissingIdFails_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QString>("line");
+    const QDateTime at(QDate(2024, 6, 2), QTime(9, 0));
+
+    ExpenseCategory category;
+    category.id = kMissing;
+    category.name = QStringLiteral("Transport");
+    category.createdAt = category.updatedAt = at;
+    QTest::newRow("update expense category")
+        << Operation([category](Stores& s) { return s.expenses.updateExpenseCategory(category); })
+        << "Error updating expense category: no expense category with id 99";
+    QTest::newRow("delete expense category")
+        << Operation([](Stores& s) { return s.expenses.deleteExpenseCategory(kMissing); })
+        << "Error deleting expense category: no expense category with id 99";
+
+    Staff member;
+    member.id = kMissing;
+    member.staffId = QStringLiteral("STF099");
+    member.name = QStringLiteral("Bela");
+    member.position = QStringLiteral("Clerk");
+    member.createdAt = member.updatedAt = at;
+    QTest::newRow("update staff") << Operation([member](Stores& s) { return s.payroll.updateStaff(member); })
+                                  << "Error updating staff: no staff member with id 99";
+    QTest::newRow("delete staff") << Operation([](Stores& s) { return s.payroll.deleteStaff(kMissing); })
+                                  << "Error deleting staff: no staff member with id 99";
+
+    // Ticked active, it would clear the mark of every stored year first.
+    AcademicYear year;
+    year.id = kMissing;
+    year.yearName = QStringLiteral("2030-31");
+    year.startDate = QDateTime(QDate(2030, 4, 1), QTime(0, 0));
+    year.endDate = QDateTime(QDate(2031, 3, 31), QTime(0, 0));
+    year.isActive = true;
+    year.createdAt = year.updatedAt = at;
+    QTest::newRow("update academic year, active ticked")
+        << Operation([year](Stores& s) { return s.academic.updateAcademicYear(year).isSuccess; })
+        << "Error updating academic year: no academic year with id 99";
+}
+
+void TestMissingRows::writeOfAMissingIdFails()
+{
+    QFETCH(Operation, operation);
+    QFETCH(QString, line);
+    Stores s;
+    const QStringList file = dumpRows(s.fixture.paths().databaseFile());
+    const QStringList lists = s.lists();
+    QSignalSpy academic(&s.academic, &AcademicProvider::changed);
+    QSignalSpy expenses(&s.expenses, &ExpenseProvider::changed);
+    QSignalSpy payroll(&s.payroll, &PayrollProvider::changed);
+
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
+    QVERIFY(!operation(s));
+    QCOMPARE(academic.count() + expenses.count() + payroll.count(), 0);
+    QCOMPARE(s.lists(), lists);
+    QCOMPARE(dumpRows(s.fixture.paths().databaseFile()), file);
+    QCOMPARE(scalar(s.db, QStringLiteral("SELECT COUNT(*) FROM academic_years WHERE is_active = 1")).toInt(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestMissingRows)
+#include "tst_missing_rows.moc"
