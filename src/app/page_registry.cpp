@@ -9,6 +9,7 @@
 #include "modules/admission/screens/student_promotion_screen.h"
 #include "modules/expense/screens/expense_category_screen.h"
 #include "modules/expense/screens/expense_screen.h"
+#include "modules/fees/screens/fees_collection_screen.h"
 #include "modules/fees/screens/fees_master_screen.h"
 #include "modules/home/screens/dashboard_screen.h"
 #include "modules/home/screens/settings_screen.h"
@@ -83,7 +84,7 @@ void registerPages(PageRegistry& registry)
     });
     registry.setHomePage(1, [](AppContext& context, const SelectPage&) { return new AdmissionListScreen(context); });
     registry.setHomePage(2, [](AppContext& context, const SelectPage&) { return new AcademicYearScreen(context); });
-    registry.setHomePage(3, homeStandIn("FeesCollectionScreen", "Fees Collection"));
+    registry.setHomePage(3, [](AppContext& context, const SelectPage&) { return new FeesCollectionScreen(context); });
     registry.setHomePage(4, homeStandIn("StaffScreen", "Staff"));
     registry.setHomePage(5, [](AppContext& context, const SelectPage&) { return new ExpenseScreen(context); });
     registry.setHomePage(6, [](AppContext& context, const SelectPage&) { return new ReportsMainScreen(context); });
