@@ -13,6 +13,9 @@
 #include "modules/fees/screens/fees_master_screen.h"
 #include "modules/home/screens/dashboard_screen.h"
 #include "modules/home/screens/settings_screen.h"
+#include "modules/reports/screens/daily_fee_report_screen_standalone.h"
+#include "modules/reports/screens/due_fees_report_screen_standalone.h"
+#include "modules/reports/screens/monthly_fees_collection_report_screen_standalone.h"
 #include "modules/reports/screens/reports_main_screen.h"
 
 #include <QWidget>
@@ -89,9 +92,15 @@ void registerPages(PageRegistry& registry)
     registry.setHomePage(5, [](AppContext& context, const SelectPage&) { return new ExpenseScreen(context); });
     registry.setHomePage(6, [](AppContext& context, const SelectPage&) { return new ReportsMainScreen(context); });
     registry.setHomePage(7, [](AppContext& context, const SelectPage&) { return new SettingsScreen(context); });
-    registry.setHomePage(60, homeStandIn("DueFeesReportScreenStandalone", "Due Fees Report"));
-    registry.setHomePage(61, homeStandIn("DailyFeeReportScreenStandalone", "Daily Fee Report"));
-    registry.setHomePage(62, homeStandIn("MonthlyFeesCollectionReportScreenStandalone", "Monthly Collection"));
+    registry.setHomePage(60, [](AppContext& context, const SelectPage&) {
+        return new DueFeesReportScreenStandalone(context);
+    });
+    registry.setHomePage(61, [](AppContext& context, const SelectPage&) {
+        return new DailyFeeReportScreenStandalone(context);
+    });
+    registry.setHomePage(62, [](AppContext& context, const SelectPage&) {
+        return new MonthlyFeesCollectionReportScreenStandalone(context);
+    });
 
     registry.setRoutePage(QStringLiteral("/classes"), [](AppContext& context) { return new ClassesScreen(context); });
     registry.setRoutePage(QStringLiteral("/sections"), [](AppContext& context) { return new SectionsScreen(context); });
