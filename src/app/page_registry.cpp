@@ -9,6 +9,9 @@
 #include "modules/admission/screens/student_promotion_screen.h"
 #include "modules/home/screens/dashboard_screen.h"
 #include "modules/home/screens/settings_screen.h"
+#include "modules/payroll/screens/payroll_generation_screen.h"
+#include "modules/payroll/screens/payslip_screen.h"
+#include "modules/payroll/screens/staff_screen.h"
 
 #include <QWidget>
 
@@ -80,7 +83,7 @@ void registerPages(PageRegistry& registry)
     registry.setHomePage(1, [](AppContext& context, const SelectPage&) { return new AdmissionListScreen(context); });
     registry.setHomePage(2, [](AppContext& context, const SelectPage&) { return new AcademicYearScreen(context); });
     registry.setHomePage(3, homeStandIn("FeesCollectionScreen", "Fees Collection"));
-    registry.setHomePage(4, homeStandIn("StaffScreen", "Staff"));
+    registry.setHomePage(4, [](AppContext& context, const SelectPage&) { return new StaffScreen(context); });
     registry.setHomePage(5, homeStandIn("ExpenseScreen", "Expenses"));
     registry.setHomePage(6, homeStandIn("ReportsMainScreen", "Reports"));
     registry.setHomePage(7, [](AppContext& context, const SelectPage&) { return new SettingsScreen(context); });
@@ -95,14 +98,15 @@ void registerPages(PageRegistry& registry)
     const RoutePageFactory collectionHistory = routeStandIn("FeesCollectionHistoryScreen", "Fees Collection History");
     registry.setRoutePage(QStringLiteral("/fees-collection-history"), collectionHistory);
     registry.setRoutePage(QStringLiteral("/fees-collection"), collectionHistory);
-    registry.setRoutePage(QStringLiteral("/payroll-generation"), routeStandIn("PayrollGenerationScreen", "Payroll"));
+    registry.setRoutePage(QStringLiteral("/payroll-generation"),
+                          [](AppContext& context) { return new PayrollGenerationScreen(context); });
     registry.setRoutePage(QStringLiteral("/expense-categories"),
                           routeStandIn("ExpenseCategoryScreen", "Expense Categories"));
     registry.setRoutePage(QStringLiteral("/student-promotion"),
                           [](AppContext& context) { return new StudentPromotionScreen(context); });
 
-    registry.setPayslipPage([](AppContext& context, const PayslipArguments&) {
-        return routeStandIn("PayslipScreen", "Salary Slip")(context);
+    registry.setPayslipPage([](AppContext& context, const PayslipArguments& arguments) {
+        return new PayslipScreen(context, arguments);
     });
 }
 
