@@ -16,7 +16,7 @@ run: build-release
 	./build/release/tessivo
 
 build-test: deps
-	cmake -S . -B build/test -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DTESSIVO_SANITIZE=ON
+	cmake -S . -B build/test -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DTESSIVO_SANITIZE=ON -DTESSIVO_SHARED_LIBS=ON
 	@rm -f build/test/*_autogen/timestamp build/test/tests/*_autogen/timestamp
 	cmake --build build/test -j $(JOBS)
 
