@@ -48,14 +48,8 @@ void givePhotos(DatabaseHelper& db, const QString& photosDir, int students)
     QDir().mkpath(photosDir);
     db.transaction([&](DatabaseHelper& tx) {
         for (int id = 1; id <= students; ++id) {
-            QImage image(640, 480, QImage::Format_RGB32);
-            image.fill(QColor::fromHsv((id * 37) % 360, 120, 200));
-            QPainter painter(&image);
-            painter.setBrush(QColor::fromHsv((id * 91) % 360, 200, 120));
-            painter.drawEllipse(QPoint(320, 220), 120 + id % 40, 150);
-            painter.end();
             const QString name = QStringLiteral("student_%1_bench.jpg").arg(id);
-            image.save(QDir(photosDir).filePath(name), "JPEG", 85);
+            writePhoto(QDir(photosDir).filePath(name), id);
             tx.update(QStringLiteral("students"), {{QStringLiteral("photo_path"), QStringLiteral("photos/") + name}},
                       QStringLiteral("id = ?"), {id});
         }

@@ -4,6 +4,7 @@
 #include "admission_screens.h"
 #include "bench_shell.h"
 #include "large_school.h"
+#include "payroll_screens.h"
 #include "sql_scan.h"
 
 #include "app/app_services.h"
@@ -326,6 +327,11 @@ int main(int argc, char** argv)
     // The admission screens, last: they give every student a photo.
     std::printf("\n");
     for (const bench::ScreenTiming& timing : bench::timeAdmissionScreens(db, clock, school, medianMs))
+        report(qPrintable(timing.operation), timing.screenMs, timing.sqlMs, timing.targetMs);
+
+    // The staff and payroll screens on staff and payroll of their own.
+    std::printf("\n");
+    for (const bench::ScreenTiming& timing : bench::timePayrollScreens(db, clock, medianMs))
         report(qPrintable(timing.operation), timing.screenMs, timing.sqlMs, timing.targetMs);
     return 0;
 }

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -36,6 +38,17 @@ void Shell::place(QWidget* page)
     window.layout()->addWidget(page);
     page->show();
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void writePhoto(const QString& path, int seed)
+{
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv((seed * 37) % 360, 120, 200));
+    QPainter painter(&image);
+    painter.setBrush(QColor::fromHsv((seed * 91) % 360, 200, 120));
+    painter.drawEllipse(QPoint(320, 220), 120 + seed % 40, 150);
+    painter.end();
+    image.save(path, "JPEG", 85);
 }
 
 void typeKey(QWidget* editor, Qt::Key key, const QString& text)

@@ -78,6 +78,9 @@ struct Shell {
     void place(QWidget* page);
 };
 
+// A 640 x 480 JPEG photo as a camera would give it, a little different for each `seed`.
+void writePhoto(const QString& path, int seed);
+
 // A key press and release sent straight to `editor`, as typing does.
 void typeKey(QWidget* editor, Qt::Key key, const QString& text);
 // A user's choice of the entry showing `text`.

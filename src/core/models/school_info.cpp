@@ -21,6 +21,20 @@ const QString kUpdatedAt = QStringLiteral("updated_at");
 
 using namespace record_fields;
 
+QString SchoolInfo::contactLine() const
+{
+    const bool phone = phoneNo && !phoneNo->trimmed().isEmpty();
+    const bool mail = email && !email->trimmed().isEmpty();
+    QString line;
+    if (phone)
+        line += QStringLiteral("Tel: ") + *phoneNo;
+    if (phone && mail)
+        line += QStringLiteral(" | ");
+    if (mail)
+        line += QStringLiteral("Email: ") + *email;
+    return line;
+}
+
 SchoolInfo SchoolInfo::fromMap(const Row& row)
 {
     SchoolInfo info;

@@ -23,6 +23,10 @@ struct SchoolInfo {
     static SchoolInfo fromMap(const Row& row);
     Values toMap() const;
 
+    // The contact line documents print: "Tel: " and the phone, " | " when there are both,
+    // "Email: " and the e-mail; empty when neither is there (blank counts as not there).
+    QString contactLine() const;
+
     // A copy stamped with a new update time; the id and the creation time are replaced
     // only where given.
     SchoolInfo withUpdatedAt(QDateTime newUpdatedAt, std::optional<qint64> newId = {},

@@ -144,16 +144,97 @@ void DocumentBuilder::text(const QString& text, const TextStyle& style)
 
 void DocumentBuilder::pair(const QString& leftText, const QString& rightText, const TextStyle& style)
 {
+    pair(leftText, style, rightText, style);
+}
+
+void DocumentBuilder::pair(const QString& leftText, const TextStyle& leftStyle, const QString& rightText,
+                           const TextStyle& rightStyle)
+{
     const qreal width = right() - left();
-    TextStyle rightStyle = style;
-    rightStyle.align = Qt::AlignRight;
-    const qreal rightWidth = std::min(QFontMetricsF(documentFont(style)).horizontalAdvance(rightText), width / 2);
+    TextStyle rightSide = rightStyle;
+    rightSide.align = Qt::AlignRight;
+    const qreal rightWidth =
+        std::min(QFontMetricsF(documentFont(rightStyle)).horizontalAdvance(rightText), width / 2);
     constexpr qreal kSpace = 8;
-    TextStyle leftStyle = style;
-    leftStyle.align = Qt::AlignLeft;
-    const qreal leftHeight = placeText(leftText, leftStyle, left(), width - rightWidth - kSpace, m_y);
-    const qreal rightHeight = placeText(rightText, rightStyle, right() - rightWidth, rightWidth, m_y);
+    TextStyle leftSide = leftStyle;
+    leftSide.align = Qt::AlignLeft;
+    const qreal leftHeight = placeText(leftText, leftSide, left(), width - rightWidth - kSpace, m_y);
+    const qreal rightHeight = placeText(rightText, rightSide, right() - rightWidth, rightWidth, m_y);
     m_y += std::max(leftHeight, rightHeight);
+}
+
+void DocumentBuilder::band(const QString& text, const TextStyle& style, const BoxStyle& box, qreal padXPt,
+                           qreal padYPt)
+{
+    const qreal room = right() - left();
+    const qreal width = std::min(QFontMetricsF(documentFont(style)).horizontalAdvance(text) + 2 * padXPt, room);
+    PlacedPage::Item frame;
+    frame.kind = PlacedPage::Item::Kind::Box;
+    frame.boxStyle = box;
+    // The box goes first so that it lies under its text.
+    const qsizetype index = m_items.size();
+    m_items.append(frame);
+    TextStyle centred = style;
+    centred.align = Qt::AlignHCenter;
+    const qreal x = left() + (room - width) / 2;
+    const qreal height = placeText(text, centred, x + padXPt, width - 2 * padXPt, m_y + padYPt) + 2 * padYPt;
+    m_items[index].rect = QRectF(x, m_y, width, height);
+    m_y += height;
+}
+
+void DocumentBuilder::table(const QList<TableRow>& rows, qreal lineWidthPt, const QColor& lineColor)
+{
+    if (rows.isEmpty())
+        return;
+    qreal leftNatural = 0;
+    qreal rightNatural = 0;
+    for (const TableRow& row : rows) {
+        const QFontMetricsF metrics(documentFont(row.style));
+        leftNatural = std::max(leftNatural, metrics.horizontalAdvance(row.left) + 2 * row.paddingPt);
+        rightNatural = std::max(rightNatural, metrics.horizontalAdvance(row.right) + 2 * row.paddingPt);
+    }
+    const qreal x0 = left();
+    const qreal width = right() - left();
+    const qreal cells = std::max<qreal>(width - 3 * lineWidthPt, 1);
+    const qreal natural = std::max<qreal>(leftNatural + rightNatural, 1);
+    const qreal leftWidth = cells * leftNatural / natural;
+    const qreal rightWidth = cells - leftWidth;
+    const qreal split = x0 + lineWidthPt + leftWidth;
+
+    const auto line = [&](const QRectF& rect) {
+        PlacedPage::Item item;
+        item.kind = PlacedPage::Item::Kind::Rule;
+        item.rect = rect;
+        item.ruleColor = lineColor;
+        m_items.append(item);
+    };
+    const qreal top = m_y;
+    line(QRectF(x0, m_y, width, lineWidthPt));
+    m_y += lineWidthPt;
+    for (const TableRow& row : rows) {
+        PlacedPage::Item fill;
+        fill.kind = PlacedPage::Item::Kind::Box;
+        fill.boxStyle.fill = row.fill;
+        const qsizetype index = m_items.size();
+        m_items.append(fill);
+        TextStyle leftStyle = row.style;
+        leftStyle.align = Qt::AlignLeft;
+        TextStyle rightStyle = row.style;
+        rightStyle.align = Qt::AlignRight;
+        const qreal pad = row.paddingPt;
+        const qreal inner = std::max(
+            placeText(row.left, leftStyle, x0 + lineWidthPt + pad, std::max<qreal>(leftWidth - 2 * pad, 1), m_y + pad),
+            placeText(row.right, rightStyle, split + lineWidthPt + pad, std::max<qreal>(rightWidth - 2 * pad, 1),
+                      m_y + pad));
+        const qreal height = inner + 2 * pad;
+        m_items[index].rect = QRectF(x0 + lineWidthPt, m_y, width - 2 * lineWidthPt, height);
+        m_y += height;
+        line(QRectF(x0, m_y, width, lineWidthPt));
+        m_y += lineWidthPt;
+    }
+    // The upright lines last, over the rows' fills.
+    for (const qreal x : {x0, split, x0 + width - lineWidthPt})
+        line(QRectF(x, top, lineWidthPt, m_y - top));
 }
 
 void DocumentBuilder::columns(const QStringList& cells, const TextStyle& style)

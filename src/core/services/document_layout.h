@@ -77,6 +77,16 @@ private:
     QList<Item> m_items;
 };
 
+// One row of a two-column table: its texts, their style (the right one right-aligned), the
+// row's fill (invalid: none) and the inner space of its cells.
+struct TableRow {
+    QString left;
+    QString right;
+    TextStyle style;
+    QColor fill;
+    qreal paddingPt = 10;
+};
+
 // Places blocks top to bottom in a column `widthPt` wide; boxes nest and narrow it.
 class DocumentBuilder {
 public:
@@ -87,6 +97,15 @@ public:
     // `left` at the left edge, `right` at the right edge on the first line; the left text
     // wraps in what the right one leaves.
     void pair(const QString& left, const QString& right, const TextStyle& style);
+    // The same with a style for each side (a bold label beside a plain value).
+    void pair(const QString& left, const TextStyle& leftStyle, const QString& right, const TextStyle& rightStyle);
+    // One centred line on a box of its own, as wide as the text and `padXPt` on either side,
+    // `padYPt` above and below.
+    void band(const QString& text, const TextStyle& style, const BoxStyle& box, qreal padXPt, qreal padYPt);
+    // A table of two columns across the box, each as wide as its widest text and the two
+    // stretched together to the full width, with lines of `lineWidthPt` round it and between
+    // all its cells.
+    void table(const QList<TableRow>& rows, qreal lineWidthPt, const QColor& lineColor);
     // Equal columns side by side, each wrapped in its own; the row is as tall as the tallest.
     void columns(const QStringList& cells, const TextStyle& style);
     void gap(qreal pt);

@@ -1,6 +1,9 @@
 #include "core/services/pdf_service.h"
 
+#include "core/platform/clock.h"
 #include "core/platform/document_output.h"
+#include "core/services/payroll_slip.h"
+#include "core/services/salary_slip.h"
 #include "core/utils/file_names.h"
 #include "core/utils/iso_time.h"
 #include "core/utils/money.h"
@@ -228,16 +231,8 @@ PlacedPage PdfService::feesReceiptPage(const FeesReceipt& receipt, const std::op
             doc.gap(8);
             doc.text(*school->address, style(12, false, Qt::AlignHCenter));
         }
-        const bool phone = !blank(school->phoneNo);
-        const bool email = !blank(school->email);
-        if (phone || email) {
-            QString contact;
-            if (phone)
-                contact += QStringLiteral("Tel: ") + *school->phoneNo;
-            if (phone && email)
-                contact += QStringLiteral(" | ");
-            if (email)
-                contact += QStringLiteral("Email: ") + *school->email;
+        const QString contact = school->contactLine();
+        if (!contact.isEmpty()) {
             doc.gap(4);
             doc.text(contact, style(12, false, Qt::AlignHCenter));
         }
@@ -338,6 +333,33 @@ std::optional<QString> PdfService::generateFeesReceipt(const FeesReceipt& receip
         }
     }
     qInfo().noquote() << "DEBUG: PDF generated and printed successfully";
+    return std::nullopt;
+}
+
+std::optional<QString> PdfService::printPayrollSlip(const Row& payroll)
+{
+    const PayrollSlip slip = PayrollSlip::of(payroll, loadSchoolProfile(), m_clock.now());
+    const PlacedPage page = slip.page();
+    const Result<bool> printed =
+        m_output.print([&page](QPainter& painter, const QRectF& pagePt) { page.paint(painter, pagePt); },
+                       PayrollSlip::layout(), PayrollSlip::documentName(payroll));
+    if (!printed)
+        return printed.error();
+    return std::nullopt;
+}
+
+std::optional<QString> PdfService::generatePayslip(int month, const QVariantMap& payroll, const QVariantMap& staff,
+                                                   int year)
+{
+    const Result<SalarySlip> slip = SalarySlip::of(month, payroll, staff, year, loadSchoolProfile());
+    if (!slip)
+        return slip.error();
+    const PlacedPage page = slip.value().page(kMarginPt);
+    const Result<bool> printed = m_output.print(
+        [&page](QPainter& painter, const QRectF& pagePt) { page.paint(painter, pagePt); }, a4Portrait(kMarginPt),
+        QString());
+    if (!printed)
+        return printed.error();
     return std::nullopt;
 }
 

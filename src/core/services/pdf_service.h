@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -80,6 +81,14 @@ public:
     // Lays the receipt out and shares it; when sharing fails, the print dialog. Gives the
     // error, or nothing once the document was shared, printed or its printing cancelled.
     std::optional<QString> generateFeesReceipt(const FeesReceipt& receipt);
+
+    // The payroll list's slip of one of its rows, to the print dialog as "Payroll_" + the
+    // staff name + "_" + month + "_" + year + ".pdf". Gives the error, or nothing once the
+    // dialog is done.
+    std::optional<QString> printPayrollSlip(const Row& payroll);
+    // The salary slip of one month, to the print dialog without a document name. Gives the
+    // error (a month outside 1 to 12 included), or nothing once the dialog is done.
+    std::optional<QString> generatePayslip(int month, const QVariantMap& payroll, const QVariantMap& staff, int year);
 
 private:
     // A new profile store, loaded for this document: none when the load failed.

@@ -1,6 +1,7 @@
 #include "core/utils/payslip_values.h"
 
 #include "core/utils/iso_time.h"
+#include "core/utils/period_choices.h"
 
 #include <cmath>
 
@@ -59,6 +60,14 @@ QString day(const QVariantMap& map, const QString& key, const QString& fallback)
         return fallback;
     const std::optional<QDateTime> date = iso_time::parse(stored);
     return date ? date->toString(QStringLiteral("dd/MM/yyyy")) : stored;
+}
+
+QString monthName(const QVariant& month)
+{
+    const std::optional<double> number = payslip_values::number(month);
+    if (!number || *number != std::trunc(*number) || *number < 1 || *number > 12)
+        return QStringLiteral("Unknown");
+    return period_choices::monthName(int(*number));
 }
 
 }  // namespace tessivo::payslip_values

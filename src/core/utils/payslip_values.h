@@ -24,4 +24,7 @@ QString text(const QVariantMap& map, const QString& key, const QString& fallback
 // or empty; the text as stored when it does not read as a date.
 QString day(const QVariantMap& map, const QString& key, const QString& fallback);
 
+// The English name of the month a value holds; "Unknown" for anything but 1 to 12.
+QString monthName(const QVariant& month);
+
 }  // namespace tessivo::payslip_values

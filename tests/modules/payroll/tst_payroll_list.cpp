@@ -17,6 +17,7 @@
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
 #include "support/payroll_seed.h"
+#include "support/pdf_reading.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void closingTheEditChangesNothing();
     void details_data();
     void details();
+    void printFromTheDetailsClosesThemFirst();
+    void printFromTheList();
 
 private:
     void openPage();
@@ -456,6 +459,41 @@ void TestPayrollList::details()
     QCOMPARE(shownValues, values);
     m_shell->click(dialog->closeButton());
     QTRY_VERIFY(!m_shell->dialogs->currentDialog());
+}
+
+void TestPayrollList::printFromTheDetailsClosesThemFirst()
+{
+    openPage();
+    clickAction("Bala", PayrollAction::View);
+    QTRY_VERIFY(openDialog<PayrollDetailsDialog>(*m_shell->dialogs));
+    auto* dialog = openDialog<PayrollDetailsDialog>(*m_shell->dialogs);
+    // The print dialog would open over the details if they were still there.
+    connect(m_shell->dialogs, &DialogHost::dialogClosed, this,
+            [this] { QVERIFY(m_shell->documents.prints().isEmpty()); });
+    m_shell->click(dialog->printButton());
+    QVERIFY(!m_shell->dialogs->currentDialog());
+    QVERIFY(m_shell->documents.prints().isEmpty());
+    QTRY_COMPARE(m_shell->documents.prints().size(), 1);
+    QApplication::processEvents();
+    QCOMPARE(m_shell->documents.prints().size(), 1);
+    QCOMPARE(m_shell->documents.prints().first().docName, QStringLiteral("Payroll_Bala_March_2025.pdf"));
+    QCOMPARE(pdfPageCount(m_shell->documents.lastFile()), 1);
+    QVERIFY(hasTextLine(pdfText(m_shell->documents.lastFile()), "Payment Status: PAID"));
+}
+
+void TestPayrollList::printFromTheList()
+{
+    openPage();
+    clickAction("Asha", PayrollAction::Print);
+    QTRY_COMPARE(m_shell->documents.prints().size(), 1);
+    QCOMPARE(m_shell->documents.prints().first().docName, QStringLiteral("Payroll_Asha_March_2025.pdf"));
+    QVERIFY(hasTextLine(pdfText(m_shell->documents.lastFile()), "Employee Name: Asha"));
+    QVERIFY(lastMessage().text.isEmpty());
+
+    m_shell->documents.failPrints(QStringLiteral("the printer is offline"));
+    clickAction("Asha", PayrollAction::Print);
+    QTRY_COMPARE(lastMessage().text, QStringLiteral("Error generating PDF: the printer is offline"));
+    QCOMPARE(lastMessage().kind, MessageKind::Failure);
 }
 
 QTEST_MAIN(TestPayrollList)

@@ -2,7 +2,10 @@
 
 #include "app/navigator.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/message_bar.h"
 #include "support/gui/shell_fixture.h"
+#include "support/pdf_reading.h"
 
 #include <QLabel>
 #include <QTest>
@@ -26,6 +29,9 @@ private Q_SLOTS:
     void display_data();
     void display();
     void staffMapForThePrint();
+    void printGivesOnePage_data();
+    void printGivesOnePage();
+    void failedPrintOnlyWritesToTheConsole();
 
 private:
     PayslipScreen* open(const QVariant& argument);
@@ -150,6 +156,44 @@ void TestPayslipScreen::staffMapForThePrint()
     QCOMPARE(QStringList(staff.keys()), (QStringList{"email", "name", "position", "staff_id"}));
     QCOMPARE(staff.value("staff_id").toString(), QStringLiteral("STF004"));
     QVERIFY(!staff.value("email").isValid());
+}
+
+void TestPayslipScreen::printGivesOnePage_data()
+{
+    QTest::addColumn<bool>("fromTheBar");
+    QTest::newRow("Print Payslip") << false;
+    QTest::newRow("the bar's print button") << true;
+}
+
+void TestPayslipScreen::printGivesOnePage()
+{
+    QFETCH(bool, fromTheBar);
+    PayslipScreen* page = open(QVariantMap{{"payroll", fullPayroll()}, {"month", 2}, {"year", 2025}});
+    QVERIFY(page);
+    if (fromTheBar)
+        m_shell->click(page->printAction());
+    else
+        page->printButton()->click();
+    QCOMPARE(m_shell->documents.prints().size(), 1);
+    QVERIFY(m_shell->documents.prints().first().docName.isEmpty());
+    QCOMPARE(pdfPageCount(m_shell->documents.lastFile()), 1);
+    const QString text = pdfText(m_shell->documents.lastFile());
+    QVERIFY2(hasTextLine(text, "For the month of February 2025"), qPrintable(text));
+    QVERIFY(hasTextLine(text, "Name: Asha Rao Employee ID: STF004"));
+    QVERIFY(hasTextLine(text, "Gross Salary: 26500.00"));
+    QVERIFY(hasTextLine(text, "Net Salary: 26000.00"));
+    QCOMPARE(m_shell->topPage(), page);
+}
+
+void TestPayslipScreen::failedPrintOnlyWritesToTheConsole()
+{
+    PayslipScreen* page = open(QVariantMap{{"payroll", fullPayroll()}, {"month", 2}, {"year", 2025}});
+    QVERIFY(page);
+    m_shell->documents.failPrints(QStringLiteral("no printer"));
+    QTest::ignoreMessage(QtWarningMsg, "Error generating payslip: no printer");
+    page->printButton()->click();
+    QVERIFY(m_shell->messenger->currentText().isEmpty());
+    QVERIFY(m_shell->messenger->queued().isEmpty());
 }
 
 QTEST_MAIN(TestPayslipScreen)

@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/navigator.h"
 #include "core/platform/clock.h"
+#include "core/services/pdf_service.h"
 #include "core/utils/number_format.h"
 #include "core/utils/period_choices.h"
 #include "modules/payroll/widgets/payroll_controls.h"
@@ -370,9 +371,12 @@ void PayrollGenerationScreen::viewPayrollDetails(const Row& payroll)
     PayrollDetailsDialog::open(m_context.dialogs, payroll, this, [this](const Row& row) { printPayroll(row); });
 }
 
-void PayrollGenerationScreen::printPayroll(const Row&)
+void PayrollGenerationScreen::printPayroll(const Row& payroll)
 {
-    // The payroll slip comes with the document layer.
+    QPointer<PayrollGenerationScreen> self(this);
+    const std::optional<QString> error = m_context.pdf.printPayrollSlip(payroll);
+    if (error && self)
+        m_context.messenger.show(QStringLiteral("Error generating PDF: ") + *error, MessageKind::Failure);
 }
 
 }  // namespace tessivo

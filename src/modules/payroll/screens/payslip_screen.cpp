@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/navigator.h"
+#include "core/services/pdf_service.h"
 #include "core/utils/number_format.h"
 #include "core/utils/payslip_values.h"
 #include "modules/payroll/widgets/payroll_controls.h"
@@ -64,7 +65,7 @@ PayslipScreen::PayslipScreen(AppContext& context, const PayslipArguments& argume
     setObjectName(QStringLiteral("PayslipScreen"));
     setProperty("fullPage", true);
     setAttribute(Qt::WA_StyledBackground, true);
-    m_period = payroll_controls::monthNameOrUnknown(arguments.month) + QLatin1Char(' ') + QString::number(arguments.year);
+    m_period = payslip_values::monthName(arguments.month) + QLatin1Char(' ') + QString::number(arguments.year);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -247,7 +248,11 @@ QWidget* PayslipScreen::buildFooter(QWidget* parent)
 
 void PayslipScreen::printPayslip()
 {
-    // The salary slip document comes with the document layer.
+    const std::optional<QString> error = m_context.pdf.generatePayslip(
+        m_arguments.month, m_arguments.payroll, staffMapOf(m_arguments.payroll), m_arguments.year);
+    // The page shows nothing of a failed print; the console has it.
+    if (error)
+        qWarning().noquote() << QStringLiteral("Error generating payslip: ") + *error;
 }
 
 }  // namespace tessivo

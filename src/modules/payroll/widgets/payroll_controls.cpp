@@ -98,12 +98,6 @@ QList<DropdownEntry> yearEntries(QDate today)
     return entries;
 }
 
-QString monthNameOrUnknown(qint64 month)
-{
-    const QString name = month >= 1 && month <= 12 ? period_choices::monthName(int(month)) : QString();
-    return name.isEmpty() ? QStringLiteral("Unknown") : name;
-}
-
 }  // namespace payroll_controls
 
 ScrollingBody::ScrollingBody(QWidget* content, QWidget* parent) : QScrollArea(parent)

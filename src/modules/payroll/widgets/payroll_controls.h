@@ -43,8 +43,6 @@ QWidget* box(const QString& objectName, const QColor& fill, const QColor& border
 // as text (in today's year no month after today's), the years from today's down to 2024.
 QList<DropdownEntry> monthEntries(int year, QDate today);
 QList<DropdownEntry> yearEntries(QDate today);
-// A month's English name; "Unknown" for a number outside 1 to 12.
-QString monthNameOrUnknown(qint64 month);
 
 }  // namespace payroll_controls
 

@@ -2,6 +2,7 @@
 
 #include "core/utils/iso_time.h"
 #include "core/utils/number_format.h"
+#include "core/utils/payslip_values.h"
 #include "modules/payroll/widgets/payroll_controls.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
@@ -79,7 +80,7 @@ PayrollDetailsDialog::PayrollDetailsDialog(const Row& payroll, QWidget* parent) 
     left->setSpacing(0);
     right->setSpacing(0);
     left->addLayout(detailRow(QStringLiteral("Month"),
-                              payroll_controls::monthNameOrUnknown(payroll.value(QStringLiteral("month")).toLongLong())));
+                              payslip_values::monthName(payroll.value(QStringLiteral("month")))));
     left->addLayout(detailRow(QStringLiteral("Year"), payroll.value(QStringLiteral("year")).toString()));
     left->addLayout(detailRow(QStringLiteral("Basic Salary"), amount(payroll, "basic_salary")));
     left->addLayout(detailRow(QStringLiteral("Allowances"), amount(payroll, "allowances")));

@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "core/utils/money.h"
 #include "core/utils/number_format.h"
+#include "core/utils/payslip_values.h"
 #include "modules/payroll/widgets/payroll_controls.h"
 #include "shared/providers/payroll_provider.h"
 #include "shared/widgets/colors.h"
@@ -72,7 +73,7 @@ PayrollEditDialog::PayrollEditDialog(AppContext& context, const Row& payroll, st
     auto* infoLines = new QVBoxLayout(info);
     infoLines->setContentsMargins(16, 12, 16, 12);
     infoLines->setSpacing(4);
-    const QString period = payroll_controls::monthNameOrUnknown(payroll.value(QStringLiteral("month")).toLongLong()) +
+    const QString period = payslip_values::monthName(payroll.value(QStringLiteral("month"))) +
                            QLatin1Char(' ') + payroll.value(QStringLiteral("year")).toString();
     infoLines->addWidget(payroll_controls::label(
         QStringLiteral("Employee: ") + payroll.value(QStringLiteral("name")).toString(), colors::kTextDark, 16, 700, info));

@@ -1,0 +1,337 @@
+#include "core/services/payroll_slip.h"
+#include "core/services/pdf_service.h"
+#include "core/services/salary_slip.h"
+#include "support/fixture.h"
+#include "support/gui/fake_document_output.h"
+#include "support/pdf_reading.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+#include <memory>
+
+using namespace tessivo;
+using namespace tessivo::test;
+
+namespace {
+
+Row payrollRow(const QVariantMap& changes = {})
+{
+    Row row{{"id", 7},
+            {"staff_id", 3},
+            {"month", 3},
+            {"year", 2025},
+            {"basic_salary", 20000.0},
+            {"allowances", 1500.0},
+            {"deductions", 500.0},
+            {"net_salary", 20999.0},
+            {"payment_date", QVariant()},
+            {"status", "pending"},
+            {"staff_display_id", "STF003"},
+            {"name", "Test Staff"},
+            {"position", "Teacher"}};
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        row.insert(it.key(), it.value());
+    return row;
+}
+
+}  // namespace
+
+// The two payroll documents as they reach the print dialog: the payroll list's slip and the
+// salary slip, painted onto a PDF by the fake printer and read back with pdftotext and pdfinfo.
+class TestPayrollDocuments : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void payrollSlipContent();
+    void payrollSlipStatus_data();
+    void payrollSlipStatus();
+    void payrollSlipSchool_data();
+    void payrollSlipSchool();
+    void payrollSlipDocumentName_data();
+    void payrollSlipDocumentName();
+    void payrollSlipPrintFailure();
+
+    void salarySlipMapping_data();
+    void salarySlipMapping();
+    void salarySlipSchool_data();
+    void salarySlipSchool();
+    void salarySlipRefusesAMonthOutOfRange();
+
+private:
+    // The text of the last print, which must be one page.
+    QString printedText();
+    void setSchool(const QVariant& address, const QVariant& phone, const QVariant& email);
+    // "none" stores no profile, "unreadable" renames its table away; "phone", "email", "both"
+    // and "address" store one with those.
+    void prepareSchool(const QString& setup);
+
+    std::unique_ptr<DbFixture> m_data;
+    std::unique_ptr<FakeDocumentOutput> m_output;
+    std::unique_ptr<PdfService> m_pdf;
+};
+
+void TestPayrollDocuments::init()
+{
+    m_data = std::make_unique<DbFixture>();
+    m_data->clock().set(QDateTime(QDate(2025, 3, 20), QTime(14, 5)));
+    m_output = std::make_unique<FakeDocumentOutput>();
+    m_pdf = std::make_unique<PdfService>(m_data->db(), m_data->clock(), *m_output);
+}
+
+QString TestPayrollDocuments::printedText()
+{
+    if (m_output->prints().isEmpty() || m_output->lastFile().isEmpty()) {
+        qWarning("nothing was printed");
+        return {};
+    }
+    if (pdfPageCount(m_output->lastFile()) != 1) {
+        qWarning("the document is not one page");
+        return {};
+    }
+    return pdfText(m_output->lastFile());
+}
+
+void TestPayrollDocuments::setSchool(const QVariant& address, const QVariant& phone, const QVariant& email)
+{
+    m_data->db().rawQuery("INSERT INTO school_info (school_name, address, phone_no, email, created_at, updated_at)"
+                          " VALUES ('Green Valley School', ?, ?, ?, '2024-01-01T00:00:00.000',"
+                          " '2024-01-01T00:00:00.000')",
+                          {address, phone, email});
+}
+
+void TestPayrollDocuments::prepareSchool(const QString& setup)
+{
+    if (setup == QLatin1String("unreadable")) {
+        m_data->db().execute("ALTER TABLE school_info RENAME TO school_info_away");
+        QTest::ignoreMessage(QtWarningMsg, "Error loading school info: no such table: school_info");
+    } else if (setup == QLatin1String("phone")) {
+        setSchool(QVariant(), "0422 123456", "");
+    } else if (setup == QLatin1String("email")) {
+        setSchool("", QVariant(), "office@gvs.in");
+    } else if (setup == QLatin1String("both")) {
+        setSchool(QVariant(), "0422 123456", "office@gvs.in");
+    } else if (setup == QLatin1String("address")) {
+        setSchool("12 Temple Road\nNear the Clock Tower\nGandhipuram\nCoimbatore\nTamil Nadu\n641012", QVariant(),
+                  QVariant());
+    }
+}
+
+// ---- the payroll slip ----
+
+void TestPayrollDocuments::payrollSlipContent()
+{
+    QVERIFY(!m_pdf->printPayrollSlip(payrollRow()));
+    QCOMPARE(m_output->prints().size(), 1);
+    QCOMPARE(m_output->prints().first().layout.margins(QPageLayout::Point), QMarginsF(20, 20, 20, 20));
+    QCOMPARE(m_output->prints().first().layout.pageSize().id(), QPageSize::A4);
+    const QString text = printedText();
+    QVERIFY2(hasTextLine(text, "PAYROLL SLIP"), qPrintable(text));
+    QVERIFY(hasTextLine(text, "EMPLOYEE INFORMATION"));
+    QVERIFY(hasTextLine(text, "Employee Name: Test Staff"));
+    QVERIFY(hasTextLine(text, "Position: Teacher"));
+    QVERIFY(hasTextLine(text, "Staff ID: STF003"));
+    QVERIFY(hasTextLine(text, "Pay Period: March 2025"));
+    // The rupee sign prints as itself.
+    QVERIFY(hasTextLine(text, "SALARY COMPONENT AMOUNT (\u20B9)"));
+    QVERIFY(hasTextLine(text, "Basic Salary 20000.00"));
+    QVERIFY(hasTextLine(text, "Allowances 1500.00"));
+    QVERIFY(hasTextLine(text, "Gross Salary 21500.00"));
+    QVERIFY(hasTextLine(text, "Deductions 500.00"));
+    // The stored net salary, not worked out again from the rows above it.
+    QVERIFY(hasTextLine(text, "NET SALARY 20999.00"));
+    QVERIFY(hasTextLine(text, "Generated on: 20/03/2025 14:05"));
+    QVERIFY(hasTextLine(text, "This is a computer-generated payroll slip."));
+    // The footer stands at the foot of the page.
+    const QList<PdfWord> words = pdfWords(m_output->lastFile());
+    const auto footer = std::find_if(words.cbegin(), words.cend(), [](const PdfWord& w) { return w.text == "computer-generated"; });
+    QVERIFY(footer != words.cend());
+    QVERIFY2(footer->box.bottom() > 841.89 - 80, qPrintable(QString::number(footer->box.bottom())));
+}
+
+void TestPayrollDocuments::payrollSlipStatus_data()
+{
+    QTest::addColumn<QVariantMap>("changes");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("paymentLine");  // empty: none
+
+    QTest::newRow("pending") << QVariantMap{} << "PENDING" << "";
+    QTest::newRow("paid") << QVariantMap{{"status", "paid"}, {"payment_date", "2025-03-10T09:15:00.000"}} << "PAID"
+                          << "Payment Date: 10/03/2025";
+}
+
+void TestPayrollDocuments::payrollSlipStatus()
+{
+    QFETCH(QVariantMap, changes);
+    QFETCH(QString, status);
+    QFETCH(QString, paymentLine);
+
+    QVERIFY(!m_pdf->printPayrollSlip(payrollRow(changes)));
+    const QString text = printedText();
+    QVERIFY2(hasTextLine(text, "Payment Status: " + status), qPrintable(text));
+    if (paymentLine.isEmpty())
+        QVERIFY(!text.contains("Payment Date:"));
+    else
+        QVERIFY(hasTextLine(text, paymentLine));
+    const PayrollSlip slip = PayrollSlip::of(payrollRow(changes), std::nullopt, m_data->clock().now());
+    QCOMPARE(slip.paid, status == QLatin1String("PAID"));
+}
+
+void TestPayrollDocuments::payrollSlipSchool_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("absent");
+
+    QTest::newRow("no profile stored") << "none" << QStringList{"My School"} << QStringList{"Tel:", "Email:", "|"};
+    QTest::newRow("a profile that cannot be read") << "unreadable" << QStringList{"My School"}
+                                                   << QStringList{"Tel:", "Email:"};
+    QTest::newRow("a phone and no e-mail") << "phone" << QStringList{"Green Valley School", "Tel: 0422 123456"}
+                                           << QStringList{"Email:", "|"};
+    QTest::newRow("an e-mail and no phone") << "email"
+                                            << QStringList{"Green Valley School", "Email: office@gvs.in"}
+                                            << QStringList{"Tel:", "|"};
+    QTest::newRow("both") << "both" << QStringList{"Tel: 0422 123456 | Email: office@gvs.in"} << QStringList{};
+    QTest::newRow("an address of six lines")
+        << "address"
+        << QStringList{"Green Valley School", "12 Temple Road", "Near the Clock Tower", "Gandhipuram", "Coimbatore",
+                       "Tamil Nadu", "641012", "NET SALARY 20999.00", "This is a computer-generated payroll slip."}
+        << QStringList{};
+}
+
+void TestPayrollDocuments::payrollSlipSchool()
+{
+    QFETCH(QString, setup);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, absent);
+
+    prepareSchool(setup);
+    QVERIFY(!m_pdf->printPayrollSlip(payrollRow()));
+    const QString text = printedText();
+    for (const QString& line : lines)
+        QVERIFY2(hasTextLine(text, line), qPrintable(line + "\n" + text));
+    for (const QString& piece : absent)
+        QVERIFY2(!text.contains(piece), qPrintable(piece));
+}
+
+void TestPayrollDocuments::payrollSlipDocumentName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("documentName");
+    QTest::newRow("blanks kept") << "Test Staff" << "Payroll_Test Staff_March_2025.pdf";
+    QTest::newRow("a separator in the name") << "A/B" << "Payroll_A_B_March_2025.pdf";
+    QTest::newRow("dots and a backslash") << "..\\Ravi" << "Payroll____Ravi_March_2025.pdf";
+}
+
+void TestPayrollDocuments::payrollSlipDocumentName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, documentName);
+    QVERIFY(!m_pdf->printPayrollSlip(payrollRow({{"name", name}})));
+    QCOMPARE(m_output->prints().first().docName, documentName);
+    QVERIFY(hasTextLine(printedText(), "Employee Name: " + name));
+}
+
+void TestPayrollDocuments::payrollSlipPrintFailure()
+{
+    m_output->failPrints(QStringLiteral("no printer"));
+    QCOMPARE(m_pdf->printPayrollSlip(payrollRow()).value_or(QString()), QStringLiteral("no printer"));
+    m_output->failPrints(std::nullopt);
+    m_output->cancelPrints(true);
+    QVERIFY(!m_pdf->printPayrollSlip(payrollRow()));
+}
+
+// ---- the salary slip ----
+
+void TestPayrollDocuments::salarySlipMapping_data()
+{
+    QTest::addColumn<QVariantMap>("payroll");
+    QTest::addColumn<QVariantMap>("staff");
+    QTest::addColumn<QStringList>("lines");
+
+    const QVariantMap stored{{"basic_salary", 20000.0}, {"allowances", 1500.0}, {"deductions", 500.0},
+                             {"net_salary", 21000.0}};
+    QVariantMap full = stored;
+    full.insert("overtime", 750.0);
+    full.insert("gross_salary", 22250.0);
+
+    QTest::newRow("the document's own keys")
+        << full
+        << QVariantMap{{"first_name", "Asha"}, {"last_name", "Rao"}, {"employee_id", "EMP9"},
+                       {"department", "Science"}, {"designation", "Senior Teacher"}}
+        << QStringList{"Name: Asha Rao Employee ID: EMP9", "Department: Science Designation: Senior Teacher",
+                       "Basic Salary: 20000.00", "Allowances: 1500.00", "Overtime: 750.00",
+                       "Gross Salary: 22250.00", "Deductions: 500.00", "Net Salary: 21000.00"};
+    QTest::newRow("the salary-slip page's keys")
+        << stored
+        << QVariantMap{{"name", "Asha Rao"}, {"staff_id", "STF004"}, {"position", "Teacher"}, {"email", QVariant()}}
+        << QStringList{"Name: Asha Rao Employee ID: STF004", "Department: N/A Designation: Teacher",
+                       "Overtime: 0.00", "Gross Salary: 21500.00", "Net Salary: 21000.00"};
+    QTest::newRow("a first name alone") << stored << QVariantMap{{"first_name", "Asha"}, {"name", "Ignored"}}
+                                        << QStringList{"Name: Asha Employee ID: N/A",
+                                                       "Department: N/A Designation: N/A"};
+    QTest::newRow("nothing of the staff") << stored << QVariantMap{}
+                                          << QStringList{"Name: N/A Employee ID: N/A"};
+    QTest::newRow("amounts missing or not numbers")
+        << QVariantMap{{"basic_salary", "a lot"}, {"allowances", 1500}, {"net_salary", QVariant()}}
+        << QVariantMap{{"name", "Asha Rao"}}
+        << QStringList{"Basic Salary: 0.00", "Allowances: 1500.00", "Gross Salary: 1500.00", "Deductions: 0.00",
+                       "Net Salary: 0.00"};
+}
+
+void TestPayrollDocuments::salarySlipMapping()
+{
+    QFETCH(QVariantMap, payroll);
+    QFETCH(QVariantMap, staff);
+    QFETCH(QStringList, lines);
+
+    QVERIFY(!m_pdf->generatePayslip(3, payroll, staff, 2025));
+    QCOMPARE(m_output->prints().size(), 1);
+    QVERIFY(m_output->prints().first().docName.isEmpty());
+    QCOMPARE(m_output->prints().first().layout.margins(QPageLayout::Point).left(), PdfService::kMarginPt);
+    const QString text = printedText();
+    QVERIFY2(hasTextLine(text, "SALARY SLIP"), qPrintable(text));
+    QVERIFY(hasTextLine(text, "For the month of March 2025"));
+    QVERIFY(hasTextLine(text, "Employee Details"));
+    QVERIFY(hasTextLine(text, "This is a computer-generated document and does not require a signature."));
+    for (const QString& line : lines)
+        QVERIFY2(hasTextLine(text, line), qPrintable(line + "\n" + text));
+}
+
+void TestPayrollDocuments::salarySlipSchool_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<bool>("contact");
+    QTest::newRow("the profile cannot be read") << "unreadable" << "KESTROVA SYSTEM" << false;
+    QTest::newRow("no profile stored") << "none" << "My School" << false;
+    QTest::newRow("an e-mail and no phone") << "email" << "Green Valley School" << true;
+}
+
+void TestPayrollDocuments::salarySlipSchool()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, heading);
+    QFETCH(bool, contact);
+
+    prepareSchool(setup);
+    QVERIFY(!m_pdf->generatePayslip(3, {{"basic_salary", 100.0}}, {{"name", "Asha"}}, 2025));
+    const QString text = printedText();
+    QVERIFY2(hasTextLine(text, heading), qPrintable(text));
+    QCOMPARE(hasTextLine(text, "Email: office@gvs.in"), contact);
+    QVERIFY(!text.contains("Tel:"));
+}
+
+void TestPayrollDocuments::salarySlipRefusesAMonthOutOfRange()
+{
+    const std::optional<QString> error = m_pdf->generatePayslip(13, {}, {}, 2025);
+    QVERIFY(error);
+    QCOMPARE(*error, QStringLiteral("The month must be 1 to 12, not 13"));
+    QVERIFY(m_output->prints().isEmpty());
+}
+
+QTEST_MAIN(TestPayrollDocuments)
+#include "tst_payroll_documents.moc"
