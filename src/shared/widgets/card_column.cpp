@@ -9,6 +9,8 @@ CardColumn::CardColumn(int spacing, QWidget* parent) : QScrollArea(parent)
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from card to card, never to the column's own frame, which shows no focus.
+    setFocusPolicy(Qt::NoFocus);
     setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_canvas = new QWidget;
     m_layout = new QVBoxLayout(m_canvas);
