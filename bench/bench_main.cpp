@@ -3,6 +3,7 @@
 
 #include "admission_screens.h"
 #include "bench_shell.h"
+#include "fee_screens.h"
 #include "large_school.h"
 #include "payroll_screens.h"
 #include "sql_scan.h"
@@ -332,6 +333,11 @@ int main(int argc, char** argv)
     // The staff and payroll screens on staff and payroll of their own.
     std::printf("\n");
     for (const bench::ScreenTiming& timing : bench::timePayrollScreens(db, clock, medianMs))
+        report(qPrintable(timing.operation), timing.screenMs, timing.sqlMs, timing.targetMs);
+
+    // The fee collection page, the payment dialog and the receipt.
+    std::printf("\n");
+    for (const bench::ScreenTiming& timing : bench::timeFeeScreens(db, clock, school, medianMs))
         report(qPrintable(timing.operation), timing.screenMs, timing.sqlMs, timing.targetMs);
     return 0;
 }

@@ -178,7 +178,8 @@ void TestPageKeys::noWayBackUnderADialog()
 void TestPageKeys::everyFocusableControlShowsItsFocus_data()
 {
     QTest::addColumn<QString>("page");
-    for (const char* page : {"dashboard", "admission list", "academic years", "settings", "/classes", "/sections",
+    for (const char* page : {"dashboard", "admission list", "academic years", "fees collection", "settings", "/classes",
+                             "/sections",
                              "/student-promotion", "admission form", "school information", "year dialog",
                              "filter dialog", "details dialog"})
         QTest::newRow(page) << QString::fromLatin1(page);
@@ -188,7 +189,8 @@ void TestPageKeys::everyFocusableControlShowsItsFocus()
 {
     QFETCH(QString, page);
 
-    const QHash<QString, int> homePages{{"dashboard", 0}, {"admission list", 1}, {"academic years", 2}, {"settings", 7}};
+    const QHash<QString, int> homePages{
+        {"dashboard", 0}, {"admission list", 1}, {"academic years", 2}, {"fees collection", 3}, {"settings", 7}};
     if (homePages.contains(page))
         m_shell->home().selectPage(homePages.value(page));
     else if (page.startsWith(QLatin1Char('/')))

@@ -73,6 +73,7 @@ private Q_SLOTS:
     void receiptWithoutRowsAndFailingReceipts();
     void reprintNamesTheCategory();
     void dialogFitsTheWindow();
+    void everyFocusableControlShowsItsFocus();
 
 private:
     // A shell whose student Asha (LKG, default year) owes the given masters' categories;
@@ -707,6 +708,39 @@ void TestPaymentDialog::dialogFitsTheWindow()
         QApplication::processEvents();
         m_shell->window.grab().save(QStringLiteral("/tmp/payment_dialog_%1.png").arg(size.width()));
     }
+}
+
+void TestPaymentDialog::everyFocusableControlShowsItsFocus()
+{
+    start({{{kJanuary, 500.0}}, {{kFebruary, 700.0}}}, [this](DatabaseHelper& db) {
+        seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP001_CAT1"), 200.0});
+    });
+    PaymentDialog* d = openDialog();
+    d->setExpanded(dueId(0, kJanuary), true);
+    // One row ticked, so the amount fields take the focus too.
+    m_shell->click(tick(dueId(1, kFebruary)));
+    QApplication::setActiveWindow(&m_shell->window);
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    m_shell->window.setAttribute(Qt::WA_KeyboardFocusChange);
+    QStringList unmarked;
+    int controls = 0;
+    for (QWidget* control : d->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(d) || !control->isEnabled() || (control->focusPolicy() & Qt::TabFocus) != Qt::TabFocus ||
+            control->focusProxy())
+            continue;
+        ++controls;
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        QApplication::processEvents();
+        const QImage before = control->grab().toImage();
+        control->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        if (!control->hasFocus() || control->grab().toImage() == before)
+            unmarked << QStringLiteral("%1 %2").arg(QString::fromLatin1(control->metaObject()->className()),
+                                                    control->objectName());
+    }
+    QVERIFY(controls >= 9);
+    QVERIFY2(unmarked.isEmpty(), qPrintable(unmarked.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TestPaymentDialog)
