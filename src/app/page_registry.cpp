@@ -7,6 +7,7 @@
 #include "modules/academic/screens/sections_screen.h"
 #include "modules/admission/screens/admission_list_screen.h"
 #include "modules/admission/screens/student_promotion_screen.h"
+#include "modules/fees/screens/fees_collection_history_screen.h"
 #include "modules/fees/screens/fees_master_screen.h"
 #include "modules/home/screens/dashboard_screen.h"
 #include "modules/home/screens/settings_screen.h"
@@ -94,7 +95,9 @@ void registerPages(PageRegistry& registry)
     registry.setRoutePage(QStringLiteral("/fees-master"),
                           [](AppContext& context) { return new FeesMasterScreen(context); });
     // Two names, one page.
-    const RoutePageFactory collectionHistory = routeStandIn("FeesCollectionHistoryScreen", "Fees Collection History");
+    const RoutePageFactory collectionHistory = [](AppContext& context) {
+        return new FeesCollectionHistoryScreen(context);
+    };
     registry.setRoutePage(QStringLiteral("/fees-collection-history"), collectionHistory);
     registry.setRoutePage(QStringLiteral("/fees-collection"), collectionHistory);
     registry.setRoutePage(QStringLiteral("/payroll-generation"), routeStandIn("PayrollGenerationScreen", "Payroll"));
