@@ -7,10 +7,17 @@
 #include "modules/academic/screens/sections_screen.h"
 #include "modules/admission/screens/admission_list_screen.h"
 #include "modules/admission/screens/student_promotion_screen.h"
+#include "modules/expense/screens/expense_category_screen.h"
+#include "modules/expense/screens/expense_screen.h"
 #include "modules/fees/screens/fees_collection_history_screen.h"
+#include "modules/fees/screens/fees_collection_screen.h"
 #include "modules/fees/screens/fees_master_screen.h"
 #include "modules/home/screens/dashboard_screen.h"
 #include "modules/home/screens/settings_screen.h"
+#include "modules/reports/screens/daily_fee_report_screen_standalone.h"
+#include "modules/reports/screens/due_fees_report_screen_standalone.h"
+#include "modules/reports/screens/monthly_fees_collection_report_screen_standalone.h"
+#include "modules/reports/screens/reports_main_screen.h"
 
 #include <QWidget>
 
@@ -81,14 +88,20 @@ void registerPages(PageRegistry& registry)
     });
     registry.setHomePage(1, [](AppContext& context, const SelectPage&) { return new AdmissionListScreen(context); });
     registry.setHomePage(2, [](AppContext& context, const SelectPage&) { return new AcademicYearScreen(context); });
-    registry.setHomePage(3, homeStandIn("FeesCollectionScreen", "Fees Collection"));
+    registry.setHomePage(3, [](AppContext& context, const SelectPage&) { return new FeesCollectionScreen(context); });
     registry.setHomePage(4, homeStandIn("StaffScreen", "Staff"));
-    registry.setHomePage(5, homeStandIn("ExpenseScreen", "Expenses"));
-    registry.setHomePage(6, homeStandIn("ReportsMainScreen", "Reports"));
+    registry.setHomePage(5, [](AppContext& context, const SelectPage&) { return new ExpenseScreen(context); });
+    registry.setHomePage(6, [](AppContext& context, const SelectPage&) { return new ReportsMainScreen(context); });
     registry.setHomePage(7, [](AppContext& context, const SelectPage&) { return new SettingsScreen(context); });
-    registry.setHomePage(60, homeStandIn("DueFeesReportScreenStandalone", "Due Fees Report"));
-    registry.setHomePage(61, homeStandIn("DailyFeeReportScreenStandalone", "Daily Fee Report"));
-    registry.setHomePage(62, homeStandIn("MonthlyFeesCollectionReportScreenStandalone", "Monthly Collection"));
+    registry.setHomePage(60, [](AppContext& context, const SelectPage&) {
+        return new DueFeesReportScreenStandalone(context);
+    });
+    registry.setHomePage(61, [](AppContext& context, const SelectPage&) {
+        return new DailyFeeReportScreenStandalone(context);
+    });
+    registry.setHomePage(62, [](AppContext& context, const SelectPage&) {
+        return new MonthlyFeesCollectionReportScreenStandalone(context);
+    });
 
     registry.setRoutePage(QStringLiteral("/classes"), [](AppContext& context) { return new ClassesScreen(context); });
     registry.setRoutePage(QStringLiteral("/sections"), [](AppContext& context) { return new SectionsScreen(context); });
@@ -102,7 +115,7 @@ void registerPages(PageRegistry& registry)
     registry.setRoutePage(QStringLiteral("/fees-collection"), collectionHistory);
     registry.setRoutePage(QStringLiteral("/payroll-generation"), routeStandIn("PayrollGenerationScreen", "Payroll"));
     registry.setRoutePage(QStringLiteral("/expense-categories"),
-                          routeStandIn("ExpenseCategoryScreen", "Expense Categories"));
+                          [](AppContext& context) { return new ExpenseCategoryScreen(context); });
     registry.setRoutePage(QStringLiteral("/student-promotion"),
                           [](AppContext& context) { return new StudentPromotionScreen(context); });
 

@@ -71,18 +71,22 @@ void ExpenseProvider::setCategoryFilter(std::optional<qint64> categoryId)
     Q_EMIT changed();
 }
 
-QList<Expense> ExpenseProvider::filteredExpenses() const
+bool ExpenseProvider::inDayRange(const QDate& day, const std::optional<QDateTime>& start,
+                                 const std::optional<QDateTime>& end)
 {
     // Whole local calendar days: an expense at 18:30 on the last day is inside.
-    const std::optional<QDate> firstDay =
-        m_filterStart ? std::optional<QDate>(m_filterStart->date()) : std::nullopt;
-    const std::optional<QDate> lastDay = m_filterEnd ? std::optional<QDate>(m_filterEnd->date()) : std::nullopt;
+    if (start && day < start->date())
+        return false;
+    if (end && day > end->date())
+        return false;
+    return true;
+}
+
+QList<Expense> ExpenseProvider::filteredExpenses() const
+{
     QList<Expense> kept;
     for (const Expense& expense : m_expenses) {
-        const QDate day = expense.expenseDate.date();
-        if (firstDay && day < *firstDay)
-            continue;
-        if (lastDay && day > *lastDay)
+        if (!inDayRange(expense.expenseDate.date(), m_filterStart, m_filterEnd))
             continue;
         if (m_filterCategory && expense.categoryId != *m_filterCategory)
             continue;

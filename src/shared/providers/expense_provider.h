@@ -41,6 +41,9 @@ public:
     void setDateFilter(std::optional<QDateTime> start, std::optional<QDateTime> end);
     void setCategoryFilter(std::optional<qint64> categoryId);
     QList<Expense> filteredExpenses() const;
+    // Whether the day is on or after the start's day and on or before the end's day, times
+    // of day ignored; an end that is none leaves that side open. The one day test of the filter.
+    static bool inDayRange(const QDate& day, const std::optional<QDateTime>& start, const std::optional<QDateTime>& end);
     double totalExpenses() const;
 
     // Every column of each expense and its category's name as category_name, latest date

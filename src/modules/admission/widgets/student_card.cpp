@@ -7,7 +7,6 @@
 #include "shared/widgets/info_chip.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionMenuItem>
@@ -171,7 +170,7 @@ QPixmap CardPhotoCache::thumbnail(const QString& absolutePath)
 // ---- delegate ----
 
 StudentCardDelegate::StudentCardDelegate(QObject* parent)
-    : QStyledItemDelegate(parent), m_photos(kPhotoSize, qApp ? qApp->devicePixelRatio() : 1.0)
+    : CardListDelegate(parent), m_photos(kPhotoSize, qApp ? qApp->devicePixelRatio() : 1.0)
 {
 }
 
@@ -293,19 +292,6 @@ void StudentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->drawPixmap(menu.left() + 8, menu.top() + 8, icons::pixmap(QStringLiteral("more_vert"), kGrey, 24));
 
     painter->restore();
-}
-
-bool StudentCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                      const QModelIndex& index)
-{
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && menuButtonRect(option.rect).contains(mouse->position().toPoint())) {
-            Q_EMIT menuRequested(index, mouse->globalPosition().toPoint());
-            return true;
-        }
-    }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 // ---- menu ----

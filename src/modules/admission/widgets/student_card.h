@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/database/values.h"
+#include "shared/widgets/card_list_delegate.h"
 
 #include <QCache>
 #include <QMenu>
 #include <QMetaType>
 #include <QPixmap>
 #include <QString>
-#include <QStyledItemDelegate>
 
 namespace tessivo {
 
@@ -50,9 +50,8 @@ private:
 
 // Paints one student card per row of the admission list: the photo, the name, the roll and
 // class chips, guardian and telephone, the admission date and a menu button. The model
-// gives the texts under TextsRole and the photo's absolute path under PhotoFileRole. A
-// click on the menu button asks for the card's menu through menuRequested.
-class StudentCardDelegate : public QStyledItemDelegate {
+// gives the texts under TextsRole and the photo's absolute path under PhotoFileRole.
+class StudentCardDelegate : public CardListDelegate {
     Q_OBJECT
 public:
     enum Role { TextsRole = Qt::UserRole + 1, PhotoFileRole, RowRole };
@@ -70,16 +69,10 @@ public:
     // Where a card and its menu button lie inside an item's rectangle.
     static QRect cardRect(const QRect& itemRect);
     static QRect menuButtonRect(const QRect& itemRect);
+    QRect menuButtonAt(const QRect& itemRect) const override { return menuButtonRect(itemRect); }
     static int cardHeight();
 
     CardPhotoCache& photos() const { return m_photos; }
-
-Q_SIGNALS:
-    void menuRequested(const QModelIndex& index, const QPoint& globalPosition);
-
-protected:
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override;
 
 private:
     mutable CardPhotoCache m_photos;

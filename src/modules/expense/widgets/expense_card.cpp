@@ -1,0 +1,258 @@
+#include "modules/expense/widgets/expense_card.h"
+
+#include "core/utils/number_format.h"
+#include "modules/expense/widgets/expense_list_model.h"
+#include "shared/widgets/colors.h"
+#include "shared/widgets/icons.h"
+
+#include <QPainter>
+#include <QTextLayout>
+
+namespace tessivo {
+
+namespace {
+
+const QColor kGrey{0xFF757575u};
+const QColor kRed{0xFFF44336u};
+constexpr int kTitlePixels = 16;
+constexpr int kDescriptionPixels = 12;
+constexpr int kChipPixels = 10;
+constexpr int kAmountPixels = 18;
+constexpr int kDatePixels = 12;
+constexpr int kLineGap = 4;
+constexpr int kChipGap = 8;
+constexpr int kChipPaddingX = 8;
+constexpr int kChipPaddingY = 2;
+constexpr int kShadow = 2;
+constexpr int kCardRadius = 8;
+
+QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal)
+{
+    QFont font;
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+QColor withAlpha(QColor colour, float alpha)
+{
+    colour.setAlphaF(alpha);
+    return colour;
+}
+
+// Made once: a scroll paints many cards a frame.
+struct CardFonts {
+    QFont title = pixelFont(kTitlePixels, QFont::Bold);
+    QFont description = pixelFont(kDescriptionPixels);
+    QFont chip = pixelFont(kChipPixels, QFont::Medium);
+    QFont amount = pixelFont(kAmountPixels, QFont::Bold);
+    QFont date = pixelFont(kDatePixels);
+    QFontMetrics titleMetrics{title};
+    QFontMetrics descriptionMetrics{description};
+    QFontMetrics chipMetrics{chip};
+    QFontMetrics amountMetrics{amount};
+    QFontMetrics dateMetrics{date};
+    int chipHeight = chipMetrics.height() + 2 * (kChipPaddingY + 1);
+};
+
+const CardFonts& cardFonts()
+{
+    static const CardFonts fonts;
+    return fonts;
+}
+
+// The tallest middle block: title, two lines of description, the chips.
+int middleHeight(bool withDescription)
+{
+    const CardFonts& f = cardFonts();
+    const int description = withDescription ? 2 * f.descriptionMetrics.lineSpacing() + kLineGap : 0;
+    return f.titleMetrics.height() + kLineGap + description + f.chipHeight;
+}
+
+// A small label of its colour on a light tint of it, with a thin border; gives its width.
+int paintChip(QPainter& painter, QPoint topLeft, const QString& text, const QColor& colour, int maxWidth)
+{
+    const CardFonts& f = cardFonts();
+    const QString shown = f.chipMetrics.elidedText(text, Qt::ElideRight, qMax(0, maxWidth - 2 * (kChipPaddingX + 1)));
+    const QSize size(f.chipMetrics.horizontalAdvance(shown) + 2 * (kChipPaddingX + 1), f.chipHeight);
+    painter.setPen(QPen(withAlpha(colour, 0.3f), 1));
+    painter.setBrush(withAlpha(colour, 0.1f));
+    painter.drawRoundedRect(QRectF(QPointF(topLeft) + QPointF(0.5, 0.5), QSizeF(size) - QSizeF(1, 1)), 4, 4);
+    painter.setFont(f.chip);
+    painter.setPen(colour);
+    painter.drawText(QRect(topLeft, size), Qt::AlignCenter, shown);
+    return size.width();
+}
+
+// The description in at most two lines at `width`, the second cut with an ellipsis when it goes on.
+QStringList descriptionLines(const QString& text, int width)
+{
+    const QFontMetrics& metrics = cardFonts().descriptionMetrics;
+    QString flat = text;
+    flat.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(flat, cardFonts().description);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    while (lines.size() < 2) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        const int start = line.textStart();
+        if (lines.size() == 1) {
+            // The last line shown takes the rest of the text, cut to fit.
+            QString rest = flat.mid(start).replace(QChar::LineSeparator, QLatin1Char(' '));
+            lines.append(metrics.elidedText(rest, Qt::ElideRight, width));
+        } else {
+            lines.append(flat.mid(start, line.textLength()).trimmed());
+        }
+    }
+    layout.endLayout();
+    if (lines.size() == 2 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+}  // namespace
+
+ExpenseCardDelegate::ExpenseCardDelegate(QObject* parent) : CardListDelegate(parent)
+{
+}
+
+QString ExpenseCardDelegate::amountText(double amount)
+{
+    return QStringLiteral("\u20B9") + number_format::indianGroupedUpTo2(amount);
+}
+
+int ExpenseCardDelegate::cardHeight()
+{
+    static const int height = qMax(kBadgeSize, middleHeight(true)) + 2 * kPadding;
+    return height;
+}
+
+QRect ExpenseCardDelegate::cardRect(const QRect& itemRect)
+{
+    return QRect(itemRect.left() + kShadow, itemRect.top(), itemRect.width() - 2 * kShadow, cardHeight());
+}
+
+QRect ExpenseCardDelegate::menuButtonRect(const QRect& itemRect)
+{
+    const QRect card = cardRect(itemRect);
+    return QRect(card.right() - 8 - kMenuButtonSize + 1, card.center().y() - kMenuButtonSize / 2, kMenuButtonSize,
+                 kMenuButtonSize);
+}
+
+QSize ExpenseCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    // No width of its own: the view gives every card the whole width, as wide or narrow as it is.
+    return QSize(0, cardHeight() + kGapBelow);
+}
+
+void ExpenseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* entry = index.data(ExpenseListModel::EntryRole).value<const ExpenseListEntry*>();
+    if (!entry)
+        return;
+    const Expense& expense = entry->expense;
+    const CardFonts& f = cardFonts();
+    const QRect card = cardRect(option.rect);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+
+    // A raised white card: a soft shadow under it.
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(0, 0, 0, 18));
+    painter->drawRoundedRect(QRectF(card).translated(0, 2), kCardRadius, kCardRadius);
+    painter->setBrush(Qt::white);
+    painter->setPen(QPen(QColor(0, 0, 0, 20), 1));
+    painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(colors::kPrimary, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), kCardRadius, kCardRadius);
+    }
+
+    const QRect inner = card.adjusted(kPadding, kPadding, -kPadding, -kPadding);
+
+    // The receipt badge.
+    const QRect badge(inner.left(), inner.center().y() - kBadgeSize / 2 + 1, kBadgeSize, kBadgeSize);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(withAlpha(kRed, 0.1f));
+    painter->drawEllipse(badge);
+    painter->drawPixmap(badge.left() + 12, badge.top() + 12, icons::pixmap(QStringLiteral("receipt"), kRed, 24));
+
+    // The menu button: three vertical dots.
+    const QRect menu = menuButtonRect(option.rect);
+    painter->drawPixmap(menu.left() + 8, menu.top() + 8, icons::pixmap(QStringLiteral("more_vert"), kGrey, 24));
+
+    // The amount over the date, right-aligned.
+    const QString amount = amountText(expense.amount);
+    const QString day = entry->day.toString(QStringLiteral("dd/MM/yyyy"));
+    const int columnRight = menu.left() - 8;
+    // A pixel to spare: elidedText measures a little wider than horizontalAdvance.
+    const int amountWidth = f.amountMetrics.horizontalAdvance(amount) + 2;
+    const int columnWidth = qMax(amountWidth, f.dateMetrics.horizontalAdvance(day));
+    const int columnHeight = f.amountMetrics.height() + f.dateMetrics.height();
+    const int columnTop = inner.center().y() - columnHeight / 2;
+    const int columnLeft = qMax(badge.right() + 16, columnRight - columnWidth);
+    painter->setFont(f.amount);
+    painter->setPen(kRed);
+    // Cut only when a narrow card leaves too little room; the leading digits go first.
+    const int amountRoom = columnRight - columnLeft;
+    painter->drawText(QRect(columnLeft, columnTop, amountRoom, f.amountMetrics.height()),
+                      Qt::AlignRight | Qt::AlignVCenter,
+                      amountWidth <= amountRoom ? amount : f.amountMetrics.elidedText(amount, Qt::ElideLeft, amountRoom));
+    painter->setFont(f.date);
+    painter->setPen(kGrey);
+    painter->drawText(QRect(columnLeft, columnTop + f.amountMetrics.height(), columnRight - columnLeft,
+                            f.dateMetrics.height()),
+                      Qt::AlignRight | Qt::AlignVCenter, day);
+
+    // The middle block, centred in the card's height.
+    const int left = badge.right() + 1 + 16;
+    const int width = qMax(0, columnLeft - 16 - left);
+    const QString description = expense.description.value_or(QString());
+    const QStringList lines = description.isEmpty() ? QStringList() : descriptionLines(description, width);
+    const int height = f.titleMetrics.height() + kLineGap +
+                       (lines.isEmpty() ? 0 : int(lines.size()) * f.descriptionMetrics.lineSpacing() + kLineGap) +
+                       f.chipHeight;
+    int y = inner.top() + (inner.height() - height) / 2;
+    painter->setFont(f.title);
+    painter->setPen(colors::kTextDark);
+    painter->drawText(QRect(left, y, width, f.titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      f.titleMetrics.elidedText(expense.title, Qt::ElideRight, width));
+    y += f.titleMetrics.height() + kLineGap;
+    if (!lines.isEmpty()) {
+        painter->setFont(f.description);
+        painter->setPen(kGrey);
+        for (const QString& line : lines) {
+            painter->drawText(QRect(left, y, width, f.descriptionMetrics.lineSpacing()),
+                              Qt::AlignLeft | Qt::AlignVCenter, line);
+            y += f.descriptionMetrics.lineSpacing();
+        }
+        y += kLineGap;
+    }
+    const int chipWidth = paintChip(*painter, QPoint(left, y), entry->categoryName, colors::kPrimary, width);
+    const int dateLeft = left + chipWidth + kChipGap;
+    paintChip(*painter, QPoint(dateLeft, y), entry->day.toString(QStringLiteral("dd MMM yyyy")), kGrey,
+              qMax(0, left + width - dateLeft));
+
+    painter->restore();
+}
+
+ExpenseCardMenu::ExpenseCardMenu(const Expense& expense, QWidget* parent) : QMenu(parent)
+{
+    setObjectName(QStringLiteral("expenseCardMenu"));
+    m_edit = addAction(icons::icon(QStringLiteral("edit"), kGrey, 16), QStringLiteral("Edit"));
+    m_edit->setObjectName(QStringLiteral("editAction"));
+    if (expense.editLog && !expense.editLog->isEmpty()) {
+        m_viewLogs = addAction(icons::icon(QStringLiteral("history"), kGrey, 16), QStringLiteral("View Logs"));
+        m_viewLogs->setObjectName(QStringLiteral("viewLogsAction"));
+    }
+}
+
+}  // namespace tessivo

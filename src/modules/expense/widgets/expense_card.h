@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/models/expense.h"
+
+#include "shared/widgets/card_list_delegate.h"
+
+#include <QMenu>
+
+namespace tessivo {
+
+// Paints one expense card per row of the expenses page: the red receipt badge; the title, the
+// description (up to two lines) and the category and date chips; the amount with Indian
+// grouping and up to two decimals over the date; and the menu button. The model gives the
+// row's ExpenseListEntry under ExpenseListModel::EntryRole.
+class ExpenseCardDelegate : public CardListDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kPadding = 16;
+    static constexpr int kGapBelow = 12;
+    static constexpr int kBadgeSize = 48;
+    static constexpr int kMenuButtonSize = 40;
+
+    explicit ExpenseCardDelegate(QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    static QRect cardRect(const QRect& itemRect);
+    static QRect menuButtonRect(const QRect& itemRect);
+    QRect menuButtonAt(const QRect& itemRect) const override { return menuButtonRect(itemRect); }
+    static int cardHeight();
+    // The amount as the card shows it: "₹" and up to two decimals with Indian grouping.
+    static QString amountText(double amount);
+};
+
+// The card's menu: "Edit" and, for an expense whose edit log holds text, "View Logs"
+// (actions editAction and viewLogsAction).
+class ExpenseCardMenu : public QMenu {
+    Q_OBJECT
+public:
+    ExpenseCardMenu(const Expense& expense, QWidget* parent = nullptr);
+
+    QAction* editAction() const { return m_edit; }
+    // Null when the expense has no edit log.
+    QAction* viewLogsAction() const { return m_viewLogs; }
+
+private:
+    QAction* m_edit = nullptr;
+    QAction* m_viewLogs = nullptr;
+};
+
+}  // namespace tessivo
