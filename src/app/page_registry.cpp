@@ -14,6 +14,9 @@
 #include "modules/fees/screens/fees_master_screen.h"
 #include "modules/home/screens/dashboard_screen.h"
 #include "modules/home/screens/settings_screen.h"
+#include "modules/payroll/screens/payroll_generation_screen.h"
+#include "modules/payroll/screens/payslip_screen.h"
+#include "modules/payroll/screens/staff_screen.h"
 #include "modules/reports/screens/daily_fee_report_screen_standalone.h"
 #include "modules/reports/screens/due_fees_report_screen_standalone.h"
 #include "modules/reports/screens/monthly_fees_collection_report_screen_standalone.h"
@@ -89,7 +92,7 @@ void registerPages(PageRegistry& registry)
     registry.setHomePage(1, [](AppContext& context, const SelectPage&) { return new AdmissionListScreen(context); });
     registry.setHomePage(2, [](AppContext& context, const SelectPage&) { return new AcademicYearScreen(context); });
     registry.setHomePage(3, [](AppContext& context, const SelectPage&) { return new FeesCollectionScreen(context); });
-    registry.setHomePage(4, homeStandIn("StaffScreen", "Staff"));
+    registry.setHomePage(4, [](AppContext& context, const SelectPage&) { return new StaffScreen(context); });
     registry.setHomePage(5, [](AppContext& context, const SelectPage&) { return new ExpenseScreen(context); });
     registry.setHomePage(6, [](AppContext& context, const SelectPage&) { return new ReportsMainScreen(context); });
     registry.setHomePage(7, [](AppContext& context, const SelectPage&) { return new SettingsScreen(context); });
@@ -113,14 +116,15 @@ void registerPages(PageRegistry& registry)
     };
     registry.setRoutePage(QStringLiteral("/fees-collection-history"), collectionHistory);
     registry.setRoutePage(QStringLiteral("/fees-collection"), collectionHistory);
-    registry.setRoutePage(QStringLiteral("/payroll-generation"), routeStandIn("PayrollGenerationScreen", "Payroll"));
+    registry.setRoutePage(QStringLiteral("/payroll-generation"),
+                          [](AppContext& context) { return new PayrollGenerationScreen(context); });
     registry.setRoutePage(QStringLiteral("/expense-categories"),
                           [](AppContext& context) { return new ExpenseCategoryScreen(context); });
     registry.setRoutePage(QStringLiteral("/student-promotion"),
                           [](AppContext& context) { return new StudentPromotionScreen(context); });
 
-    registry.setPayslipPage([](AppContext& context, const PayslipArguments&) {
-        return routeStandIn("PayslipScreen", "Salary Slip")(context);
+    registry.setPayslipPage([](AppContext& context, const PayslipArguments& arguments) {
+        return new PayslipScreen(context, arguments);
     });
 }
 

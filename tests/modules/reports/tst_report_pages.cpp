@@ -93,14 +93,6 @@ QStringList cells(const StandaloneReportPage* page, int column)
     return texts;
 }
 
-QStringList entryTexts(const CustomDropdown* dropdown)
-{
-    QStringList texts;
-    for (const DropdownEntry& entry : dropdown->items())
-        texts.append(entry.text);
-    return texts;
-}
-
 int entryIndex(const CustomDropdown* dropdown, const QString& text)
 {
     const QList<DropdownEntry>& items = dropdown->items();
@@ -274,10 +266,11 @@ void TestReportPages::dueExportLoadsTheSchoolWhenNoneIsHeld()
 {
     start();
     // Stores on the same file that nothing has loaded, as when the start-up load failed.
-    AppServices services(m_shell->data.db(), m_shell->clock, m_shell->paths, m_shell->fileDialogs);
+    AppServices services(m_shell->data.db(), m_shell->clock, m_shell->paths, m_shell->fileDialogs,
+                         m_shell->documents);
     AppContext context{m_shell->clock,      m_shell->paths,       m_shell->navigator, *m_shell->dialogs,
                        *m_shell->messenger, m_shell->fileDialogs, services.photos,    services.backup,
-                       services.students,   services.academic,    services.fees,      services.payroll,
+                       services.pdf,        services.students,   services.academic,    services.fees,      services.payroll,
                        services.expenses,   services.schoolInfo,  services.dashboard};
     services.academic.loadAcademicYears();
     QVERIFY(!services.schoolInfo.schoolInfo());
