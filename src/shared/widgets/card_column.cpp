@@ -6,8 +6,6 @@ namespace tessivo {
 
 CardColumn::CardColumn(int spacing, QWidget* parent) : QScrollArea(parent)
 {
-    // Not a Tab stop, as no plain scroll area is: the cards' own buttons are.
-    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
