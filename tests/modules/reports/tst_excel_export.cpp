@@ -340,8 +340,10 @@ void TestExcelExport::suggestedNameAndTimes()
     const QString path = e.documents(QStringLiteral("chosen.xlsx"));
     e.fileDialogs.answerSaveFile(path);
     QVERIFY(e.run({dueRow(QStringLiteral("Asha"), QStringLiteral("LKG"), 1.0)}));
-    // Three seconds, not the default four.
-    QVERIFY(e.messenger.remainingMs() > 0 && e.messenger.remainingMs() <= 3000);
+    // Three seconds, not the default four; read from the message, since a loaded machine may
+    // spend part of them before this line.
+    QVERIFY(e.messenger.isShowing());
+    QCOMPARE(e.messenger.currentDurationMs(), 3000);
 
     QCOMPARE(e.fileDialogs.requests().size(), 1);
     const FakeFileDialogs::Request& request = e.fileDialogs.requests().first();
