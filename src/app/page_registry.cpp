@@ -1,7 +1,6 @@
 #include "app/page_registry.h"
 
 #include "app/app_context.h"
-#include "app/plain_page.h"
 #include "modules/academic/screens/academic_year_screen.h"
 #include "modules/academic/screens/classes_screen.h"
 #include "modules/academic/screens/sections_screen.h"
@@ -64,25 +63,6 @@ QWidget* PageRegistry::createPayslipPage(AppContext& context, const PayslipArgum
 {
     return m_payslip ? m_payslip(context, arguments) : nullptr;
 }
-
-namespace {
-
-HomePageFactory homeStandIn(const char* className, const char* title)
-{
-    return [className, title](AppContext&, const SelectPage&) {
-        return new PlainPage(QString::fromLatin1(className), QString::fromLatin1(title));
-    };
-}
-
-RoutePageFactory routeStandIn(const char* className, const char* title)
-{
-    return [className, title](AppContext& context) {
-        const QString text = QString::fromLatin1(title);
-        return new PlainPage(QString::fromLatin1(className), text, text, context.navigator);
-    };
-}
-
-}  // namespace
 
 void registerPages(PageRegistry& registry)
 {
