@@ -2,6 +2,7 @@
 // each beside the plain SQL that reads the same data (the lower bound), median of five runs.
 
 #include "admission_screens.h"
+#include "fee_setup_screens.h"
 #include "bench_shell.h"
 #include "fee_screens.h"
 #include "large_school.h"
@@ -324,6 +325,11 @@ int main(int argc, char** argv)
         report(qPrintable(QStringLiteral("loadDashboardData (pending %1)").arg(dashboard.pendingFees(), 0, 'f', 2)),
                storeMs, sqlMs, 300);
     }
+
+    // The fee set-up pages and the collection history; the saves rewrite one master.
+    std::printf("\n");
+    for (const bench::ScreenTiming& timing : bench::timeFeeSetupScreens(db, clock, school, medianMs))
+        report(qPrintable(timing.operation), timing.screenMs, timing.sqlMs, timing.targetMs);
 
     // The admission screens, last: they give every student a photo.
     std::printf("\n");

@@ -1,7 +1,6 @@
 #include "app/page_registry.h"
 
 #include "app/app_context.h"
-#include "app/plain_page.h"
 #include "modules/academic/screens/academic_year_screen.h"
 #include "modules/academic/screens/classes_screen.h"
 #include "modules/academic/screens/sections_screen.h"
@@ -9,6 +8,7 @@
 #include "modules/admission/screens/student_promotion_screen.h"
 #include "modules/expense/screens/expense_category_screen.h"
 #include "modules/expense/screens/expense_screen.h"
+#include "modules/fees/screens/fees_collection_history_screen.h"
 #include "modules/fees/screens/fees_collection_screen.h"
 #include "modules/fees/screens/fees_master_screen.h"
 #include "modules/home/screens/dashboard_screen.h"
@@ -64,25 +64,6 @@ QWidget* PageRegistry::createPayslipPage(AppContext& context, const PayslipArgum
     return m_payslip ? m_payslip(context, arguments) : nullptr;
 }
 
-namespace {
-
-HomePageFactory homeStandIn(const char* className, const char* title)
-{
-    return [className, title](AppContext&, const SelectPage&) {
-        return new PlainPage(QString::fromLatin1(className), QString::fromLatin1(title));
-    };
-}
-
-RoutePageFactory routeStandIn(const char* className, const char* title)
-{
-    return [className, title](AppContext& context) {
-        const QString text = QString::fromLatin1(title);
-        return new PlainPage(QString::fromLatin1(className), text, text, context.navigator);
-    };
-}
-
-}  // namespace
-
 void registerPages(PageRegistry& registry)
 {
     registry.setHomePage(0, [](AppContext& context, const SelectPage& selectPage) {
@@ -110,7 +91,9 @@ void registerPages(PageRegistry& registry)
     registry.setRoutePage(QStringLiteral("/fees-master"),
                           [](AppContext& context) { return new FeesMasterScreen(context); });
     // Two names, one page.
-    const RoutePageFactory collectionHistory = routeStandIn("FeesCollectionHistoryScreen", "Fees Collection History");
+    const RoutePageFactory collectionHistory = [](AppContext& context) {
+        return new FeesCollectionHistoryScreen(context);
+    };
     registry.setRoutePage(QStringLiteral("/fees-collection-history"), collectionHistory);
     registry.setRoutePage(QStringLiteral("/fees-collection"), collectionHistory);
     registry.setRoutePage(QStringLiteral("/payroll-generation"),

@@ -45,8 +45,7 @@ private:
     PayslipPageFactory m_payslip;
 };
 
-// Fills the registry with the program's pages. A page that is not built yet has a
-// titled stand-in named like the real class, so navigation already leads somewhere.
+// Fills the registry with the program's pages.
 void registerPages(PageRegistry& registry);
 
 }  // namespace tessivo

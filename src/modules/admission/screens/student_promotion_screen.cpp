@@ -14,6 +14,7 @@
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/icons.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/white_card.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -38,15 +39,6 @@ const QColor kGrey{0xFF757575u};
 const QString kFutureYearsOnly = QStringLiteral("Students can only be promoted to future academic years.");
 constexpr int kCheckColumnWidth = 40;
 constexpr int kMinimumListHeight = 280;
-
-QFrame* card(const QString& name, QWidget* parent)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }")
-                             .arg(name));
-    return frame;
-}
 
 QList<DropdownEntry> yearEntries(const QList<AcademicYear>& years)
 {
@@ -164,7 +156,7 @@ CustomDropdown* StudentPromotionScreen::addChoiceField(const QString& name, cons
 
 QWidget* StudentPromotionScreen::buildCriteria()
 {
-    QFrame* criteria = card(QStringLiteral("criteriaCard"), this);
+    QFrame* criteria = createWhiteCard(QStringLiteral("criteriaCard"), this);
     auto* layout = new QVBoxLayout(criteria);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(0);
@@ -261,7 +253,7 @@ QWidget* StudentPromotionScreen::buildEligibleArea()
     m_warning->setObjectName(QStringLiteral("promotionWarning"));
     listLayout->addWidget(m_warning);
 
-    QFrame* tableCard = card(QStringLiteral("eligibleCard"), list);
+    QFrame* tableCard = createWhiteCard(QStringLiteral("eligibleCard"), list);
     auto* tableLayout = new QVBoxLayout(tableCard);
     tableLayout->setContentsMargins(0, 0, 0, 0);
     m_table = new EligibleTable(tableCard);

@@ -3,8 +3,7 @@
 #include "app/app_context.h"
 #include "app/navigator.h"
 #include "modules/admission/widgets/admission_controls.h"
-#include "modules/fees/screens/fees_category_screen.h"
-#include "modules/fees/screens/fees_type_screen.h"
+#include "modules/fees/screens/fees_setup_pages.h"
 #include "modules/fees/widgets/assign_to_class_dialog.h"
 #include "modules/fees/widgets/fees_master_card.h"
 #include "modules/fees/widgets/fees_master_dialog.h"
@@ -67,10 +66,10 @@ FeesMasterScreen::FeesMasterScreen(AppContext& context, QWidget* parent) : QWidg
     m_title->setObjectName(QStringLiteral("pageTitle"));
     m_types = admission_controls::outlinedButton(
         QStringLiteral("Fee Types"), QStringLiteral("category"), QStringLiteral("feeTypesButton"),
-        [this] { m_context.navigator.push(new FeesTypeScreen(m_context)); }, this);
+        [this] { m_context.navigator.push(createFeesTypeScreen(m_context)); }, this);
     m_categories = admission_controls::outlinedButton(
         QStringLiteral("Fee Categories"), QStringLiteral("label"), QStringLiteral("feeCategoriesButton"),
-        [this] { m_context.navigator.push(new FeesCategoryScreen(m_context)); }, this);
+        [this] { m_context.navigator.push(createFeesCategoryScreen(m_context)); }, this);
     m_add = new CustomButton(QStringLiteral("Add Fees Master"), [this] { showFeesMasterDialog(std::nullopt); }, this);
     m_add->setObjectName(QStringLiteral("addFeesMasterButton"));
     m_add->setIconName(QStringLiteral("add"));

@@ -1,21 +1,18 @@
 #include "modules/fees/screens/fees_setup_pages.h"
 
-#include "app/app_context.h"
-#include "app/plain_page.h"
+#include "modules/fees/screens/fees_category_screen.h"
+#include "modules/fees/screens/fees_type_screen.h"
 
 namespace tessivo {
 
-// Stand-ins until the set-up pages are built.
 QWidget* createFeesTypeScreen(AppContext& context)
 {
-    return new PlainPage(QStringLiteral("FeesTypeScreen"), QStringLiteral("Fee Types"), QStringLiteral("Fee Types"),
-                         context.navigator);
+    return new FeesTypeScreen(context);
 }
 
 QWidget* createFeesCategoryScreen(AppContext& context)
 {
-    return new PlainPage(QStringLiteral("FeesCategoryScreen"), QStringLiteral("Fee Categories"),
-                         QStringLiteral("Fee Categories"), context.navigator);
+    return new FeesCategoryScreen(context);
 }
 
 }  // namespace tessivo

@@ -1,0 +1,437 @@
+#include "modules/fees/screens/fees_collection_history_screen.h"
+
+#include "app/app_context.h"
+#include "app/navigator.h"
+#include "core/platform/clock.h"
+#include "core/services/pdf_service.h"
+#include "core/utils/date_range.h"
+#include "modules/admission/widgets/admission_controls.h"
+#include "modules/fees/widgets/collection_history_model.h"
+#include "modules/fees/widgets/receipt_inputs.h"
+#include "shared/providers/academic_provider.h"
+#include "shared/providers/fees_provider.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/colors.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/date_picker.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/white_card.h"
+#include "shared/widgets/page_states.h"
+#include "shared/widgets/waiting_dialog.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tessivo {
+
+const QDate FeesCollectionHistoryScreen::kFirstDate{2020, 1, 1};
+
+namespace {
+
+const QColor kClearGrey{0xFF9E9E9Eu};
+const QColor kRule{0xFFE0E0E0u};
+constexpr int kRowHeight = 48;
+
+QLabel* centredText(const QString& name, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent;").arg(colour.name()));
+    return label;
+}
+
+// The history's table: the student's name takes twice the width of each other column, so
+// the table follows the window both ways; Enter asks for the receipt of the current line.
+class HistoryTable : public QTableView {
+public:
+    std::function<void(int row)> onReceipt;
+
+    using QTableView::QTableView;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTableView::resizeEvent(event);
+        const int share = viewport()->width() / (CollectionHistoryModel::ColumnCount + 1);
+        setColumnWidth(CollectionHistoryModel::StudentColumn, 2 * share);
+        for (int column = CollectionHistoryModel::ClassColumn; column < CollectionHistoryModel::ColumnCount; ++column)
+            setColumnWidth(column, share);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid() &&
+            onReceipt) {
+            event->accept();
+            const auto receipt = onReceipt;
+            receipt(currentIndex().row());
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+};
+
+// The receipt button of a line: its icon in the middle of the cell.
+class CentredIconDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QIcon icon = cell.icon;
+        cell.icon = QIcon();
+        cell.features &= ~QStyleOptionViewItem::HasDecoration;
+        QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+        QRect box(QPoint(0, 0), cell.decorationSize);
+        box.moveCenter(cell.rect.center());
+        icon.paint(painter, box);
+    }
+};
+
+// A receipt's payment map and student map from one line of the list, as a stored row would give them.
+Row paymentRowOf(const CollectionLine& line)
+{
+    return {{QStringLiteral("receipt_no"), line.receiptNo},
+            {QStringLiteral("payment_date"), line.paymentDate},
+            {QStringLiteral("paid_amount"), line.paidAmount},
+            {QStringLiteral("discount_amount"), line.discountAmount},
+            {QStringLiteral("fine_amount"), line.fineAmount}};
+}
+
+Row studentRowOf(const CollectionLine& line)
+{
+    // The lines carry no roll number: the receipt prints "N/A" for it.
+    Row student{{QStringLiteral("first_name"), line.studentFirstName},
+                {QStringLiteral("last_name"), line.studentLastName},
+                {QStringLiteral("class_name"), line.className},
+                {QStringLiteral("section_name"), line.sectionName}};
+    if (!line.guardianName.isEmpty())
+        student.insert(QStringLiteral("guardian_name"), line.guardianName);
+    return student;
+}
+
+QString lineText(const CollectionLine& line)
+{
+    return QStringLiteral("{id: %1, student_id: %2, fees_master_id: %3, receipt_no: %4, payment_date: %5, "
+                          "paid_amount: %6, fees_type_name: %7}")
+        .arg(line.id)
+        .arg(line.studentId)
+        .arg(line.feesMasterId)
+        .arg(line.receiptNo, line.paymentDate)
+        .arg(line.paidAmount)
+        .arg(line.feesTypeName);
+}
+
+}  // namespace
+
+FeesCollectionHistoryScreen::FeesCollectionHistoryScreen(AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("FeesCollectionHistoryScreen"));
+    setProperty("fullPage", true);
+    setAttribute(Qt::WA_StyledBackground, true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_appBar = new AppBar(QStringLiteral("Fees Collection History"), true, this);
+    connect(m_appBar, &AppBar::backRequested, this, [this] { m_context.navigator.pop(); });
+    layout->addWidget(m_appBar);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 16, 16, 16);
+    body->setSpacing(16);
+    body->addWidget(buildFilters());
+    body->addWidget(buildList(), 1);
+    layout->addLayout(body, 1);
+
+    connect(&m_context.academic, &AcademicProvider::changed, this, &FeesCollectionHistoryScreen::refreshClassFilter);
+    refreshClassFilter();
+    showDates();
+    m_area->setCurrentWidget(m_emptyLabel);
+    QTimer::singleShot(0, this, [this] { loadInitialData(); });
+}
+
+QWidget* FeesCollectionHistoryScreen::buildFilters()
+{
+    QFrame* filters = createWhiteCard(QStringLiteral("filtersCard"), this);
+    filters->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* layout = new QVBoxLayout(filters);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    layout->addWidget(admission_controls::heading(QStringLiteral("Filters"), 18, filters));
+
+    const auto dateBox = [&](const QString& name, std::function<void()> open) {
+        auto* box = new CustomTextField(filters);
+        box->setObjectName(name);
+        box->setReadOnly(true);
+        box->setSuffixIcon(QStringLiteral("calendar_today"));
+        // A tap, Enter or Space opens the picker.
+        box->setOnTap(std::move(open));
+        return box;
+    };
+    m_startBox = dateBox(QStringLiteral("startDateBox"), [this] { selectStartDate(); });
+    m_endBox = dateBox(QStringLiteral("endDateBox"), [this] { selectEndDate(); });
+    auto* dates = new QHBoxLayout;
+    dates->setSpacing(16);
+    dates->addWidget(m_startBox, 1);
+    dates->addWidget(m_endBox, 1);
+    layout->addLayout(dates);
+
+    m_classFilter = new CustomDropdown(filters);
+    m_classFilter->setObjectName(QStringLiteral("classFilter"));
+    m_classFilter->setHint(QStringLiteral("Filter by Class"));
+    m_classFilter->setOnChanged([this](const QVariant& value) {
+        m_classId = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
+        loadFeesHistory();
+    });
+    m_apply = new CustomButton(QStringLiteral("Apply Filters"), [this] { applyFilters(); }, filters);
+    m_apply->setObjectName(QStringLiteral("applyFiltersButton"));
+    m_clear = new CustomButton(QStringLiteral("Clear"), [this] { clearFilters(); }, filters);
+    m_clear->setObjectName(QStringLiteral("clearFiltersButton"));
+    m_clear->setBackgroundColor(kClearGrey);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    row->addWidget(m_classFilter, 1);
+    row->addWidget(m_apply);
+    row->addWidget(m_clear);
+    layout->addLayout(row);
+    return filters;
+}
+
+QWidget* FeesCollectionHistoryScreen::buildList()
+{
+    m_area = new QStackedWidget(this);
+    m_progress = createProgressIndicator(m_area);
+    m_emptyLabel = centredText(QStringLiteral("emptyHistory"), colors::kTextDark, m_area);
+    m_emptyLabel->setText(QStringLiteral("No fees collection records found"));
+    m_failedLabel = centredText(QStringLiteral("failedHistory"), colors::kFailure, m_area);
+
+    QFrame* listCard = createWhiteCard(QStringLiteral("historyCard"), m_area);
+    auto* cardLayout = new QVBoxLayout(listCard);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    m_model = new CollectionHistoryModel(this);
+    auto* view = new HistoryTable(listCard);
+    view->onReceipt = [this](int row) { generateReceipt(row); };
+    m_view = view;
+    m_view->setObjectName(QStringLiteral("historyView"));
+    m_view->setModel(m_model);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setShowGrid(false);
+    m_view->setWordWrap(false);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->verticalHeader()->hide();
+    // One height for every line keeps a list of a whole year quick to lay out.
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->setStyleSheet(
+        QStringLiteral("QTableView { background: white; border: none; border-radius: 8px; }"
+                       "QTableView::item { border-bottom: 1px solid %1; padding: 0 8px; }"
+                       "QTableView::item:selected { background: rgba(33, 150, 243, 0.12); color: %2; }"
+                       "QHeaderView::section { background: %3; color: white; font-weight: bold; border: none;"
+                       " padding: 12px 8px; }"
+                       "QHeaderView { background: %3; border-top-left-radius: 8px; border-top-right-radius: 8px; }")
+            .arg(kRule.name(), colors::kTextDark.name(), colors::kPrimary.name()));
+    m_view->setMouseTracking(true);
+    m_view->setItemDelegateForColumn(CollectionHistoryModel::ReceiptColumn, new CentredIconDelegate(m_view));
+    m_view->setIconSize(QSize(22, 22));
+    connect(m_view, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() == CollectionHistoryModel::ReceiptColumn)
+            generateReceipt(index.row());
+    });
+    cardLayout->addWidget(m_view);
+    m_listCard = listCard;
+
+    m_area->addWidget(m_progress);
+    m_area->addWidget(m_emptyLabel);
+    m_area->addWidget(m_failedLabel);
+    m_area->addWidget(m_listCard);
+    return m_area;
+}
+
+void FeesCollectionHistoryScreen::loadInitialData()
+{
+    m_context.academic.loadClasses();
+    loadFeesHistory();
+}
+
+void FeesCollectionHistoryScreen::refreshClassFilter()
+{
+    QList<DropdownEntry> entries{DropdownEntry{QVariant(), QStringLiteral("All Classes")}};
+    entries.append(admission_controls::recordEntries(m_context.academic.classes()));
+    m_classFilter->setItems(entries);
+    m_classFilter->setValue(m_classId ? QVariant(*m_classId) : QVariant());
+}
+
+QString FeesCollectionHistoryScreen::shownArea() const
+{
+    QWidget* shown = m_area->currentWidget();
+    if (shown == m_progress)
+        return QStringLiteral("progress");
+    if (shown == m_emptyLabel)
+        return QStringLiteral("empty");
+    if (shown == m_failedLabel)
+        return QStringLiteral("failed");
+    return QStringLiteral("list");
+}
+
+CollectionListQuery FeesCollectionHistoryScreen::query() const
+{
+    CollectionListQuery query;
+    // The payment's own year, not its master's.
+    query.paymentYearId = m_context.academic.activeAcademicYearId();
+    query.range = PaymentDateBounds(m_start ? std::optional<QString>(date_range::day(*m_start).from) : std::nullopt,
+                                    m_end ? std::optional<QString>(date_range::day(*m_end).until) : std::nullopt);
+    query.classId = m_classId;
+    return query;
+}
+
+void FeesCollectionHistoryScreen::loadFeesHistory()
+{
+    m_loading = true;
+    m_area->setCurrentWidget(m_progress);
+    const Result<QList<CollectionLine>> lines = m_context.fees.readCollectionLines(query());
+    m_loading = false;
+    if (!lines) {
+        // Told as a failure, never as an empty history.
+        m_model->setLines({});
+        const QString text = QStringLiteral("Error loading fees history: ") + lines.error();
+        m_failedLabel->setText(text);
+        m_area->setCurrentWidget(m_failedLabel);
+        m_context.messenger.show(text, MessageKind::Failure);
+        return;
+    }
+    m_model->setLines(lines.value());
+    m_area->setCurrentWidget(m_model->rowCount() == 0 ? static_cast<QWidget*>(m_emptyLabel) : m_listCard);
+}
+
+void FeesCollectionHistoryScreen::applyFilters()
+{
+    loadFeesHistory();
+}
+
+void FeesCollectionHistoryScreen::clearFilters()
+{
+    m_start.reset();
+    m_end.reset();
+    m_classId.reset();
+    showDates();
+    m_classFilter->setValue(QVariant());
+    loadFeesHistory();
+}
+
+void FeesCollectionHistoryScreen::showDates()
+{
+    const auto show = [](CustomTextField* box, const std::optional<QDate>& day, const QString& prefix,
+                         const QString& none) {
+        box->setHint(none);
+        box->setText(day ? prefix + day->toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    };
+    show(m_startBox, m_start, QStringLiteral("From: "), QStringLiteral("Select Start Date"));
+    show(m_endBox, m_end, QStringLiteral("To: "), QStringLiteral("Select End Date"));
+}
+
+DatePickerDialog* FeesCollectionHistoryScreen::selectStartDate()
+{
+    const QDate today = m_context.clock.now().date();
+    QPointer<FeesCollectionHistoryScreen> self(this);
+    return DatePickerDialog::pick(m_context.dialogs, kFirstDate, today, m_start.value_or(today),
+                                  [self](const QDate& day) {
+                                      if (self)
+                                          self->chooseStart(day);
+                                  });
+}
+
+DatePickerDialog* FeesCollectionHistoryScreen::selectEndDate()
+{
+    const QDate today = m_context.clock.now().date();
+    QPointer<FeesCollectionHistoryScreen> self(this);
+    return DatePickerDialog::pick(m_context.dialogs, m_start.value_or(kFirstDate), today, m_end.value_or(today),
+                                  [self](const QDate& day) {
+                                      if (self)
+                                          self->chooseEnd(day);
+                                  });
+}
+
+void FeesCollectionHistoryScreen::chooseStart(const QDate& day)
+{
+    if (!day.isValid())
+        return;
+    if (m_end && day > *m_end) {
+        m_context.messenger.show(QStringLiteral("Start date cannot be after end date"), MessageKind::Failure);
+        return;
+    }
+    m_start = day;
+    showDates();
+    loadFeesHistory();
+}
+
+void FeesCollectionHistoryScreen::chooseEnd(const QDate& day)
+{
+    if (!day.isValid())
+        return;
+    m_end = day;
+    showDates();
+    loadFeesHistory();
+}
+
+void FeesCollectionHistoryScreen::generateReceipt(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    // A copy: the list may be reloaded while the receipt is made.
+    const CollectionLine line = m_model->lines().at(row);
+    qInfo().noquote() << QStringLiteral("DEBUG: Collection history receipt generation for: ") + lineText(line);
+    WaitingDialog waiting(m_context.dialogs, QStringLiteral("Generating receipt..."), QStringLiteral("receiptWaiting"),
+                          QStringLiteral("receiptWaitingText"));
+
+    // Only the category this payment was for: the master's other categories were not paid here.
+    const QStringList names =
+        categoryNamesOfPayment(line.receiptNo, line.categoryAmounts, m_context.fees.feesCategories());
+    qInfo().noquote() << QStringLiteral("DEBUG: Final category names: ") + names.join(QStringLiteral(", "));
+    qInfo().noquote() << QStringLiteral("DEBUG: Amount breakdown - Paid: %1, Discount: %2, Fine: %3")
+                             .arg(line.paidAmount)
+                             .arg(line.discountAmount)
+                             .arg(line.fineAmount);
+
+    const Result<FeesReceipt> receipt = PdfService::feesReceiptFrom(
+        names.isEmpty() ? std::nullopt : std::optional<QStringList>(names), receiptPaymentOf(paymentRowOf(line)),
+        line.feesTypeName, std::nullopt, receiptStudentOf(studentRowOf(line)));
+    const std::optional<QString> error =
+        receipt ? m_context.pdf.generateFeesReceipt(receipt.value()) : std::optional<QString>(receipt.error());
+    waiting.close();
+    if (error) {
+        qWarning().noquote() << QStringLiteral("ERROR: Collection history receipt failed: ") + *error;
+        m_context.messenger.show(QStringLiteral("Error generating receipt: ") + *error, MessageKind::Failure);
+        return;
+    }
+    m_context.messenger.show(QStringLiteral("Receipt generated successfully!"), MessageKind::Success);
+}
+
+}  // namespace tessivo

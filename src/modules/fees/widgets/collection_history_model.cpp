@@ -1,0 +1,125 @@
+#include "modules/fees/widgets/collection_history_model.h"
+
+#include "core/utils/number_format.h"
+#include "core/utils/wall_time.h"
+#include "shared/widgets/colors.h"
+#include "shared/widgets/icons.h"
+
+#include <QFont>
+#include <QIcon>
+
+namespace tessivo {
+
+namespace {
+
+QString dayOf(const CollectionLine& line)
+{
+    // A stored date the reader cannot take shows as stored rather than as no day at all.
+    if (!line.paymentWallMs)
+        return line.paymentDate;
+    return wall_time::toDateTime(*line.paymentWallMs).date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+Qt::Alignment alignmentOf(int column)
+{
+    switch (column) {
+    case CollectionHistoryModel::AmountColumn:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case CollectionHistoryModel::DateColumn:
+    case CollectionHistoryModel::ReceiptColumn:
+        return Qt::AlignCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+}  // namespace
+
+CollectionHistoryModel::CollectionHistoryModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void CollectionHistoryModel::setLines(QList<CollectionLine> lines)
+{
+    beginResetModel();
+    m_lines = std::move(lines);
+    endResetModel();
+}
+
+int CollectionHistoryModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_lines.size());
+}
+
+int CollectionHistoryModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant CollectionHistoryModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_lines.size())
+        return {};
+    const CollectionLine& line = m_lines.at(index.row());
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (column) {
+        case StudentColumn:
+            return line.studentFirstName + QLatin1Char(' ') + line.studentLastName;
+        case ClassColumn:
+            return line.className + QLatin1Char('-') + line.sectionName;
+        case AmountColumn:
+            return QStringLiteral("₹") + number_format::twoDecimals(line.paidAmount);
+        case DateColumn:
+            return dayOf(line);
+        default:
+            return {};
+        }
+    case Qt::DecorationRole:
+        if (column == ReceiptColumn) {
+            static const QIcon receipt = icons::icon(QStringLiteral("receipt"), colors::kPrimary, 22);
+            return receipt;
+        }
+        return {};
+    case Qt::ToolTipRole:
+        return column == ReceiptColumn ? QVariant(QStringLiteral("Generate Receipt")) : QVariant();
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(alignmentOf(column));
+    case Qt::ForegroundRole:
+        return column == AmountColumn ? QVariant(colors::kSuccess) : QVariant(colors::kTextDark);
+    case Qt::FontRole:
+        if (column == AmountColumn) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant CollectionHistoryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(alignmentOf(section));
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case StudentColumn:
+        return QStringLiteral("Student Name");
+    case ClassColumn:
+        return QStringLiteral("Class");
+    case AmountColumn:
+        return QStringLiteral("Amount");
+    case DateColumn:
+        return QStringLiteral("Date");
+    case ReceiptColumn:
+        return QStringLiteral("Receipt");
+    default:
+        return {};
+    }
+}
+
+}  // namespace tessivo

@@ -1,0 +1,373 @@
+#include "modules/fees/screens/fees_collection_history_screen.h"
+
+#include "modules/fees/widgets/collection_history_model.h"
+#include "shared/providers/academic_provider.h"
+#include "shared/providers/fees_provider.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/date_picker.h"
+#include "shared/widgets/dialog_host.h"
+#include "support/academic_seed.h"
+#include "support/fees_seed.h"
+#include "support/gui/academic_screen_helpers.h"
+#include "support/gui/admission_pages.h"
+#include "support/gui/shell_fixture.h"
+#include "support/gui/widget_helpers.h"
+#include "support/pdf_reading.h"
+#include "support/queued_work.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace tessivo;
+using namespace tessivo::test;
+
+namespace {
+
+const QDate kDay{2024, 6, 15};
+constexpr qint64 kJanuary = 1;
+constexpr qint64 kFebruary = 2;
+constexpr qint64 kMarch = 3;
+
+// The receipt numbers listed, in list order.
+QStringList receipts(const FeesCollectionHistoryScreen* page)
+{
+    QStringList numbers;
+    for (const CollectionLine& line : page->model()->lines())
+        numbers.append(line.receiptNo);
+    return numbers;
+}
+
+QStringList sorted(QStringList list)
+{
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+}  // namespace
+
+// The fee collection history: its filters, its failure and the receipt of one payment.
+class TestFeesCollectionHistory : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { m_shell.reset(); }
+
+    void routesAndFace_data();
+    void routesAndFace();
+    void oneDayIsHalfOpen();
+    void startAfterEndChangesNothing();
+    void classFilterAndClear();
+    void onlyThePaymentsOfTheActiveYear();
+    void emptyAndFailedLoadsDiffer();
+    void receiptNamesOnlyThePaidCategory_data();
+    void receiptNamesOnlyThePaidCategory();
+    void receiptOfACategoryTheStoreLacks();
+    void failedReceipt();
+
+private:
+    // Class 1 and Class 2 of the default year, one student each, with payments.
+    void start(const std::function<void(DatabaseHelper&)>& more = {});
+    DatabaseHelper& db() { return m_shell->data.db(); }
+    FeesCollectionHistoryScreen* openPage(const QString& route = QStringLiteral("/fees-collection-history"));
+    qint64 pay(const QString& receiptNo, const QString& date, qint64 student = 0, qint64 master = 0,
+               qint64 year = fees_seed::kDefaultYear);
+
+    std::unique_ptr<ShellFixture> m_shell;
+    qint64 m_asha = 0;
+    qint64 m_ravi = 0;
+    qint64 m_master = 0;
+};
+
+void TestFeesCollectionHistory::start(const std::function<void(DatabaseHelper&)>& more)
+{
+    m_shell = std::make_unique<ShellFixture>([&](DatabaseHelper& db) {
+        m_master = fees_seed::addMaster(db, QStringLiteral("Tuition"), {{kJanuary, 1000.0}, {kFebruary, 1000.0}, {kMarch, 1000.0}});
+        m_asha = fees_seed::addStudent(db, QStringLiteral("Asha"), QStringLiteral("Rao"));
+        fees_seed::admit(db, m_asha, 4);  // Class 1
+        m_ravi = fees_seed::addStudent(db, QStringLiteral("Ravi"), QStringLiteral("Iyer"));
+        fees_seed::admit(db, m_ravi, 5);  // Class 2
+        if (more)
+            more(db);
+    });
+}
+
+qint64 TestFeesCollectionHistory::pay(const QString& receiptNo, const QString& date, qint64 student, qint64 master,
+                                      qint64 year)
+{
+    return fees_seed::addPayment(db(), {.studentId = student ? student : m_asha,
+                                        .masterId = master ? master : m_master,
+                                        .receiptNo = receiptNo,
+                                        .paid = 500.0,
+                                        .paymentDate = date,
+                                        .academicYearId = year});
+}
+
+FeesCollectionHistoryScreen* TestFeesCollectionHistory::openPage(const QString& route)
+{
+    if (!m_shell->navigator.pushNamed(route))
+        return nullptr;
+    auto* page = qobject_cast<FeesCollectionHistoryScreen*>(m_shell->topPage());
+    if (!page)
+        return nullptr;
+    // The first load runs after the first frame and ends with the list.
+    const bool loaded = QTest::qWaitFor([&] {
+        return !m_shell->context.academic.classes().isEmpty() && page->classFilter()->items().size() > 1 &&
+               page->shownArea() != QStringLiteral("progress") && !page->isLoading();
+    });
+    return loaded && runQueuedWork() ? page : nullptr;
+}
+
+void TestFeesCollectionHistory::routesAndFace_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("history") << "/fees-collection-history";
+    QTest::newRow("fees collection") << "/fees-collection";
+}
+
+void TestFeesCollectionHistory::routesAndFace()
+{
+    QFETCH(QString, route);
+    start();
+    pay(QStringLiteral("RCP001_CAT1"), QStringLiteral("2024-06-10T09:00:00.000"));
+    pay(QStringLiteral("RCP002_CAT2"), QStringLiteral("2024-06-12T09:00:00.000"), m_ravi);
+    FeesCollectionHistoryScreen* page = openPage(route);
+    QVERIFY(page);
+    QCOMPARE(page->appBar()->title(), QStringLiteral("Fees Collection History"));
+    QCOMPARE(page->startDateBox()->text(), QString());
+    QCOMPARE(page->startDateBox()->hint(), QStringLiteral("Select Start Date"));
+    QCOMPARE(page->endDateBox()->hint(), QStringLiteral("Select End Date"));
+    QCOMPARE(page->classFilter()->hint(), QStringLiteral("Filter by Class"));
+    QCOMPARE(page->classFilter()->items().first().text, QStringLiteral("All Classes"));
+    QVERIFY(!page->classFilter()->items().first().value.isValid());
+    QCOMPARE(page->classFilter()->shownIndex(), 0);
+    QCOMPARE(page->shownArea(), QStringLiteral("list"));
+    // Newest payment first.
+    QCOMPARE(receipts(page), (QStringList{"RCP002_CAT2", "RCP001_CAT1"}));
+
+    const QAbstractItemModel* model = page->historyView()->model();
+    QStringList titles;
+    for (int column = 0; column < model->columnCount(); ++column)
+        titles.append(model->headerData(column, Qt::Horizontal).toString());
+    QCOMPARE(titles, (QStringList{"Student Name", "Class", "Amount", "Date", "Receipt"}));
+    QCOMPARE(model->index(0, CollectionHistoryModel::StudentColumn).data().toString(), QStringLiteral("Ravi Iyer"));
+    QCOMPARE(model->index(0, CollectionHistoryModel::ClassColumn).data().toString(), QStringLiteral("Class 2-A"));
+    QCOMPARE(model->index(0, CollectionHistoryModel::AmountColumn).data().toString(), QStringLiteral("₹500.00"));
+    QCOMPARE(model->index(0, CollectionHistoryModel::DateColumn).data().toString(), QStringLiteral("12/06/2024"));
+    QCOMPARE(model->index(0, CollectionHistoryModel::ReceiptColumn).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("Generate Receipt"));
+    // The name takes twice the width of each other column, and nothing scrolls sideways.
+    QTableView* view = page->historyView();
+    QVERIFY(qAbs(view->columnWidth(0) - 2 * view->columnWidth(1)) <= 1);
+    QCOMPARE(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+void TestFeesCollectionHistory::oneDayIsHalfOpen()
+{
+    start();
+    pay(QStringLiteral("RCP001_CAT1"), QStringLiteral("2024-06-15T00:00:00.000"));
+    pay(QStringLiteral("RCP002_CAT1"), QStringLiteral("2024-06-15 08:00:00.000"));
+    pay(QStringLiteral("RCP003_CAT1"), QStringLiteral("2024-06-15T23:59:59.000"));
+    pay(QStringLiteral("RCP004_CAT1"), QStringLiteral("2024-06-15T23:59:59.500"));
+    pay(QStringLiteral("RCP005_CAT1"), QStringLiteral("2024-06-16T00:00:00.000"));
+    pay(QStringLiteral("RCP006_CAT1"), QStringLiteral("2024-06-16"));
+    pay(QStringLiteral("RCP007_CAT1"), QStringLiteral("2024-06-14T23:59:59.999"));
+    m_shell->clock.set(QDateTime(QDate(2024, 6, 20), QTime(9, 0)));
+    FeesCollectionHistoryScreen* page = openPage();
+    QVERIFY(page);
+    QCOMPARE(page->model()->rowCount(), 7);
+
+    pickDate(*m_shell->dialogs, page->startDateBox(), kDay);
+    QCOMPARE(page->startDateBox()->text(), QStringLiteral("From: 15/06/2024"));
+    pickDate(*m_shell->dialogs, page->endDateBox(), kDay);
+    QCOMPARE(page->endDateBox()->text(), QStringLiteral("To: 15/06/2024"));
+    QCOMPARE(page->query().range.from, std::optional<QString>(QStringLiteral("2024-06-15")));
+    QCOMPARE(page->query().range.until, std::optional<QString>(QStringLiteral("2024-06-16")));
+    QCOMPARE(sorted(receipts(page)), (QStringList{"RCP001_CAT1", "RCP002_CAT1", "RCP003_CAT1", "RCP004_CAT1"}));
+}
+
+void TestFeesCollectionHistory::startAfterEndChangesNothing()
+{
+    start();
+    pay(QStringLiteral("RCP001_CAT1"), QStringLiteral("2024-06-15T10:00:00.000"));
+    pay(QStringLiteral("RCP002_CAT1"), QStringLiteral("2024-06-17T10:00:00.000"));
+    m_shell->clock.set(QDateTime(QDate(2024, 6, 20), QTime(9, 0)));
+    FeesCollectionHistoryScreen* page = openPage();
+    QVERIFY(page);
+    pickDate(*m_shell->dialogs, page->endDateBox(), kDay);
+    QCOMPARE(receipts(page), QStringList{"RCP001_CAT1"});
+
+    // The start picker offers the days up to today, so a day after the end can be picked.
+    QTest::mouseClick(page->startDateBox()->lineEdit(), Qt::LeftButton);
+    auto* picker = openDialog<DatePickerDialog>(*m_shell->dialogs);
+    QVERIFY(picker);
+    QCOMPARE(picker->firstDate(), QDate(2020, 1, 1));
+    QCOMPARE(picker->lastDate(), QDate(2024, 6, 20));
+    QCOMPARE(picker->openingDate(), QDate(2024, 6, 20));
+    picker->calendar()->setSelectedDate(kDay.addDays(1));
+    press(picker->okButton());
+    expectMessage(*m_shell->messenger, QStringLiteral("Start date cannot be after end date"), MessageKind::Failure);
+    QVERIFY(!page->startDate());
+    QCOMPARE(page->startDateBox()->text(), QString());
+    QCOMPARE(receipts(page), QStringList{"RCP001_CAT1"});
+
+    // The end picker starts at the start day, or at the first day without one.
+    QTest::keyClick(page->endDateBox()->lineEdit(), Qt::Key_Return);
+    picker = openDialog<DatePickerDialog>(*m_shell->dialogs);
+    QVERIFY(picker);
+    QCOMPARE(picker->firstDate(), QDate(2020, 1, 1));
+    QCOMPARE(picker->openingDate(), kDay);
+}
+
+void TestFeesCollectionHistory::classFilterAndClear()
+{
+    start();
+    pay(QStringLiteral("RCP001_CAT1"), QStringLiteral("2024-06-10T09:00:00.000"), m_asha);
+    pay(QStringLiteral("RCP002_CAT1"), QStringLiteral("2024-06-15T09:00:00.000"), m_ravi);
+    pay(QStringLiteral("RCP003_CAT2"), QStringLiteral("2024-06-15T10:00:00.000"), m_asha);
+    FeesCollectionHistoryScreen* page = openPage();
+    QVERIFY(page);
+    chooseEntry(page->classFilter(), admission::entryIndex(page->classFilter(), QStringLiteral("Class 1")));
+    QCOMPARE(page->selectedClassId(), std::optional<qint64>(4));
+    QCOMPARE(receipts(page), (QStringList{"RCP003_CAT2", "RCP001_CAT1"}));
+    pickDate(*m_shell->dialogs, page->startDateBox(), kDay);
+    QCOMPARE(receipts(page), QStringList{"RCP003_CAT2"});
+
+    press(page->clearButton());
+    QVERIFY(!page->startDate() && !page->endDate() && !page->selectedClassId());
+    QCOMPARE(page->startDateBox()->text(), QString());
+    QCOMPARE(page->startDateBox()->hint(), QStringLiteral("Select Start Date"));
+    QCOMPARE(page->classFilter()->shownIndex(), 0);
+    QCOMPARE(receipts(page), (QStringList{"RCP003_CAT2", "RCP002_CAT1", "RCP001_CAT1"}));
+
+    // "Apply Filters" reads again: a payment made elsewhere shows then, not before.
+    pay(QStringLiteral("RCP004_CAT1"), QStringLiteral("2024-06-15T11:00:00.000"), m_ravi);
+    QCOMPARE(page->model()->rowCount(), 3);
+    press(page->applyButton());
+    QCOMPARE(receipts(page).first(), QStringLiteral("RCP004_CAT1"));
+}
+
+void TestFeesCollectionHistory::onlyThePaymentsOfTheActiveYear()
+{
+    qint64 other = 0;
+    qint64 otherMaster = 0;
+    start([&](DatabaseHelper& db) {
+        other = fees_seed::addYear(db, QStringLiteral("2023-24"));
+        otherMaster = fees_seed::addMaster(db, QStringLiteral("Old"), {{kJanuary, 100.0}}, other);
+    });
+    pay(QStringLiteral("RCP001_CAT1"), QStringLiteral("2024-06-10T09:00:00.000"));
+    // Paid in another year, even on a master of this one: left out.
+    pay(QStringLiteral("RCP002_CAT1"), QStringLiteral("2024-06-11T09:00:00.000"), m_asha, m_master, other);
+    pay(QStringLiteral("RCP003_CAT1"), QStringLiteral("2024-06-12T09:00:00.000"), m_asha, otherMaster, other);
+    FeesCollectionHistoryScreen* page = openPage();
+    QVERIFY(page);
+    QCOMPARE(receipts(page), QStringList{"RCP001_CAT1"});
+}
+
+void TestFeesCollectionHistory::emptyAndFailedLoadsDiffer()
+{
+    start();
+    FeesCollectionHistoryScreen* page = openPage();
+    QVERIFY(page);
+    QCOMPARE(page->shownArea(), QStringLiteral("empty"));
+    QCOMPARE(page->emptyLabel()->text(), QStringLiteral("No fees collection records found"));
+    expectMessage(*m_shell->messenger, QString(), MessageKind::Failure);
+
+    db().execute(QStringLiteral("ALTER TABLE fees_collections RENAME TO fees_collections_gone"));
+    press(page->applyButton());
+    QCOMPARE(page->shownArea(), QStringLiteral("failed"));
+    const QList<Message> shown = messagesOf(*m_shell->messenger);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().text.startsWith(QStringLiteral("Error loading fees history: no such table")),
+             qPrintable(shown.first().text));
+    QCOMPARE(shown.first().kind, MessageKind::Failure);
+    QCOMPARE(messageColor(shown.first().kind), QColor(0xFFB00020u));
+    QCOMPARE(page->failedLabel()->text(), shown.first().text);
+    QCOMPARE(page->model()->rowCount(), 0);
+}
+
+void TestFeesCollectionHistory::receiptNamesOnlyThePaidCategory_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the receipt icon") << "click";
+    QTest::newRow("Enter on the line") << "enter";
+}
+
+void TestFeesCollectionHistory::receiptNamesOnlyThePaidCategory()
+{
+    QFETCH(QString, how);
+    start();
+    pay(QStringLiteral("RCP001_CAT1"), QStringLiteral("2024-06-10T09:00:00.000"));
+    pay(QStringLiteral("RCP007_CAT2"), QStringLiteral("2024-06-05T10:15:00.000"));
+    FeesCollectionHistoryScreen* page = openPage();
+    QVERIFY(page);
+    QTableView* view = page->historyView();
+    const QModelIndex receipt = view->model()->index(1, CollectionHistoryModel::ReceiptColumn);
+    QCOMPARE(page->model()->lines().at(1).receiptNo, QStringLiteral("RCP007_CAT2"));
+    if (how == QStringLiteral("click")) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(receipt).center());
+    } else {
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(1, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+    }
+
+    QVERIFY(!m_shell->dialogs->currentDialog());
+    expectMessage(*m_shell->messenger, QStringLiteral("Receipt generated successfully!"), MessageKind::Success);
+    QCOMPARE(m_shell->documents.shares().size(), 1);
+    QCOMPARE(m_shell->documents.shares().first().fileName, QStringLiteral("receipt_RCP007_CAT2.pdf"));
+    const QString text = pdfText(m_shell->documents.lastFile());
+    QVERIFY2(text.contains(QStringLiteral("Receipt No: RCP007_CAT2")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Date: 05/06/2024")));
+    QVERIFY(text.contains(QStringLiteral("Categories: February")));
+    QVERIFY(!text.contains(QStringLiteral("January")));
+    QVERIFY(!text.contains(QStringLiteral("March")));
+    QVERIFY(text.contains(QStringLiteral("Roll No: N/A")));
+    QVERIFY(text.contains(QStringLiteral("Name: Asha Rao")));
+    QVERIFY(text.contains(QStringLiteral("Class: Class 1-A")));
+    QVERIFY(text.contains(QStringLiteral("Guardian: Guardian")));
+    QVERIFY(text.contains(QStringLiteral("Fees Type: Tuition Fees")));
+    QVERIFY(text.contains(QStringLiteral("500.00")));
+}
+
+void TestFeesCollectionHistory::receiptOfACategoryTheStoreLacks()
+{
+    start();
+    FeesCollectionHistoryScreen* page = openPage();
+    QVERIFY(page);
+    // Stored after the store read its categories; the page does not read them again.
+    QVERIFY(!m_shell->context.fees.feesCategories().isEmpty());
+    const qint64 late = seed::named(db(), QStringLiteral("fees_categories"), QStringLiteral("Bus Term"));
+    const qint64 master = fees_seed::addMaster(db(), QStringLiteral("Bus"), {{late, 800.0}});
+    pay(QStringLiteral("RCP009_CAT%1").arg(late), QStringLiteral("2024-06-10T09:00:00.000"), m_asha, master);
+    press(page->applyButton());
+    QCOMPARE(page->model()->rowCount(), 1);
+    page->generateReceipt(0);
+    expectMessage(*m_shell->messenger, QStringLiteral("Receipt generated successfully!"), MessageKind::Success);
+    const QString text = pdfText(m_shell->documents.lastFile());
+    QVERIFY2(text.contains(QStringLiteral("Categories: Category %1").arg(late)), qPrintable(text));
+}
+
+void TestFeesCollectionHistory::failedReceipt()
+{
+    start();
+    pay(QStringLiteral("RCP001_CAT1"), QStringLiteral("2024-06-10T09:00:00.000"));
+    FeesCollectionHistoryScreen* page = openPage();
+    QVERIFY(page);
+    m_shell->documents.failShares(QStringLiteral("no share service"));
+    m_shell->documents.failPrints(QStringLiteral("no printer"));
+    page->generateReceipt(0);
+    QVERIFY(!m_shell->dialogs->currentDialog());
+    expectMessage(*m_shell->messenger, QStringLiteral("Error generating receipt: no printer"), MessageKind::Failure);
+}
+
+QTEST_MAIN(TestFeesCollectionHistory)
+#include "tst_fees_collection_history.moc"
