@@ -2,6 +2,7 @@
 // each beside the plain SQL that reads the same data (the lower bound), median of five runs.
 
 #include "admission_screens.h"
+#include "expense_screens.h"
 #include "large_school.h"
 #include "sql_scan.h"
 
@@ -281,6 +282,10 @@ int main(int argc, char** argv)
         report(qPrintable(QStringLiteral("loadDashboardData (pending %1)").arg(dashboard.pendingFees(), 0, 'f', 2)),
                storeMs, sqlMs, 300);
     }
+
+    std::printf("\n");
+    for (const bench::ScreenTiming& timing : bench::timeExpenseScreens(db, clock, school, medianMs))
+        report(qPrintable(timing.operation), timing.screenMs, timing.sqlMs, timing.targetMs);
 
     // The admission screens, last: they give every student a photo.
     std::printf("\n");
