@@ -2,10 +2,12 @@
 // each beside the plain SQL that reads the same data (the lower bound), median of five runs.
 
 #include "admission_screens.h"
+#include "bench_shell.h"
 #include "expense_screens.h"
 #include "large_school.h"
 #include "sql_scan.h"
 
+#include "app/app_services.h"
 #include "core/database/database_helper.h"
 #include "core/platform/clock.h"
 #include "core/utils/date_range.h"
@@ -245,18 +247,57 @@ int main(int argc, char** argv)
         report("monthly summary", storeMs, sqlMs, 50);
     }
 
-    // Everything the store loads.
+    // The store's reload, which the payment dialog and every fee master save wait for; the
+    // payment list is left to be read when a caller first uses it.
     {
         const double storeMs = medianMs([&] { store.refreshFeesData(); });
         const double sqlMs = medianMs([&] {
+            bench::scan(handle, sql("SELECT id FROM academic_years WHERE is_active = 1"));
             bench::scan(handle, sql("SELECT * FROM fees_master WHERE academic_year_id = ? ORDER BY created_at DESC"),
                         {year});
             bench::scan(handle, sql("SELECT * FROM fees_types ORDER BY name ASC"));
             bench::scan(handle, sql("SELECT * FROM fees_categories ORDER BY name ASC"));
-            bench::scan(handle, sql("SELECT * FROM fees_collections ORDER BY created_at DESC"));
         });
-        report(qPrintable(QStringLiteral("refreshFeesData (%1 payments)").arg(store.feesCollections().size())), storeMs,
-               sqlMs, 300);
+        report("refreshFeesData", storeMs, sqlMs, 50);
+    }
+
+    // Making another year active, with the whole change hook that reloads the stores.
+    {
+        QTemporaryDir seamsDir;
+        bench::BenchPaths paths(seamsDir.path());
+        bench::NoFileDialogs fileDialogs;
+        bench::NoDocumentOutput documents;
+        AppServices services(db, clock, paths, fileDialogs, documents);
+        services.academic.loadAcademicYears();
+        QList<qint64> years;
+        for (const AcademicYear& each : services.academic.academicYears())
+            years.append(*each.id);
+        qsizetype turn = 0;
+        const double storeMs = medianMs([&] {
+            services.academic.setActiveAcademicYear(years.at(++turn % years.size()));
+            // The hook is queued behind the set-active answer; run it now, to its end.
+            QCoreApplication::sendPostedEvents(&services.academic, QEvent::MetaCall);
+        });
+        const double sqlMs = medianMs([&] {
+            bench::exec(handle, sql("BEGIN IMMEDIATE"));
+            bench::exec(handle, sql("UPDATE academic_years SET is_active = 0, updated_at = ?"),
+                        {QStringLiteral("2025-01-20T09:00:00.000")});
+            bench::exec(handle, sql("UPDATE academic_years SET is_active = 1, updated_at = ? WHERE id = ?"),
+                        {QStringLiteral("2025-01-20T09:00:00.000"), year});
+            bench::exec(handle, sql("COMMIT"));
+            bench::scan(handle, sql("SELECT * FROM students ORDER BY created_at DESC, id DESC"));
+            bench::scan(handle, sql("SELECT * FROM fees_master WHERE academic_year_id = ? ORDER BY created_at DESC"),
+                        {year});
+            bench::scan(handle, sql("SELECT * FROM fees_types ORDER BY name ASC"));
+            bench::scan(handle, sql("SELECT * FROM fees_categories ORDER BY name ASC"));
+            bench::scan(handle, sql("SELECT * FROM staff ORDER BY name ASC"));
+            bench::scan(handle, sql("SELECT * FROM expense_categories ORDER BY name ASC"));
+            bench::scan(handle, sql("SELECT * FROM expenses ORDER BY expense_date DESC"));
+        });
+        report("set another year active, whole hook", storeMs, sqlMs, 300);
+        // The school goes on in its current year.
+        services.academic.setActiveAcademicYear(year);
+        QCoreApplication::sendPostedEvents(&services.academic, QEvent::MetaCall);
     }
 
     // The dashboard's figures for the current year, pending fees from the due-fees total.

@@ -9,8 +9,17 @@
 #include "modules/admission/screens/student_promotion_screen.h"
 #include "modules/expense/screens/expense_category_screen.h"
 #include "modules/expense/screens/expense_screen.h"
+#include "modules/fees/screens/fees_collection_screen.h"
+#include "modules/fees/screens/fees_master_screen.h"
 #include "modules/home/screens/dashboard_screen.h"
 #include "modules/home/screens/settings_screen.h"
+#include "modules/payroll/screens/payroll_generation_screen.h"
+#include "modules/payroll/screens/payslip_screen.h"
+#include "modules/payroll/screens/staff_screen.h"
+#include "modules/reports/screens/daily_fee_report_screen_standalone.h"
+#include "modules/reports/screens/due_fees_report_screen_standalone.h"
+#include "modules/reports/screens/monthly_fees_collection_report_screen_standalone.h"
+#include "modules/reports/screens/reports_main_screen.h"
 
 #include <QWidget>
 
@@ -81,30 +90,38 @@ void registerPages(PageRegistry& registry)
     });
     registry.setHomePage(1, [](AppContext& context, const SelectPage&) { return new AdmissionListScreen(context); });
     registry.setHomePage(2, [](AppContext& context, const SelectPage&) { return new AcademicYearScreen(context); });
-    registry.setHomePage(3, homeStandIn("FeesCollectionScreen", "Fees Collection"));
-    registry.setHomePage(4, homeStandIn("StaffScreen", "Staff"));
+    registry.setHomePage(3, [](AppContext& context, const SelectPage&) { return new FeesCollectionScreen(context); });
+    registry.setHomePage(4, [](AppContext& context, const SelectPage&) { return new StaffScreen(context); });
     registry.setHomePage(5, [](AppContext& context, const SelectPage&) { return new ExpenseScreen(context); });
-    registry.setHomePage(6, homeStandIn("ReportsMainScreen", "Reports"));
+    registry.setHomePage(6, [](AppContext& context, const SelectPage&) { return new ReportsMainScreen(context); });
     registry.setHomePage(7, [](AppContext& context, const SelectPage&) { return new SettingsScreen(context); });
-    registry.setHomePage(60, homeStandIn("DueFeesReportScreenStandalone", "Due Fees Report"));
-    registry.setHomePage(61, homeStandIn("DailyFeeReportScreenStandalone", "Daily Fee Report"));
-    registry.setHomePage(62, homeStandIn("MonthlyFeesCollectionReportScreenStandalone", "Monthly Collection"));
+    registry.setHomePage(60, [](AppContext& context, const SelectPage&) {
+        return new DueFeesReportScreenStandalone(context);
+    });
+    registry.setHomePage(61, [](AppContext& context, const SelectPage&) {
+        return new DailyFeeReportScreenStandalone(context);
+    });
+    registry.setHomePage(62, [](AppContext& context, const SelectPage&) {
+        return new MonthlyFeesCollectionReportScreenStandalone(context);
+    });
 
     registry.setRoutePage(QStringLiteral("/classes"), [](AppContext& context) { return new ClassesScreen(context); });
     registry.setRoutePage(QStringLiteral("/sections"), [](AppContext& context) { return new SectionsScreen(context); });
-    registry.setRoutePage(QStringLiteral("/fees-master"), routeStandIn("FeesMasterScreen", "Fees Master"));
+    registry.setRoutePage(QStringLiteral("/fees-master"),
+                          [](AppContext& context) { return new FeesMasterScreen(context); });
     // Two names, one page.
     const RoutePageFactory collectionHistory = routeStandIn("FeesCollectionHistoryScreen", "Fees Collection History");
     registry.setRoutePage(QStringLiteral("/fees-collection-history"), collectionHistory);
     registry.setRoutePage(QStringLiteral("/fees-collection"), collectionHistory);
-    registry.setRoutePage(QStringLiteral("/payroll-generation"), routeStandIn("PayrollGenerationScreen", "Payroll"));
+    registry.setRoutePage(QStringLiteral("/payroll-generation"),
+                          [](AppContext& context) { return new PayrollGenerationScreen(context); });
     registry.setRoutePage(QStringLiteral("/expense-categories"),
                           [](AppContext& context) { return new ExpenseCategoryScreen(context); });
     registry.setRoutePage(QStringLiteral("/student-promotion"),
                           [](AppContext& context) { return new StudentPromotionScreen(context); });
 
-    registry.setPayslipPage([](AppContext& context, const PayslipArguments&) {
-        return routeStandIn("PayslipScreen", "Salary Slip")(context);
+    registry.setPayslipPage([](AppContext& context, const PayslipArguments& arguments) {
+        return new PayslipScreen(context, arguments);
     });
 }
 

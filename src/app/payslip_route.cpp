@@ -1,5 +1,7 @@
 #include "app/payslip_route.h"
 
+#include "core/utils/payslip_values.h"
+
 #include <cmath>
 
 namespace tessivo {
@@ -9,26 +11,10 @@ namespace {
 // A number with no fractional part; text, even of digits, is not one.
 std::optional<qint64> wholeNumber(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return value.toLongLong();
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double number = value.toDouble();
-        if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 1e15)
-            return qint64(number);
-        return std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
+    const std::optional<double> number = payslip_values::numberValue(value);
+    if (number && std::trunc(*number) == *number && std::fabs(*number) < 1e15)
+        return qint64(*number);
+    return std::nullopt;
 }
 
 int wholeNumberIn(const QVariant& value, qint64 lowest, qint64 highest, int fallback)

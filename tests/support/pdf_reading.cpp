@@ -46,6 +46,16 @@ QList<PdfWord> pdfWords(const QString& path)
     return words;
 }
 
+bool hasTextLine(const QString& text, const QString& words)
+{
+    QString pattern = QRegularExpression::escape(words);
+    pattern.replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
+    return QRegularExpression(QStringLiteral("^\\s*") + pattern + QStringLiteral("\\s*$"),
+                              QRegularExpression::MultilineOption)
+        .match(text)
+        .hasMatch();
+}
+
 int pdfPageCount(const QString& path)
 {
     const QRegularExpressionMatch match =

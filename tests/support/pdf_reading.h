@@ -18,6 +18,10 @@ struct PdfWord {
 // Every word with its box, as `pdftotext -bbox` gives them, in reading order.
 QList<PdfWord> pdfWords(const QString& path);
 
+// Whether `text` (as pdfText gives it) has a line made of `words`, however many blanks
+// stand between them and around the line.
+bool hasTextLine(const QString& text, const QString& words);
+
 // The page count `pdfinfo` reports, or -1.
 int pdfPageCount(const QString& path);
 // One line per font `pdffonts` lists: the font's name without its subset tag, then

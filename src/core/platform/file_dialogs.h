@@ -16,7 +16,9 @@ public:
     virtual std::optional<QString> openImageFile(const QStringList& extensions) = 0;
     // A folder of the file system.
     virtual std::optional<QString> pickFolder(const QString& title) = 0;
-    // A path to write to, with one of `extensions`; the user has confirmed replacing an existing file.
+    // A path to write to, offered with a filter of `extensions`; the path is exactly what the
+    // user chose (no extension is added to a typed name). The user has confirmed replacing an
+    // existing file.
     virtual std::optional<QString> saveFile(const QString& title, const QString& suggestedName,
                                             const QStringList& extensions) = 0;
 };

@@ -42,9 +42,7 @@ std::optional<QString> QtFileDialogs::saveFile(const QString& title, const QStri
                        filterFor(extensions.join(QLatin1Char(' ')).toUpper(), extensions));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // A typed name without extension still gets the allowed one.
-    if (!extensions.isEmpty())
-        dialog.setDefaultSuffix(extensions.first());
+    // No default suffix: the file is written under exactly the name the user typed.
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return chosen(dialog.selectedFiles().first());

@@ -281,19 +281,35 @@ void FeesProvider::loadFeesMasters(std::optional<qint64> academicYearId)
     });
 }
 
+QList<FeesCollectionEntry> FeesProvider::readFeesCollections() const
+{
+    // Read in table order, which is creation order but for edited data, and sorted here only
+    // when it is not: SQLite's walk of a created_at index costs more than the whole load.
+    QList<FeesCollectionEntry> payments;
+    m_db.forEachRow(sql("SELECT ") + sql(FeesCollectionEntry::kSelectColumns) +
+                        sql(" FROM fees_collections ORDER BY id DESC"),
+                    {}, [&](const RowCursor& row) { payments.append(FeesCollectionEntry::read(row)); });
+    sortNewestCreatedFirst(payments);
+    return payments;
+}
+
 void FeesProvider::loadFeesCollections()
 {
     notifyingAfter(*this, "Error loading fees collections: ", [&] {
-        // Read in table order, which is creation order but for edited data, and sorted here only
-        // when it is not: SQLite's walk of a created_at index costs more than the whole load.
-        QList<FeesCollectionEntry> payments;
-        m_db.forEachRow(sql("SELECT ") + sql(FeesCollectionEntry::kSelectColumns) +
-                            sql(" FROM fees_collections ORDER BY id DESC"),
-                        {}, [&](const RowCursor& row) { payments.append(FeesCollectionEntry::read(row)); });
-        sortNewestCreatedFirst(payments);
-        m_feesCollections = std::move(payments);
+        m_feesCollections = readFeesCollections();
+        m_collectionsUnread = false;
         return true;
     });
+}
+
+const QList<FeesCollectionEntry>& FeesProvider::feesCollections() const
+{
+    if (m_collectionsUnread) {
+        m_collectionsUnread = false;
+        m_feesCollections = attempt("Error loading fees collections: ", QList<FeesCollectionEntry>(),
+                                    [&] { return readFeesCollections(); });
+    }
+    return m_feesCollections;
 }
 
 void FeesProvider::refreshFeesData()
@@ -301,7 +317,10 @@ void FeesProvider::refreshFeesData()
     loadFeesMasters();
     loadFeesTypes();
     loadFeesCategories();
-    loadFeesCollections();
+    // The payments are read when the list is first used; listeners hear of the reload as before.
+    m_collectionsUnread = true;
+    m_feesCollections.clear();
+    emit changed();
 }
 
 void FeesProvider::refreshDataForAcademicYear()
@@ -714,7 +733,8 @@ bool FeesProvider::collectCategoryFees(qint64 academicYearId, qint64 categoryId,
     });
     if (!entry)
         return false;
-    m_feesCollections.prepend(*entry);
+    if (!m_collectionsUnread)
+        m_feesCollections.prepend(*entry);
     logCollected(payment, entry->receiptNo);
     emit changed();
     return true;
@@ -754,7 +774,8 @@ bool FeesProvider::collectReceiptFees(const QString& receiptNo, qint64 studentId
     if (stored.isEmpty())
         return false;
     for (qsizetype i = 0; i < stored.size(); ++i) {
-        m_feesCollections.prepend(stored.at(i));
+        if (!m_collectionsUnread)
+            m_feesCollections.prepend(stored.at(i));
         logCollected(payments.at(i), stored.at(i).receiptNo);
     }
     emit changed();
@@ -793,7 +814,8 @@ bool FeesProvider::deletePaymentRecord(qint64 paymentId)
         [&] { m_lastError = QStringLiteral("Failed to delete payment record"); });
     if (!deleted)
         return false;
-    removeById(m_feesCollections, paymentId);
+    if (!m_collectionsUnread)
+        removeById(m_feesCollections, paymentId);
     qInfo().noquote() << QStringLiteral("Payment record deleted successfully: ID %1").arg(paymentId);
     emit changed();
     return true;

@@ -57,8 +57,11 @@ public:
     // The masters of the year last loaded, newest created first.
     const QList<FeesMaster>& feesMasters() const { return m_feesMasters; }
     // All payments, newest created first, kept compact (FeesCollectionEntry::toRecord gives
-    // the record).
-    const QList<FeesCollectionEntry>& feesCollections() const { return m_feesCollections; }
+    // the record). Read on the first call after the store was made or a reload was asked
+    // (refreshFeesData), since no page reads it and it is most of what the reload would cost;
+    // until then the store's own writes leave it to that read. A failed read leaves it empty
+    // with its console line.
+    const QList<FeesCollectionEntry>& feesCollections() const;
     // The text of the last failed master, assignment or payment-deletion operation, or the
     // summary of the last class assignment; cleared only by clearLastError().
     const std::optional<QString>& lastError() const { return m_lastError; }
@@ -183,6 +186,7 @@ private:
     Rows assignedClasses(qint64 masterId);
     FeesCollection newPayment(qint64 academicYearId, qint64 studentId, const QString& receiptNo,
                               const CategoryPayment& payment) const;
+    QList<FeesCollectionEntry> readFeesCollections() const;
     void ensureCategoriesLoaded();
     QString categoryNameOf(qint64 categoryId) const;
     QString categoryNameOfReceipt(const QString& storedNo) const;
@@ -193,7 +197,10 @@ private:
     QList<FeesCategory> m_feesCategories;
     QList<FeesType> m_feesTypes;
     QList<FeesMaster> m_feesMasters;
-    QList<FeesCollectionEntry> m_feesCollections;
+    mutable QList<FeesCollectionEntry> m_feesCollections;
+    // A load was asked and the list not read since: the file holds what it will read, so
+    // the store's own writes do not patch it.
+    mutable bool m_collectionsUnread = true;
     std::optional<QString> m_lastError;
 };
 

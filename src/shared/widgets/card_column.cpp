@@ -9,6 +9,8 @@ CardColumn::CardColumn(int spacing, QWidget* parent) : QScrollArea(parent)
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cards take the keyboard; an invisible frame in the Tab chain shows no focus.
+    setFocusPolicy(Qt::NoFocus);
     setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_canvas = new QWidget;
     m_layout = new QVBoxLayout(m_canvas);

@@ -4,6 +4,7 @@
 #include "shared/widgets/icons.h"
 #include "shared/widgets/key_activation.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -135,7 +136,22 @@ QSize CustomButton::minimumSizeHint() const
 void CustomButton::updateActive()
 {
     // Disabling covers the mouse and the keyboard at once (Space, Enter, focus).
-    setEnabled(m_onPressed && !m_loading);
+    const bool active = m_onPressed && !m_loading;
+    if (!active && hasFocus()) {
+        setEnabled(false);
+        // Qt hands the keyboard on to the next control; it comes back here when the button is
+        // active again (Enter on "Load Students", then Tab goes on from it), unless it has
+        // gone on elsewhere since, to a dialog or by a click.
+        m_keyboardLeftTo = QApplication::focusWidget();
+        m_keyboardLeft = true;
+    } else {
+        setEnabled(active);
+        if (active && m_keyboardLeft) {
+            m_keyboardLeft = false;
+            if (QApplication::focusWidget() == m_keyboardLeftTo.data())
+                setFocus(Qt::OtherFocusReason);
+        }
+    }
     update();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -66,6 +67,9 @@ private:
     bool m_outlined = false;
     bool m_hovered = false;
     QVariantAnimation* m_spin = nullptr;
+    // Where the keyboard went when the button went busy or inactive while it had it.
+    QPointer<QWidget> m_keyboardLeftTo;
+    bool m_keyboardLeft = false;
 };
 
 }  // namespace tessivo

@@ -5,16 +5,52 @@
 #include "shared/widgets/wheel_guard.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QPainter>
+#include <QScreen>
+#include <QStyledItemDelegate>
+
+#include <climits>
 
 namespace tessivo {
 
 namespace {
 constexpr int kArrowSize = 24;
 constexpr int kEntryPadding = 12;  // left and right of an entry's text in the open list
+constexpr int kEntryHeight = 40;
 const QColor kArrowColor{0xFF616161u};
 const QColor kArrowDisabled{0xFFBDBDBDu};
+
+// A row of the open list: 40 high, its text 12 pixels in from both sides and cut with an
+// ellipsis; the style sheet paints the ground and the highlight.
+class EntryDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QSize natural = QStyledItemDelegate::sizeHint(option, index);
+        return {natural.width() + 2 * kEntryPadding, qMax(natural.height(), kEntryHeight)};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem face(option);
+        initStyleOption(&face, index);
+        const QString text = face.text;
+        face.text.clear();
+        const QStyle* style = face.widget ? face.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &face, painter, face.widget);
+        const QRect room = option.rect.adjusted(kEntryPadding, 0, -kEntryPadding, 0);
+        painter->save();
+        painter->setFont(face.font);
+        painter->setPen(colors::kTextDark);
+        painter->drawText(room, Qt::AlignVCenter | Qt::AlignLeft,
+                          QFontMetrics(face.font).elidedText(text, Qt::ElideRight, room.width()));
+        painter->restore();
+    }
+};
 
 // The style sheet that draws the outline leaves no arrow of its own; this one draws the
 // icon font's drop-down arrow instead. Its list opens below the field (or above it when the
@@ -26,6 +62,8 @@ public:
 
     void showPopup() override
     {
+        // A long list scrolls with a bar, not with arrows over its first and last entries.
+        view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         QComboBox::showPopup();
         fitPopup();
     }
@@ -49,19 +87,31 @@ private:
             return;
         const QRect placed = popup->geometry();
         const QSize chrome = placed.size() - list->viewport()->size();
+        const QRect field(mapToGlobal(QPoint(0, 0)), size());
+        const QRect screenArea = screen()->availableGeometry();
+        const int roomBelow = screenArea.bottom() - field.bottom();
+        const int roomAbove = field.top() - screenArea.top();
 
-        int rowsHeight = 0;
-        const int rows = qMin(count(), maxVisibleItems());
-        for (int row = 0; row < rows; ++row)
-            rowsHeight += list->sizeHintForRow(row);
-        const int height = chrome.height() + rowsHeight;
+        // Whole rows only, as many as the entries up to the maximum, below the field when
+        // they fit there, else above it, else on the roomier side as many as fit.
+        const auto heightFor = [&](int room) {
+            int height = chrome.height();
+            for (int row = 0; row < qMin(count(), maxVisibleItems()); ++row) {
+                const int next = height + list->sizeHintForRow(row);
+                if (next > room && row > 0)
+                    break;
+                height = next;
+            }
+            return height;
+        };
+        const int wanted = heightFor(INT_MAX);
+        const bool below = wanted <= roomBelow || roomBelow >= roomAbove;
+        const int height = heightFor(below ? roomBelow : roomAbove);
+        const int top = below ? field.bottom() + 1 : field.top() - height;
 
         const QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
         const int width = qMin(placed.width(), area.width());
         const int left = qBound(area.left(), placed.left(), area.right() + 1 - width);
-        // A list that opened above the field keeps its foot against it.
-        const bool above = placed.top() < mapToGlobal(QPoint(0, 0)).y();
-        const int top = above ? placed.bottom() + 1 - height : placed.top();
         popup->setGeometry(left, top, width, height);
 
         const int room = width - chrome.width() - 2 * kEntryPadding;
@@ -113,14 +163,14 @@ CustomDropdown::CustomDropdown(QWidget* parent)
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_combo->setMinimumContentsLength(6);
     m_combo->setMaxVisibleItems(kMaxVisibleEntries);
+    m_combo->setItemDelegate(new EntryDelegate(m_combo));
     m_combo->view()->setTextElideMode(Qt::ElideRight);
     m_combo->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_combo->view()->setStyleSheet(
         QStringLiteral("QAbstractItemView { background: white; border: 1px solid %1; outline: 0; padding: 0; }"
-                       "QAbstractItemView::item { min-height: 40px; padding: 0 %3px; color: %2; }"
+                       "QAbstractItemView::item { color: %2; }"
                        "QAbstractItemView::item:selected { background: #E3F2FD; color: %2; }")
-            .arg(colors::kFieldBorder.name(), colors::kTextDark.name())
-            .arg(kEntryPadding));
+            .arg(colors::kFieldBorder.name(), colors::kTextDark.name()));
     // The wheel scrolls the page the field is on; only an open list takes it.
     WheelGuard::guard(m_combo);
     connect(m_combo, &QComboBox::activated, this, &CustomDropdown::userChose);

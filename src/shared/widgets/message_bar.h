@@ -55,6 +55,8 @@ public:
     MessageKind currentKind() const { return m_current.kind; }
     // The caption of the current message's action, empty when it has none.
     QString currentActionText() const { return m_current.actionText; }
+    // How long the current message was asked to stay.
+    int currentDurationMs() const { return m_current.durationMs; }
     QList<Message> queued() const { return m_queue; }
     // How long the current message stays yet, or -1 while none shows.
     int remainingMs() const;

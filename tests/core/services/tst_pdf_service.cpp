@@ -40,16 +40,6 @@ Row fee(const QString& type, const QStringList& categories, double paid, double 
             {QStringLiteral("fine_amount"), fine}};
 }
 
-// A line of the page's text whose blanks between words may be any run of blanks.
-bool hasLine(const QString& text, const QString& words)
-{
-    QString pattern = QRegularExpression::escape(words);
-    pattern.replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
-    return QRegularExpression(QStringLiteral("^\\s*") + pattern + QStringLiteral("\\s*$"),
-                              QRegularExpression::MultilineOption)
-        .match(text)
-        .hasMatch();
-}
 
 }  // namespace
 
@@ -130,18 +120,18 @@ void TestPdfService::singlePaymentOfFifteenHundred()
     QCOMPARE(m_output->shares().first().fileName, QStringLiteral("receipt_RCP012_CAT4.pdf"));
     QVERIFY(m_output->prints().isEmpty());
 
-    QVERIFY2(hasLine(text, QStringLiteral("My School")), qPrintable(text));
-    QVERIFY(hasLine(text, QStringLiteral("FEES PAYMENT RECEIPT")));
-    QVERIFY(hasLine(text, QStringLiteral("Receipt No: RCP012_CAT4 Date: 05/06/2024")));
-    QVERIFY(hasLine(text, QStringLiteral("Name: Asha Rao Roll No: 007")));
-    QVERIFY(hasLine(text, QStringLiteral("Class: LKG-A Guardian: Ravi Rao")));
-    QVERIFY(hasLine(text, QStringLiteral("Fees Type: N/A")));
-    QVERIFY(hasLine(text, QStringLiteral("Paid Amount: 1500.00")));
-    QVERIFY(hasLine(text, QStringLiteral("Total Paid Amount: 1500.00")));
-    QVERIFY(hasLine(text, QStringLiteral("Authorized Signature: _________________")));
-    QVERIFY(hasLine(text, QStringLiteral("School Stamp")));
-    QVERIFY(hasLine(text, QStringLiteral("Thank you for your payment!")));
-    QVERIFY(hasLine(text, QStringLiteral("Please keep this receipt for your records")));
+    QVERIFY2(hasTextLine(text, QStringLiteral("My School")), qPrintable(text));
+    QVERIFY(hasTextLine(text, QStringLiteral("FEES PAYMENT RECEIPT")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Receipt No: RCP012_CAT4 Date: 05/06/2024")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Name: Asha Rao Roll No: 007")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Class: LKG-A Guardian: Ravi Rao")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Fees Type: N/A")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Paid Amount: 1500.00")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Total Paid Amount: 1500.00")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Authorized Signature: _________________")));
+    QVERIFY(hasTextLine(text, QStringLiteral("School Stamp")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Thank you for your payment!")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Please keep this receipt for your records")));
     QVERIFY(!text.contains(QStringLiteral("Discount")));
     QVERIFY(!text.contains(QStringLiteral("Fine")));
     QVERIFY(!text.contains(QStringLiteral("Categories:")));
@@ -152,13 +142,13 @@ void TestPdfService::singlePaymentWithDiscountAndFine()
 {
     const QString text = shareReceipt(QStringList{QStringLiteral("January")},
                                       payment(QStringLiteral("RCP003_CAT1"), 800, 100, 50), QStringLiteral("Tuition Fees"));
-    QVERIFY2(hasLine(text, QStringLiteral("Fees Type: Tuition Fees")), qPrintable(text));
-    QVERIFY(hasLine(text, QStringLiteral("Categories: January")));
-    QVERIFY(hasLine(text, QStringLiteral("Paid Amount: 800.00")));
-    QVERIFY(hasLine(text, QStringLiteral("Discount: 100.00")));
-    QVERIFY(hasLine(text, QStringLiteral("Fine: 50.00")));
+    QVERIFY2(hasTextLine(text, QStringLiteral("Fees Type: Tuition Fees")), qPrintable(text));
+    QVERIFY(hasTextLine(text, QStringLiteral("Categories: January")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Paid Amount: 800.00")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Discount: 100.00")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Fine: 50.00")));
     // The total is the money paid: discounts and fines are not counted in.
-    QVERIFY(hasLine(text, QStringLiteral("Total Paid Amount: 800.00")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Total Paid Amount: 800.00")));
 }
 
 void TestPdfService::severalPaymentsListEachFeeAndTheirTotal()
@@ -169,20 +159,20 @@ void TestPdfService::severalPaymentsListEachFeeAndTheirTotal()
     const QString text = shareReceipt(QStringList{QStringLiteral("Ignored")}, payment(QStringLiteral("RCP007"), 999),
                                       QStringLiteral("Ignored Type"), fees);
     QCOMPARE(m_output->shares().first().fileName, QStringLiteral("receipt_RCP007.pdf"));
-    QVERIFY2(hasLine(text, QStringLiteral("Receipt No: RCP007 Date: 05/06/2024")), qPrintable(text));
+    QVERIFY2(hasTextLine(text, QStringLiteral("Receipt No: RCP007 Date: 05/06/2024")), qPrintable(text));
     QCOMPARE(text.count(QStringLiteral("Fees Type: ")), 3);
     // In list order.
     const qsizetype march = text.indexOf(QStringLiteral("Categories: March"));
     const qsizetype february = text.indexOf(QStringLiteral("Categories: February"));
     const qsizetype transport = text.indexOf(QStringLiteral("Fees Type: Transport Fees"));
     QVERIFY(march >= 0 && march < february && february < transport);
-    QVERIFY(hasLine(text, QStringLiteral("Paid Amount: 200.10")));
-    QVERIFY(hasLine(text, QStringLiteral("Discount Given: 20.00")));
-    QVERIFY(hasLine(text, QStringLiteral("Fine Applied: 15.00")));
-    QVERIFY(hasLine(text, QStringLiteral("Total Paid Amount: 1000.10")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Paid Amount: 200.10")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Discount Given: 20.00")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Fine Applied: 15.00")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Total Paid Amount: 1000.10")));
     QVERIFY(!text.contains(QStringLiteral("Ignored")));
     QVERIFY(!text.contains(QStringLiteral("999")));
-    QVERIFY(!hasLine(text, QStringLiteral("Discount: 20.00")));
+    QVERIFY(!hasTextLine(text, QStringLiteral("Discount: 20.00")));
 }
 
 void TestPdfService::twelveFeesStayOnOnePage()
@@ -195,10 +185,10 @@ void TestPdfService::twelveFeesStayOnOnePage()
     const QString text = shareReceipt(std::nullopt, payment(QStringLiteral("RCP100"), 0), std::nullopt, fees);
     QCOMPARE(pdfPageCount(m_output->lastFile()), 1);
     for (const QString& month : months)
-        QVERIFY2(hasLine(text, QStringLiteral("Categories: ") + month), qPrintable(month));
+        QVERIFY2(hasTextLine(text, QStringLiteral("Categories: ") + month), qPrintable(month));
     QCOMPARE(text.count(QStringLiteral("Paid Amount: ")) - text.count(QStringLiteral("Total Paid Amount: ")), 12);
-    QVERIFY(hasLine(text, QStringLiteral("Total Paid Amount: 15006.00")));
-    QVERIFY(hasLine(text, QStringLiteral("Please keep this receipt for your records")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Total Paid Amount: 15006.00")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Please keep this receipt for your records")));
 }
 
 void TestPdfService::schoolHeader_data()
@@ -236,11 +226,11 @@ void TestPdfService::schoolHeader()
         setSchool(name, address, phone, email);
 
     const QString text = shareReceipt(std::nullopt, payment(QStringLiteral("RCP001_CAT1"), 100), std::nullopt);
-    QVERIFY2(hasLine(text, name), qPrintable(text));
+    QVERIFY2(hasTextLine(text, name), qPrintable(text));
     if (contact.isEmpty())
         QVERIFY(!text.contains(QStringLiteral("Tel:")) && !text.contains(QStringLiteral("Email:")));
     else
-        QVERIFY2(hasLine(text, contact), qPrintable(text));
+        QVERIFY2(hasTextLine(text, contact), qPrintable(text));
     if (!contact.contains(QLatin1Char('|')))
         QVERIFY(!text.contains(QLatin1Char('|')));
     if (address.toString().isEmpty()) {
@@ -251,7 +241,7 @@ void TestPdfService::schoolHeader()
         QVERIFY2(lines.at(at + 1).contains(contact.isEmpty() ? QStringLiteral("FEES PAYMENT RECEIPT") : contact),
                  qPrintable(lines.at(at + 1)));
     } else {
-        QVERIFY(hasLine(text, address.toString()));
+        QVERIFY(hasTextLine(text, address.toString()));
     }
 }
 
@@ -259,7 +249,7 @@ void TestPdfService::rupeeSignPrintsWithBothFontsEmbedded()
 {
     setSchool(QStringLiteral("Green Valley School"), QString::fromUtf8("Fees from ₹500, Shimla"), QVariant(), QVariant());
     const QString text = shareReceipt(std::nullopt, payment(QStringLiteral("RCP001_CAT1"), 100), std::nullopt);
-    QVERIFY2(hasLine(text, QString::fromUtf8("Fees from ₹500, Shimla")), qPrintable(text));
+    QVERIFY2(hasTextLine(text, QString::fromUtf8("Fees from ₹500, Shimla")), qPrintable(text));
     const QStringList fonts = pdfFonts(m_output->lastFile());
     QVERIFY2(fonts.contains(QStringLiteral("LiberationSans emb")), qPrintable(fonts.join(QLatin1Char('|'))));
     QVERIFY2(fonts.contains(QStringLiteral("DejaVuSans emb")), qPrintable(fonts.join(QLatin1Char('|'))));
@@ -274,8 +264,8 @@ void TestPdfService::missingRollNumberAndGuardianRead_NA()
     student.insert(QStringLiteral("guardian_name"), QVariant());
     const QString text = shareReceipt(std::nullopt, payment(QStringLiteral("RCP001_CAT1"), 100), std::nullopt,
                                       std::nullopt, student);
-    QVERIFY2(hasLine(text, QStringLiteral("Name: Asha Rao Roll No: N/A")), qPrintable(text));
-    QVERIFY(hasLine(text, QStringLiteral("Class: LKG-A Guardian: N/A")));
+    QVERIFY2(hasTextLine(text, QStringLiteral("Name: Asha Rao Roll No: N/A")), qPrintable(text));
+    QVERIFY(hasTextLine(text, QStringLiteral("Class: LKG-A Guardian: N/A")));
 }
 
 void TestPdfService::aFailedShareIsPrintedWithTheSameText()

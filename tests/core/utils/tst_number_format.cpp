@@ -56,6 +56,14 @@ void TestNumberFormat::formats_data()
     QTest::newRow("shortest of a large whole number has no exponent") << "shortest" << 1500000.0 << "1500000.0";
     QTest::newRow("shortest of a sum that is not exact") << "shortest" << (0.1 + 0.2) << "0.30000000000000004";
     QTest::newRow("shortest of zero") << "shortest" << 0.0 << "0.0";
+    // The reports' money text: whole rupees, halves away from zero, Indian groups.
+    QTest::newRow("money zero") << "money" << 0.0 << "\u20B9" "0";
+    QTest::newRow("money rounds down below a half") << "money" << 12.4 << "\u20B9" "12";
+    QTest::newRow("money half up into a new group") << "money" << 999.5 << "\u20B9" "1,000";
+    QTest::newRow("money half of an even number goes up") << "money" << 2.5 << "\u20B9" "3";
+    QTest::newRow("money of a lakh and more") << "money" << 126956.0 << "\u20B9" "1,26,956";
+    QTest::newRow("money ten lakh") << "money" << 1000000.0 << "\u20B9" "10,00,000";
+    QTest::newRow("money the largest amount a field takes") << "money" << 9999999999.99 << "\u20B9" "10,00,00,00,000";
 }
 
 void TestNumberFormat::formats()
@@ -70,6 +78,8 @@ void TestNumberFormat::formats()
         actual = number_format::indianGrouped(value);
     else if (format == QLatin1String("indian2"))
         actual = number_format::indianGrouped(value, 2);
+    else if (format == QLatin1String("money"))
+        actual = QStringLiteral("\u20B9") + number_format::indianGrouped(value);
     else if (format == QLatin1String("indianUpTo2"))
         actual = number_format::indianGroupedUpTo2(value);
     else if (format == QLatin1String("bare"))

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void paymentsOfReceipt();
     void deletePaymentRecord();
     void paymentListIsNewestCreatedFirst();
+    void paymentListIsReadWhenUsed();
+    void failedDeferredReadLeavesTheListEmpty();
     void studentPaidForCurrentClass();
     void collectionsWithDetails();
 };
@@ -933,6 +935,90 @@ void TestFeesProvider::paymentListIsNewestCreatedFirst()
     s.store.loadFeesCollections();
     QCOMPARE(s.store.feesCollections().size(), 4);
     QCOMPARE(s.changed.count(), 1);
+}
+
+namespace {
+
+// Every field of every entry, one line each, in list order.
+QStringList entryLines(const QList<FeesCollectionEntry>& entries)
+{
+    QStringList lines;
+    for (const FeesCollectionEntry& entry : entries) {
+        QStringList fields;
+        const Values values = entry.toRecord().toMap();
+        for (const auto& [column, value] : values.items())
+            fields << column + QLatin1Char('=') + value.toString();
+        lines << fields.join(QLatin1Char(' '));
+    }
+    return lines;
+}
+
+// The payments as a store of its own reads them from the file now.
+QStringList freshLoad(DbFixture& fixture)
+{
+    FeesProvider fresh(fixture.db(), fixture.clock());
+    fresh.loadFeesCollections();
+    return entryLines(fresh.feesCollections());
+}
+
+}  // namespace
+
+void TestFeesProvider::paymentListIsReadWhenUsed()
+{
+    Scene s;
+    const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}, {2, 500.0}, {3, 500.0}});
+    const qint64 first = addPayment(s.db, {student, id, QStringLiteral("RCP001_CAT1"), 100.0, 5.0, 2.5,
+                                           QStringLiteral("2024-06-01T10:00:00.000")});
+    addPayment(s.db, {student, id, QStringLiteral("RCP002_CAT2"), 200.0, 0, 0, QStringLiteral("2024-06-02 11:00:00")});
+    s.store.loadFeesCollections();
+    QCOMPARE(s.store.feesCollections().size(), 2);
+
+    // The reload keeps its order of loads and its notifications; the payments wait.
+    s.changed.clear();
+    s.store.refreshFeesData();
+    QCOMPARE(s.changed.count(), 4);
+    QCOMPARE(s.store.feesMasters().size(), 1);
+
+    // Written before the first read: the read finds them in the file.
+    s.fixture.clock().advanceMs(1000);
+    QTest::ignoreMessage(QtInfoMsg, "Category fee collected: Category 3, Amount ₹300.0, Receipt: RCP003_CAT3");
+    QVERIFY(s.store.collectReceiptFees(QStringLiteral("RCP003"), student, kDefaultYear, {{3, id, 500.0, 0, 0, 300.0}}));
+    QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("Payment record deleted successfully: ID %1").arg(first)));
+    QVERIFY(s.store.deletePaymentRecord(first));
+    QCOMPARE(entryLines(s.store.feesCollections()), freshLoad(s.fixture));
+    QCOMPARE(s.store.feesCollections().size(), 2);
+
+    // Written after it: the list is patched and still equals the file.
+    s.fixture.clock().advanceMs(1000);
+    QTest::ignoreMessage(QtInfoMsg, "Category fee collected: Category 1, Amount ₹50.5, Receipt: RCP004_CAT1");
+    QVERIFY(s.store.collectCategoryFees(kDefaultYear, 1, id, QStringLiteral("RCP004"), student, 500.0, 0, 0, 50.5));
+    const qint64 collected = s.store.feesCollections().first().id;
+    QTest::ignoreMessage(QtInfoMsg, "Category fee collected: Category 2, Amount ₹10.0, Receipt: RCP005_CAT2");
+    QVERIFY(s.store.collectReceiptFees(QStringLiteral("RCP005"), student, kDefaultYear, {{2, id, 300.0, 0, 0, 10.0}}));
+    QTest::ignoreMessage(QtInfoMsg,
+                         qPrintable(QStringLiteral("Payment record deleted successfully: ID %1").arg(collected)));
+    QVERIFY(s.store.deletePaymentRecord(collected));
+    QCOMPARE(entryLines(s.store.feesCollections()), freshLoad(s.fixture));
+    QCOMPARE(s.store.feesCollections().size(), 3);
+}
+
+void TestFeesProvider::failedDeferredReadLeavesTheListEmpty()
+{
+    Scene s;
+    const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}});
+    addPayment(s.db, {student, id, QStringLiteral("RCP001_CAT1"), 100.0});
+    s.store.loadFeesCollections();
+    QCOMPARE(s.store.feesCollections().size(), 1);
+
+    s.store.refreshFeesData();
+    s.db.execute(QStringLiteral("UPDATE fees_collections SET created_at = 'soon'"));
+    QTest::ignoreMessage(QtWarningMsg, "Error loading fees collections: Column created_at holds a text that is not a date");
+    QVERIFY(s.store.feesCollections().isEmpty());
+    // One line for the failed read, not one per use.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^Error loading fees collections")));
+    QVERIFY(s.store.feesCollections().isEmpty());
 }
 
 void TestFeesProvider::studentPaidForCurrentClass()

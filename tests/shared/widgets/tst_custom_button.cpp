@@ -1,6 +1,7 @@
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QTest>
 
@@ -13,6 +14,8 @@ private Q_SLOTS:
     void clicksAndKeys_data();
     void clicksAndKeys();
     void busyStateComesBack();
+    void keyboardComesBackAfterTheBusyState_data();
+    void keyboardComesBackAfterTheBusyState();
     void leadingSlot();
     void colours_data();
     void colours();
@@ -75,6 +78,44 @@ void TestCustomButton::busyStateComesBack()
     button.setLoading(false);
     QTest::mouseClick(&button, Qt::LeftButton);
     QCOMPARE(presses, 1);
+}
+
+void TestCustomButton::keyboardComesBackAfterTheBusyState_data()
+{
+    QTest::addColumn<bool>("movedOn");
+    QTest::newRow("the keyboard comes back") << false;
+    QTest::newRow("not when it went on elsewhere meanwhile") << true;
+}
+
+// Enter on a button whose work makes it busy for a moment: Tab then goes on from the button,
+// not from wherever Qt put the keyboard while the button could not hold it.
+void TestCustomButton::keyboardComesBackAfterTheBusyState()
+{
+    QFETCH(bool, movedOn);
+
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* before = new CustomButton(QStringLiteral("Before"), [] {}, &window);
+    CustomButton* load = nullptr;
+    load = new CustomButton(
+        QStringLiteral("Load Students"),
+        [&] {
+            load->setLoading(true);
+            if (movedOn)
+                before->setFocus(Qt::MouseFocusReason);
+            load->setLoading(false);
+        },
+        &window);
+    auto* after = new CustomButton(QStringLiteral("After"), [] {}, &window);
+    layout->addWidget(before);
+    layout->addWidget(load);
+    layout->addWidget(after);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    load->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(load, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), movedOn ? static_cast<QWidget*>(before) : load);
 }
 
 void TestCustomButton::leadingSlot()

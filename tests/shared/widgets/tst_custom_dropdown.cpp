@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -167,9 +168,11 @@ void TestCustomDropdown::openListShowsItsEntriesWhole_data()
 {
     QTest::addColumn<int>("entries");
     QTest::addColumn<int>("shown");
-    QTest::newRow("two years") << 2 << 2;
-    QTest::newRow("three genders") << 3 << 3;
-    QTest::newRow("twenty classes") << 20 << CustomDropdown::kMaxVisibleEntries;
+    QTest::addColumn<bool>("atScreenFoot");
+    QTest::newRow("two years") << 2 << 2 << false;
+    QTest::newRow("three genders") << 3 << 3 << false;
+    QTest::newRow("twenty classes") << 20 << CustomDropdown::kMaxVisibleEntries << false;
+    QTest::newRow("twenty classes at the foot of the screen") << 20 << CustomDropdown::kMaxVisibleEntries << true;
 }
 
 // The open list is as tall as its entries (up to the maximum), each whole, with no blank strip
@@ -178,9 +181,13 @@ void TestCustomDropdown::openListShowsItsEntriesWhole()
 {
     QFETCH(int, entries);
     QFETCH(int, shown);
+    QFETCH(bool, atScreenFoot);
 
     QWidget window;
-    window.resize(800, 600);
+    window.resize(800, atScreenFoot ? 160 : 600);
+    const QRect screen = window.screen()->availableGeometry();
+    if (atScreenFoot)
+        window.move(100, screen.bottom() - 200);
     auto* layout = new QVBoxLayout(&window);
     auto* dropdown = new CustomDropdown(QStringLiteral("Class"));
     QList<DropdownEntry> items;
@@ -208,12 +215,19 @@ void TestCustomDropdown::openListShowsItsEntriesWhole()
     if (shown < entries) {
         QVERIFY(!viewport.intersects(list->visualRect(combo->model()->index(shown, 0))));
         QVERIFY(list->verticalScrollBar()->maximum() > 0);
+        QVERIFY(list->verticalScrollBar()->isVisible());
     } else {
         QCOMPARE(viewport.bottom(), list->visualRect(combo->model()->index(shown - 1, 0)).bottom());
         QCOMPARE(list->verticalScrollBar()->maximum(), 0);
+        QVERIFY(!list->verticalScrollBar()->isVisible());
     }
-    // It opens under the field, not over it.
-    QVERIFY(list->window()->geometry().top() >= combo->mapToGlobal(QPoint(0, combo->height())).y() - 1);
+    // It opens under the field, or above it where the screen leaves no room below; never over it.
+    const QRect popup = list->window()->geometry();
+    if (atScreenFoot)
+        QVERIFY(popup.bottom() < combo->mapToGlobal(QPoint(0, 0)).y());
+    else
+        QVERIFY(popup.top() >= combo->mapToGlobal(QPoint(0, combo->height())).y() - 1);
+    QVERIFY(screen.contains(popup));
     combo->hidePopup();
 }
 

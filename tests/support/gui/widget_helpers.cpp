@@ -2,6 +2,7 @@
 
 #include "shared/widgets/custom_dropdown.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QTest>
@@ -19,6 +20,14 @@ void chooseEntry(CustomDropdown* dropdown, int index)
     QTest::keyClick(view, Qt::Key_Return);
 }
 
+QStringList entryTexts(const CustomDropdown* dropdown)
+{
+    QStringList texts;
+    for (const DropdownEntry& entry : dropdown->items())
+        texts << entry.text;
+    return texts;
+}
+
 void clickOutsideDialog(DialogHost& host)
 {
     QWidget* dialog = host.currentDialog();
@@ -26,6 +35,19 @@ void clickOutsideDialog(DialogHost& host)
         return;
     QWidget* scrim = dialog->parentWidget();
     QTest::mouseClick(scrim, Qt::LeftButton, {}, QPoint(3, 3));
+}
+
+void dismissDialog(DialogHost& host, const QString& how, QAbstractButton* cancel, QAbstractButton* cross,
+                   QWidget* focused)
+{
+    if (how == QLatin1String("cancel"))
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    else if (how == QLatin1String("cross"))
+        QTest::mouseClick(cross, Qt::LeftButton);
+    else if (how == QLatin1String("scrim"))
+        clickOutsideDialog(host);
+    else
+        QTest::keyClick(focused, Qt::Key_Escape);
 }
 
 }  // namespace tessivo::test

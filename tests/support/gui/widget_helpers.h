@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
+
+class QAbstractButton;
 
 namespace tessivo {
 class CustomDropdown;
@@ -13,8 +16,16 @@ namespace tessivo::test {
 // keyboard in the open menu), so the field's user-choice path runs.
 void chooseEntry(CustomDropdown* dropdown, int index);
 
+// The texts of the drop-down's entries, in order.
+QStringList entryTexts(const CustomDropdown* dropdown);
+
 // A click on the top dialog's scrim, away from its panel.
 void clickOutsideDialog(DialogHost& host);
+
+// Closes the top dialog without an answer: "cancel" and "cross" click those buttons, "scrim"
+// clicks outside it, "escape" presses Esc in `focused`.
+void dismissDialog(DialogHost& host, const QString& how, QAbstractButton* cancel, QAbstractButton* cross,
+                   QWidget* focused);
 
 // The top dialog as the given class, or null.
 template <class T>

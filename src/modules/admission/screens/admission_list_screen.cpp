@@ -95,16 +95,7 @@ AdmissionListScreen::AdmissionListScreen(AppContext& context, QWidget* parent) :
     m_view->setObjectName(QStringLiteral("studentList"));
     m_view->setModel(m_proxy);
     m_view->setItemDelegate(m_delegate);
-    // Every card has the same height, so the view never measures rows one by one.
-    m_view->setUniformItemSizes(true);
-    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->verticalScrollBar()->setSingleStep(24);
-    m_view->setSelectionMode(QAbstractItemView::NoSelection);
-    m_view->setFocusPolicy(Qt::NoFocus);
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_view->viewport()->setAutoFillBackground(false);
+    card_face::setUpList(m_view);
     m_stack->addWidget(m_view);
     m_stack->addWidget(buildEmptyState());
     layout->addWidget(m_stack, 1);

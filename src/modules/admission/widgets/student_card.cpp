@@ -2,14 +2,11 @@
 
 #include "core/utils/iso_time.h"
 #include "shared/widgets/colors.h"
-#include "shared/widgets/cover_image.h"
 #include "shared/widgets/icons.h"
 #include "shared/widgets/info_chip.h"
 
 #include <QApplication>
 #include <QPainter>
-#include <QPainterPath>
-#include <QStyleOptionMenuItem>
 
 namespace tessivo {
 
@@ -24,8 +21,6 @@ constexpr int kSmallPixels = 12;
 constexpr int kContactIcon = 14;
 constexpr int kLineGap = 4;
 constexpr int kChipGap = 8;
-constexpr int kShadow = 2;
-constexpr int kCardRadius = 4;
 
 bool isMissing(const QVariant& value)
 {
@@ -38,13 +33,7 @@ QString textOr(const Row& row, const QString& key, const QString& fallback = kNo
     return isMissing(value) ? fallback : value.toString();
 }
 
-QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal)
-{
-    QFont font;
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
+using card_face::pixelFont;
 
 // The card's fonts with their metrics, made once: a scroll paints many cards a frame.
 struct CardFonts {
@@ -61,32 +50,6 @@ const CardFonts& cardFonts()
 {
     static const CardFonts fonts;
     return fonts;
-}
-
-// Elevation 2: a soft shadow under a white card with rounded corners. Straight parts are
-// filled without antialiasing and only the corners are drawn round: a scroll paints
-// several cards a frame, and antialiased fills of whole cards cost half of it.
-void paintCardFace(QPainter& painter, const QRect& card)
-{
-    constexpr int r = kCardRadius;
-    painter.fillRect(QRect(card.left() + r, card.bottom() + 1, card.width() - 2 * r, 1), QColor(0, 0, 0, 40));
-    painter.fillRect(QRect(card.left() + r, card.bottom() + 2, card.width() - 2 * r, 1), QColor(0, 0, 0, 16));
-    painter.fillRect(QRect(card.left() - 1, card.top() + r, 1, card.height() - r), QColor(0, 0, 0, 14));
-    painter.fillRect(QRect(card.right() + 1, card.top() + r, 1, card.height() - r), QColor(0, 0, 0, 14));
-    painter.fillRect(card.adjusted(r, 0, -r, 0), Qt::white);
-    painter.fillRect(card.adjusted(0, r, 0, -r), Qt::white);
-    painter.setPen(Qt::NoPen);
-    for (const QPoint corner : {card.topLeft(), QPoint(card.right() - 2 * r + 1, card.top()),
-                                QPoint(card.left(), card.bottom() - 2 * r + 1),
-                                QPoint(card.right() - 2 * r + 1, card.bottom() - 2 * r + 1)}) {
-        const QRectF round(corner, QSizeF(2 * r, 2 * r));
-        if (corner.y() > card.top()) {
-            painter.setBrush(QColor(0, 0, 0, 40));
-            painter.drawEllipse(round.translated(0, 1));
-        }
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(round);
-    }
 }
 
 int contentHeight()
@@ -129,44 +92,6 @@ StudentCardTexts studentCardTexts(const Row& row)
     return texts;
 }
 
-// ---- thumbnails ----
-
-CardPhotoCache::CardPhotoCache(int size, qreal devicePixelRatio)
-    : m_size(size), m_ratio(devicePixelRatio), m_cache(4000)
-{
-}
-
-QPixmap CardPhotoCache::thumbnail(const QString& absolutePath)
-{
-    if (absolutePath.isEmpty())
-        return {};
-    if (const QPixmap* cached = m_cache.object(absolutePath))
-        return *cached;
-
-    ++m_decoded;
-    const int inner = m_size - 2;  // inside the 1-pixel frame
-    const QSize target = QSize(inner, inner) * m_ratio;
-    QPixmap result;
-    const QImage image = readCoverImage(absolutePath, target);
-    if (!image.isNull()) {
-        QPixmap round(target);
-        round.fill(Qt::transparent);
-        QPainter painter(&round);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        QPainterPath clip;
-        clip.addEllipse(QRectF(QPointF(0, 0), QSizeF(target)));
-        painter.setClipPath(clip);
-        painter.drawImage(QRect(QPoint(0, 0), target), image);
-        painter.end();
-        round.setDevicePixelRatio(m_ratio);
-        result = round;
-    }
-    // A failed decode is kept too (as a null pixmap), so a broken file is read only once.
-    m_cache.insert(absolutePath, new QPixmap(result));
-    return result;
-}
-
 // ---- delegate ----
 
 StudentCardDelegate::StudentCardDelegate(QObject* parent)
@@ -182,14 +107,12 @@ int StudentCardDelegate::cardHeight()
 
 QRect StudentCardDelegate::cardRect(const QRect& itemRect)
 {
-    return QRect(itemRect.left() + kShadow, itemRect.top(), itemRect.width() - 2 * kShadow, cardHeight());
+    return card_face::cardRect(itemRect, cardHeight());
 }
 
 QRect StudentCardDelegate::menuButtonRect(const QRect& itemRect)
 {
-    const QRect card = cardRect(itemRect);
-    return QRect(card.right() - kPadding - kMenuButtonSize + 1 + 8, card.center().y() - kMenuButtonSize / 2,
-                 kMenuButtonSize, kMenuButtonSize);
+    return card_face::menuButtonRect(cardRect(itemRect));
 }
 
 QSize StudentCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
@@ -209,23 +132,14 @@ void StudentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
 
-    paintCardFace(*painter, card);
+    card_face::paint(*painter, card);
 
     const QRect inner = card.adjusted(kPadding, kPadding, -kPadding, -kPadding);
 
     // The photo, or the person placeholder.
     const QRect photo(inner.left(), inner.center().y() - kPhotoSize / 2 + 1, kPhotoSize, kPhotoSize);
-    painter->setBrush(kPhotoFill);
-    painter->drawEllipse(photo);
-    const QPixmap thumbnail = m_photos.thumbnail(index.data(PhotoFileRole).toString());
-    if (!thumbnail.isNull())
-        painter->drawPixmap(photo.topLeft() + QPoint(1, 1), thumbnail);
-    else
-        painter->drawPixmap(photo.left() + kPhotoSize / 4, photo.top() + kPhotoSize / 4,
-                            icons::pixmap(QStringLiteral("person"), kGrey, kPhotoSize / 2));
-    painter->setPen(QPen(kPhotoBorder, 1));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawEllipse(QRectF(photo).adjusted(0.5, 0.5, -0.5, -0.5));
+    card_face::paintAvatar(*painter, photo, m_photos.thumbnail(index.data(PhotoFileRole).toString()),
+                           {kPhotoFill, kPhotoBorder, kGrey});
 
     // The right-hand column: "Admitted" over the date.
     const CardFonts& fonts = cardFonts();
@@ -296,26 +210,14 @@ void StudentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
 // ---- menu ----
 
-StudentCardMenu::StudentCardMenu(QWidget* parent) : QMenu(parent)
+StudentCardMenu::StudentCardMenu(QWidget* parent) : CardMenu(parent)
 {
     setObjectName(QStringLiteral("studentCardMenu"));
-    const auto add = [this](const QString& icon, const QColor& colour, const QString& text, const QString& name) {
-        QAction* action = addAction(icons::icon(icon, colour, 16), text);
-        action->setObjectName(name);
-        return action;
-    };
-    m_view = add(QStringLiteral("visibility"), kGrey, QStringLiteral("View Details"), QStringLiteral("viewDetailsAction"));
-    m_edit = add(QStringLiteral("edit"), kGrey, QStringLiteral("Edit"), QStringLiteral("editAction"));
-    m_delete = add(QStringLiteral("delete"), colors::kFailure, QStringLiteral("Delete"), QStringLiteral("deleteAction"));
-}
-
-void StudentCardMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const
-{
-    QMenu::initStyleOption(option, action);
-    if (action == m_delete) {
-        for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText, QPalette::HighlightedText})
-            option->palette.setColor(role, colors::kFailure);
-    }
+    m_view = addEntry(QStringLiteral("visibility"), kGrey, QStringLiteral("View Details"),
+                      QStringLiteral("viewDetailsAction"));
+    m_edit = addEntry(QStringLiteral("edit"), kGrey, QStringLiteral("Edit"), QStringLiteral("editAction"));
+    m_delete = addEntry(QStringLiteral("delete"), colors::kFailure, QStringLiteral("Delete"), QStringLiteral("deleteAction"));
+    setDangerAction(m_delete);
 }
 
 }  // namespace tessivo

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "core/database/values.h"
+#include "shared/widgets/card_face.h"
+#include "shared/widgets/card_menu.h"
 #include "shared/widgets/card_list_delegate.h"
 
-#include <QCache>
 #include <QMenu>
 #include <QMetaType>
 #include <QPixmap>
@@ -32,22 +33,6 @@ QString day(const Row& row, const QString& key);
 // the guardian's mobile where the student's own is missing, the admission date's day only.
 StudentCardTexts studentCardTexts(const Row& row);
 
-// The circular thumbnails of the cards: each photo file is decoded once, at card size, and
-// kept; a file that does not decode is remembered as such and not read again.
-class CardPhotoCache {
-public:
-    explicit CardPhotoCache(int size, qreal devicePixelRatio);
-    // Null when the file is missing or does not decode.
-    QPixmap thumbnail(const QString& absolutePath);
-    int decodedCount() const { return m_decoded; }
-
-private:
-    int m_size;
-    qreal m_ratio;
-    QCache<QString, QPixmap> m_cache;
-    int m_decoded = 0;
-};
-
 // Paints one student card per row of the admission list: the photo, the name, the roll and
 // class chips, guardian and telephone, the admission date and a menu button. The model
 // gives the texts under TextsRole and the photo's absolute path under PhotoFileRole.
@@ -57,9 +42,9 @@ public:
     enum Role { TextsRole = Qt::UserRole + 1, PhotoFileRole, RowRole };
 
     static constexpr int kPhotoSize = 60;
-    static constexpr int kPadding = 16;
+    static constexpr int kPadding = card_face::kPadding;
     static constexpr int kGapBelow = 16;
-    static constexpr int kMenuButtonSize = 40;
+    static constexpr int kMenuButtonSize = card_face::kMenuButtonSize;
 
     explicit StudentCardDelegate(QObject* parent = nullptr);
 
@@ -80,7 +65,7 @@ private:
 
 // The card's menu: "View Details", "Edit" and "Delete" (red), with the action object names
 // viewDetailsAction, editAction and deleteAction.
-class StudentCardMenu : public QMenu {
+class StudentCardMenu : public CardMenu {
     Q_OBJECT
 public:
     explicit StudentCardMenu(QWidget* parent = nullptr);
@@ -88,9 +73,6 @@ public:
     QAction* viewAction() const { return m_view; }
     QAction* editAction() const { return m_edit; }
     QAction* deleteAction() const { return m_delete; }
-
-protected:
-    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
 
 private:
     QAction* m_view;

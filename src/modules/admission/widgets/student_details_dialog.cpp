@@ -19,10 +19,34 @@ namespace {
 const QColor kLabelGrey{0xFF757575u};
 }
 
-StudentDetailsDialog::StudentDetailsDialog(const Row& student, QWidget* parent) : DialogPanel(QString(), parent)
+StudentDetailsDialog::StudentDetailsDialog(const Row& student, QWidget* parent)
+    : StudentDetailsDialog(detailLines(student), kWidth, parent)
+{
+}
+
+QList<QPair<QString, QString>> StudentDetailsDialog::detailLines(const Row& student)
+{
+    const auto text = [&](const char* key) { return student_row::text(student, QString::fromLatin1(key)); };
+    const QString name = student.value(QStringLiteral("first_name")).toString() + QLatin1Char(' ') +
+                         student.value(QStringLiteral("last_name")).toString();
+    return {{QStringLiteral("Name"), name},
+            {QStringLiteral("Roll No"), text("roll_no")},
+            {QStringLiteral("Class"), text("class_name")},
+            {QStringLiteral("Section"), text("section_name")},
+            {QStringLiteral("Gender"), text("gender")},
+            {QStringLiteral("Date of Birth"), student_row::day(student, QStringLiteral("date_of_birth"))},
+            {QStringLiteral("Mobile"), text("mobile")},
+            {QStringLiteral("Email"), text("email")},
+            {QStringLiteral("Guardian Name"), text("guardian_name")},
+            {QStringLiteral("Guardian Mobile"), text("guardian_mobile")},
+            {QStringLiteral("Address"), text("address")}};
+}
+
+StudentDetailsDialog::StudentDetailsDialog(const QList<QPair<QString, QString>>& lines, int width, QWidget* parent)
+    : DialogPanel(QString(), parent)
 {
     setObjectName(QStringLiteral("studentDetailsDialog"));
-    setFixedWidth(kWidth);
+    setFixedWidth(width);
     layout()->setContentsMargins(24, 24, 24, 24);
 
     auto* headingRow = new QHBoxLayout;
@@ -42,20 +66,8 @@ StudentDetailsDialog::StudentDetailsDialog(const Row& student, QWidget* parent) 
     m_linesLayout = new QVBoxLayout;
     m_linesLayout->setSpacing(0);
     bodyLayout()->addLayout(m_linesLayout);
-    const auto text = [&](const char* key) { return student_row::text(student, QString::fromLatin1(key)); };
-    const QString name = student.value(QStringLiteral("first_name")).toString() + QLatin1Char(' ') +
-                         student.value(QStringLiteral("last_name")).toString();
-    addDetailRow(QStringLiteral("Name"), name);
-    addDetailRow(QStringLiteral("Roll No"), text("roll_no"));
-    addDetailRow(QStringLiteral("Class"), text("class_name"));
-    addDetailRow(QStringLiteral("Section"), text("section_name"));
-    addDetailRow(QStringLiteral("Gender"), text("gender"));
-    addDetailRow(QStringLiteral("Date of Birth"), student_row::day(student, QStringLiteral("date_of_birth")));
-    addDetailRow(QStringLiteral("Mobile"), text("mobile"));
-    addDetailRow(QStringLiteral("Email"), text("email"));
-    addDetailRow(QStringLiteral("Guardian Name"), text("guardian_name"));
-    addDetailRow(QStringLiteral("Guardian Mobile"), text("guardian_mobile"));
-    addDetailRow(QStringLiteral("Address"), text("address"));
+    for (const auto& [label, value] : lines)
+        addDetailRow(label, value);
 
     m_closeButton = new CustomButton(QStringLiteral("Close"), this);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
@@ -88,6 +100,12 @@ void StudentDetailsDialog::addDetailRow(const QString& label, const QString& val
 StudentDetailsDialog* StudentDetailsDialog::open(DialogHost& host, const Row& student)
 {
     auto* dialog = new StudentDetailsDialog(student);
+    openOn(host, dialog);
+    return dialog;
+}
+
+void StudentDetailsDialog::openOn(DialogHost& host, StudentDetailsDialog* dialog)
+{
     QPointer<DialogHost> owner(&host);
     const auto close = [dialog, owner] {
         if (owner)
@@ -96,7 +114,6 @@ StudentDetailsDialog* StudentDetailsDialog::open(DialogHost& host, const Row& st
     connect(dialog->m_closeIcon, &QToolButton::clicked, dialog, close);
     dialog->m_closeButton->setOnPressed(close);
     host.open(dialog, true);
-    return dialog;
 }
 
 }  // namespace tessivo

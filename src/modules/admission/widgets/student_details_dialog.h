@@ -30,7 +30,14 @@ public:
     QToolButton* closeIcon() const { return m_closeIcon; }
     CustomButton* closeButton() const { return m_closeButton; }
 
+protected:
+    // The dialog's frame around the given label and value lines.
+    StudentDetailsDialog(const QList<QPair<QString, QString>>& lines, int width, QWidget* parent);
+    // Opens the dialog on the host, its close icon and "Close" button closing it.
+    static void openOn(DialogHost& host, StudentDetailsDialog* dialog);
+
 private:
+    static QList<QPair<QString, QString>> detailLines(const Row& student);
     void addDetailRow(const QString& label, const QString& value);
 
     QList<QPair<QString, QString>> m_lines;

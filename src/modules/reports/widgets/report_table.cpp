@@ -118,6 +118,7 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
     const ReportColumn& column = m_columns.at(index.column());
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::ToolTipRole:  // the whole text of a cell too narrow for it
         return cellText(index.row(), index.column());
     case Qt::ForegroundRole:
         return column.color.isValid() ? column.color : colors::kTextDark;

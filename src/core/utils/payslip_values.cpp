@@ -1,0 +1,64 @@
+#include "core/utils/payslip_values.h"
+
+#include "core/utils/iso_time.h"
+
+#include <cmath>
+
+namespace tessivo::payslip_values {
+
+std::optional<double> numberValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double result = value.toDouble();
+        return std::isfinite(result) ? std::optional<double>(result) : std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<double> number(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return numberValue(value);
+    bool ok = false;
+    const double result = value.toString().trimmed().toDouble(&ok);
+    return ok && std::isfinite(result) ? std::optional<double>(result) : std::nullopt;
+}
+
+double amount(const QVariantMap& map, const QString& key)
+{
+    return number(map.value(key)).value_or(0.0);
+}
+
+bool has(const QVariantMap& map, const QString& key)
+{
+    const QVariant value = map.value(key);
+    return value.isValid() && !value.isNull();
+}
+
+QString text(const QVariantMap& map, const QString& key, const QString& fallback)
+{
+    return has(map, key) ? map.value(key).toString() : fallback;
+}
+
+QString day(const QVariantMap& map, const QString& key, const QString& fallback)
+{
+    const QString stored = text(map, key, QString());
+    if (stored.isEmpty())
+        return fallback;
+    const std::optional<QDateTime> date = iso_time::parse(stored);
+    return date ? date->toString(QStringLiteral("dd/MM/yyyy")) : stored;
+}
+
+}  // namespace tessivo::payslip_values

@@ -1,0 +1,90 @@
+#include "modules/fees/screens/fees_category_screen.h"
+
+#include "app/app_context.h"
+#include "modules/fees/screens/fees_named_operations.h"
+#include "modules/fees/widgets/fees_category_card.h"
+#include "shared/widgets/message_bar.h"
+
+namespace tessivo {
+
+namespace {
+
+NamedRecordOperations categoryOperations(FeesProvider& store, Messenger& messenger)
+{
+    NamedRecordOperations operations = feesNamedOperations<FeesCategory, FeesCategoryCard>(
+        store, &FeesProvider::feesCategories, &FeesProvider::loadFeesCategories, &FeesProvider::addFeesCategory,
+        &FeesProvider::updateFeesCategory, &FeesProvider::checkFeesCategoryUsed, &FeesProvider::deleteFeesCategory,
+        {.duplicate = QStringLiteral("A fees category with this name already exists"),
+         .saveFailed = QStringLiteral("Failed to save category"),
+         // The store refuses to rename a category in use; ask again to tell that from a failure.
+         .updateRefused = [&store](const NamedRecord& fields) {
+             return fields.id && store.checkFeesCategoryUsed(*fields.id) == UseCheck::Used
+                        ? QStringLiteral("Cannot update category that is used in fees masters")
+                        : QStringLiteral("Failed to save category");
+         }});
+
+    // Locked unless the check says unused: a failed check must not unlock a category.
+    operations.makeCard = [&store](const NamedRecord& fields) {
+        auto* card = new FeesCategoryCard(recordOf<FeesCategory>(fields));
+        card->setInUse(fields.id && store.checkFeesCategoryUsed(*fields.id) != UseCheck::Unused);
+        return card;
+    };
+
+    operations.mayEdit = [&store, &messenger](const NamedRecord& category) {
+        if (!category.id)
+            return false;
+        switch (store.checkFeesCategoryUsed(*category.id)) {
+        case UseCheck::Unused:
+            return true;
+        case UseCheck::Used:
+            messenger.show(QStringLiteral("Fees Category \"%1\" is used in fees masters and cannot be edited")
+                               .arg(category.name),
+                           MessageKind::Failure);
+            return false;
+        case UseCheck::Failed:
+            messenger.show(QStringLiteral("Error: could not check whether the category is in use"),
+                           MessageKind::Failure);
+            return false;
+        }
+        return false;
+    };
+    return operations;
+}
+
+NamedRecordKind categoryKind(FeesProvider& store, Messenger& messenger)
+{
+    return {.words = {.barTitle = QStringLiteral("Fees Categories"),
+                      .grid = {.searchHint = QStringLiteral("Search categories..."),
+                               .addText = QStringLiteral("Add Category"),
+                               .emptyIcon = QStringLiteral("category"),
+                               .emptyText = QStringLiteral("No fees categories found"),
+                               .emptyAddText = QStringLiteral("Add First Category")},
+                      .dialogName = QStringLiteral("feesCategoryDialog"),
+                      .addTitle = QStringLiteral("Add Fees Category"),
+                      .editTitle = QStringLiteral("Edit Fees Category"),
+                      .fieldLabel = QStringLiteral("Category Name"),
+                      .requiredMessage = QStringLiteral("Category name is required"),
+                      .blankMessage = QStringLiteral("Category name cannot be blank"),
+                      .addedMessage = QStringLiteral("Category added successfully"),
+                      .updatedMessage = QStringLiteral("Category updated successfully"),
+                      .saveFailedMessage = QStringLiteral("Failed to save category"),
+                      .deleteKind = QStringLiteral("Category"),
+                      .deleteQuestion = QStringLiteral("Are you sure you want to delete \"%1\"?"),
+                      .inUseMessage = QStringLiteral("Fees Category is used in fees masters, so can't delete"),
+                      .deletedMessage = QStringLiteral("Category deleted successfully"),
+                      .deleteFailedMessage = QStringLiteral("Failed to delete category")},
+            .shape = {.columns = 1, .aspectRatio = 0.0, .spacing = 16},
+            .maxNameLength = 0,
+            .tooLongMessage = {},
+            .operations = categoryOperations(store, messenger)};
+}
+
+}  // namespace
+
+FeesCategoryScreen::FeesCategoryScreen(AppContext& context, QWidget* parent)
+    : NamedRecordScreen(context, categoryKind(context.fees, context.messenger), parent)
+{
+    setObjectName(QStringLiteral("FeesCategoryScreen"));
+}
+
+}  // namespace tessivo

@@ -1,0 +1,295 @@
+#include "modules/fees/screens/fees_collection_screen.h"
+
+#include "app/app_context.h"
+#include "app/navigator.h"
+#include "modules/fees/screens/fees_setup_pages.h"
+#include "modules/fees/widgets/fees_student_details_dialog.h"
+#include "modules/fees/widgets/fees_student_list.h"
+#include "modules/fees/widgets/payment_dialog.h"
+#include "shared/providers/academic_provider.h"
+#include "shared/providers/fees_provider.h"
+#include "shared/providers/student_provider.h"
+#include "shared/widgets/colors.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/dialog_host.h"
+#include "shared/widgets/icons.h"
+#include "shared/widgets/message_bar.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tessivo {
+
+namespace {
+
+const QColor kGrey{0xFF757575u};
+const QColor kIdleGrey{0xFFBDBDBDu};
+
+QLabel* styledLabel(const QString& text, const QString& style, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("background: transparent; ") + style);
+    return label;
+}
+
+}  // namespace
+
+FeesCollectionScreen::FeesCollectionScreen(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("FeesCollectionScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader());
+    layout->addSpacing(24);
+    layout->addWidget(buildSearchCard());
+    layout->addSpacing(24);
+
+    m_model = new FeesStudentListModel(this);
+    m_delegate = new FeesStudentCardDelegate(this);
+    connect(m_delegate, &FeesStudentCardDelegate::collectRequested, this,
+            [this](const QModelIndex& index) { collectFees(m_model->row(index.row())); });
+    connect(m_delegate, &FeesStudentCardDelegate::detailsRequested, this,
+            [this](const QModelIndex& index) { viewStudentDetails(m_model->row(index.row())); });
+
+    m_stack = new QStackedWidget(this);
+    m_idle = buildIdleState();
+    m_stack->addWidget(m_idle);
+    m_view = new QListView(m_stack);
+    m_view->setObjectName(QStringLiteral("studentResults"));
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(m_delegate);
+    m_view->setUniformItemSizes(true);
+    // The cards follow the width both ways.
+    m_view->setResizeMode(QListView::Adjust);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->verticalScrollBar()->setSingleStep(24);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_view->viewport()->setAutoFillBackground(false);
+    m_view->installEventFilter(this);
+    m_stack->addWidget(m_view);
+    layout->addWidget(m_stack, 1);
+
+    QTimer::singleShot(0, this, [this] { loadProviders(); });
+}
+
+QWidget* FeesCollectionScreen::buildHeader()
+{
+    auto* header = new QWidget(this);
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(16);
+    m_title = styledLabel(QStringLiteral("Fees Collection"),
+                          QStringLiteral("color: %1; font-size: 28px; font-weight: bold;").arg(colors::kTextDark.name()),
+                          header);
+    m_title->setObjectName(QStringLiteral("pageTitle"));
+    top->addWidget(m_title);
+    top->addStretch(1);
+    column->addLayout(top);
+
+    auto* bar = new QWidget(header);
+    bar->setObjectName(QStringLiteral("headerButtons"));
+    m_headerGrid = new QGridLayout(bar);
+    m_headerGrid->setContentsMargins(0, 0, 0, 0);
+    m_headerGrid->setSpacing(8);
+    const auto add = [&](const QString& text, const QString& icon, const QString& name, std::function<void()> action) {
+        auto* button = new CustomButton(text, std::move(action), bar);
+        button->setObjectName(name);
+        button->setOutlined(true);
+        button->setIconName(icon);
+        m_headerButtons << button;
+    };
+    add(QStringLiteral("Fee Types"), QStringLiteral("category"), QStringLiteral("feeTypesButton"),
+        [this] { m_context.navigator.push(createFeesTypeScreen(m_context)); });
+    add(QStringLiteral("Fee Categories"), QStringLiteral("list"), QStringLiteral("feeCategoriesButton"),
+        [this] { m_context.navigator.push(createFeesCategoryScreen(m_context)); });
+    add(QStringLiteral("Fees Master"), QStringLiteral("account_balance"), QStringLiteral("feesMasterButton"),
+        [this] { m_context.navigator.pushNamed(QStringLiteral("/fees-master")); });
+    add(QStringLiteral("Collection History"), QStringLiteral("history"), QStringLiteral("collectionHistoryButton"),
+        [this] { m_context.navigator.pushNamed(QStringLiteral("/fees-collection-history")); });
+    top->addWidget(bar);
+    placeHeaderButtons();
+    return header;
+}
+
+void FeesCollectionScreen::placeHeaderButtons()
+{
+    // Beside the title while the row has room; below it otherwise, two by two when narrow.
+    QWidget* bar = m_headerGrid->parentWidget();
+    auto* column = static_cast<QVBoxLayout*>(bar->parentWidget()->layout());
+    auto* top = static_cast<QHBoxLayout*>(column->itemAt(0)->layout());
+    int rowWidth = 0;
+    for (CustomButton* button : std::as_const(m_headerButtons))
+        rowWidth += button->sizeHint().width();
+    rowWidth += 8 * int(m_headerButtons.size() - 1);
+    const int available = width() > 0 ? width() : 1200;
+    const bool beside = available >= m_title->sizeHint().width() + 16 + rowWidth;
+    const int columns = beside || available >= rowWidth ? 4 : 2;
+    const bool isBeside = top->indexOf(bar) >= 0;
+    if (beside == isBeside && columns == m_headerColumns)
+        return;
+    m_headerColumns = columns;
+    for (int i = 0; i < m_headerButtons.size(); ++i)
+        m_headerGrid->addWidget(m_headerButtons.at(i), i / columns, i % columns);
+    if (beside && !isBeside) {
+        column->removeWidget(bar);
+        top->addWidget(bar);
+    } else if (!beside && isBeside) {
+        top->removeWidget(bar);
+        column->addWidget(bar, 0, Qt::AlignLeft);
+    }
+}
+
+void FeesCollectionScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeHeaderButtons();
+}
+
+QWidget* FeesCollectionScreen::buildSearchCard()
+{
+    auto* card = new QWidget(this);
+    card->setObjectName(QStringLiteral("searchCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("QWidget#searchCard { background: white; border-radius: 8px;"
+                                       " border: 1px solid #E0E0E0; }"));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    layout->addWidget(styledLabel(QStringLiteral("Search Student"),
+                                  QStringLiteral("color: %1; font-size: 16px; font-weight: bold;").arg(colors::kTextDark.name()),
+                                  card));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    m_search = new CustomTextField(card);
+    m_search->setObjectName(QStringLiteral("searchField"));
+    m_search->setHint(QStringLiteral("Search by name, roll no, mobile..."));
+    m_search->setPrefixIcon(QStringLiteral("search"));
+    m_search->setOnSubmitted([this](const QString&) { searchStudents(); });
+    row->addWidget(m_search, 1);
+    m_searchButton = new CustomButton(QStringLiteral("Search"), [this] { searchStudents(); }, card);
+    m_searchButton->setObjectName(QStringLiteral("searchButton"));
+    row->addWidget(m_searchButton, 0, Qt::AlignTop);
+    layout->addLayout(row);
+    return card;
+}
+
+QWidget* FeesCollectionScreen::buildIdleState()
+{
+    auto* idle = new QWidget;
+    idle->setObjectName(QStringLiteral("searchIdleState"));
+    auto* layout = new QVBoxLayout(idle);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(8);
+    layout->addStretch(1);
+    auto* icon = new QLabel(idle);
+    icon->setPixmap(icons::pixmap(QStringLiteral("search"), kIdleGrey, 80));
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setStyleSheet(QStringLiteral("background: transparent;"));
+    layout->addWidget(icon);
+    layout->addSpacing(8);
+    auto* line = styledLabel(QStringLiteral("Search for students to collect fees"),
+                             QStringLiteral("color: %1; font-size: 18px;").arg(kGrey.name()), idle);
+    line->setObjectName(QStringLiteral("idleText"));
+    line->setAlignment(Qt::AlignCenter);
+    line->setWordWrap(true);
+    layout->addWidget(line);
+    auto* hint = styledLabel(QStringLiteral("Enter student name, roll number or mobile number in the search box above"),
+                             QStringLiteral("color: %1; font-size: 14px;").arg(kGrey.name()), idle);
+    hint->setObjectName(QStringLiteral("idleHint"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+    layout->addStretch(2);
+    return idle;
+}
+
+void FeesCollectionScreen::loadProviders()
+{
+    m_context.students.loadStudents();
+    m_context.fees.loadFeesCategories();
+    m_context.fees.loadFeesTypes();
+    m_context.academic.loadAcademicYears();
+    m_context.fees.loadFeesMasters(m_context.academic.activeAcademicYearId());
+}
+
+void FeesCollectionScreen::searchStudents()
+{
+    const QString text = m_search->text();
+    if (text.trimmed().isEmpty() || m_searching)
+        return;
+    m_searching = true;
+    m_searchButton->setLoading(true);
+    Rows kept;
+    for (const Row& row : m_context.students.getStudentsWithAdmissionDetails(m_context.academic.activeAcademicYearId())) {
+        if (matchesFeeSearch(row, text))
+            kept.append(row);
+    }
+    showResults(kept);
+    ++m_searches;
+    m_searching = false;
+    m_searchButton->setLoading(false);
+}
+
+void FeesCollectionScreen::showResults(const Rows& rows)
+{
+    const int scrolled = m_view->verticalScrollBar()->value();
+    m_model->setRows(rows);
+    m_stack->setCurrentWidget(rows.isEmpty() ? m_idle : static_cast<QWidget*>(m_view));
+    m_view->verticalScrollBar()->setValue(scrolled);
+}
+
+void FeesCollectionScreen::collectFees(const Row& student)
+{
+    m_context.fees.refreshFeesData();
+    const qint64 yearId = m_context.academic.activeAcademicYearId().value_or(1);
+    const Result<Rows> dues = m_context.fees.readStudentFeesDetails(student.value(QStringLiteral("id")).toLongLong(), yearId);
+    if (!dues) {
+        m_context.messenger.show(QStringLiteral("Error loading fees details: ") + dues.error(), MessageKind::Failure);
+        return;
+    }
+    QPointer<FeesCollectionScreen> self(this);
+    auto* dialog = new PaymentDialog(m_context, student, dues.value(), [self] {
+        // The page repeats its search when it is still shown; it waits for nothing.
+        if (self)
+            QTimer::singleShot(0, self, [self] {
+                if (self)
+                    self->searchStudents();
+            });
+    });
+    m_context.dialogs.open(dialog, true);
+}
+
+void FeesCollectionScreen::viewStudentDetails(const Row& student)
+{
+    FeesStudentDetailsDialog::open(m_context.dialogs, student);
+}
+
+bool FeesCollectionScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_view->currentIndex().isValid()) {
+            collectFees(m_model->row(m_view->currentIndex().row()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tessivo

@@ -1,0 +1,214 @@
+#include "modules/fees/screens/fees_master_screen.h"
+
+#include "app/app_context.h"
+#include "app/navigator.h"
+#include "modules/admission/widgets/admission_controls.h"
+#include "modules/fees/screens/fees_category_screen.h"
+#include "modules/fees/screens/fees_type_screen.h"
+#include "modules/fees/widgets/assign_to_class_dialog.h"
+#include "modules/fees/widgets/fees_master_card.h"
+#include "modules/fees/widgets/fees_master_dialog.h"
+#include "shared/providers/academic_provider.h"
+#include "shared/providers/fees_provider.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/card_column.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/page_states.h"
+#include "shared/widgets/record_deletion.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tessivo {
+
+namespace {
+
+constexpr int kGap = 12;
+const QString kUnknown = QStringLiteral("Unknown");
+
+// The name of the record with that id; "Unknown" when the list has none (never another
+// record's name).
+template <typename Records, typename Name>
+QString nameOf(const Records& records, qint64 id, Name name)
+{
+    for (const auto& record : records) {
+        if (record.id == id)
+            return record.*name;
+    }
+    return kUnknown;
+}
+
+}  // namespace
+
+FeesMasterScreen::FeesMasterScreen(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("FeesMasterScreen"));
+    setProperty("fullPage", true);
+    setAttribute(Qt::WA_StyledBackground, true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_appBar = new AppBar(QStringLiteral("Fees Master"), true, this);
+    connect(m_appBar, &AppBar::backRequested, this, [this] { m_context.navigator.pop(); });
+    layout->addWidget(m_appBar);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 16, 16, 16);
+    body->setSpacing(16);
+    layout->addLayout(body, 1);
+
+    m_title = admission_controls::heading(QStringLiteral("Fees Master Configuration"), 24, this);
+    m_title->setObjectName(QStringLiteral("pageTitle"));
+    m_types = admission_controls::outlinedButton(
+        QStringLiteral("Fee Types"), QStringLiteral("category"), QStringLiteral("feeTypesButton"),
+        [this] { m_context.navigator.push(new FeesTypeScreen(m_context)); }, this);
+    m_categories = admission_controls::outlinedButton(
+        QStringLiteral("Fee Categories"), QStringLiteral("label"), QStringLiteral("feeCategoriesButton"),
+        [this] { m_context.navigator.push(new FeesCategoryScreen(m_context)); }, this);
+    m_add = new CustomButton(QStringLiteral("Add Fees Master"), [this] { showFeesMasterDialog(std::nullopt); }, this);
+    m_add->setObjectName(QStringLiteral("addFeesMasterButton"));
+    m_add->setIconName(QStringLiteral("add"));
+    m_buttons = new QHBoxLayout;
+    m_buttons->setSpacing(kGap);
+    m_buttons->addWidget(m_types);
+    m_buttons->addWidget(m_categories);
+    m_buttons->addWidget(m_add);
+    m_heading = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_heading->setSpacing(kGap);
+    m_heading->addWidget(m_title, 1);
+    m_heading->addLayout(m_buttons);
+    body->addLayout(m_heading);
+
+    m_stack = new QStackedWidget(this);
+    m_empty = new EmptyState(QStringLiteral("settings"), QStringLiteral("No fees master configurations found"),
+                             QStringLiteral("Add First Configuration"), m_stack);
+    m_empty->button()->setObjectName(QStringLiteral("addFirstConfigurationButton"));
+    m_empty->button()->setOnPressed([this] { showFeesMasterDialog(std::nullopt); });
+    m_list = new CardColumn(kGap, m_stack);
+    m_list->setObjectName(QStringLiteral("feesMasterList"));
+    m_stack->addWidget(m_empty);
+    m_stack->addWidget(m_list);
+    body->addWidget(m_stack, 1);
+
+    // Cards whose names come from both stores: a save reloads four lists in a row, drawn once.
+    connect(&m_context.fees, &FeesProvider::changed, this, &FeesMasterScreen::scheduleRedraw);
+    connect(&m_context.academic, &AcademicProvider::changed, this, &FeesMasterScreen::scheduleRedraw);
+    redraw();
+    QTimer::singleShot(0, this, [this] { loadData(); });
+}
+
+void FeesMasterScreen::loadData()
+{
+    FeesProvider& fees = m_context.fees;
+    AcademicProvider& academic = m_context.academic;
+    fees.loadFeesCategories();
+    fees.loadFeesTypes();
+    academic.loadAcademicYears();
+    fees.loadFeesMasters(academic.activeAcademicYearId());
+    academic.loadClasses();
+    academic.loadSections();
+}
+
+void FeesMasterScreen::scheduleRedraw()
+{
+    if (m_redrawPending)
+        return;
+    m_redrawPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_redrawPending = false;
+        redraw();
+    });
+}
+
+bool FeesMasterScreen::isEmptyStateShown() const
+{
+    return m_stack->currentWidget() == m_empty;
+}
+
+FeesMasterCard* FeesMasterScreen::cardOf(qint64 id) const
+{
+    const QString name = QStringLiteral("feesMasterCard_%1").arg(id);
+    for (FeesMasterCard* card : m_cards) {
+        if (card->objectName() == name)
+            return card;
+    }
+    return nullptr;
+}
+
+void FeesMasterScreen::redraw()
+{
+    m_cards.clear();
+    for (const FeesMaster& master : m_context.fees.feesMasters())
+        m_cards.append(buildFeesMasterCard(master));
+    m_list->setCards({m_cards.cbegin(), m_cards.cend()});
+    m_stack->setCurrentWidget(m_cards.isEmpty() ? static_cast<QWidget*>(m_empty) : m_list);
+}
+
+FeesMasterCard* FeesMasterScreen::buildFeesMasterCard(const FeesMaster& master)
+{
+    FeesProvider& fees = m_context.fees;
+    FeesMasterCardTexts texts;
+    texts.feesTypeName = nameOf(fees.feesTypes(), master.feesTypeId, &FeesType::name);
+    for (const auto& entry : master.categoryAmounts)
+        texts.categoryNames.append(nameOf(fees.feesCategories(), entry.first, &FeesCategory::name));
+    texts.academicYearName =
+        nameOf(m_context.academic.academicYears(), master.academicYearId, &AcademicYear::yearName);
+    if (master.id)
+        texts.assignedClassNames = fees.getAssignedClassNames(*master.id);
+
+    auto* card = new FeesMasterCard(master, texts, m_list->canvas());
+    connect(card->assignAction(), &QAction::triggered, this, [this, master] { assignToClass(master); });
+    connect(card->editAction(), &QAction::triggered, this, [this, master] { showFeesMasterDialog(master); });
+    connect(card->deleteAction(), &QAction::triggered, this, [this, master] { deleteFeesMaster(master); });
+    return card;
+}
+
+FeesMasterDialog* FeesMasterScreen::showFeesMasterDialog(const std::optional<FeesMaster>& master)
+{
+    return FeesMasterDialog::open(m_context, master);
+}
+
+AssignToClassDialog* FeesMasterScreen::assignToClass(const FeesMaster& master)
+{
+    return AssignToClassDialog::open(m_context, master);
+}
+
+void FeesMasterScreen::deleteFeesMaster(const FeesMaster& master)
+{
+    if (!master.id)
+        return;
+    const qint64 id = *master.id;
+    FeesProvider& store = m_context.fees;
+    confirmAndDelete(m_context.dialogs, m_context.messenger, this,
+                     {QStringLiteral("Fees Master"),
+                      QStringLiteral("Are you sure you want to delete this fees master configuration?"),
+                      QStringLiteral("Fees Master is used in fees collections, so can't delete"),
+                      QStringLiteral("Fees master deleted successfully"), QStringLiteral("Failed to delete fees master")},
+                     [&store, id] { return store.checkFeesMasterUsed(id); },
+                     [&store, id] { return store.deleteFeesMaster(id); });
+}
+
+void FeesMasterScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrangeHeading(event->size().width() - 32);
+}
+
+void FeesMasterScreen::arrangeHeading(int width)
+{
+    // The buttons beside the heading when all fit, else in a row under it.
+    const int needed = m_title->sizeHint().width() + 2 * kGap + m_buttons->sizeHint().width();
+    const QBoxLayout::Direction direction = width >= needed ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (direction == m_heading->direction())
+        return;
+    m_heading->setDirection(direction);
+    m_heading->setAlignment(m_buttons, direction == QBoxLayout::LeftToRight ? Qt::Alignment() : Qt::AlignLeft);
+}
+
+}  // namespace tessivo

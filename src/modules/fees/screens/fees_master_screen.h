@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/models/fees_master.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class QBoxLayout;
+class QHBoxLayout;
+class QLabel;
+class QStackedWidget;
+
+namespace tessivo {
+
+struct AppContext;
+class AppBar;
+class AssignToClassDialog;
+class CardColumn;
+class CustomButton;
+class EmptyState;
+class FeesMasterCard;
+class FeesMasterDialog;
+
+// The page of "/fees-master": one card per fee master of the loaded year, from which a
+// master is assigned to classes, edited or deleted; the header leads to the fee types and
+// fee categories pages and adds a master. It keeps nothing of its own and draws the stores'
+// lists again after they change.
+class FeesMasterScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit FeesMasterScreen(AppContext& context, QWidget* parent = nullptr);
+
+    AppBar* appBar() const { return m_appBar; }
+    CustomButton* feeTypesButton() const { return m_types; }
+    CustomButton* feeCategoriesButton() const { return m_categories; }
+    CustomButton* addButton() const { return m_add; }
+    EmptyState* emptyState() const { return m_empty; }
+    bool isEmptyStateShown() const;
+    QList<FeesMasterCard*> cards() const { return m_cards; }
+    FeesMasterCard* cardOf(qint64 id) const;
+
+    FeesMasterDialog* showFeesMasterDialog(const std::optional<FeesMaster>& master);
+    AssignToClassDialog* assignToClass(const FeesMaster& master);
+    void deleteFeesMaster(const FeesMaster& master);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void loadData();
+    void scheduleRedraw();
+    void redraw();
+    FeesMasterCard* buildFeesMasterCard(const FeesMaster& master);
+    void arrangeHeading(int width);
+
+    AppContext& m_context;
+    bool m_redrawPending = false;
+    AppBar* m_appBar = nullptr;
+    QLabel* m_title = nullptr;
+    CustomButton* m_types = nullptr;
+    CustomButton* m_categories = nullptr;
+    CustomButton* m_add = nullptr;
+    QBoxLayout* m_heading = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    EmptyState* m_empty = nullptr;
+    CardColumn* m_list = nullptr;
+    QList<FeesMasterCard*> m_cards;
+};
+
+}  // namespace tessivo

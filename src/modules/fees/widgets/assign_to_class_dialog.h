@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/models/fees_master.h"
+#include "shared/widgets/dialog_panel.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+
+class QCheckBox;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace tessivo {
+
+struct AppContext;
+class CustomButton;
+
+// Assigns one stored fee master to classes: every class with a tick, the classes it is
+// already assigned to ticked from the start. Assignments are only ever added: unticking an
+// assigned class keeps its assignment.
+class AssignToClassDialog : public DialogPanel {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 500;
+    static constexpr int kClassBoxHeight = 250;
+
+    AssignToClassDialog(AppContext& context, const FeesMaster& master, QWidget* parent = nullptr);
+
+    // Opens a new dialog on the context's dialog host, dismissible by a click outside.
+    static AssignToClassDialog* open(AppContext& context, const FeesMaster& master);
+
+    const QList<qint64>& selectedClassIds() const { return m_selected; }
+    QCheckBox* classCheck(qint64 classId) const;
+    QWidget* selectionPanel() const { return m_panel; }
+    QLabel* selectionTitle() const { return m_panelTitle; }
+    QLabel* selectionNames() const { return m_panelNames; }
+    CustomButton* cancelButton() const { return m_cancel; }
+    CustomButton* assignButton() const { return m_assign; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void refreshRows();
+    void toggle(qint64 classId, bool ticked);
+    void refreshSelection();
+    void assign();
+
+    AppContext& m_context;
+    FeesMaster m_master;
+    QList<qint64> m_selected;  // in tick order
+
+    QScrollArea* m_classBox = nullptr;
+    QWidget* m_rowsHolder = nullptr;
+    QVBoxLayout* m_rowsLayout = nullptr;
+    QHash<qint64, QPointer<QCheckBox>> m_checks;
+    QList<QPointer<QWidget>> m_rows;
+    QWidget* m_panel = nullptr;
+    QLabel* m_panelTitle = nullptr;
+    QLabel* m_panelNames = nullptr;
+    CustomButton* m_cancel = nullptr;
+    CustomButton* m_assign = nullptr;
+};
+
+}  // namespace tessivo

@@ -1,0 +1,368 @@
+#include "modules/fees/widgets/fees_master_dialog.h"
+
+#include "app/app_context.h"
+#include "core/platform/clock.h"
+#include "core/utils/number_format.h"
+#include "modules/academic/widgets/dialog_save.h"
+#include "modules/admission/widgets/admission_controls.h"
+#include "shared/providers/academic_provider.h"
+#include "shared/providers/fees_provider.h"
+#include "shared/widgets/colors.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/dialog_host.h"
+#include "shared/widgets/form_validator.h"
+#include "shared/widgets/input_filters.h"
+#include "shared/widgets/message_bar.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tessivo {
+
+namespace {
+
+constexpr double kLargestAmount = 9999999999.99;
+const QColor kTickedFill{0xFFE3F2FDu};
+
+QScrollArea* scrollingBox(QWidget* parent)
+{
+    auto* box = new QScrollArea(parent);
+    box->setWidgetResizable(true);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setFrameShape(QFrame::NoFrame);
+    return box;
+}
+
+}  // namespace
+
+FeesMasterDialog::FeesMasterDialog(AppContext& context, const std::optional<FeesMaster>& master, QWidget* parent)
+    : DialogPanel(master ? QStringLiteral("Edit Fees Master") : QStringLiteral("Add Fees Master"), parent),
+      m_context(context),
+      m_master(master)
+{
+    setObjectName(QStringLiteral("feesMasterDialog"));
+    setFixedWidth(kWidth);
+    titleLabel()->setStyleSheet(titleLabel()->styleSheet() + QStringLiteral(" font-weight: bold;"));
+
+    if (master) {
+        m_feesTypeId = master->feesTypeId;
+        m_academicYearId = master->academicYearId;
+        for (const auto& [categoryId, amount] : master->categoryAmounts) {
+            m_selected.append(categoryId);
+            // 1500 shows as "1500.0": the shortest text that reads back as the same amount.
+            m_amounts.insert(categoryId, number_format::shortestDouble(amount));
+        }
+    }
+
+    auto* scroll = scrollingBox(this);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea#formScroll, QScrollArea#formScroll > QWidget > QWidget#feesMasterForm"
+                                         " { background: transparent; }"));
+    scroll->setWidget(buildForm());
+    bodyLayout()->addWidget(scroll, 1);
+
+    m_cancel = new CustomButton(QStringLiteral("Cancel"), [this] { m_context.dialogs.close(this); }, this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setOutlined(true);
+    m_confirm = new CustomButton(master ? QStringLiteral("Update") : QStringLiteral("Add"), [this] { save(); }, this);
+    m_confirm->setObjectName(QStringLiteral("confirmButton"));
+    addAction(m_cancel);
+    addAction(m_confirm);
+
+    if (master)
+        m_name->setText(master->name);
+    refreshTypes();
+    refreshYears();
+    refreshCategoryRows();
+    connect(&m_context.fees, &FeesProvider::changed, this, &FeesMasterDialog::scheduleRefresh);
+    connect(&m_context.academic, &AcademicProvider::changed, this, &FeesMasterDialog::scheduleRefresh);
+}
+
+FeesMasterDialog* FeesMasterDialog::open(AppContext& context, const std::optional<FeesMaster>& master)
+{
+    auto* dialog = new FeesMasterDialog(context, master);
+    context.dialogs.open(dialog, true);
+    return dialog;
+}
+
+QWidget* FeesMasterDialog::buildForm()
+{
+    auto* form = new QWidget;
+    form->setObjectName(QStringLiteral("feesMasterForm"));
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 8, 0);
+    layout->setSpacing(16);
+
+    m_name = new CustomTextField(QStringLiteral("Fees Master Name"), form);
+    m_name->setObjectName(QStringLiteral("nameField"));
+    m_name->setRequired(true);
+    m_name->setValidator([](const QString& text) {
+        const QString name = text.trimmed();
+        if (name.isEmpty())
+            return QStringLiteral("Fees master name is required");
+        if (name.size() < 3)
+            return QStringLiteral("Name must be at least 3 characters long");
+        return QString();
+    });
+    layout->addWidget(m_name);
+
+    m_type = new CustomDropdown(QStringLiteral("Fees Type"), form);
+    m_type->setObjectName(QStringLiteral("feesTypeField"));
+    m_type->setRequired(true);
+    m_type->setValidator([](const QVariant& value) {
+        return value.isValid() ? QString() : QStringLiteral("Fees type is required");
+    });
+    m_type->setOnChanged([this](const QVariant& value) {
+        m_feesTypeId = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
+    });
+    m_year = new CustomDropdown(QStringLiteral("Academic Year"), form);
+    m_year->setObjectName(QStringLiteral("academicYearField"));
+    m_year->setRequired(true);
+    m_year->setValidator([](const QVariant& value) {
+        return value.isValid() ? QString() : QStringLiteral("Academic year is required");
+    });
+    m_year->setOnChanged([this](const QVariant& value) {
+        m_academicYearId = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
+    });
+    auto* choices = new QHBoxLayout;
+    choices->setSpacing(16);
+    choices->addWidget(m_type, 1, Qt::AlignTop);
+    choices->addWidget(m_year, 1, Qt::AlignTop);
+    layout->addLayout(choices);
+
+    layout->addWidget(admission_controls::heading(QStringLiteral("Fee Categories"), 16, form));
+    m_categoryBox = scrollingBox(form);
+    m_categoryBox->setObjectName(QStringLiteral("categoryBox"));
+    m_categoryBox->setFrameShape(QFrame::Box);
+    m_categoryBox->setStyleSheet(QStringLiteral("QScrollArea#categoryBox { border: 1px solid %1; border-radius: 8px;"
+                                                " background: white; }")
+                                     .arg(colors::kFieldBorder.name()));
+    m_categoryBox->setFixedHeight(kCategoryBoxHeight);
+    m_rowsHolder = new QWidget;
+    m_rowsHolder->setObjectName(QStringLiteral("categoryRows"));
+    m_rowsHolder->setStyleSheet(QStringLiteral("QWidget#categoryRows { background: white; }"));
+    m_rowsLayout = new QVBoxLayout(m_rowsHolder);
+    m_rowsLayout->setContentsMargins(4, 4, 4, 4);
+    m_rowsLayout->setSpacing(2);
+    m_rowsLayout->addStretch(1);
+    m_categoryBox->setWidget(m_rowsHolder);
+    layout->addWidget(m_categoryBox);
+    layout->addStretch(1);
+
+    m_form = new FormValidator(this);
+    m_form->addField(m_name);
+    m_form->addField(m_type);
+    m_form->addField(m_year);
+    return form;
+}
+
+QSize FeesMasterDialog::sizeHint() const
+{
+    const QWidget* host = m_context.dialogs.host();
+    return QSize(kWidth, host ? qRound(host->height() * kHeightShare) : DialogPanel::sizeHint().height());
+}
+
+int FeesMasterDialog::heightForWidth(int) const
+{
+    return sizeHint().height();
+}
+
+void FeesMasterDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Enter from any field or tick box that leaves it unused saves, as the confirm button does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        save();
+        return;
+    }
+    DialogPanel::keyPressEvent(event);
+}
+
+QCheckBox* FeesMasterDialog::categoryCheck(qint64 categoryId) const
+{
+    return m_rows.value(categoryId).check;
+}
+
+CustomTextField* FeesMasterDialog::amountField(qint64 categoryId) const
+{
+    return m_rows.value(categoryId).amount;
+}
+
+void FeesMasterDialog::scheduleRefresh()
+{
+    // A save reloads four lists in a row: one redraw after them is enough.
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshPending = false;
+        refreshTypes();
+        refreshYears();
+        refreshCategoryRows();
+    });
+}
+
+void FeesMasterDialog::refreshTypes()
+{
+    m_type->setItems(admission_controls::recordEntries(m_context.fees.feesTypes()));
+    m_type->setValue(m_feesTypeId ? QVariant(*m_feesTypeId) : QVariant());
+}
+
+void FeesMasterDialog::refreshYears()
+{
+    QList<DropdownEntry> entries;
+    for (const AcademicYear& year : m_context.academic.academicYears()) {
+        if (year.id)
+            entries.append({QVariant(*year.id), year.yearName});
+    }
+    m_year->setItems(entries);
+    m_year->setValue(m_academicYearId ? QVariant(*m_academicYearId) : QVariant());
+}
+
+void FeesMasterDialog::refreshCategoryRows()
+{
+    for (const Row& row : std::as_const(m_rows)) {
+        if (row.frame) {
+            m_rowsLayout->removeWidget(row.frame);
+            row.frame->hide();
+            row.frame->deleteLater();
+        }
+    }
+    m_rows.clear();
+
+    for (const FeesCategory& category : m_context.fees.feesCategories()) {
+        if (!category.id)
+            continue;
+        const qint64 id = *category.id;
+        auto* frame = new QFrame(m_rowsHolder);
+        frame->setObjectName(QStringLiteral("categoryRow_%1").arg(id));
+        auto* line = new QHBoxLayout(frame);
+        line->setContentsMargins(8, 4, 8, 4);
+        line->setSpacing(12);
+        auto* check = new QCheckBox(category.name, frame);
+        check->setObjectName(QStringLiteral("categoryCheck_%1").arg(id));
+        line->addWidget(check, 1);
+        auto* amount = new CustomTextField(frame);
+        amount->setObjectName(QStringLiteral("amountField_%1").arg(id));
+        amount->setHint(QStringLiteral("Amount"));
+        amount->setKeyboardType(CustomTextField::KeyboardType::Decimal);
+        amount->setInputFilters(input_filters::amount());
+        amount->setFixedWidth(180);
+        amount->setText(m_amounts.value(id));
+        amount->setValidator([this, id](const QString& text) { return checkAmount(id, text); });
+        amount->setOnChanged([this, id](const QString& text) { m_amounts.insert(id, text); });
+        line->addWidget(amount, 0, Qt::AlignVCenter);
+        m_form->addField(amount);
+        // clicked, not toggled: only the user's ticks count, never the ones drawn here.
+        connect(check, &QCheckBox::clicked, this, [this, id](bool ticked) { toggle(id, ticked); });
+        m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, frame);
+        m_rows.insert(id, Row{frame, check, amount});
+        styleRow(id);
+    }
+}
+
+void FeesMasterDialog::styleRow(qint64 categoryId)
+{
+    const Row row = m_rows.value(categoryId);
+    if (!row.frame)
+        return;
+    const bool ticked = m_selected.contains(categoryId);
+    row.check->setChecked(ticked);
+    row.amount->setEnabled(ticked);
+    row.frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 6px; }")
+                                 .arg(row.frame->objectName(), ticked ? kTickedFill.name() : QStringLiteral("white")));
+    // Palette and font, not a style sheet: a style sheet on a check box loses its box.
+    QPalette palette = row.check->palette();
+    palette.setColor(QPalette::WindowText, ticked ? colors::kPrimary : colors::kTextDark);
+    row.check->setPalette(palette);
+    QFont font = row.check->font();
+    font.setPixelSize(14);
+    font.setWeight(ticked ? QFont::DemiBold : QFont::Normal);
+    row.check->setFont(font);
+}
+
+void FeesMasterDialog::toggle(qint64 categoryId, bool ticked)
+{
+    m_selected.removeAll(categoryId);
+    if (ticked) {
+        m_selected.append(categoryId);
+    } else {
+        // Ticked again later, the category starts empty at the end of the order.
+        m_amounts.insert(categoryId, QString());
+        if (CustomTextField* amount = amountField(categoryId)) {
+            amount->setText(QString());
+            amount->validate();
+        }
+    }
+    styleRow(categoryId);
+}
+
+QString FeesMasterDialog::checkAmount(qint64 categoryId, const QString& text) const
+{
+    if (!m_selected.contains(categoryId))
+        return {};
+    if (text.isEmpty())
+        return QStringLiteral("Amount required");
+    bool readable = false;
+    const double amount = text.toDouble(&readable);
+    if (!readable || !(amount > 0))
+        return QStringLiteral("Invalid amount");
+    if (amount > kLargestAmount)
+        return QStringLiteral("Amount cannot exceed 10 digits");
+    return {};
+}
+
+void FeesMasterDialog::save()
+{
+    if (m_confirm->isLoading() || !m_form->validate())
+        return;
+    if (m_selected.isEmpty()) {
+        m_context.messenger.show(QStringLiteral("Please select at least one category"), MessageKind::Failure);
+        return;
+    }
+    CategoryAmounts amounts;
+    for (const qint64 categoryId : std::as_const(m_selected)) {
+        const double amount = m_amounts.value(categoryId, QStringLiteral("0")).toDouble();
+        if (amount > 0)
+            amounts.append({categoryId, amount});
+    }
+    if (amounts.isEmpty()) {
+        m_context.messenger.show(QStringLiteral("Please select at least one category with amount"),
+                                 MessageKind::Failure);
+        return;
+    }
+    FeesProvider& store = m_context.fees;
+    const bool editing = m_master.has_value();
+    runDialogSave(
+        m_context.dialogs, m_context.messenger, this, m_confirm,
+        [&] {
+            const QDateTime now = m_context.clock.now();
+            FeesMaster master;
+            master.id = editing ? m_master->id : std::nullopt;
+            master.name = m_name->text().trimmed();
+            master.feesTypeId = *m_feesTypeId;
+            master.categoryAmounts = amounts;
+            master.academicYearId = *m_academicYearId;
+            master.createdAt = editing ? m_master->createdAt : now;
+            master.updatedAt = now;
+            const bool saved = editing ? store.updateFeesMaster(master) : store.addFeesMaster(master);
+            // The store's words are read once and cleared at once, so they never show twice.
+            const std::optional<QString> words = store.lastError();
+            store.clearLastError();
+            if (saved)
+                return OperationResult::success();
+            return OperationResult::error(words.value_or(QStringLiteral("Failed to save fees master")));
+        },
+        editing ? QStringLiteral("Fees master updated successfully") : QStringLiteral("Fees master added successfully"),
+        QStringLiteral("Failed to save fees master"));
+}
+
+}  // namespace tessivo

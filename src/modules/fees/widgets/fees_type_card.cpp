@@ -1,0 +1,35 @@
+#include "modules/fees/widgets/fees_type_card.h"
+
+#include "shared/widgets/card_name_label.h"
+#include "shared/widgets/colors.h"
+#include "shared/widgets/icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tessivo {
+
+FeesTypeCard::FeesTypeCard(const FeesType& type, QWidget* parent) : NamedRecordCard(type.name, parent)
+{
+    setObjectName(QStringLiteral("feesTypeCard_%1").arg(type.id.value_or(0)));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 8, 8, 12);
+    layout->setSpacing(4);
+
+    auto* top = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    icon->setFixedSize(40, 40);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(icons::pixmap(QStringLiteral("payment"), colors::kPrimary, 24));
+    icon->setStyleSheet(QStringLiteral("background: rgba(33, 150, 243, 0.1); border-radius: 8px;"));
+    top->addWidget(icon);
+    top->addStretch(1);
+    top->addWidget(moreButton(), 0, Qt::AlignTop);
+    layout->addLayout(top);
+
+    layout->addWidget(new CardNameLabel(type.name, 15, 2, this), 1);
+}
+
+}  // namespace tessivo

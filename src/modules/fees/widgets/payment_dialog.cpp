@@ -1,0 +1,865 @@
+#include "modules/fees/widgets/payment_dialog.h"
+
+#include "app/app_context.h"
+#include "core/services/pdf_service.h"
+#include "core/utils/iso_time.h"
+#include "core/utils/money.h"
+#include "core/utils/number_format.h"
+#include "core/utils/receipt_number.h"
+#include "modules/fees/widgets/receipt_inputs.h"
+#include "shared/providers/academic_provider.h"
+#include "shared/providers/fees_provider.h"
+#include "shared/widgets/colors.h"
+#include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/dialog_host.h"
+#include "shared/widgets/icons.h"
+#include "shared/widgets/input_filters.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/waiting_dialog.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tessivo {
+
+namespace {
+
+const QString kRupee = QStringLiteral("\u20B9");
+const QColor kGrey{0xFF757575u};
+const QColor kBorderGrey{0xFFE0E0E0u};
+const QColor kHeaderFill{0xFFF5F5F5u};
+const QColor kHistoryFill{0xFFFAFAFAu};
+constexpr int kTickColumn = 40;
+constexpr int kExpandColumn = 32;
+constexpr qint64 kMaxPaise = 999999999999;  // 9999999999.99
+
+double amountOf(const Row& row, const QString& key)
+{
+    return row.value(key).toDouble();
+}
+
+qint64 paiseOf(const Row& row, const QString& key)
+{
+    return money::toPaise(amountOf(row, key));
+}
+
+// A field's amount: 0 when it is empty or not a number.
+double fieldAmount(const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+QString textOr(const Row& row, const QString& key, const QString& fallback)
+{
+    const QVariant value = row.value(key);
+    return value.isValid() && !value.isNull() ? value.toString() : fallback;
+}
+
+QString rupees(double amount)
+{
+    return kRupee + number_format::twoDecimals(amount);
+}
+
+QLabel* label(const QString& text, const QString& style, QWidget* parent)
+{
+    auto* shown = new QLabel(text, parent);
+    shown->setTextFormat(Qt::PlainText);
+    shown->setStyleSheet(QStringLiteral("background: transparent; ") + style);
+    return shown;
+}
+
+QString colorStyle(const QColor& color, int pixels, const char* extra = "")
+{
+    return QStringLiteral("color: %1; font-size: %2px; %3").arg(color.name()).arg(pixels).arg(QLatin1String(extra));
+}
+
+// The columns of the table: tick, "Fee Type / Category" twice as wide as each amount, and
+// the expand arrow. Cells ignore their texts' widths so that every row lines up with the header.
+QHBoxLayout* columnsLayout()
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(8);
+    return row;
+}
+
+void addCell(QHBoxLayout* row, QWidget* cell, int stretch)
+{
+    cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(cell, stretch);
+}
+
+QToolButton* iconButton(const QString& icon, const QColor& color, const QString& tip, const QString& name,
+                        QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(icons::icon(icon, color, 20));
+    button->setIconSize(QSize(20, 20));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(tip);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+// A tick that takes a click anywhere in its column, not only on the box.
+class TickBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint& position) const override { return rect().contains(position); }
+};
+
+// The dues row's title: a click anywhere on it opens or closes the history.
+class DueTitle : public QWidget {
+public:
+    DueTitle(std::function<void()> onClick, QWidget* parent) : QWidget(parent), m_onClick(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onClick();
+        QWidget::mouseReleaseEvent(event);
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+void reportReceiptError(AppContext& context, const QString& error)
+{
+    qWarning().noquote() << QStringLiteral("ERROR: Error printing receipt: ") + error;
+    context.messenger.show(QStringLiteral("Error printing receipt: ") + error, MessageKind::Failure);
+}
+
+// Makes and hands over one receipt; the error, or none.
+std::optional<QString> makeReceipt(AppContext& context, const std::optional<QStringList>& categoryNames,
+                                   const Row& collection, const std::optional<QString>& feesTypeName,
+                                   const std::optional<Rows>& fees, const Row& student)
+{
+    const Result<FeesReceipt> receipt =
+        PdfService::feesReceiptFrom(categoryNames, collection, feesTypeName, fees, student);
+    if (!receipt)
+        return receipt.error();
+    return context.pdf.generateFeesReceipt(receipt.value());
+}
+
+}  // namespace
+
+PaymentDialog::PaymentDialog(AppContext& context, Row student, Rows feesDetails,
+                             std::function<void()> onPaymentComplete, QWidget* parent)
+    : DialogPanel(QString(), parent),
+      m_context(context),
+      m_student(std::move(student)),
+      m_dues(std::move(feesDetails)),
+      m_onPaymentComplete(std::move(onPaymentComplete))
+{
+    setObjectName(QStringLiteral("paymentDialog"));
+    QVBoxLayout* body = bodyLayout();
+    body->addWidget(buildHeader());
+    body->addWidget(label(QStringLiteral("Fee Details"), colorStyle(colors::kTextDark, 16, "font-weight: bold;"), this));
+    body->addWidget(buildTable(), 1);
+
+    auto* detailsRow = new QHBoxLayout;
+    detailsRow->addWidget(
+        label(QStringLiteral("Payment Details"), colorStyle(colors::kTextDark, 16, "font-weight: bold;"), this));
+    detailsRow->addStretch(1);
+    m_partialNote = label(QStringLiteral("Partial payment available for single fee only"),
+                          colorStyle(colors::kWarning, 12), this);
+    m_partialNote->setObjectName(QStringLiteral("partialPaymentNote"));
+    detailsRow->addWidget(m_partialNote);
+    body->addLayout(detailsRow);
+
+    const auto amountField = [this](const QString& caption, const QString& name) {
+        auto* field = new CustomTextField(caption, this);
+        field->setObjectName(name);
+        field->setKeyboardType(CustomTextField::KeyboardType::Decimal);
+        field->setInputFilters(input_filters::amount());
+        field->setOnSubmitted([this](const QString&) { collectPayment(); });
+        return field;
+    };
+    m_paid = amountField(QStringLiteral("Paid Amount"), QStringLiteral("paidAmountField"));
+    m_paid->setRequired(true);
+    m_paid->setValidator([this](const QString& text) { return validatePaid(text); });
+    m_discount = amountField(QStringLiteral("Discount"), QStringLiteral("discountField"));
+    m_fine = amountField(QStringLiteral("Fine"), QStringLiteral("fineField"));
+    m_discount->setOnChanged([this](const QString&) { adjustmentEdited(); });
+    m_fine->setOnChanged([this](const QString&) { adjustmentEdited(); });
+    auto* fields = new QHBoxLayout;
+    fields->setSpacing(16);
+    for (CustomTextField* field : {m_paid, m_discount, m_fine})
+        fields->addWidget(field, 1, Qt::AlignTop);
+    body->addLayout(fields);
+
+    m_cancel = new CustomButton(QStringLiteral("Cancel"), [this] { m_context.dialogs.close(this); }, this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setOutlined(true);
+    m_collect = new CustomButton(QStringLiteral("Collect Payment"), [this] { collectPayment(); }, this);
+    m_collect->setObjectName(QStringLiteral("collectPaymentButton"));
+    addAction(m_cancel);
+    addAction(m_collect);
+
+    rebuildRows();
+    calculateTotals();
+}
+
+// ---- building ----
+
+QWidget* PaymentDialog::buildHeader()
+{
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto* title = label(QStringLiteral("Collect Fees"), colorStyle(colors::kTextDark, 20, "font-weight: bold;"), header);
+    title->setObjectName(QStringLiteral("paymentDialogTitle"));
+    texts->addWidget(title);
+    auto* subtitle = label(m_student.value(QStringLiteral("first_name")).toString() + QLatin1Char(' ') +
+                               m_student.value(QStringLiteral("last_name")).toString() + QStringLiteral(" - ") +
+                               m_student.value(QStringLiteral("roll_no")).toString(),
+                           colorStyle(kGrey, 14), header);
+    subtitle->setObjectName(QStringLiteral("paymentDialogStudent"));
+    texts->addWidget(subtitle);
+    row->addLayout(texts, 1);
+    m_closeIcon = iconButton(QStringLiteral("close"), colors::kTextDark, QStringLiteral("Close"),
+                             QStringLiteral("closeIcon"), header);
+    m_closeIcon->setIconSize(QSize(24, 24));
+    connect(m_closeIcon, &QToolButton::clicked, this, [this] { m_context.dialogs.close(this); });
+    row->addWidget(m_closeIcon, 0, Qt::AlignTop);
+    return header;
+}
+
+QWidget* PaymentDialog::buildTable()
+{
+    auto* table = new QWidget(this);
+    table->setObjectName(QStringLiteral("feesTable"));
+    table->setAttribute(Qt::WA_StyledBackground);
+    table->setStyleSheet(QStringLiteral("QWidget#feesTable { border: 1px solid %1; border-radius: 8px; background: white; }")
+                             .arg(kBorderGrey.name()));
+    auto* layout = new QVBoxLayout(table);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+
+    auto* header = new QWidget(table);
+    header->setObjectName(QStringLiteral("feesTableHeader"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("QWidget#feesTableHeader { background: %1; border-top-left-radius: 7px;"
+                                         " border-top-right-radius: 7px; }")
+                              .arg(kHeaderFill.name()));
+    QHBoxLayout* columns = columnsLayout();
+    header->setLayout(columns);
+    auto* tickSpace = new QWidget(header);
+    tickSpace->setFixedWidth(kTickColumn);
+    columns->addWidget(tickSpace);
+    const QString bold = colorStyle(colors::kTextDark, 13, "font-weight: bold;");
+    addCell(columns, label(QStringLiteral("Fee Type / Category"), bold, header), 2);
+    for (const char* title : {"Amount", "Paid", "Discount", "Fine", "Balance"})
+        addCell(columns, label(QString::fromLatin1(title), bold, header), 1);
+    auto* expandSpace = new QWidget(header);
+    expandSpace->setFixedWidth(kExpandColumn);
+    columns->addWidget(expandSpace);
+    layout->addWidget(header);
+
+    auto* scroll = new QScrollArea(table);
+    scroll->setObjectName(QStringLiteral("feesTableScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new QWidget(scroll);
+    list->setObjectName(QStringLiteral("feesTableRows"));
+    list->setStyleSheet(QStringLiteral("QWidget#feesTableRows { background: white; }"));
+    m_rowsLayout = new QVBoxLayout(list);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(0);
+    m_rowsLayout->addStretch(1);
+    scroll->setWidget(list);
+    layout->addWidget(scroll, 1);
+    // The header's columns stay over the rows' while the rows' scroll bar takes its room.
+    QScrollBar* bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, expandSpace, [expandSpace, bar](int, int maximum) {
+        expandSpace->setFixedWidth(kExpandColumn + (maximum > 0 ? bar->sizeHint().width() : 0));
+    });
+    return table;
+}
+
+QWidget* PaymentDialog::buildDueRow(const Row& due, DueRowWidgets& widgets)
+{
+    const QString id = due.value(QStringLiteral("id")).toString();
+    auto* frame = new QWidget;
+    frame->setObjectName(QStringLiteral("dueRow_") + id);
+    frame->setAttribute(Qt::WA_StyledBackground);
+    frame->setStyleSheet(QStringLiteral("QWidget#%1 { border-bottom: 1px solid %2; background: white; }")
+                             .arg(frame->objectName(), kBorderGrey.name()));
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* title = new DueTitle([this, id] { setExpanded(id, !isExpanded(id)); }, frame);
+    QHBoxLayout* columns = columnsLayout();
+    title->setLayout(columns);
+
+    auto* tick = new TickBox(title);
+    tick->setObjectName(QStringLiteral("dueTick_") + id);
+    tick->setFixedWidth(kTickColumn);
+    tick->setChecked(m_selected.value(id, false));
+    tick->setEnabled(paiseOf(due, QStringLiteral("balance")) > 0);
+    connect(tick, &QCheckBox::toggled, this, [this, id](bool ticked) { tickChanged(id, ticked); });
+    columns->addWidget(tick);
+
+    auto* name = new QWidget(title);
+    auto* nameLines = new QVBoxLayout(name);
+    nameLines->setContentsMargins(0, 0, 0, 0);
+    nameLines->setSpacing(2);
+    nameLines->addWidget(label(textOr(due, QStringLiteral("fees_type_name"), QStringLiteral("Unknown")),
+                               colorStyle(colors::kTextDark, 14, "font-weight: 500;"), name));
+    nameLines->addWidget(
+        label(textOr(due, QStringLiteral("category_name"), QStringLiteral("N/A")), colorStyle(kGrey, 12), name));
+    const QString status = textOr(due, QStringLiteral("status"), QStringLiteral("Unpaid"));
+    const QColor statusColor = status == QLatin1String("Paid")      ? colors::kSuccess
+                               : status == QLatin1String("Partial") ? colors::kWarning
+                                                                    : colors::kFailure;
+    auto* statusLabel = label(QStringLiteral("Status: ") + status, colorStyle(statusColor, 11, "font-weight: bold;"), name);
+    statusLabel->setObjectName(QStringLiteral("dueStatus"));
+    nameLines->addWidget(statusLabel);
+    addCell(columns, name, 2);
+
+    for (const char* key : {"amount", "total_paid", "total_discount", "total_fine"})
+        addCell(columns, label(rupees(amountOf(due, QString::fromLatin1(key))), colorStyle(colors::kTextDark, 13), title),
+                1);
+    const qint64 balance = paiseOf(due, QStringLiteral("balance"));
+    auto* balanceLabel = label(rupees(money::fromPaise(balance)),
+                               colorStyle(balance > 0 ? colors::kFailure : colors::kSuccess, 13, "font-weight: bold;"),
+                               title);
+    balanceLabel->setObjectName(QStringLiteral("dueBalance"));
+    addCell(columns, balanceLabel, 1);
+
+    auto* expand = iconButton(isExpanded(id) ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), kGrey,
+                              QStringLiteral("Payment History"), QStringLiteral("expandDue_") + id, title);
+    expand->setFixedWidth(kExpandColumn);
+    connect(expand, &QToolButton::clicked, this, [this, id] { setExpanded(id, !isExpanded(id)); });
+    columns->addWidget(expand);
+    layout->addWidget(title);
+
+    widgets.id = id;
+    widgets.frame = frame;
+    widgets.tick = tick;
+    widgets.expand = expand;
+    if (isExpanded(id)) {
+        widgets.history = buildHistory(due);
+        layout->addWidget(widgets.history);
+    }
+    return frame;
+}
+
+QWidget* PaymentDialog::buildHistory(const Row& due)
+{
+    const QVariant year = due.value(QStringLiteral("academic_year_id"));
+    const Rows payments = m_context.fees.getCategoryPaymentHistory(
+        studentId(), due.value(QStringLiteral("fees_master_id")).toLongLong(),
+        due.value(QStringLiteral("category_id")).toLongLong(), year.isNull() ? 1 : year.toLongLong());
+
+    auto* history = new QWidget;
+    history->setObjectName(QStringLiteral("paymentHistory"));
+    auto* outer = new QVBoxLayout(history);
+    outer->setContentsMargins(kTickColumn + 8, 0, 8, 12);
+    if (payments.isEmpty()) {
+        auto* none = label(QStringLiteral("No payment history found"), colorStyle(kGrey, 13, "font-style: italic;"),
+                           history);
+        none->setObjectName(QStringLiteral("noPaymentHistory"));
+        outer->addWidget(none);
+        return history;
+    }
+    auto* block = new QWidget(history);
+    block->setObjectName(QStringLiteral("paymentHistoryBlock"));
+    block->setAttribute(Qt::WA_StyledBackground);
+    block->setStyleSheet(
+        QStringLiteral("QWidget#paymentHistoryBlock { background: %1; border-radius: 8px; }").arg(kHistoryFill.name()));
+    auto* lines = new QVBoxLayout(block);
+    lines->setContentsMargins(12, 12, 12, 12);
+    lines->setSpacing(8);
+    lines->addWidget(label(QStringLiteral("Payment History"), colorStyle(colors::kTextDark, 14, "font-weight: bold;"),
+                           block));
+    for (qsizetype i = 0; i < payments.size(); ++i) {
+        if (i > 0) {
+            auto* divider = new QFrame(block);
+            divider->setFrameShape(QFrame::HLine);
+            divider->setStyleSheet(QStringLiteral("color: %1;").arg(kBorderGrey.name()));
+            lines->addWidget(divider);
+        }
+        QWidget* line = buildHistoryLine(payments.at(i));
+        line->setParent(block);
+        lines->addWidget(line);
+    }
+    outer->addWidget(block);
+    return history;
+}
+
+QWidget* PaymentDialog::buildHistoryLine(const Row& payment)
+{
+    const QString id = payment.value(QStringLiteral("id")).toString();
+    auto* line = new QWidget;
+    line->setObjectName(QStringLiteral("paymentLine_") + id);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    auto* left = new QWidget(line);
+    auto* leftLines = new QVBoxLayout(left);
+    leftLines->setContentsMargins(0, 0, 0, 0);
+    leftLines->setSpacing(2);
+    const QString stored = payment.value(QStringLiteral("receipt_no")).toString();
+    leftLines->addWidget(label(QStringLiteral("Receipt: ") + receipt_number::withoutCategory(stored),
+                               colorStyle(colors::kTextDark, 13, "font-weight: 500;"), left));
+    const std::optional<QDateTime> date = iso_time::parse(payment.value(QStringLiteral("payment_date")).toString());
+    leftLines->addWidget(label(QStringLiteral("Date: ") + (date ? date->date().toString(QStringLiteral("d/M/yyyy")) : QString()),
+                               colorStyle(kGrey, 12), left));
+    addCell(row, left, 2);
+
+    auto* middle = new QWidget(line);
+    auto* amounts = new QVBoxLayout(middle);
+    amounts->setContentsMargins(0, 0, 0, 0);
+    amounts->setSpacing(2);
+    amounts->addWidget(label(QStringLiteral("Paid: ") + rupees(amountOf(payment, QStringLiteral("paid_amount"))),
+                             colorStyle(colors::kSuccess, 13, "font-weight: 500;"), middle));
+    const double discount = amountOf(payment, QStringLiteral("discount_amount"));
+    if (money::toPaise(discount) > 0)
+        amounts->addWidget(label(QStringLiteral("Discount: ") + rupees(discount), colorStyle(colors::kWarning, 12), middle));
+    const double fine = amountOf(payment, QStringLiteral("fine_amount"));
+    if (money::toPaise(fine) > 0)
+        amounts->addWidget(label(QStringLiteral("Fine: ") + rupees(fine), colorStyle(colors::kFailure, 12), middle));
+    addCell(row, middle, 1);
+
+    QToolButton* print = iconButton(QStringLiteral("print"), colors::kPrimary, QStringLiteral("Print Receipt"),
+                                    QStringLiteral("printPayment_") + id, line);
+    connect(print, &QToolButton::clicked, this, [this, payment] { printReceipt(payment); });
+    row->addWidget(print);
+    QToolButton* remove = iconButton(QStringLiteral("delete"), colors::kFailure, QStringLiteral("Delete Payment"),
+                                     QStringLiteral("deletePayment_") + id, line);
+    connect(remove, &QToolButton::clicked, this, [this, payment] { confirmDeletePayment(payment); });
+    row->addWidget(remove);
+    return line;
+}
+
+void PaymentDialog::rebuildRows()
+{
+    for (const DueRowWidgets& row : std::as_const(m_rows)) {
+        row.frame->hide();
+        row.frame->deleteLater();
+    }
+    m_rows.clear();
+    for (const Row& due : std::as_const(m_dues)) {
+        DueRowWidgets widgets;
+        QWidget* frame = buildDueRow(due, widgets);
+        m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, frame);
+        m_rows.append(widgets);
+    }
+    fixTabOrder();
+}
+
+void PaymentDialog::setExpanded(const QString& dueId, bool expanded)
+{
+    if (expanded == isExpanded(dueId) || !dueById(dueId))
+        return;
+    if (expanded)
+        m_expanded.insert(dueId);
+    else
+        m_expanded.remove(dueId);
+    for (DueRowWidgets& row : m_rows) {
+        if (row.id != dueId)
+            continue;
+        row.expand->setIcon(icons::icon(expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), kGrey, 20));
+        if (row.history) {
+            row.history->hide();
+            row.history->deleteLater();
+            row.history = nullptr;
+        }
+        if (expanded) {
+            row.history = buildHistory(*dueById(dueId));
+            row.history->setParent(row.frame);
+            static_cast<QVBoxLayout*>(row.frame->layout())->addWidget(row.history);
+            row.history->show();
+        }
+    }
+    fixTabOrder();
+}
+
+void PaymentDialog::fixTabOrder()
+{
+    QList<QWidget*> order{m_closeIcon};
+    for (const DueRowWidgets& row : std::as_const(m_rows)) {
+        order << row.tick << row.expand;
+        if (row.history) {
+            for (QToolButton* button : row.history->findChildren<QToolButton*>())
+                order << button;
+        }
+    }
+    order << m_paid->editor() << m_discount->editor() << m_fine->editor() << m_cancel << m_collect;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
+// ---- ticks and amounts ----
+
+const Row* PaymentDialog::dueById(const QString& id) const
+{
+    for (const Row& due : m_dues) {
+        if (due.value(QStringLiteral("id")).toString() == id)
+            return &due;
+    }
+    return nullptr;
+}
+
+QStringList PaymentDialog::tickedIds() const
+{
+    QStringList ids;
+    for (const Row& due : m_dues) {
+        const QString id = due.value(QStringLiteral("id")).toString();
+        if (m_selected.value(id, false))
+            ids << id;
+    }
+    return ids;
+}
+
+bool PaymentDialog::isSingleFeeSelected() const
+{
+    return tickedIds().size() == 1;
+}
+
+void PaymentDialog::calculateTotals()
+{
+    for (const Row& due : std::as_const(m_dues)) {
+        if (paiseOf(due, QStringLiteral("balance")) > 0)
+            m_selected.insert(due.value(QStringLiteral("id")).toString(), true);
+    }
+    for (const DueRowWidgets& row : std::as_const(m_rows)) {
+        const QSignalBlocker blocker(row.tick);
+        row.tick->setChecked(m_selected.value(row.id, false));
+    }
+    m_discount->setText(QStringLiteral("0"));
+    m_fine->setText(QStringLiteral("0"));
+    updatePaidAmount();
+}
+
+std::optional<qint64> PaymentDialog::singleLimitPaise() const
+{
+    const QStringList ticked = tickedIds();
+    if (ticked.size() != 1)
+        return std::nullopt;
+    const qint64 balance = paiseOf(*dueById(ticked.first()), QStringLiteral("balance"));
+    return balance + money::toPaise(fieldAmount(m_fine->text())) - money::toPaise(fieldAmount(m_discount->text()));
+}
+
+void PaymentDialog::updatePaidAmount()
+{
+    const QStringList ticked = tickedIds();
+    if (ticked.size() == 1) {
+        // One row: what it leaves to pay with the discount and fine as they read, while that is
+        // not below 0 (after a tick change they read "0", so this is the row's balance).
+        const qint64 limit = *singleLimitPaise();
+        if (limit >= 0)
+            m_paid->setText(number_format::twoDecimals(money::fromPaise(limit)));
+    } else {
+        qint64 sum = 0;
+        for (const QString& id : ticked)
+            sum += paiseOf(*dueById(id), QStringLiteral("balance"));
+        m_paid->setText(number_format::twoDecimals(money::fromPaise(sum)));
+    }
+    updateEnabling();
+}
+
+void PaymentDialog::updateEnabling()
+{
+    const bool single = isSingleFeeSelected();
+    for (CustomTextField* field : {m_paid, m_discount, m_fine})
+        field->setEnabled(single);
+    m_partialNote->setVisible(!single);
+}
+
+void PaymentDialog::tickChanged(const QString& dueId, bool ticked)
+{
+    m_selected.insert(dueId, ticked);
+    if (!isSingleFeeSelected()) {
+        m_discount->setText(QStringLiteral("0"));
+        m_fine->setText(QStringLiteral("0"));
+    }
+    updatePaidAmount();
+}
+
+void PaymentDialog::adjustmentEdited()
+{
+    const std::optional<qint64> limit = singleLimitPaise();
+    if (limit && *limit >= 0)
+        m_paid->setText(number_format::twoDecimals(money::fromPaise(*limit)));
+}
+
+QString PaymentDialog::validatePaid(const QString& text) const
+{
+    if (text.isEmpty())
+        return QStringLiteral("Paid amount is required");
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    const qint64 paise = ok ? money::toPaise(value) : 0;
+    if (!ok || paise <= 0)
+        return QStringLiteral("Please enter a valid amount");
+    if (paise > kMaxPaise)
+        return QStringLiteral("Amount cannot exceed 10 digits");
+    const std::optional<qint64> limit = singleLimitPaise();
+    if (limit && paise > *limit)
+        return QStringLiteral("Amount cannot exceed ") + kRupee + number_format::twoDecimals(money::fromPaise(*limit));
+    return {};
+}
+
+// ---- collecting ----
+
+qint64 PaymentDialog::studentId() const
+{
+    return m_student.value(QStringLiteral("id")).toLongLong();
+}
+
+qint64 PaymentDialog::yearId() const
+{
+    return m_context.academic.activeAcademicYearId().value_or(1);
+}
+
+bool PaymentDialog::isShown() const
+{
+    return m_context.dialogs.dialogs().contains(const_cast<PaymentDialog*>(this));
+}
+
+namespace {
+
+// "Payment Successful": the receipt number and the amount, with "Print Receipt" for the
+// receipt of everything stored under that number. It stands on the window alone.
+void showReceiptDialogFor(AppContext& context, const QString& receiptNo, const QString& amount, const Row& student)
+{
+    auto* dialog = new DialogPanel(QStringLiteral("Payment Successful"));
+    dialog->setObjectName(QStringLiteral("paymentSuccessDialog"));
+    dialog->setFixedWidth(400);
+    auto* icon = new QLabel(dialog);
+    icon->setPixmap(icons::pixmap(QStringLiteral("check_circle"), colors::kSuccess, 64));
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setStyleSheet(QStringLiteral("background: transparent;"));
+    dialog->bodyLayout()->addWidget(icon);
+    auto* number = label(QStringLiteral("Receipt No: ") + receiptNo, colorStyle(colors::kTextDark, 14), dialog);
+    number->setObjectName(QStringLiteral("successReceiptNo"));
+    dialog->bodyLayout()->addWidget(number);
+    auto* paid = label(QStringLiteral("Amount: ") + amount, colorStyle(colors::kTextDark, 14), dialog);
+    paid->setObjectName(QStringLiteral("successAmount"));
+    dialog->bodyLayout()->addWidget(paid);
+
+    QPointer<DialogHost> host(&context.dialogs);
+    QPushButton* close = DialogPanel::textButton(QStringLiteral("Close"), colors::kPrimary, dialog);
+    close->setObjectName(QStringLiteral("closeButton"));
+    QObject::connect(close, &QPushButton::clicked, dialog, [host, dialog] {
+        if (host)
+            host->close(dialog);
+    });
+    dialog->addAction(close);
+    auto* print = new CustomButton(QStringLiteral("Print Receipt"), dialog);
+    print->setObjectName(QStringLiteral("printReceiptButton"));
+    print->setOnPressed([&context, host, dialog, receiptNo, student] {
+        if (host)
+            host->close(dialog);
+        PaymentDialog::generateReceiptForSubmittedPayment(context, receiptNo, student.value(QStringLiteral("id")).toLongLong(),
+                                                          receiptStudentOf(student));
+    });
+    dialog->addAction(print);
+    context.dialogs.open(dialog, true);
+}
+
+}  // namespace
+
+void PaymentDialog::collectPayment()
+{
+    if (m_processing)
+        return;
+    const QStringList ticked = tickedIds();
+    if (ticked.isEmpty()) {
+        m_context.messenger.show(QStringLiteral("Please select at least one fee to collect"), MessageKind::Failure);
+        return;
+    }
+    if (!m_paid->validate())
+        return;
+
+    const double paid = fieldAmount(m_paid->text());
+    const double discount = fieldAmount(m_discount->text());
+    const double fine = fieldAmount(m_fine->text());
+    QList<CategoryPayment> payments;
+    for (const QString& id : ticked) {
+        const Row& due = *dueById(id);
+        CategoryPayment payment;
+        payment.categoryId = due.value(QStringLiteral("category_id")).toLongLong();
+        payment.feesMasterId = due.value(QStringLiteral("fees_master_id")).toLongLong();
+        payment.totalAmount = amountOf(due, QStringLiteral("balance"));
+        if (ticked.size() == 1) {
+            payment.discount = discount;
+            payment.fine = fine;
+            payment.paid = paid;
+        } else {
+            payment.paid = payment.totalAmount;
+        }
+        // A line that pays nothing is not a payment.
+        if (money::toPaise(payment.paid) > 0)
+            payments.append(payment);
+    }
+    if (payments.isEmpty()) {
+        m_context.messenger.show(QStringLiteral("Please select at least one fee to collect"), MessageKind::Failure);
+        return;
+    }
+
+    m_processing = true;
+    m_collect->setLoading(true);
+    const QString receiptNo = m_context.fees.generateReceiptNumber();
+    const bool stored = m_context.fees.collectReceiptFees(receiptNo, studentId(), yearId(), payments);
+    if (!stored) {
+        m_context.messenger.show(QStringLiteral("Error collecting payment: nothing was stored"), MessageKind::Failure);
+        m_processing = false;
+        m_collect->setLoading(false);
+        return;
+    }
+
+    // What follows outlives the dialog: it works on copies.
+    const QString amount = number_format::twoDecimals(paid);
+    const std::function<void()> onComplete = m_onPaymentComplete;
+    AppContext& context = m_context;
+    const Row student = m_student;
+    context.dialogs.close(this);
+    if (onComplete)
+        onComplete();
+    context.messenger.show(QStringLiteral("Payment collected successfully"), MessageKind::Success);
+    showReceiptDialogFor(context, receiptNo, amount, student);
+}
+
+// ---- deleting and printing ----
+
+void PaymentDialog::confirmDeletePayment(const Row& payment)
+{
+    const QString message =
+        QStringLiteral("Are you sure you want to delete payment of ") + rupees(amountOf(payment, QStringLiteral("paid_amount"))) +
+        QStringLiteral("?\n\nReceipt: ") + payment.value(QStringLiteral("receipt_no")).toString() +
+        QStringLiteral("\nThis action cannot be undone.");
+    const qint64 id = payment.value(QStringLiteral("id")).toLongLong();
+    ConfirmDialog::askDelete(m_context.dialogs, QStringLiteral("Payment"), message,
+                             [self = QPointer<PaymentDialog>(this), id](bool confirmed) {
+                                 if (confirmed && self && self->isShown())
+                                     self->deletePayment(id);
+                             });
+}
+
+void PaymentDialog::deletePayment(qint64 paymentId)
+{
+    if (!m_context.fees.deletePaymentRecord(paymentId)) {
+        m_context.messenger.show(m_context.fees.lastError().value_or(QStringLiteral("Failed to delete payment")),
+                                 MessageKind::Failure);
+        return;
+    }
+    const std::optional<QString> refreshError = refreshFeesDetails();
+    const std::function<void()> onComplete = m_onPaymentComplete;
+    AppContext& context = m_context;
+    if (refreshError) {
+        // Its balances are stale now: collecting from them could take a fee twice.
+        context.dialogs.close(this);
+    }
+    if (onComplete)
+        onComplete();
+    context.messenger.show(QStringLiteral("Payment deleted successfully"), MessageKind::Success);
+    if (refreshError)
+        context.messenger.show(QStringLiteral("Error loading fees details: ") + *refreshError, MessageKind::Failure);
+}
+
+std::optional<QString> PaymentDialog::refreshFeesDetails()
+{
+    m_context.fees.refreshFeesData();
+    const Result<Rows> dues = m_context.fees.readStudentFeesDetails(studentId(), yearId());
+    if (!dues) {
+        qWarning().noquote() << QStringLiteral("Error refreshing fees details: ") + dues.error();
+        return dues.error();
+    }
+    m_dues = dues.value();
+    // A tick stays on a row that is still owed; none is kept on a row paid off.
+    for (auto it = m_selected.begin(); it != m_selected.end(); ++it) {
+        const Row* due = dueById(it.key());
+        if (!due || paiseOf(*due, QStringLiteral("balance")) <= 0)
+            it.value() = false;
+    }
+    rebuildRows();
+    updatePaidAmount();
+    return std::nullopt;
+}
+
+void PaymentDialog::printReceipt(const Row& payment)
+{
+    WaitingDialog waiting(m_context.dialogs, QStringLiteral("Generating receipt..."),
+                          QStringLiteral("receiptProgressDialog"), QStringLiteral("receiptProgressText"));
+    const QStringList names =
+        categoryNamesOfPayment(payment.value(QStringLiteral("receipt_no")).toString(),
+                               payment.value(QStringLiteral("category_amounts")).toString(), m_context.fees.feesCategories());
+    QPointer<PaymentDialog> self(this);
+    AppContext& context = m_context;
+    const std::optional<QString> error =
+        makeReceipt(context, names.isEmpty() ? std::nullopt : std::optional(names), receiptPaymentOf(payment),
+                    textOr(payment, QStringLiteral("fees_type_name"), QStringLiteral("Fee Payment")), std::nullopt,
+                    receiptStudentOf(m_student));
+    waiting.close();
+    if (!self || !self->isShown())
+        return;
+    if (error)
+        reportReceiptError(context, *error);
+    else
+        context.messenger.show(QStringLiteral("Receipt generated successfully!"), MessageKind::Success);
+}
+
+void PaymentDialog::generateReceiptForSubmittedPayment(AppContext& context, const QString& receiptNo, qint64 studentId,
+                                                       const Row& receiptStudent)
+{
+    WaitingDialog waiting(context.dialogs, QStringLiteral("Generating receipt..."),
+                          QStringLiteral("receiptProgressDialog"), QStringLiteral("receiptProgressText"));
+    const Rows rows = context.fees.getPaymentsOfReceipt(receiptNo, studentId);
+    waiting.close();
+    if (rows.isEmpty()) {
+        context.messenger.show(QStringLiteral("No receipt data found"), MessageKind::Failure);
+        return;
+    }
+    std::optional<QString> error;
+    if (rows.size() == 1) {
+        const Row& row = rows.first();
+        error = makeReceipt(context, std::nullopt, receiptPaymentOf(row),
+                            textOr(row, QStringLiteral("fees_type_name"), QStringLiteral("Fee Payment")), std::nullopt,
+                            receiptStudent);
+    } else {
+        Rows fees;
+        for (Row row : rows) {
+            row.insert(QStringLiteral("category_names"),
+                       categoryNamesOfPayment(row.value(QStringLiteral("receipt_no")).toString(),
+                                              row.value(QStringLiteral("category_amounts")).toString(),
+                                              context.fees.feesCategories()));
+            fees.append(row);
+        }
+        Row collection = receiptPaymentOf(rows.first());
+        collection.insert(QStringLiteral("receipt_no"), receiptNo);
+        error = makeReceipt(context, std::nullopt, collection, std::nullopt, fees, receiptStudent);
+    }
+    if (error)
+        reportReceiptError(context, *error);
+}
+
+}  // namespace tessivo

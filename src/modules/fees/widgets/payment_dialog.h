@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/database/values.h"
+#include "shared/widgets/dialog_panel.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tessivo {
+
+class CustomButton;
+class CustomTextField;
+struct AppContext;
+
+// One student's dues, ticked and paid: one ticked row may be paid in part with a discount
+// and a fine, several ticked rows are each paid in full. "Collect Payment" stores the ticked
+// rows under one new receipt number in one transaction, closes the dialog and offers the
+// receipt. Each row opens to its payment history, where a payment can be printed again or
+// deleted. Amounts are compared in whole paise.
+class PaymentDialog : public DialogPanel {
+    Q_OBJECT
+public:
+    PaymentDialog(AppContext& context, Row student, Rows feesDetails, std::function<void()> onPaymentComplete,
+                  QWidget* parent = nullptr);
+
+    QSize sizeHint() const override { return {950, 750}; }
+
+    const Rows& feesDetails() const { return m_dues; }
+    // The ticked rows' ids, in list order.
+    QStringList tickedIds() const;
+    bool isSingleFeeSelected() const;
+    CustomTextField* paidAmountField() const { return m_paid; }
+    CustomTextField* discountField() const { return m_discount; }
+    CustomTextField* fineField() const { return m_fine; }
+    CustomButton* collectButton() const { return m_collect; }
+    QLabel* partialNote() const { return m_partialNote; }
+    // Opens or closes a row's payment history; its payments are read on opening.
+    void setExpanded(const QString& dueId, bool expanded);
+    bool isExpanded(const QString& dueId) const { return m_expanded.contains(dueId); }
+
+    // The receipt of every payment stored under `receiptNo` for the student: one payment
+    // gives the single receipt, several the list of fees. Runs on the window alone, after
+    // the dialog has gone.
+    static void generateReceiptForSubmittedPayment(AppContext& context, const QString& receiptNo, qint64 studentId,
+                                                   const Row& receiptStudent);
+
+private:
+    struct DueRowWidgets {
+        QString id;
+        QWidget* frame = nullptr;
+        QCheckBox* tick = nullptr;
+        QToolButton* expand = nullptr;
+        QWidget* history = nullptr;
+    };
+
+    QWidget* buildHeader();
+    QWidget* buildTable();
+    QWidget* buildDueRow(const Row& due, DueRowWidgets& widgets);
+    QWidget* buildHistory(const Row& due);
+    QWidget* buildHistoryLine(const Row& payment);
+    void rebuildRows();
+    void fixTabOrder();
+
+    void calculateTotals();
+    void updatePaidAmount();
+    void updateEnabling();
+    void tickChanged(const QString& dueId, bool ticked);
+    void adjustmentEdited();
+    std::optional<qint64> singleLimitPaise() const;
+    QString validatePaid(const QString& text) const;
+    void collectPayment();
+
+    void confirmDeletePayment(const Row& payment);
+    void deletePayment(qint64 paymentId);
+    // Reads the rows again; the error, or none.
+    std::optional<QString> refreshFeesDetails();
+    void printReceipt(const Row& payment);
+
+    const Row* dueById(const QString& id) const;
+    qint64 studentId() const;
+    qint64 yearId() const;
+    bool isShown() const;
+
+    AppContext& m_context;
+    Row m_student;
+    Rows m_dues;
+    std::function<void()> m_onPaymentComplete;
+    QHash<QString, bool> m_selected;
+    QSet<QString> m_expanded;
+    bool m_processing = false;
+
+    QToolButton* m_closeIcon = nullptr;
+    QVBoxLayout* m_rowsLayout = nullptr;
+    QList<DueRowWidgets> m_rows;
+    QLabel* m_partialNote = nullptr;
+    CustomTextField* m_paid = nullptr;
+    CustomTextField* m_discount = nullptr;
+    CustomTextField* m_fine = nullptr;
+    CustomButton* m_cancel = nullptr;
+    CustomButton* m_collect = nullptr;
+};
+
+}  // namespace tessivo

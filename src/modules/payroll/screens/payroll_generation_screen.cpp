@@ -1,0 +1,378 @@
+#include "modules/payroll/screens/payroll_generation_screen.h"
+
+#include "app/app_context.h"
+#include "app/navigator.h"
+#include "core/platform/clock.h"
+#include "core/utils/number_format.h"
+#include "core/utils/period_choices.h"
+#include "modules/payroll/widgets/payroll_controls.h"
+#include "modules/payroll/widgets/payroll_details_dialog.h"
+#include "modules/payroll/widgets/payroll_edit_dialog.h"
+#include "shared/providers/payroll_provider.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/colors.h"
+#include "shared/widgets/dialog_host.h"
+#include "shared/widgets/icons.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/page_states.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tessivo {
+
+namespace {
+
+constexpr int kActionsWidth = 180;
+
+const QColor kCardBorder{0xFFE0E0E0u};
+
+QWidget* card(const QString& name, QWidget* parent)
+{
+    return payroll_controls::box(name, Qt::white, kCardBorder, parent);
+}
+
+// The name takes two shares of the width, each of the next six one, the actions a fixed 180;
+// the message for an empty list sits in the middle of the rows' area.
+class PayrollTable : public QTableView {
+public:
+    PayrollTable(QLabel*& empty, QWidget* parent) : QTableView(parent)
+    {
+        empty = new QLabel(QStringLiteral("No payroll data for the selected filters"), viewport());
+        empty->setObjectName(QStringLiteral("emptyText"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setWordWrap(true);
+        empty->setStyleSheet(QStringLiteral("color: #757575; font-size: 16px; background: transparent;"));
+        m_empty = empty;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTableView::resizeEvent(event);
+        const int share = qMax(0, viewport()->width() - kActionsWidth) / 8;
+        setColumnWidth(PayrollTableModel::NameColumn, 2 * share);
+        for (int column = PayrollTableModel::PositionColumn; column <= PayrollTableModel::StatusColumn; ++column)
+            setColumnWidth(column, share);
+        setColumnWidth(PayrollTableModel::ActionsColumn, qMax(0, viewport()->width() - 8 * share));
+        m_empty->setGeometry(viewport()->rect());
+    }
+
+private:
+    QLabel* m_empty;
+};
+
+}  // namespace
+
+PayrollGenerationScreen::PayrollGenerationScreen(AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("PayrollGenerationScreen"));
+    setProperty("fullPage", true);
+    setAttribute(Qt::WA_StyledBackground, true);
+    const QDate today = m_context.clock.now().date();
+    m_month = today.month();
+    m_year = today.year();
+    m_model = new PayrollTableModel(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_bar = new AppBar(QStringLiteral("View Payrolls"), true, this);
+    connect(m_bar, &AppBar::backRequested, this, [this] { m_context.navigator.pop(); });
+    layout->addWidget(m_bar);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 16, 16, 16);
+    body->setSpacing(16);
+    body->addWidget(buildFilters());
+    body->addWidget(buildSummary());
+    body->addWidget(buildTableCard(), 1);
+    layout->addLayout(body, 1);
+
+    connect(&m_context.payroll, &PayrollProvider::changed, this, &PayrollGenerationScreen::refreshStaffEntries);
+    refreshView();
+    QTimer::singleShot(0, this, [this] { loadData(); });
+}
+
+QWidget* PayrollGenerationScreen::buildFilters()
+{
+    QWidget* filters = card(QStringLiteral("filterCard"), this);
+    auto* row = new QHBoxLayout(filters);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(16);
+    const QDate today = m_context.clock.now().date();
+
+    m_monthField = new CustomDropdown(QStringLiteral("Month"), filters);
+    m_monthField->setObjectName(QStringLiteral("monthField"));
+    m_monthField->setItems(payroll_controls::monthEntries(m_year, today));
+    m_monthField->setValue(m_month);
+    m_monthField->setOnChanged([this](const QVariant& value) { monthChosen(value.toInt()); });
+    m_yearField = new CustomDropdown(QStringLiteral("Year"), filters);
+    m_yearField->setObjectName(QStringLiteral("yearField"));
+    m_yearField->setItems(payroll_controls::yearEntries(today));
+    m_yearField->setValue(m_year);
+    m_yearField->setOnChanged([this](const QVariant& value) { yearChosen(value.toInt()); });
+    m_staffField = new CustomDropdown(QStringLiteral("Select Employee"), filters);
+    m_staffField->setObjectName(QStringLiteral("staffFilter"));
+    m_staffField->setHint(QStringLiteral("All Employees"));
+    m_staffField->setOnChanged([this](const QVariant& value) { staffChosen(value); });
+    refreshStaffEntries();
+    for (CustomDropdown* field : {m_monthField, m_yearField, m_staffField})
+        row->addWidget(field, 1, Qt::AlignTop);
+    return filters;
+}
+
+QLabel* PayrollGenerationScreen::addSummaryCard(QWidget* row, const QString& caption, const QColor& colour,
+                                                const QString& icon, const QString& name)
+{
+    QWidget* box = card(name + QStringLiteral("Card"), row);
+    auto* lines = new QVBoxLayout(box);
+    lines->setContentsMargins(12, 12, 12, 12);
+    lines->setSpacing(4);
+    auto* picture = new QLabel(box);
+    picture->setPixmap(icons::pixmap(icon, colour, 32));
+    picture->setAlignment(Qt::AlignCenter);
+    lines->addWidget(picture);
+    QLabel* value = payroll_controls::label(QString(), colour, 20, 700, box);
+    value->setObjectName(name + QStringLiteral("Value"));
+    value->setAlignment(Qt::AlignCenter);
+    lines->addWidget(value);
+    QLabel* text = payroll_controls::label(caption, payroll_controls::kGrey, 12, 400, box);
+    text->setAlignment(Qt::AlignCenter);
+    lines->addWidget(text);
+    row->layout()->addWidget(box);
+    return value;
+}
+
+QWidget* PayrollGenerationScreen::buildSummary()
+{
+    m_summary = new QWidget(this);
+    m_summary->setObjectName(QStringLiteral("summaryRow"));
+    auto* row = new QHBoxLayout(m_summary);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    m_totalCount = addSummaryCard(m_summary, QStringLiteral("Total Payrolls"), colors::kPrimary,
+                                  QStringLiteral("people"), QStringLiteral("totalPayrolls"));
+    m_totalAmount = addSummaryCard(m_summary, QStringLiteral("Total Amount"), colors::kSuccess,
+                                   QStringLiteral("currency_rupee"), QStringLiteral("totalAmount"));
+    m_paidCount = addSummaryCard(m_summary, QStringLiteral("Paid"), colors::kSuccess, QStringLiteral("check_circle"),
+                                 QStringLiteral("paid"));
+    m_pendingCount = addSummaryCard(m_summary, QStringLiteral("Pending"), colors::kWarning, QStringLiteral("pending"),
+                                    QStringLiteral("pending"));
+    for (int i = 0; i < row->count(); ++i)
+        row->setStretch(i, 1);
+    return m_summary;
+}
+
+QWidget* PayrollGenerationScreen::buildTableCard()
+{
+    QWidget* box = card(QStringLiteral("tableCard"), this);
+    auto* lines = new QVBoxLayout(box);
+    lines->setContentsMargins(1, 1, 1, 1);
+    m_tableStack = new QStackedWidget(box);
+    m_table = new PayrollTable(m_empty, m_tableStack);
+    m_table->setObjectName(QStringLiteral("payrollTable"));
+    m_table->setModel(m_model);
+    m_delegate = new PayrollRowDelegate(m_table);
+    m_table->setItemDelegate(m_delegate);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(PayrollRowDelegate::kRowHeight);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->horizontalHeader()->setFixedHeight(48);
+    QFont cells = m_table->font();
+    cells.setPixelSize(13);
+    m_table->setFont(cells);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(false);
+    m_table->setMouseTracking(true);
+    m_table->setFrameShape(QFrame::NoFrame);
+    m_table->setStyleSheet(QStringLiteral(
+        "QTableView { background: white; border: none; }"
+        " QTableView::item { padding-left: 6px; }"
+        " QHeaderView::section { background: #FAFAFA; color: #212121; border: none;"
+        " border-bottom: 1px solid #E0E0E0; padding-left: 6px; }"));
+    // Each action runs from the event loop, never inside the view's own mouse handling.
+    connect(m_delegate, &PayrollRowDelegate::actionTriggered, this, &PayrollGenerationScreen::runAction,
+            Qt::QueuedConnection);
+    m_tableStack->addWidget(m_table);
+    m_tableStack->addWidget(createProgressIndicator(m_tableStack));
+    lines->addWidget(m_tableStack);
+    return box;
+}
+
+// ---- loading ----
+
+void PayrollGenerationScreen::loadData()
+{
+    loadStaff();
+    loadPayrollData();
+}
+
+void PayrollGenerationScreen::loadStaff()
+{
+    m_context.payroll.loadStaff();
+    m_staffOptions.clear();
+    for (const Staff& member : m_context.payroll.staffMembers()) {
+        if (member.id)
+            m_staffOptions.append({QVariant(*member.id), member.name});
+    }
+    refreshStaffEntries();
+}
+
+void PayrollGenerationScreen::refreshStaffEntries()
+{
+    QList<DropdownEntry> entries{{QVariant(), QStringLiteral("All Employees")}};
+    entries.append(m_staffOptions);
+    const QVariant chosen = m_staffField->value();
+    m_staffField->setItems(entries);
+    m_staffField->setValue(chosen);
+}
+
+void PayrollGenerationScreen::loadPayrollData()
+{
+    m_loading = true;
+    refreshView();
+    const Result<Rows> rows = m_context.payroll.readPayrollWithStaffDetails(m_month, m_year);
+    ++m_loads;
+    m_loading = false;
+    if (!rows) {
+        // Another month's rows under this month's name would mislead: nothing is shown.
+        m_model->setMonthRows({});
+        m_context.messenger.show(QStringLiteral("Error loading payroll data: ") + rows.error(), MessageKind::Failure);
+    } else {
+        m_model->setMonthRows(rows.value());
+    }
+    refreshView();
+}
+
+void PayrollGenerationScreen::refreshView()
+{
+    m_tableStack->setCurrentIndex(m_loading ? 1 : 0);
+    m_empty->setVisible(!m_loading && m_model->rowCount() == 0);
+    m_summary->setVisible(m_model->rowCount() > 0);
+    m_totalCount->setText(QString::number(m_model->rowCount()));
+    m_totalAmount->setText(QStringLiteral("\u20B9") + number_format::twoDecimals(m_model->totalNetSalary()));
+    m_paidCount->setText(QString::number(m_model->paidCount()));
+    m_pendingCount->setText(QString::number(m_model->pendingCount()));
+}
+
+// ---- filters ----
+
+void PayrollGenerationScreen::monthChosen(int month)
+{
+    m_month = month;
+    loadPayrollData();
+}
+
+void PayrollGenerationScreen::yearChosen(int year)
+{
+    const QDate today = m_context.clock.now().date();
+    m_year = year;
+    m_month = period_choices::monthForYear(m_month, year, today);
+    m_monthField->setItems(payroll_controls::monthEntries(year, today));
+    m_monthField->setValue(m_month);
+    loadPayrollData();
+}
+
+void PayrollGenerationScreen::staffChosen(const QVariant& staffId)
+{
+    m_model->setStaffFilter(staffId.isValid() ? std::optional<qint64>(staffId.toLongLong()) : std::nullopt);
+    refreshView();
+}
+
+// ---- actions ----
+
+std::optional<Row> PayrollGenerationScreen::rowOf(qint64 payrollId) const
+{
+    for (const PayrollListRow& row : m_model->shownRows()) {
+        if (row.id == payrollId)
+            return row.row;
+    }
+    return std::nullopt;
+}
+
+void PayrollGenerationScreen::runAction(qint64 payrollId, PayrollAction action)
+{
+    if (action == PayrollAction::MarkPaid) {
+        markAsPaid(payrollId);
+        return;
+    }
+    const std::optional<Row> row = rowOf(payrollId);
+    // A second click that came before the first one's dialog opened asks for nothing more.
+    if (!row || m_context.dialogs.currentDialog())
+        return;
+    switch (action) {
+    case PayrollAction::Edit:
+        editPayroll(*row);
+        break;
+    case PayrollAction::View:
+        viewPayrollDetails(*row);
+        break;
+    case PayrollAction::Print:
+        printPayroll(*row);
+        break;
+    case PayrollAction::MarkPaid:
+        break;
+    }
+}
+
+void PayrollGenerationScreen::markAsPaid(qint64 payrollId)
+{
+    m_model->setBusy(payrollId, true);
+    QPointer<PayrollGenerationScreen> self(this);
+    bool paid = false;
+    try {
+        paid = m_context.payroll.markPayrollAsPaid(payrollId);
+        if (!self)
+            return;
+        loadPayrollData();
+    } catch (const std::exception& error) {
+        if (self) {
+            m_model->setBusy(payrollId, false);
+            m_context.messenger.show(QStringLiteral("Error marking payroll as paid: ") + QString::fromUtf8(error.what()),
+                                     MessageKind::Failure);
+        }
+        return;
+    }
+    m_model->setBusy(payrollId, false);
+    if (paid)
+        m_context.messenger.show(QStringLiteral("Payroll marked as paid successfully"), MessageKind::Success);
+    else
+        m_context.messenger.show(QStringLiteral("Failed to mark payroll as paid"), MessageKind::Failure);
+}
+
+void PayrollGenerationScreen::editPayroll(const Row& payroll)
+{
+    PayrollEditDialog::open(m_context, payroll, [self = QPointer<PayrollGenerationScreen>(this)] {
+        if (!self)
+            return;
+        self->loadPayrollData();
+        self->m_context.messenger.show(QStringLiteral("Payroll updated successfully"), MessageKind::Success);
+    });
+}
+
+void PayrollGenerationScreen::viewPayrollDetails(const Row& payroll)
+{
+    PayrollDetailsDialog::open(m_context.dialogs, payroll, this, [this](const Row& row) { printPayroll(row); });
+}
+
+void PayrollGenerationScreen::printPayroll(const Row&)
+{
+    // The payroll slip comes with the document layer.
+}
+
+}  // namespace tessivo

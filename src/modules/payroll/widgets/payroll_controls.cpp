@@ -1,0 +1,132 @@
+#include "modules/payroll/widgets/payroll_controls.h"
+
+#include "core/utils/period_choices.h"
+#include "shared/widgets/colors.h"
+#include "shared/widgets/icons.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace tessivo {
+
+namespace payroll_controls {
+
+QLabel* label(const QString& text, const QColor& colour, int pixels, int weight, QWidget* parent)
+{
+    auto* shown = new QLabel(text, parent);
+    shown->setTextFormat(Qt::PlainText);
+    shown->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3; background: transparent;")
+                             .arg(colour.name(QColor::HexArgb))
+                             .arg(pixels)
+                             .arg(weight));
+    return shown;
+}
+
+QHBoxLayout* detailRow(const QString& caption, const QString& value, QWidget* parent, bool isAmount,
+                       const QString& valueName)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 4, 0, 4);
+    row->setSpacing(0);
+    QLabel* name = label(caption + QLatin1Char(':'), kGrey, 14, 500, parent);
+    name->setFixedWidth(120);
+    QLabel* shown = isAmount ? label(value, colors::kSuccess, 14, 700, parent)
+                             : label(value, colors::kTextDark, 14, 400, parent);
+    shown->setObjectName(valueName.isEmpty() ? QStringLiteral("detailValue") : valueName);
+    shown->setWordWrap(true);
+    row->addWidget(name, 0, Qt::AlignTop);
+    row->addWidget(shown, 1, Qt::AlignTop);
+    return row;
+}
+
+QToolButton* closeIcon(QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("closeIcon"));
+    button->setIcon(icons::icon(QStringLiteral("close"), colors::kTextDark, 24));
+    button->setIconSize(QSize(24, 24));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(QStringLiteral("Close"));
+    return button;
+}
+
+QHBoxLayout* dialogHeader(const QString& title, int pixels, const QString& icon, QWidget* parent,
+                          QToolButton*& close)
+{
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    if (!icon.isEmpty()) {
+        auto* picture = new QLabel(parent);
+        picture->setPixmap(icons::pixmap(icon, colors::kPrimary, 24));
+        header->addWidget(picture);
+    }
+    QLabel* heading = label(title, colors::kTextDark, pixels, 700, parent);
+    heading->setObjectName(QStringLiteral("dialogHeading"));
+    header->addWidget(heading, 1);
+    close = closeIcon(parent);
+    header->addWidget(close);
+    return header;
+}
+
+QWidget* box(const QString& objectName, const QColor& fill, const QColor& border, QWidget* parent, int radius)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(objectName);
+    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }")
+                             .arg(objectName, fill.name(QColor::HexArgb), border.name(QColor::HexArgb))
+                             .arg(radius));
+    return frame;
+}
+
+QList<DropdownEntry> monthEntries(int year, QDate today)
+{
+    QList<DropdownEntry> entries;
+    for (const int month : period_choices::monthChoices(year, today))
+        entries.append({QVariant(month), period_choices::monthName(month)});
+    return entries;
+}
+
+QList<DropdownEntry> yearEntries(QDate today)
+{
+    QList<DropdownEntry> entries;
+    for (const int year : period_choices::yearChoices(today))
+        entries.append({QVariant(year), QString::number(year)});
+    return entries;
+}
+
+QString monthNameOrUnknown(qint64 month)
+{
+    const QString name = month >= 1 && month <= 12 ? period_choices::monthName(int(month)) : QString();
+    return name.isEmpty() ? QStringLiteral("Unknown") : name;
+}
+
+}  // namespace payroll_controls
+
+ScrollingBody::ScrollingBody(QWidget* content, QWidget* parent) : QScrollArea(parent)
+{
+    setWidget(content);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    content->setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+}
+
+QSize ScrollingBody::sizeHint() const
+{
+    const QSize content = widget() ? widget()->sizeHint() : QSize();
+    return content + QSize(verticalScrollBar()->sizeHint().width(), 0);
+}
+
+QSize ScrollingBody::minimumSizeHint() const
+{
+    const QSize content = widget() ? widget()->minimumSizeHint() : QSize();
+    return QSize(content.width(), qMin(content.height(), 120));
+}
+
+}  // namespace tessivo

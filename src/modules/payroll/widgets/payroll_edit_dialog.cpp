@@ -1,0 +1,187 @@
+#include "modules/payroll/widgets/payroll_edit_dialog.h"
+
+#include "app/app_context.h"
+#include "core/utils/money.h"
+#include "core/utils/number_format.h"
+#include "modules/payroll/widgets/payroll_controls.h"
+#include "shared/providers/payroll_provider.h"
+#include "shared/widgets/colors.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/dialog_host.h"
+#include "shared/widgets/message_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tessivo {
+
+namespace {
+
+const QColor kInfoFill = QColor::fromRgba(0x1A2196F3u);
+const QString kRupee = QStringLiteral("\u20B9");
+
+// Compared in whole paise, as the store compares them.
+bool exceeds(double deductions, double salary)
+{
+    return money::toPaise(deductions) > money::toPaise(salary);
+}
+
+}  // namespace
+
+std::optional<double> PayrollEditDialog::readAmount(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString PayrollEditDialog::deductionsMessage(double basic, double allowances, double deductions)
+{
+    if (deductions < 0)
+        return QStringLiteral("Cannot be negative");
+    const double total = basic + allowances;
+    if (exceeds(deductions, total) && money::toPaise(total) > 0)
+        return QStringLiteral("Cannot exceed total salary (%1%2)").arg(kRupee, number_format::twoDecimals(total));
+    return {};
+}
+
+PayrollEditDialog::PayrollEditDialog(AppContext& context, const Row& payroll, std::function<void()> onUpdated,
+                                     QWidget* parent)
+    : DialogPanel(QString(), parent), m_context(context), m_payroll(payroll), m_onUpdated(std::move(onUpdated))
+{
+    setObjectName(QStringLiteral("payrollEditDialog"));
+    setFixedWidth(kWidth);
+
+    QHBoxLayout* header = payroll_controls::dialogHeader(QStringLiteral("Edit Payroll"), 24, QString(), this, m_close);
+    connect(m_close, &QToolButton::clicked, this, [this] { m_context.dialogs.close(this); });
+    bodyLayout()->addLayout(header);
+
+    QWidget* info = payroll_controls::box(QStringLiteral("employeeBox"), kInfoFill, kInfoFill, this);
+    auto* infoLines = new QVBoxLayout(info);
+    infoLines->setContentsMargins(16, 12, 16, 12);
+    infoLines->setSpacing(4);
+    const QString period = payroll_controls::monthNameOrUnknown(payroll.value(QStringLiteral("month")).toLongLong()) +
+                           QLatin1Char(' ') + payroll.value(QStringLiteral("year")).toString();
+    infoLines->addWidget(payroll_controls::label(
+        QStringLiteral("Employee: ") + payroll.value(QStringLiteral("name")).toString(), colors::kTextDark, 16, 700, info));
+    infoLines->addWidget(payroll_controls::label(
+        QStringLiteral("Position: ") + payroll.value(QStringLiteral("position")).toString(), payroll_controls::kGrey, 14,
+        400, info));
+    infoLines->addWidget(
+        payroll_controls::label(QStringLiteral("Period: ") + period, payroll_controls::kGrey, 14, 400, info));
+    bodyLayout()->addWidget(info);
+
+    m_basic = amountField(QStringLiteral("basicSalaryField"), QStringLiteral("Basic Salary"),
+                          QStringLiteral("basic_salary"));
+    m_allowances = amountField(QStringLiteral("allowancesField"), QStringLiteral("Allowances"),
+                               QStringLiteral("allowances"));
+    m_deductions = amountField(QStringLiteral("deductionsField"), QStringLiteral("Deductions"),
+                               QStringLiteral("deductions"));
+    m_deductions->setValidator([this](const QString&) {
+        return deductionsMessage(shownAmount(m_basic), shownAmount(m_allowances), shownAmount(m_deductions));
+    });
+
+    QWidget* netBox = payroll_controls::box(QStringLiteral("netSalaryBox"), Qt::white, colors::kPrimary, this);
+    auto* netRow = new QHBoxLayout(netBox);
+    netRow->setContentsMargins(16, 12, 16, 12);
+    netRow->addWidget(payroll_controls::label(QStringLiteral("Net Salary:"), colors::kTextDark, 16, 700, netBox), 1);
+    m_net = payroll_controls::label(QString(), colors::kSuccess, 18, 700, netBox);
+    m_net->setObjectName(QStringLiteral("netSalaryValue"));
+    netRow->addWidget(m_net);
+    bodyLayout()->addWidget(netBox);
+
+    m_cancel = DialogPanel::textButton(QStringLiteral("Cancel"), payroll_controls::kGrey, this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    connect(m_cancel, &QPushButton::clicked, this, [this] { m_context.dialogs.close(this); });
+    m_update = new CustomButton(QStringLiteral("Update Payroll"), [this] { updatePayroll(); }, this);
+    m_update->setObjectName(QStringLiteral("updateButton"));
+    m_update->setIconName(QStringLiteral("save"));
+    addAction(m_cancel);
+    addAction(m_update);
+    updateValidation();
+}
+
+PayrollEditDialog* PayrollEditDialog::open(AppContext& context, const Row& payroll, std::function<void()> onUpdated)
+{
+    auto* dialog = new PayrollEditDialog(context, payroll, std::move(onUpdated));
+    context.dialogs.open(dialog, true);
+    return dialog;
+}
+
+CustomTextField* PayrollEditDialog::amountField(const QString& objectName, const QString& label, const QString& key)
+{
+    auto* field = new CustomTextField(label, this);
+    field->setObjectName(objectName);
+    field->setPrefixIcon(QStringLiteral("currency_rupee"));
+    field->setKeyboardType(CustomTextField::KeyboardType::Decimal);
+    field->setText(number_format::shortestDouble(m_payroll.value(key).toDouble()));
+    field->setOnChanged([this](const QString&) { updateValidation(); });
+    field->setOnSubmitted([this](const QString&) { updatePayroll(); });
+    bodyLayout()->addWidget(field);
+    return field;
+}
+
+double PayrollEditDialog::shownAmount(const CustomTextField* field) const
+{
+    // While typing, what does not read counts as 0; "Update Payroll" refuses it.
+    return readAmount(field->text()).value_or(0.0);
+}
+
+void PayrollEditDialog::updateValidation()
+{
+    m_deductions->validate();
+    const double net = shownAmount(m_basic) + shownAmount(m_allowances) - shownAmount(m_deductions);
+    m_net->setText(kRupee + number_format::twoDecimals(net));
+}
+
+void PayrollEditDialog::updatePayroll()
+{
+    Messenger& messenger = m_context.messenger;
+    const std::optional<double> basic = readAmount(m_basic->text());
+    const std::optional<double> allowances = readAmount(m_allowances->text());
+    const std::optional<double> deductions = readAmount(m_deductions->text());
+    if (!basic || !allowances || !deductions) {
+        messenger.show(QStringLiteral("Please enter valid amounts"), MessageKind::FailureAlt);
+        return;
+    }
+    if (*basic < 0 || *allowances < 0 || *deductions < 0) {
+        messenger.show(QStringLiteral("Values cannot be negative"), MessageKind::FailureAlt);
+        return;
+    }
+    if (exceeds(*deductions, *basic + *allowances)) {
+        messenger.show(QStringLiteral("Deductions (%1%2) cannot exceed total salary (%1%3)")
+                           .arg(kRupee, number_format::twoDecimals(*deductions),
+                                number_format::twoDecimals(*basic + *allowances)),
+                       MessageKind::FailureAlt);
+        return;
+    }
+    try {
+        const qint64 id = m_payroll.value(QStringLiteral("id")).toLongLong();
+        if (!m_context.payroll.updatePayrollFields(id, *basic, *allowances, *deductions)) {
+            messenger.show(QStringLiteral("Failed to update payroll"), MessageKind::FailureAlt);
+            return;
+        }
+    } catch (const std::exception& error) {
+        messenger.show(QStringLiteral("Error updating payroll: ") + QString::fromUtf8(error.what()),
+                       MessageKind::FailureAlt);
+        return;
+    }
+    const std::function<void()> onUpdated = m_onUpdated;
+    m_context.dialogs.close(this);
+    if (onUpdated)
+        onUpdated();
+}
+
+}  // namespace tessivo

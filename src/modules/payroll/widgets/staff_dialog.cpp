@@ -1,0 +1,260 @@
+#include "modules/payroll/widgets/staff_dialog.h"
+
+#include "app/app_context.h"
+#include "core/platform/clock.h"
+#include "core/utils/validators.h"
+#include "modules/payroll/widgets/payroll_controls.h"
+#include "shared/providers/payroll_provider.h"
+#include "shared/widgets/colors.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/dialog_host.h"
+#include "shared/widgets/form_validator.h"
+#include "shared/widgets/input_filters.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/photo_picker_widget.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace tessivo {
+
+namespace {
+
+constexpr qint64 kHighestSalary = 9999999999;
+
+QList<InputFilter> lettersAndBlanks()
+{
+    return {input_filters::allow(QRegularExpression(QStringLiteral("[a-zA-Z\\s]"))), input_filters::maxLength(50)};
+}
+
+// A whole salary as the field shows it: the fraction cut off.
+QString shownSalary(double salary)
+{
+    return QString::number(qint64(std::trunc(salary)));
+}
+
+}  // namespace
+
+QString StaffDialog::checkName(const QString& text, const QString& field)
+{
+    const QString trimmed = text.trimmed();
+    if (text.isEmpty())
+        return field + QStringLiteral(" is required");
+    if (trimmed.isEmpty())
+        return field + QStringLiteral(" cannot be blank");
+    if (trimmed.size() < 2)
+        return field + QStringLiteral(" must be at least 2 characters");
+    if (trimmed != text)
+        return field + QStringLiteral(" cannot start or end with spaces");
+    return {};
+}
+
+QString StaffDialog::checkSalary(const QString& text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("Salary is required");
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("Salary cannot be blank");
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    bool ok = false;
+    const qint64 salary = digits.match(trimmed).hasMatch() ? trimmed.toLongLong(&ok) : 0;
+    if (!ok || salary <= 0)
+        return QStringLiteral("Please enter a valid salary amount");
+    if (salary > kHighestSalary)
+        return QStringLiteral("Salary cannot exceed 10 digits");
+    return {};
+}
+
+StaffDialog::StaffDialog(AppContext& context, const std::optional<Staff>& staff, QWidget* parent)
+    : DialogPanel(staff ? QStringLiteral("Edit Staff Member") : QStringLiteral("Add Staff Member"), parent),
+      m_context(context),
+      m_staff(staff)
+{
+    setObjectName(QStringLiteral("staffDialog"));
+    setFixedWidth(kWidth);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("staffForm"));
+    auto* form = new QVBoxLayout(content);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(16);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(16);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+
+    m_code = addTextField(QStringLiteral("staffIdField"), QStringLiteral("Staff ID"), false);
+    m_code->setReadOnly(true);
+    m_code->setEnabled(false);
+    m_name = addTextField(QStringLiteral("fullNameField"), QStringLiteral("Full Name"), true);
+    m_name->setInputFilters(lettersAndBlanks());
+    m_name->setValidator([](const QString& text) { return checkName(text, QStringLiteral("Name")); });
+    m_position = addTextField(QStringLiteral("positionField"), QStringLiteral("Position"), true);
+    m_position->setInputFilters(lettersAndBlanks());
+    m_position->setValidator([](const QString& text) { return checkName(text, QStringLiteral("Position")); });
+    m_email = addTextField(QStringLiteral("emailField"), QStringLiteral("Email"), false);
+    m_email->setKeyboardType(CustomTextField::KeyboardType::Email);
+    m_email->setValidator([](const QString& text) { return validators::email(text); });
+    m_salary = addTextField(QStringLiteral("monthlySalaryField"), QStringLiteral("Monthly Salary"), true);
+    m_salary->setKeyboardType(CustomTextField::KeyboardType::Number);
+    m_salary->setInputFilters({input_filters::digitsOnly(), input_filters::maxLength(10)});
+    m_salary->setValidator(&StaffDialog::checkSalary);
+    grid->addWidget(m_code, 0, 0, Qt::AlignTop);
+    grid->addWidget(m_name, 0, 1, Qt::AlignTop);
+    grid->addWidget(m_position, 1, 0, Qt::AlignTop);
+    grid->addWidget(m_email, 1, 1, Qt::AlignTop);
+    grid->addWidget(m_salary, 2, 0, 1, 2, Qt::AlignTop);
+    form->addLayout(grid);
+
+    form->addWidget(payroll_controls::label(QStringLiteral("Staff Photo"), colors::kTextDark, 16, 500, content));
+    if (staff) {
+        m_staffCode = staff->staffId;
+        m_photoPath = staff->photoPath;
+    }
+    QPointer<QWidget> self(this);
+    m_photo = new PhotoPickerWidget(
+        m_context.photos,
+        [self, &messenger = m_context.messenger](const QString& message) {
+            if (self)
+                messenger.show(message, MessageKind::FailureAlt);
+        },
+        m_photoPath, QSize(100, 100), QStringLiteral("Add Staff Photo"), content);
+    m_photo->setObjectName(QStringLiteral("photoPicker"));
+    connect(m_photo, &PhotoPickerWidget::photoChanged, this,
+            [this](const std::optional<QString>& path) { m_photoPath = path; });
+    form->addWidget(m_photo, 0, Qt::AlignHCenter);
+    bodyLayout()->addWidget(new ScrollingBody(content, this), 1);
+
+    m_form = new FormValidator(this);
+    for (CustomTextField* field : {m_name, m_position, m_email, m_salary}) {
+        m_form->addField(field);
+        // Enter in any field saves, as the confirm button does.
+        field->setOnSubmitted([this](const QString&) { save(); });
+    }
+
+    m_cancel = new CustomButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setOutlined(true);
+    m_cancel->setOnPressed([this] { m_context.dialogs.close(this); });
+    m_confirm = new CustomButton(staff ? QStringLiteral("Update") : QStringLiteral("Add"), [this] { save(); }, this);
+    m_confirm->setObjectName(QStringLiteral("confirmButton"));
+    addAction(m_cancel);
+    addAction(m_confirm);
+
+    if (staff) {
+        m_code->setText(staff->staffId);
+        m_name->setText(staff->name);
+        m_position->setText(staff->position);
+        m_email->setText(staff->email.value_or(QString()));
+        m_shownSalary = shownSalary(staff->monthlySalary);
+        m_salary->setText(m_shownSalary);
+    } else {
+        // The next code is asked for once the dialog shows; the opening does not wait for it.
+        QTimer::singleShot(0, this, [this] {
+            m_staffCode = m_context.payroll.generateStaffId();
+            m_code->setText(m_staffCode);
+        });
+    }
+}
+
+StaffDialog* StaffDialog::open(AppContext& context, const std::optional<Staff>& staff)
+{
+    auto* dialog = new StaffDialog(context, staff);
+    context.dialogs.open(dialog, true);
+    return dialog;
+}
+
+CustomTextField* StaffDialog::addTextField(const QString& objectName, const QString& label, bool required)
+{
+    auto* field = new CustomTextField(label);
+    field->setObjectName(objectName);
+    field->setRequired(required);
+    return field;
+}
+
+double StaffDialog::salaryToStore() const
+{
+    // The field shows whole rupees; a stored 25000.50 left as shown stays 25000.50.
+    if (m_staff && m_salary->text() == m_shownSalary)
+        return m_staff->monthlySalary;
+    return double(m_salary->text().trimmed().toLongLong());
+}
+
+void StaffDialog::stopSaving()
+{
+    m_confirm->setLoading(false);
+}
+
+void StaffDialog::save()
+{
+    if (m_confirm->isLoading())
+        return;
+    m_form->setValidateOnChange(true);
+    if (!m_form->validate())
+        return;
+    m_confirm->setLoading(true);
+
+    QPointer<StaffDialog> self(this);
+    Messenger& messenger = m_context.messenger;
+    const auto refuse = [&](const QString& message) {
+        messenger.show(message, MessageKind::Failure);
+        if (self)
+            self->stopSaving();
+    };
+    try {
+        const QString name = m_name->text().trimmed();
+        const QString position = m_position->text().trimmed();
+        const QString email = m_email->text().trimmed();
+        const std::optional<qint64> ownId = m_staff ? m_staff->id : std::nullopt;
+
+        const QList<Staff>& members = m_context.payroll.staffMembers();
+        const bool duplicate = std::any_of(members.cbegin(), members.cend(), [&](const Staff& member) {
+            return member.name.toLower() == name.toLower() && member.position.toLower() == position.toLower() &&
+                   member.id != ownId;
+        });
+        if (duplicate)
+            return refuse(QStringLiteral("A staff member with this name and position already exists"));
+        if (!email.isEmpty() && !m_context.payroll.isEmailUnique(email, ownId))
+            return refuse(QStringLiteral("This email address is already registered with another staff member"));
+        if (!self)
+            return;
+        if (m_staffCode.isEmpty())
+            throw std::runtime_error("the staff ID has not arrived yet");
+
+        const QDateTime now = m_context.clock.now();
+        Staff record;
+        record.id = ownId;
+        record.staffId = m_staffCode;
+        record.name = name;
+        record.position = position;
+        record.email = email.isEmpty() ? std::nullopt : std::optional<QString>(email);
+        record.monthlySalary = salaryToStore();
+        record.photoPath = m_photoPath;
+        record.createdAt = m_staff ? m_staff->createdAt : now;
+        record.updatedAt = now;
+
+        const bool saved = m_staff ? m_context.payroll.updateStaff(record) : m_context.payroll.addStaff(record);
+        if (!saved)
+            return refuse(QStringLiteral("Failed to save staff"));
+        const bool adding = !m_staff;
+        if (self)
+            m_context.dialogs.close(this);
+        messenger.show(adding ? QStringLiteral("Staff added successfully") : QStringLiteral("Staff updated successfully"),
+                       MessageKind::Success);
+    } catch (const std::exception& error) {
+        refuse(QStringLiteral("Error: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+}  // namespace tessivo

@@ -1,0 +1,341 @@
+#include "modules/fees/screens/fees_collection_screen.h"
+
+#include "modules/fees/widgets/fees_student_details_dialog.h"
+#include "modules/fees/widgets/fees_student_list.h"
+#include "modules/fees/widgets/payment_dialog.h"
+#include "modules/home/screens/home_screen.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/dialog_host.h"
+#include "shared/widgets/message_bar.h"
+#include "support/fees_seed.h"
+#include "support/gui/admission_pages.h"
+#include "support/gui/shell_fixture.h"
+#include "support/gui/widget_helpers.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <memory>
+
+using namespace tessivo;
+using namespace tessivo::test;
+namespace seed = tessivo::test::fees_seed;
+
+namespace {
+
+Row studentRow(const QVariantMap& values)
+{
+    Row row{{QStringLiteral("first_name"), QStringLiteral("Asha")},
+            {QStringLiteral("last_name"), QStringLiteral("Rao")},
+            {QStringLiteral("roll_no"), QStringLiteral("042")},
+            {QStringLiteral("mobile"), QStringLiteral("9876543210")},
+            {QStringLiteral("guardian_mobile"), QStringLiteral("9123400000")},
+            {QStringLiteral("guardian_name"), QStringLiteral("Mohan Lal")},
+            {QStringLiteral("email"), QStringLiteral("asha@school.in")}};
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        row.insert(it.key(), it.value());
+    return row;
+}
+
+qint64 addStudent(DatabaseHelper& db, const QString& first, const QString& last, const QVariantMap& columns = {})
+{
+    const qint64 id = seed::addStudent(db, first, last);
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it)
+        db.rawQuery(QStringLiteral("UPDATE students SET %1 = ? WHERE id = ?").arg(it.key()), {it.value(), id});
+    return id;
+}
+
+}  // namespace
+
+// Page 3: the search, the cards and what they open, the header's pages.
+class TestFeesCollectionScreen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { m_shell.reset(); }
+
+    void searchRule_data();
+    void searchRule();
+    void searchShowsMatchingStudentsOfTheActiveYear();
+    void blankSearchRunsNoQuery();
+    void searchMatchingNobodyShowsTheIdleTextsAgain();
+    void collectFeesOpensThePaymentDialog();
+    void enterOnTheCurrentCardCollects();
+    void duesThatFailToLoadOpenNoDialog();
+    void viewDetailsShowsTheRowAsGiven();
+    void headerButtonsPushTheirPages_data();
+    void headerButtonsPushTheirPages();
+    void pageFitsNarrowWindows();
+
+private:
+    void openPage();
+    FeesCollectionScreen* page() const { return qobject_cast<FeesCollectionScreen*>(m_shell->home().currentPage()); }
+    void search(const QString& text);
+    QStringList shownNames() const;
+    void clickCard(int row, bool collect);
+    Message lastMessage() const
+    {
+        const QList<Message> waiting = m_shell->messenger->queued();
+        return waiting.isEmpty() ? Message{m_shell->messenger->currentText(), m_shell->messenger->currentKind(), 0}
+                                 : waiting.last();
+    }
+
+    std::unique_ptr<ShellFixture> m_shell;
+    qint64 m_asha = 0;
+};
+
+void TestFeesCollectionScreen::searchRule_data()
+{
+    QTest::addColumn<Row>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("matches");
+
+    const Row asha = studentRow({});
+    QTest::newRow("first name") << asha << "Asha" << true;
+    QTest::newRow("first letters in capitals") << asha << "ASH" << true;
+    QTest::newRow("a middle piece") << asha << "sh" << true;
+    QTest::newRow("last name") << asha << "rao" << true;
+    QTest::newRow("across first and last name") << asha << "asha rao" << false;
+    QTest::newRow("a leading blank is searched") << asha << " asha" << false;
+    QTest::newRow("a leading blank inside a name") << studentRow({{"last_name", "De Silva"}}) << " silva" << true;
+    QTest::newRow("a trailing blank is searched") << asha << "asha " << false;
+    QTest::newRow("roll number piece") << asha << "42" << true;
+    QTest::newRow("mobile piece") << asha << "98765" << true;
+    QTest::newRow("guardian's mobile") << asha << "91234" << true;
+    QTest::newRow("guardian's name is not searched") << asha << "mohan" << false;
+    QTest::newRow("e-mail is not searched") << asha << "school.in" << false;
+    QTest::newRow("no mobile") << studentRow({{"mobile", QVariant()}, {"guardian_mobile", QVariant()}}) << "987" << false;
+    QTest::newRow("no mobile, found by name") << studentRow({{"mobile", QVariant()}}) << "asha" << true;
+    QTest::newRow("a roll number stored as a number") << studentRow({{"roll_no", 42}}) << "42" << true;
+}
+
+void TestFeesCollectionScreen::searchRule()
+{
+    QFETCH(Row, row);
+    QFETCH(QString, text);
+    QFETCH(bool, matches);
+    QCOMPARE(matchesFeeSearch(row, text), matches);
+}
+
+void TestFeesCollectionScreen::openPage()
+{
+    m_shell = std::make_unique<ShellFixture>([this](DatabaseHelper& db) {
+        const qint64 later = seed::addYear(db, QStringLiteral("2025-26"));
+        m_asha = addStudent(db, QStringLiteral("Asha"), QStringLiteral("Rao"),
+                            {{"mobile", "9876543210"}, {"guardian_mobile", "9123400000"}, {"guardian_name", "Mohan Lal"}});
+        seed::admit(db, m_asha, seed::kLkg);
+        db.rawQuery(QStringLiteral("UPDATE student_admissions SET roll_no = '042' WHERE student_id = ?"), {m_asha});
+        const qint64 bala = addStudent(db, QStringLiteral("Bala"), QStringLiteral("Kumar"));
+        seed::admit(db, bala, seed::kUkg);
+        const qint64 ravi = addStudent(db, QStringLiteral("Ravi"), QStringLiteral("De Silva"));
+        seed::admit(db, ravi, seed::kUkg);
+        // Only in another year.
+        const qint64 esha = addStudent(db, QStringLiteral("Esha"), QStringLiteral("Rao"));
+        seed::admit(db, esha, seed::kLkg, later);
+        const qint64 master = seed::addMaster(db, QStringLiteral("LKG Tuition"), {{1, 500.0}, {2, 700.0}});
+        seed::assign(db, master, seed::kLkg);
+    });
+    m_shell->home().selectPage(3);
+    QVERIFY(page());
+    QCOMPARE(page()->objectName(), QStringLiteral("FeesCollectionScreen"));
+    // The first loads run after the first frame.
+    QTRY_VERIFY(!m_shell->services.fees.feesCategories().isEmpty());
+}
+
+void TestFeesCollectionScreen::search(const QString& text)
+{
+    QLineEdit* editor = page()->searchField()->lineEdit();
+    editor->setFocus();
+    QTest::keySequence(editor, QKeySequence::SelectAll);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+QStringList TestFeesCollectionScreen::shownNames() const
+{
+    QStringList names;
+    if (page()->resultsView()->isHidden())
+        return names;
+    for (int i = 0; i < page()->resultsModel()->rowCount(); ++i)
+        names << page()->resultsModel()->index(i).data(FeesStudentListModel::TextsRole).value<FeesStudentCardTexts>().name;
+    return names;
+}
+
+void TestFeesCollectionScreen::clickCard(int row, bool collect)
+{
+    QListView* view = page()->resultsView();
+    const QRect item = view->visualRect(page()->resultsModel()->index(row));
+    const QRect button = collect ? FeesStudentCardDelegate::collectButtonRect(item)
+                                 : FeesStudentCardDelegate::detailsButtonRect(item);
+    m_shell->click(view->viewport(), button.center());
+}
+
+void TestFeesCollectionScreen::searchShowsMatchingStudentsOfTheActiveYear()
+{
+    openPage();
+    QVERIFY(page()->idleState()->isVisible());
+    QCOMPARE(page()->idleState()->findChild<QLabel*>(QStringLiteral("idleText"))->text(),
+             QStringLiteral("Search for students to collect fees"));
+    search(QStringLiteral("RAO"));
+    QCOMPARE(shownNames(), QStringList{QStringLiteral("Asha Rao")});
+    // By the button as well; newest student first.
+    search(QStringLiteral("a"));
+    QCOMPARE(shownNames(), (QStringList{"Ravi De Silva", "Bala Kumar", "Asha Rao"}));
+    const auto texts = page()->resultsModel()->index(2).data(FeesStudentListModel::TextsRole).value<FeesStudentCardTexts>();
+    QCOMPARE(texts.rollClass, QStringLiteral("Roll: 042 | Class: LKG-A"));
+    QCOMPARE(texts.guardian, QStringLiteral("Guardian: Mohan Lal"));
+    search(QStringLiteral(" silva"));
+    QCOMPARE(shownNames(), QStringList{QStringLiteral("Ravi De Silva")});
+    page()->searchField()->setText(QStringLiteral("42"));
+    m_shell->click(page()->searchButton());
+    QCOMPARE(shownNames(), QStringList{QStringLiteral("Asha Rao")});
+}
+
+void TestFeesCollectionScreen::blankSearchRunsNoQuery()
+{
+    openPage();
+    search(QStringLiteral("asha"));
+    QCOMPARE(shownNames(), QStringList{QStringLiteral("Asha Rao")});
+    const int searches = page()->searchCount();
+    // A query now would fail and empty the list.
+    m_shell->data.db().rawQuery(QStringLiteral("ALTER TABLE students RENAME TO students_gone"));
+    search(QStringLiteral("  "));
+    QCOMPARE(page()->searchCount(), searches);
+    QCOMPARE(shownNames(), QStringList{QStringLiteral("Asha Rao")});
+    QVERIFY(!page()->searchButton()->isLoading());
+    search(QStringLiteral("asha"));
+    QCOMPARE(page()->searchCount(), searches + 1);
+    QCOMPARE(shownNames(), QStringList());
+}
+
+void TestFeesCollectionScreen::searchMatchingNobodyShowsTheIdleTextsAgain()
+{
+    openPage();
+    search(QStringLiteral("asha"));
+    QVERIFY(page()->resultsView()->isVisible());
+    search(QStringLiteral("mohan"));
+    QVERIFY(page()->idleState()->isVisible());
+    QVERIFY(page()->resultsView()->isHidden());
+    search(QStringLiteral("esha"));
+    QVERIFY(page()->idleState()->isVisible());
+}
+
+void TestFeesCollectionScreen::collectFeesOpensThePaymentDialog()
+{
+    openPage();
+    search(QStringLiteral("asha"));
+    clickCard(0, true);
+    auto* dialog = openDialog<PaymentDialog>(*m_shell->dialogs);
+    QVERIFY(dialog);
+    QCOMPARE(fees_seed::column(dialog->feesDetails(), QStringLiteral("category_name")),
+             (QStringList{"January", "February"}));
+    QCOMPARE(dialog->tickedIds().size(), 2);
+    // Opened under its 950 x 750 size hint, capped to the window.
+    QVERIFY(dialog->width() <= m_shell->window.width());
+    QVERIFY(dialog->height() <= m_shell->window.height());
+    // A student without fee masters gets an empty table.
+    m_shell->dialogs->close(dialog);
+    search(QStringLiteral("bala"));
+    clickCard(0, true);
+    dialog = openDialog<PaymentDialog>(*m_shell->dialogs);
+    QVERIFY(dialog);
+    QVERIFY(dialog->feesDetails().isEmpty());
+    QCOMPARE(dialog->paidAmountField()->text(), QStringLiteral("0.00"));
+}
+
+void TestFeesCollectionScreen::enterOnTheCurrentCardCollects()
+{
+    openPage();
+    search(QStringLiteral("asha"));
+    QListView* view = page()->resultsView();
+    view->setFocus(Qt::TabFocusReason);
+    QVERIFY(view->currentIndex().isValid());
+    QTest::keyClick(view, Qt::Key_Return);
+    QVERIFY(openDialog<PaymentDialog>(*m_shell->dialogs));
+}
+
+void TestFeesCollectionScreen::duesThatFailToLoadOpenNoDialog()
+{
+    openPage();
+    search(QStringLiteral("asha"));
+    m_shell->data.db().rawQuery(QStringLiteral("ALTER TABLE fees_collections RENAME TO fees_collections_gone"));
+    clickCard(0, true);
+    QVERIFY(!m_shell->dialogs->currentDialog());
+    QCOMPARE(lastMessage().kind, MessageKind::Failure);
+    QVERIFY2(lastMessage().text.startsWith(QStringLiteral("Error loading fees details: no such table")),
+             qPrintable(lastMessage().text));
+}
+
+void TestFeesCollectionScreen::viewDetailsShowsTheRowAsGiven()
+{
+    openPage();
+    search(QStringLiteral("asha"));
+    clickCard(0, false);
+    auto* dialog = openDialog<FeesStudentDetailsDialog>(*m_shell->dialogs);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->width(), FeesStudentDetailsDialog::kWidth);
+    const QList<QPair<QString, QString>> expected{{"Name", "Asha Rao"},
+                                                  {"Roll No", "042"},
+                                                  {"Class", "LKG-A"},
+                                                  {"Guardian", "Mohan Lal"},
+                                                  {"Mobile", "9876543210"},
+                                                  {"Guardian Mobile", "9123400000"}};
+    QCOMPARE(dialog->lines(), expected);
+    m_shell->click(dialog->closeButton());
+    QTRY_VERIFY(!m_shell->dialogs->currentDialog());
+
+    search(QStringLiteral("bala"));
+    clickCard(0, false);
+    dialog = openDialog<FeesStudentDetailsDialog>(*m_shell->dialogs);
+    QCOMPARE(dialog->lines().at(4), (QPair<QString, QString>{"Mobile", "N/A"}));
+    QCOMPARE(dialog->lines().at(5), (QPair<QString, QString>{"Guardian Mobile", "N/A"}));
+}
+
+void TestFeesCollectionScreen::headerButtonsPushTheirPages_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("fee types") << "feeTypesButton" << "FeesTypeScreen";
+    QTest::newRow("fee categories") << "feeCategoriesButton" << "FeesCategoryScreen";
+    QTest::newRow("fees master") << "feesMasterButton" << "FeesMasterScreen";
+    QTest::newRow("collection history") << "collectionHistoryButton" << "FeesCollectionHistoryScreen";
+}
+
+void TestFeesCollectionScreen::headerButtonsPushTheirPages()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, page);
+    openPage();
+    m_shell->click(this->page()->findChild<CustomButton*>(button));
+    QTRY_COMPARE(m_shell->topPage()->objectName(), page);
+    QCOMPARE(m_shell->navigator.depth(), 1);
+}
+
+void TestFeesCollectionScreen::pageFitsNarrowWindows()
+{
+    openPage();
+    search(QStringLiteral("a"));
+    for (const QSize size : {QSize(1200, 800), QSize(800, 600)}) {
+        m_shell->resizeWindow(size.width(), size.height());
+        QWidget* bar = page()->findChild<QWidget*>(QStringLiteral("headerButtons"));
+        QVERIFY2(bar->geometry().right() <= page()->width(), qPrintable(QString::number(size.width())));
+        for (CustomButton* button : bar->findChildren<CustomButton*>())
+            QVERIFY(button->width() >= button->minimumSizeHint().width());
+        QListView* view = page()->resultsView();
+        QVERIFY(!view->horizontalScrollBar()->isVisible());
+        const QRect item = view->visualRect(page()->resultsModel()->index(0));
+        QVERIFY(FeesStudentCardDelegate::collectButtonRect(item).right() <= view->viewport()->width());
+        QApplication::processEvents();
+        page()->grab().save(QStringLiteral("/tmp/fees_collection_%1.png").arg(size.width()));
+    }
+}
+
+QTEST_MAIN(TestFeesCollectionScreen)
+#include "tst_fees_collection_screen.moc"

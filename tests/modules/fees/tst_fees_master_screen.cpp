@@ -1,0 +1,691 @@
+#include "modules/fees/screens/fees_master_screen.h"
+
+#include "modules/admission/widgets/notice_box.h"
+#include "modules/fees/widgets/assign_to_class_dialog.h"
+#include "modules/fees/widgets/fees_master_card.h"
+#include "modules/fees/widgets/fees_master_dialog.h"
+#include "shared/providers/academic_provider.h"
+#include "shared/providers/fees_provider.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/dialog_host.h"
+#include "shared/widgets/page_states.h"
+#include "support/academic_seed.h"
+#include "support/fees_seed.h"
+#include "support/gui/academic_screen_helpers.h"
+#include "support/gui/admission_pages.h"
+#include "support/gui/shell_fixture.h"
+#include "support/gui/widget_helpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace tessivo;
+using namespace tessivo::test;
+
+namespace {
+
+// Default rows: January ... December are categories 1 to 12; Pre-KG, LKG, UKG, Class 1 ...
+// are classes 1, 2, 3, 4 ...
+constexpr qint64 kJanuary = 1;
+constexpr qint64 kFebruary = 2;
+constexpr qint64 kMarch = 3;
+constexpr qint64 kOctober = 10;
+constexpr qint64 kClass1 = 4;
+constexpr qint64 kClass2 = 5;
+constexpr qint64 kClass3 = 6;
+
+QString jsonOf(DatabaseHelper& db, const QString& name)
+{
+    return scalar(db, QStringLiteral("SELECT category_amounts FROM fees_master WHERE name = ?"), {name}).toString();
+}
+
+// Ticks or unticks a category as the user does, on its box.
+void clickBox(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
+}  // namespace
+
+// The fee masters page with its master and class-assignment dialogs.
+class TestFeesMasterScreen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { m_shell.reset(); }
+
+    void pageFace();
+    void cardShowsChipsInTheMastersOrder();
+    void namesFallBackToUnknown_data();
+    void namesFallBackToUnknown();
+    void emptyViewAddsTheFirstConfiguration();
+    void yearSwitchShowsTheNewYearsMasters();
+    void deletion_data();
+    void deletion();
+
+    void ticksAreStoredInTickOrder_data();
+    void ticksAreStoredInTickOrder();
+    void editShowsShortestAmountsAndSavesThemBack();
+    void validation_data();
+    void validation();
+    void noCategoryTicked();
+    void amountFieldKeepsTheLeadingAmount();
+    void duplicateNameShowsTheStoresTextOnce_data();
+    void duplicateNameShowsTheStoresTextOnce();
+    void enterSavesAndEscapeCancels();
+
+    void assignment_data();
+    void assignment();
+    void assignmentPanelAndButton();
+    void refusedInsertAssignsNothing();
+
+private:
+    void start(const std::function<void(DatabaseHelper&)>& seed = {});
+    DatabaseHelper& db() { return m_shell->data.db(); }
+    FeesMasterScreen* openPage();
+    FeesMasterDialog* masterDialog() { return openDialog<FeesMasterDialog>(*m_shell->dialogs); }
+    AssignToClassDialog* assignDialog() { return openDialog<AssignToClassDialog>(*m_shell->dialogs); }
+    // Fills the open add dialog: name, "Tuition Fees", "2024-25", and amounts in order.
+    void fill(FeesMasterDialog* dialog, const QString& name, const QList<QPair<qint64, QString>>& amounts);
+    void menu(FeesMasterCard* card, QAction* action);
+
+    std::unique_ptr<ShellFixture> m_shell;
+};
+
+void TestFeesMasterScreen::start(const std::function<void(DatabaseHelper&)>& seed)
+{
+    m_shell = std::make_unique<ShellFixture>(seed);
+}
+
+FeesMasterScreen* TestFeesMasterScreen::openPage()
+{
+    if (!m_shell->navigator.pushNamed(QStringLiteral("/fees-master")))
+        return nullptr;
+    auto* page = qobject_cast<FeesMasterScreen*>(m_shell->topPage());
+    if (!page)
+        return nullptr;
+    // The first load ends with the sections; the cards follow one turn later.
+    const bool loaded = QTest::qWaitFor([&] {
+        return !m_shell->context.academic.sections().isEmpty() &&
+               page->cards().size() == m_shell->context.fees.feesMasters().size();
+    });
+    return loaded ? page : nullptr;
+}
+
+void TestFeesMasterScreen::fill(FeesMasterDialog* dialog, const QString& name,
+                                const QList<QPair<qint64, QString>>& amounts)
+{
+    typeInto(dialog->nameField(), name);
+    chooseEntry(dialog->feesTypeField(), admission::entryIndex(dialog->feesTypeField(), QStringLiteral("Tuition Fees")));
+    chooseEntry(dialog->academicYearField(), admission::entryIndex(dialog->academicYearField(), QStringLiteral("2024-25")));
+    for (const auto& [categoryId, amount] : amounts) {
+        clickBox(dialog->categoryCheck(categoryId));
+        typeInto(dialog->amountField(categoryId), amount);
+    }
+}
+
+void TestFeesMasterScreen::menu(FeesMasterCard* card, QAction* action)
+{
+    press(card->moreButton());
+    QTRY_VERIFY(card->menu()->isVisible());
+    QTest::mouseClick(card->menu(), Qt::LeftButton, {}, card->menu()->actionGeometry(action).center());
+}
+
+void TestFeesMasterScreen::pageFace()
+{
+    start();
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    QCOMPARE(page->objectName(), QStringLiteral("FeesMasterScreen"));
+    QCOMPARE(page->appBar()->title(), QStringLiteral("Fees Master"));
+    QVERIFY(page->appBar()->backButton());
+    QCOMPARE(page->feeTypesButton()->text(), QStringLiteral("Fee Types"));
+    QCOMPARE(page->feeCategoriesButton()->text(), QStringLiteral("Fee Categories"));
+    QCOMPARE(page->addButton()->text(), QStringLiteral("Add Fees Master"));
+
+    press(page->feeTypesButton());
+    QCOMPARE(m_shell->topPage()->objectName(), QStringLiteral("FeesTypeScreen"));
+    QVERIFY(m_shell->navigator.pop());
+    QTRY_COMPARE(m_shell->topPage(), page);
+    press(page->feeCategoriesButton());
+    QCOMPARE(m_shell->topPage()->objectName(), QStringLiteral("FeesCategoryScreen"));
+    QVERIFY(m_shell->navigator.pop());
+    QTRY_COMPARE(m_shell->topPage(), page);
+
+    press(page->addButton());
+    FeesMasterDialog* dialog = masterDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->title(), QStringLiteral("Add Fees Master"));
+    QCOMPARE(dialog->confirmButton()->text(), QStringLiteral("Add"));
+    // Nothing is chosen for the user, not even the active year.
+    QVERIFY(!dialog->feesTypeField()->value().isValid());
+    QVERIFY(!dialog->academicYearField()->value().isValid());
+    QCOMPARE(dialog->width(), FeesMasterDialog::kWidth);
+    QCOMPARE(dialog->height(), qRound(m_shell->dialogs->host()->height() * FeesMasterDialog::kHeightShare));
+    QCOMPARE(dialog->categoryBox()->height(), FeesMasterDialog::kCategoryBoxHeight);
+}
+
+void TestFeesMasterScreen::cardShowsChipsInTheMastersOrder()
+{
+    qint64 id = 0;
+    start([&](DatabaseHelper& db) {
+        id = fees_seed::addMaster(db, QStringLiteral("Term fees"), {{kMarch, 300.0}, {kJanuary, 100.5}, {kFebruary, 200.0}});
+        fees_seed::assign(db, id, kClass2);
+        fees_seed::assign(db, id, kClass1);
+    });
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    FeesMasterCard* card = page->cardOf(id);
+    QVERIFY(card);
+    QCOMPARE(card->name(), QStringLiteral("Term fees"));
+    QCOMPARE(card->feesTypeText(), QStringLiteral("Fee Type: Tuition Fees"));
+    QCOMPARE(card->totalText(), QStringLiteral("₹600.50"));
+    QCOMPARE(card->chipTexts(), (QStringList{"March: ₹300.00", "January: ₹100.50", "February: ₹200.00"}));
+    QCOMPARE(card->academicYearText(), QStringLiteral("Academic Year: 2024-25"));
+    QCOMPARE(card->assignmentText(), QStringLiteral("Assigned to: Class 1, Class 2"));
+    QCOMPARE(card->menu()->actions(), (QList<QAction*>{card->assignAction(), card->editAction(), card->deleteAction()}));
+    QCOMPARE(card->assignAction()->text(), QStringLiteral("Assign to Classes"));
+
+    // A plain click opens nothing.
+    clickCard(card);
+    QVERIFY(!m_shell->dialogs->currentDialog());
+}
+
+void TestFeesMasterScreen::namesFallBackToUnknown_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("typeLine");
+    QTest::addColumn<QStringList>("chips");
+
+    QTest::newRow("a type id that is not stored") << "unknown type" << "Fee Type: Unknown"
+                                                  << QStringList{"January: ₹100.00", "Unknown: ₹50.00"};
+    QTest::newRow("no type stored at all") << "no types" << "Fee Type: Unknown"
+                                           << QStringList{"January: ₹100.00", "Unknown: ₹50.00"};
+}
+
+void TestFeesMasterScreen::namesFallBackToUnknown()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, typeLine);
+    QFETCH(QStringList, chips);
+
+    qint64 id = 0;
+    start([&](DatabaseHelper& db) {
+        id = fees_seed::addMaster(db, QStringLiteral("Odd fees"), {{kJanuary, 100.0}, {999, 50.0}}, fees_seed::kDefaultYear,
+                                  setup == QStringLiteral("unknown type") ? 999 : fees_seed::kTuitionFees);
+        if (setup == QStringLiteral("no types"))
+            seed::clear(db, QStringLiteral("fees_types"));
+    });
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    FeesMasterCard* card = page->cardOf(id);
+    QVERIFY(card);
+    QCOMPARE(card->feesTypeText(), typeLine);
+    QCOMPARE(card->chipTexts(), chips);
+    QCOMPARE(card->totalText(), QStringLiteral("₹150.00"));
+    QCOMPARE(card->assignmentText(), QStringLiteral("Not assigned to any classes"));
+}
+
+void TestFeesMasterScreen::emptyViewAddsTheFirstConfiguration()
+{
+    start();
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    QVERIFY(page->isEmptyStateShown());
+    QCOMPARE(page->emptyState()->text(), QStringLiteral("No fees master configurations found"));
+    QCOMPARE(page->emptyState()->button()->text(), QStringLiteral("Add First Configuration"));
+    press(page->emptyState()->button());
+    FeesMasterDialog* dialog = masterDialog();
+    QVERIFY(dialog);
+    fill(dialog, QStringLiteral("Monthly fees"), {{kJanuary, QStringLiteral("1000")}});
+    press(dialog->confirmButton());
+    expectMessage(*m_shell->messenger, QStringLiteral("Fees master added successfully"), MessageKind::Success);
+    QVERIFY(!m_shell->dialogs->currentDialog());
+    QTRY_COMPARE(page->cards().size(), 1);
+    QVERIFY(!page->isEmptyStateShown());
+    QCOMPARE(page->cards().first()->chipTexts(), QStringList{"January: ₹1000.00"});
+}
+
+void TestFeesMasterScreen::yearSwitchShowsTheNewYearsMasters()
+{
+    qint64 thisYear = 0;
+    qint64 nextYear = 0;
+    qint64 nextYearsMaster = 0;
+    start([&](DatabaseHelper& db) {
+        nextYear = fees_seed::addYear(db, QStringLiteral("2025-26"));
+        thisYear = fees_seed::addMaster(db, QStringLiteral("This year"), {{kJanuary, 100.0}});
+        nextYearsMaster = fees_seed::addMaster(db, QStringLiteral("Next year"), {{kJanuary, 200.0}}, nextYear);
+    });
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    QCOMPARE(page->cards().size(), 1);
+    QVERIFY(page->cardOf(thisYear));
+
+    QVERIFY(m_shell->context.academic.setActiveAcademicYear(nextYear));
+    QTRY_VERIFY(page->cardOf(nextYearsMaster) && page->cards().size() == 1);
+    QCOMPARE(page->cardOf(nextYearsMaster)->academicYearText(), QStringLiteral("Academic Year: 2025-26"));
+}
+
+void TestFeesMasterScreen::deletion_data()
+{
+    QTest::addColumn<QString>("setup");   // "payment", "assigned", "no collections table"
+    QTest::addColumn<QString>("answer");  // "delete", "cancel", "scrim"
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("remains");
+
+    QTest::newRow("with payments: refused") << "payment" << "delete"
+                                            << "Fees Master is used in fees collections, so can't delete" << true;
+    QTest::newRow("only assigned: deleted") << "assigned" << "delete" << "Fees master deleted successfully" << false;
+    QTest::newRow("cancelled") << "assigned" << "cancel" << "" << true;
+    QTest::newRow("closed outside") << "assigned" << "scrim" << "" << true;
+    QTest::newRow("the check fails") << "no collections table" << "delete" << "Failed to delete fees master" << true;
+}
+
+void TestFeesMasterScreen::deletion()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, answer);
+    QFETCH(QString, message);
+    QFETCH(bool, remains);
+
+    qint64 id = 0;
+    start([&](DatabaseHelper& db) {
+        id = fees_seed::addMaster(db, QStringLiteral("Library"), {{kJanuary, 100.0}});
+        fees_seed::assign(db, id, kClass1);
+        if (setup == QStringLiteral("payment")) {
+            const qint64 student = fees_seed::addStudent(db, QStringLiteral("Asha"));
+            fees_seed::addPayment(db, {.studentId = student, .masterId = id, .receiptNo = QStringLiteral("RCP001_CAT1"),
+                                       .paid = 100.0});
+        }
+    });
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    if (setup == QStringLiteral("no collections table"))
+        db().execute(QStringLiteral("ALTER TABLE fees_collections RENAME TO fees_collections_gone"));
+
+    FeesMasterCard* card = page->cardOf(id);
+    QVERIFY(card);
+    menu(card, card->deleteAction());
+    auto* confirm = openDialog<ConfirmDialog>(*m_shell->dialogs);
+    QVERIFY(confirm);
+    QCOMPARE(confirm->title(), QStringLiteral("Delete Fees Master"));
+    QCOMPARE(confirm->messageLabel()->text(),
+             QStringLiteral("Are you sure you want to delete this fees master configuration?"));
+    answerConfirmation(*m_shell->dialogs, answer);
+    expectMessage(*m_shell->messenger, message, remains ? MessageKind::Failure : MessageKind::Success);
+    QCOMPARE(seed::count(db(), QStringLiteral("fees_master"), QStringLiteral("id = %1").arg(id)), remains ? 1 : 0);
+    // The assignment row stays behind a deletion; no query shows it without its master.
+    QCOMPARE(seed::count(db(), QStringLiteral("fees_assignments")), 1);
+    QTRY_COMPARE(page->cardOf(id) != nullptr, remains);
+}
+
+void TestFeesMasterScreen::ticksAreStoredInTickOrder_data()
+{
+    QTest::addColumn<bool>("tickAgain");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("October, then February") << false << R"({"10":1500.0,"2":250.5})";
+    QTest::newRow("October unticked and ticked again goes last") << true << R"({"2":250.5,"10":1500.0})";
+}
+
+void TestFeesMasterScreen::ticksAreStoredInTickOrder()
+{
+    QFETCH(bool, tickAgain);
+    QFETCH(QString, stored);
+
+    start();
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    press(page->addButton());
+    FeesMasterDialog* dialog = masterDialog();
+    QVERIFY(dialog);
+    fill(dialog, QStringLiteral("Tuition 2024"), {{kOctober, QStringLiteral("1500")}, {kFebruary, QStringLiteral("250.5")}});
+    QCOMPARE(dialog->selectedCategoryIds(), (QList<qint64>{kOctober, kFebruary}));
+    if (tickAgain) {
+        clickBox(dialog->categoryCheck(kOctober));
+        QVERIFY(!dialog->categoryCheck(kOctober)->isChecked());
+        QCOMPARE(dialog->amountField(kOctober)->text(), QString());
+        QVERIFY(!dialog->amountField(kOctober)->isEnabled());
+        clickBox(dialog->categoryCheck(kOctober));
+        QVERIFY(dialog->amountField(kOctober)->isEnabled());
+        QCOMPARE(dialog->amountField(kOctober)->text(), QString());
+        typeInto(dialog->amountField(kOctober), QStringLiteral("1500"));
+    }
+    press(dialog->confirmButton());
+    expectMessage(*m_shell->messenger, QStringLiteral("Fees master added successfully"), MessageKind::Success);
+    QCOMPARE(jsonOf(db(), QStringLiteral("Tuition 2024")), stored);
+    QCOMPARE(scalar(db(), QStringLiteral("SELECT fees_type_id || '/' || academic_year_id FROM fees_master")).toString(),
+             QStringLiteral("1/1"));
+}
+
+void TestFeesMasterScreen::editShowsShortestAmountsAndSavesThemBack()
+{
+    qint64 id = 0;
+    start([&](DatabaseHelper& db) {
+        id = fees_seed::addMaster(db, QStringLiteral("Tuition 2024"), {{kOctober, 1500.0}, {kFebruary, 250.5}});
+    });
+    const QString before = jsonOf(db(), QStringLiteral("Tuition 2024"));
+    QCOMPARE(before, QStringLiteral(R"({"10":1500.0,"2":250.5})"));
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    m_shell->clock.set(QDateTime(QDate(2025, 1, 2), QTime(8, 0)));
+    FeesMasterCard* card = page->cardOf(id);
+    QVERIFY(card);
+    menu(card, card->editAction());
+    FeesMasterDialog* dialog = masterDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->title(), QStringLiteral("Edit Fees Master"));
+    QCOMPARE(dialog->confirmButton()->text(), QStringLiteral("Update"));
+    QCOMPARE(dialog->nameField()->text(), QStringLiteral("Tuition 2024"));
+    QCOMPARE(dialog->feesTypeField()->value().toLongLong(), fees_seed::kTuitionFees);
+    QCOMPARE(dialog->academicYearField()->value().toLongLong(), fees_seed::kDefaultYear);
+    QCOMPARE(dialog->selectedCategoryIds(), (QList<qint64>{kOctober, kFebruary}));
+    QCOMPARE(dialog->amountField(kOctober)->text(), QStringLiteral("1500.0"));
+    QCOMPARE(dialog->amountField(kFebruary)->text(), QStringLiteral("250.5"));
+    QVERIFY(!dialog->amountField(kJanuary)->isEnabled());
+
+    press(dialog->confirmButton());
+    expectMessage(*m_shell->messenger, QStringLiteral("Fees master updated successfully"), MessageKind::Success);
+    QCOMPARE(jsonOf(db(), QStringLiteral("Tuition 2024")), before);
+    QCOMPARE(scalar(db(), QStringLiteral("SELECT created_at || ' ' || updated_at FROM fees_master WHERE id = ?"), {id})
+                 .toString(),
+             QStringLiteral("2024-04-01T09:00:00.000 2025-01-02T08:00:00.000"));
+}
+
+void TestFeesMasterScreen::validation_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("chooseType");
+    QTest::addColumn<bool>("chooseYear");
+    QTest::addColumn<QString>("amount");  // typed into the ticked January
+    QTest::addColumn<QString>("field");   // "name", "type", "year" or "amount"
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("no name") << "" << true << true << "100" << "name" << "Fees master name is required";
+    QTest::newRow("blanks only") << "   " << true << true << "100" << "name" << "Fees master name is required";
+    QTest::newRow("two letters in blanks") << "  ab  " << true << true << "100" << "name"
+                                           << "Name must be at least 3 characters long";
+    QTest::newRow("no fee type") << "Tuition" << false << true << "100" << "type" << "Fees type is required";
+    QTest::newRow("no academic year") << "Tuition" << true << false << "100" << "year" << "Academic year is required";
+    QTest::newRow("zero") << "Tuition" << true << true << "0" << "amount" << "Invalid amount";
+    QTest::newRow("zero with decimals") << "Tuition" << true << true << "0.00" << "amount" << "Invalid amount";
+    QTest::newRow("empty amount") << "Tuition" << true << true << "" << "amount" << "Amount required";
+    QTest::newRow("twelve digits") << "Tuition" << true << true << "123456789012" << "amount"
+                                   << "Amount cannot exceed 10 digits";
+}
+
+void TestFeesMasterScreen::validation()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, chooseType);
+    QFETCH(bool, chooseYear);
+    QFETCH(QString, amount);
+    QFETCH(QString, field);
+    QFETCH(QString, error);
+
+    start();
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    press(page->addButton());
+    FeesMasterDialog* dialog = masterDialog();
+    QVERIFY(dialog);
+    typeInto(dialog->nameField(), name);
+    if (chooseType)
+        chooseEntry(dialog->feesTypeField(), 0);
+    if (chooseYear)
+        chooseEntry(dialog->academicYearField(), 0);
+    clickBox(dialog->categoryCheck(kJanuary));
+    typeInto(dialog->amountField(kJanuary), amount);
+    QCOMPARE(dialog->amountField(kJanuary)->text(), amount);
+    // An unticked row is not checked, whatever it holds.
+    press(dialog->confirmButton());
+
+    const QMap<QString, LabeledField*> fields{{QStringLiteral("name"), dialog->nameField()},
+                                              {QStringLiteral("type"), dialog->feesTypeField()},
+                                              {QStringLiteral("year"), dialog->academicYearField()},
+                                              {QStringLiteral("amount"), dialog->amountField(kJanuary)}};
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        QCOMPARE(it.value()->errorText(), it.key() == field ? error : QString());
+    QVERIFY(!dialog->amountField(kFebruary)->hasError());
+    QCOMPARE(m_shell->dialogs->currentDialog(), dialog);
+    expectMessage(*m_shell->messenger, QString(), MessageKind::Failure);
+    QCOMPARE(seed::count(db(), QStringLiteral("fees_master")), 0);
+}
+
+void TestFeesMasterScreen::noCategoryTicked()
+{
+    start();
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    press(page->addButton());
+    FeesMasterDialog* dialog = masterDialog();
+    QVERIFY(dialog);
+    fill(dialog, QStringLiteral("Tuition"), {});
+    press(dialog->confirmButton());
+    expectMessage(*m_shell->messenger, QStringLiteral("Please select at least one category"), MessageKind::Failure);
+    QCOMPARE(m_shell->dialogs->currentDialog(), dialog);
+    QCOMPARE(seed::count(db(), QStringLiteral("fees_master")), 0);
+}
+
+void TestFeesMasterScreen::amountFieldKeepsTheLeadingAmount()
+{
+    start();
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    press(page->addButton());
+    FeesMasterDialog* dialog = masterDialog();
+    QVERIFY(dialog);
+    clickBox(dialog->categoryCheck(kJanuary));
+    CustomTextField* amount = dialog->amountField(kJanuary);
+    // Key by key a stray key is dropped; a paste keeps only its leading amount.
+    typeInto(amount, QStringLiteral("12a.345"));
+    QCOMPARE(amount->text(), QStringLiteral("12.34"));
+    amount->lineEdit()->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("12a.345"));
+    QTest::keyClick(amount->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(amount->text(), QStringLiteral("12"));
+    // Ten digits leave room for one decimal only.
+    typeInto(amount, QStringLiteral("1234567890.12"));
+    QCOMPARE(amount->text(), QStringLiteral("1234567890.1"));
+}
+
+void TestFeesMasterScreen::duplicateNameShowsTheStoresTextOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("the same name") << "Tuition 2024"
+                                   << "Fees master with this name already exists. Please choose a different name.";
+    QTest::newRow("another case") << "tuition 2024" << "Fees master added successfully";
+}
+
+void TestFeesMasterScreen::duplicateNameShowsTheStoresTextOnce()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+
+    start([](DatabaseHelper& db) {
+        // Of another year: the name test covers every year.
+        const qint64 other = fees_seed::addYear(db, QStringLiteral("2023-24"));
+        fees_seed::addMaster(db, QStringLiteral("Tuition 2024"), {{kJanuary, 100.0}}, other);
+    });
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    press(page->addButton());
+    FeesMasterDialog* dialog = masterDialog();
+    QVERIFY(dialog);
+    fill(dialog, name, {{kMarch, QStringLiteral("300")}});
+    press(dialog->confirmButton());
+    const bool saved = message.endsWith(QStringLiteral("successfully"));
+    expectMessage(*m_shell->messenger, message, saved ? MessageKind::Success : MessageKind::Failure);
+    QCOMPARE(m_shell->dialogs->currentDialog() == nullptr, saved);
+    // Read once and cleared at once.
+    QVERIFY(!m_shell->context.fees.lastError());
+    QCOMPARE(seed::count(db(), QStringLiteral("fees_master")), saved ? 2 : 1);
+    if (!saved) {
+        QCOMPARE(dialog->nameField()->text(), name);
+        QCOMPARE(dialog->amountField(kMarch)->text(), QStringLiteral("300"));
+        QVERIFY(!dialog->confirmButton()->isLoading());
+    }
+}
+
+void TestFeesMasterScreen::enterSavesAndEscapeCancels()
+{
+    start();
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    press(page->addButton());
+    FeesMasterDialog* dialog = masterDialog();
+    QVERIFY(dialog);
+    fill(dialog, QStringLiteral("Keyboard fees"), {{kJanuary, QStringLiteral("10")}});
+    QTest::keyClick(dialog->amountField(kJanuary)->lineEdit(), Qt::Key_Return);
+    QVERIFY(!m_shell->dialogs->currentDialog());
+    expectMessage(*m_shell->messenger, QStringLiteral("Fees master added successfully"), MessageKind::Success);
+    QCOMPARE(seed::count(db(), QStringLiteral("fees_master")), 1);
+
+    press(page->addButton());
+    dialog = masterDialog();
+    QVERIFY(dialog);
+    typeInto(dialog->nameField(), QStringLiteral("Never saved"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!m_shell->dialogs->currentDialog());
+    QCOMPARE(seed::count(db(), QStringLiteral("fees_master")), 1);
+}
+
+void TestFeesMasterScreen::assignment_data()
+{
+    QTest::addColumn<QList<qint64>>("assigned");  // stored before the dialog opens
+    QTest::addColumn<QList<qint64>>("clicked");   // boxes clicked, in order
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QList<qint64>>("stored");
+
+    const QList<qint64> both{kClass1, kClass2};
+    QTest::newRow("a third class")
+        << both << QList<qint64>{kClass3} << "Assign to 3 Classes"
+        << "Fees assigned to: Class 3. Already assigned to: Class 1, Class 2." << QList<qint64>{kClass1, kClass2, kClass3};
+    QTest::newRow("nothing new") << both << QList<qint64>{} << "Assign to 2 Classes"
+                                 << "Fees already assigned to all selected classes: Class 1, Class 2" << both;
+    QTest::newRow("an assigned class unticked keeps its row")
+        << both << QList<qint64>{kClass1, kClass3} << "Assign to 2 Classes"
+        << "Fees assigned to: Class 3. Already assigned to: Class 2." << QList<qint64>{kClass1, kClass2, kClass3};
+    QTest::newRow("one class is still Classes") << QList<qint64>{} << QList<qint64>{fees_seed::kLkg}
+                                                << "Assign to 1 Classes" << "Fees assigned to: LKG successfully."
+                                                << QList<qint64>{fees_seed::kLkg};
+}
+
+void TestFeesMasterScreen::assignment()
+{
+    QFETCH(QList<qint64>, assigned);
+    QFETCH(QList<qint64>, clicked);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    QFETCH(QList<qint64>, stored);
+
+    qint64 id = 0;
+    start([&](DatabaseHelper& db) {
+        id = fees_seed::addMaster(db, QStringLiteral("Tuition"), {{kJanuary, 100.0}});
+        for (const qint64 classId : assigned)
+            fees_seed::assign(db, id, classId);
+    });
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    FeesMasterCard* card = page->cardOf(id);
+    QVERIFY(card);
+    menu(card, card->assignAction());
+    AssignToClassDialog* dialog = assignDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->title(), QStringLiteral("Assign Fees to Classes"));
+    QCOMPARE(dialog->width(), AssignToClassDialog::kWidth);
+    QCOMPARE(dialog->selectedClassIds(), assigned);
+    for (const qint64 classId : assigned)
+        QVERIFY(dialog->classCheck(classId)->isChecked());
+    for (const qint64 classId : clicked)
+        clickBox(dialog->classCheck(classId));
+    QCOMPARE(dialog->assignButton()->text(), button);
+    press(dialog->assignButton());
+
+    const bool success = !message.startsWith(QStringLiteral("Fees already"));
+    expectMessage(*m_shell->messenger, message, success ? MessageKind::Success : MessageKind::Failure);
+    QCOMPARE(m_shell->dialogs->currentDialog() == nullptr, success);
+    QVERIFY(!m_shell->context.fees.lastError());
+    QList<qint64> rows;
+    for (const Row& row : db().rawQuery(
+             QStringLiteral("SELECT class_id FROM fees_assignments WHERE fees_master_id = ? ORDER BY class_id"), {id}))
+        rows.append(row.value(QStringLiteral("class_id")).toLongLong());
+    QCOMPARE(rows, stored);
+    if (success)
+        QTRY_VERIFY(page->cardOf(id) && page->cardOf(id)->assignmentText().startsWith(QStringLiteral("Assigned to: ")));
+}
+
+void TestFeesMasterScreen::assignmentPanelAndButton()
+{
+    qint64 id = 0;
+    start([&](DatabaseHelper& db) { id = fees_seed::addMaster(db, QStringLiteral("Tuition"), {{kJanuary, 100.0}}); });
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    AssignToClassDialog* dialog = page->assignToClass(m_shell->context.fees.feesMasters().first());
+    QVERIFY(dialog);
+    QVERIFY(!dialog->selectionPanel()->isVisible());
+    QCOMPARE(dialog->assignButton()->text(), QStringLiteral("Select Classes"));
+    QVERIFY(!dialog->assignButton()->isEnabled());
+
+    clickBox(dialog->classCheck(kClass3));
+    clickBox(dialog->classCheck(fees_seed::kPreKg));
+    QVERIFY(dialog->selectionPanel()->isVisible());
+    QCOMPARE(dialog->selectionTitle()->text(), QStringLiteral("Selected Classes (2):"));
+    QCOMPARE(dialog->selectionNames()->text(), QStringLiteral("Class 3, Pre-KG"));
+    QVERIFY(dialog->assignButton()->isEnabled());
+    clickBox(dialog->classCheck(kClass3));
+    clickBox(dialog->classCheck(fees_seed::kPreKg));
+    QCOMPARE(dialog->assignButton()->text(), QStringLiteral("Select Classes"));
+    QVERIFY(!dialog->assignButton()->isEnabled());
+    QVERIFY(!dialog->selectionPanel()->isVisible());
+
+    // Enter on a tick box assigns.
+    clickBox(dialog->classCheck(kClass1));
+    QTest::keyClick(dialog->classCheck(kClass1), Qt::Key_Return);
+    QVERIFY(!m_shell->dialogs->currentDialog());
+    expectMessage(*m_shell->messenger, QStringLiteral("Fees assigned to: Class 1 successfully."), MessageKind::Success);
+    QCOMPARE(seed::count(db(), QStringLiteral("fees_assignments"), QStringLiteral("fees_master_id = %1").arg(id)), 1);
+}
+
+void TestFeesMasterScreen::refusedInsertAssignsNothing()
+{
+    qint64 id = 0;
+    start([&](DatabaseHelper& db) { id = fees_seed::addMaster(db, QStringLiteral("Tuition"), {{kJanuary, 100.0}}); });
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    fees_seed::refuseInserts(db(), QStringLiteral("fees_assignments"), QStringLiteral("NEW.class_id = %1").arg(kClass2));
+    FeesMasterCard* card = page->cardOf(id);
+    QVERIFY(card);
+    menu(card, card->assignAction());
+    AssignToClassDialog* dialog = assignDialog();
+    QVERIFY(dialog);
+    clickBox(dialog->classCheck(kClass1));
+    clickBox(dialog->classCheck(kClass2));
+    press(dialog->assignButton());
+    expectMessage(*m_shell->messenger, QStringLiteral("Failed to assign fees to classes. Please try again."),
+                  MessageKind::Failure);
+    QCOMPARE(m_shell->dialogs->currentDialog(), dialog);
+    QCOMPARE(dialog->selectedClassIds(), (QList<qint64>{kClass1, kClass2}));
+    QCOMPARE(seed::count(db(), QStringLiteral("fees_assignments")), 0);
+    QVERIFY(!m_shell->context.fees.lastError());
+}
+
+QTEST_MAIN(TestFeesMasterScreen)
+#include "tst_fees_master_screen.moc"

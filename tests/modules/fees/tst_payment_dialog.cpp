@@ -1,0 +1,713 @@
+#include "modules/fees/widgets/payment_dialog.h"
+
+#include "modules/fees/screens/fees_collection_screen.h"
+#include "modules/fees/widgets/fees_student_list.h"
+#include "modules/home/screens/home_screen.h"
+#include "shared/providers/fees_provider.h"
+#include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/dialog_host.h"
+#include "shared/widgets/message_bar.h"
+#include "support/fees_seed.h"
+#include "support/gui/shell_fixture.h"
+#include "support/gui/widget_helpers.h"
+#include "support/pdf_reading.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+using namespace tessivo;
+using namespace tessivo::test;
+namespace seed = tessivo::test::fees_seed;
+
+namespace {
+
+// Default fee categories.
+constexpr qint64 kJanuary = 1;
+constexpr qint64 kFebruary = 2;
+constexpr qint64 kMarch = 3;
+constexpr qint64 kMiscellaneous = 16;
+
+
+}  // namespace
+
+// The payment dialog on real dues: ticks and amounts, collecting (read back with SQL), the
+// payment history with its deletion and re-print, and the receipt after a payment (read back
+// with pdftotext).
+class TestPaymentDialog : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { m_shell.reset(); }
+
+    void oneRowTakesDiscountAndFine();
+    void amountsAreComparedInPaise();
+    void paidAmountValidation_data();
+    void paidAmountValidation();
+    void amountFieldsKeepTheLeadingAmount();
+    void allPaidTicksNothing();
+    void ticksDecideThePaidField();
+    void collectOneRowPartly();
+    void collectThreeRowsUnderOneReceipt();
+    void aRefusedReceiptStoresNothingAndKeepsTheDialog();
+    void keyboardTicksAndCollects();
+    void historyIsReadOnExpandingNotOnRepaint();
+    void deletingTheOnlyPayment();
+    void deletingOneOfThreeKeepsTheReceiptOnTheOthers();
+    void cancelledDeletionDeletesNothing();
+    void deletionThatPaysARowOffWritesNoZeroPayment();
+    void aFailedRefreshClosesTheDialog();
+    void receiptAfterOnePayment();
+    void receiptAfterSeveralPaymentsListsThemNewestFirst();
+    void receiptWithoutRowsAndFailingReceipts();
+    void reprintNamesTheCategory();
+    void dialogFitsTheWindow();
+
+private:
+    // A shell whose student Asha (LKG, default year) owes the given masters' categories;
+    // `more` adds rows.
+    void start(const QList<CategoryAmounts>& masters, const std::function<void(DatabaseHelper&)>& more = {});
+    PaymentDialog* openDialog();
+    FeesCollectionScreen* page() const { return qobject_cast<FeesCollectionScreen*>(m_shell->home().currentPage()); }
+    PaymentDialog* dialog() const { return tessivo::test::openDialog<PaymentDialog>(*m_shell->dialogs); }
+    void setField(CustomTextField* field, const QString& text);
+    QString fieldError(CustomTextField* field) const { return field->errorText(); }
+    QCheckBox* tick(const QString& dueId) const { return dialog()->findChild<QCheckBox*>(QStringLiteral("dueTick_") + dueId); }
+    QString dueId(qint64 masterIndex, qint64 categoryId) const
+    {
+        return QStringLiteral("%1_%2").arg(m_masters.at(masterIndex)).arg(categoryId);
+    }
+    QString status(const QString& dueId) const;
+    Rows payments() const;
+    Message lastMessage() const
+    {
+        const QList<Message> waiting = m_shell->messenger->queued();
+        return waiting.isEmpty() ? Message{m_shell->messenger->currentText(), m_shell->messenger->currentKind(), 0}
+                                 : waiting.last();
+    }
+    QList<Message> messages() const
+    {
+        QList<Message> all{{m_shell->messenger->currentText(), m_shell->messenger->currentKind(), 0}};
+        return all + m_shell->messenger->queued();
+    }
+    void pressDelete(qint64 paymentId, bool confirm);
+    QString sharedText(int index = -1) const;
+
+    std::unique_ptr<ShellFixture> m_shell;
+    qint64 m_asha = 0;
+    QList<qint64> m_masters;
+};
+
+void TestPaymentDialog::start(const QList<CategoryAmounts>& masters, const std::function<void(DatabaseHelper&)>& more)
+{
+    m_masters.clear();
+    m_shell = std::make_unique<ShellFixture>([&](DatabaseHelper& db) {
+        m_asha = seed::addStudent(db, QStringLiteral("Asha"), QStringLiteral("Rao"));
+        seed::admit(db, m_asha, seed::kLkg);
+        for (int i = 0; i < masters.size(); ++i) {
+            m_masters << seed::addMaster(db, QStringLiteral("Master %1").arg(i), masters.at(i));
+            seed::assign(db, m_masters.last(), seed::kLkg);
+        }
+        if (more)
+            more(db);
+    });
+    m_shell->home().selectPage(3);
+    QTRY_VERIFY(!m_shell->services.fees.feesCategories().isEmpty());
+}
+
+PaymentDialog* TestPaymentDialog::openDialog()
+{
+    QLineEdit* editor = page()->searchField()->lineEdit();
+    editor->setFocus();
+    QTest::keySequence(editor, QKeySequence::SelectAll);
+    QTest::keyClicks(editor, QStringLiteral("asha"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    if (page()->resultsModel()->rowCount() != 1)
+        return nullptr;
+    QListView* view = page()->resultsView();
+    m_shell->click(view->viewport(),
+                   FeesStudentCardDelegate::collectButtonRect(view->visualRect(page()->resultsModel()->index(0))).center());
+    return dialog();
+}
+
+void TestPaymentDialog::setField(CustomTextField* field, const QString& text)
+{
+    QLineEdit* editor = field->lineEdit();
+    editor->setFocus();
+    QTest::keySequence(editor, QKeySequence::SelectAll);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, text);
+}
+
+QString TestPaymentDialog::status(const QString& dueId) const
+{
+    for (const Row& due : dialog()->feesDetails()) {
+        if (due.value(QStringLiteral("id")).toString() == dueId)
+            return due.value(QStringLiteral("status")).toString() + QLatin1Char(' ') +
+                   QString::number(due.value(QStringLiteral("balance")).toDouble(), 'f', 2);
+    }
+    return {};
+}
+
+Rows TestPaymentDialog::payments() const
+{
+    return m_shell->data.db().rawQuery(
+        QStringLiteral("SELECT id, student_id, fees_master_id, total_amount, paid_amount, discount_amount, fine_amount,"
+                       " balance_amount, receipt_no, academic_year_id FROM fees_collections ORDER BY id"));
+}
+
+void TestPaymentDialog::pressDelete(qint64 paymentId, bool confirm)
+{
+    auto* button = dialog()->findChild<QToolButton*>(QStringLiteral("deletePayment_%1").arg(paymentId));
+    QVERIFY(button);
+    m_shell->click(button);
+    auto* question = tessivo::test::openDialog<ConfirmDialog>(*m_shell->dialogs);
+    QVERIFY(question);
+    QCOMPARE(question->title(), QStringLiteral("Delete Payment"));
+    m_shell->click(confirm ? question->confirmButton() : question->cancelButton());
+}
+
+QString TestPaymentDialog::sharedText(int index) const
+{
+    const auto& shares = m_shell->documents.shares();
+    if (shares.isEmpty())
+        return {};
+    const auto& share = index < 0 ? shares.last() : shares.at(index);
+    return pdfText(share.path);
+}
+
+void TestPaymentDialog::oneRowTakesDiscountAndFine()
+{
+    start({{{kJanuary, 500.0}}});
+    PaymentDialog* d = openDialog();
+    QVERIFY(d);
+    QCOMPARE(d->tickedIds(), QStringList{dueId(0, kJanuary)});
+    QCOMPARE(d->paidAmountField()->text(), QStringLiteral("500.00"));
+    QCOMPARE(d->discountField()->text(), QStringLiteral("0"));
+    QCOMPARE(d->fineField()->text(), QStringLiteral("0"));
+    QVERIFY(d->paidAmountField()->isEnabled());
+    QVERIFY(d->partialNote()->isHidden());
+
+    setField(d->discountField(), QStringLiteral("100"));
+    QCOMPARE(d->paidAmountField()->text(), QStringLiteral("400.00"));
+    setField(d->fineField(), QStringLiteral("50"));
+    QCOMPARE(d->paidAmountField()->text(), QStringLiteral("450.00"));
+    // Pasted at once: 500 + 50 - 600 is below 0, so the paid field keeps its text.
+    QLineEdit* discount = d->discountField()->lineEdit();
+    discount->setFocus();
+    discount->selectAll();
+    discount->insert(QStringLiteral("600"));
+    QCOMPARE(d->discountField()->text(), QStringLiteral("600"));
+    QCOMPARE(d->paidAmountField()->text(), QStringLiteral("450.00"));
+    m_shell->click(d->collectButton());
+    QCOMPARE(fieldError(d->paidAmountField()), QStringLiteral("Amount cannot exceed ₹-50.00"));
+    QVERIFY(payments().isEmpty());
+    QCOMPARE(dialog(), d);
+}
+
+void TestPaymentDialog::amountsAreComparedInPaise()
+{
+    start({{{kMiscellaneous, 0.30}}});
+    PaymentDialog* d = openDialog();
+    QCOMPARE(d->paidAmountField()->text(), QStringLiteral("0.30"));
+    setField(d->discountField(), QStringLiteral("0.10"));
+    QCOMPARE(d->paidAmountField()->text(), QStringLiteral("0.20"));
+    m_shell->click(d->collectButton());
+    QTRY_VERIFY(dialog() != d);
+    const Rows stored = payments();
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().value(QStringLiteral("paid_amount")).toDouble(), 0.2);
+    QCOMPARE(stored.first().value(QStringLiteral("discount_amount")).toDouble(), 0.1);
+    QCOMPARE(stored.first().value(QStringLiteral("balance_amount")).toDouble(), 0.0);
+}
+
+void TestPaymentDialog::paidAmountValidation_data()
+{
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("empty") << "" << "Paid amount is required";
+    QTest::newRow("zero") << "0" << "Please enter a valid amount";
+    QTest::newRow("zero with decimals") << "0.00" << "Please enter a valid amount";
+    QTest::newRow("twelve digits") << "123456789012" << "Amount cannot exceed 10 digits";
+    QTest::newRow("above the balance") << "500.01" << "Amount cannot exceed ₹500.00";
+    QTest::newRow("the balance") << "500" << "";
+}
+
+void TestPaymentDialog::paidAmountValidation()
+{
+    QFETCH(QString, paid);
+    QFETCH(QString, error);
+    start({{{kJanuary, 500.0}}});
+    PaymentDialog* d = openDialog();
+    setField(d->paidAmountField(), paid);
+    QCOMPARE(d->paidAmountField()->text(), paid);
+    m_shell->click(d->collectButton());
+    if (error.isEmpty()) {
+        QTRY_VERIFY(dialog() != d);
+        QCOMPARE(payments().size(), 1);
+    } else {
+        QCOMPARE(fieldError(d->paidAmountField()), error);
+        QVERIFY(payments().isEmpty());
+    }
+}
+
+void TestPaymentDialog::amountFieldsKeepTheLeadingAmount()
+{
+    start({{{kJanuary, 500.0}}});
+    PaymentDialog* d = openDialog();
+    // Typed key by key, a stray key is dropped.
+    setField(d->paidAmountField(), QStringLiteral("12a.345"));
+    QCOMPARE(d->paidAmountField()->text(), QStringLiteral("12.34"));
+    // A paste keeps its leading amount.
+    QLineEdit* editor = d->fineField()->lineEdit();
+    editor->setFocus();
+    QTest::keySequence(editor, QKeySequence::SelectAll);
+    editor->insert(QStringLiteral("12a.345"));
+    QCOMPARE(d->fineField()->text(), QStringLiteral("12"));
+}
+
+void TestPaymentDialog::allPaidTicksNothing()
+{
+    start({{{kJanuary, 500.0}, {kFebruary, 300.0}}}, [this](DatabaseHelper& db) {
+        seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP001_CAT1"), 500.0});
+        seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP002_CAT2"), 250.0, 50.0});
+    });
+    PaymentDialog* d = openDialog();
+    QVERIFY(d->tickedIds().isEmpty());
+    QVERIFY(!tick(dueId(0, kJanuary))->isEnabled());
+    QVERIFY(!tick(dueId(0, kFebruary))->isEnabled());
+    QCOMPARE(d->paidAmountField()->text(), QStringLiteral("0.00"));
+    for (CustomTextField* field : {d->paidAmountField(), d->discountField(), d->fineField()})
+        QVERIFY(!field->isEnabled());
+    QVERIFY(d->partialNote()->isVisible());
+    m_shell->click(d->collectButton());
+    QCOMPARE(lastMessage().text, QStringLiteral("Please select at least one fee to collect"));
+    QCOMPARE(lastMessage().kind, MessageKind::Failure);
+    QCOMPARE(payments().size(), 2);
+}
+
+void TestPaymentDialog::ticksDecideThePaidField()
+{
+    start({{{kJanuary, 500.0}, {kFebruary, 700.0}}});
+    PaymentDialog* d = openDialog();
+    QCOMPARE(d->tickedIds().size(), 2);
+    QCOMPARE(d->paidAmountField()->text(), QStringLiteral("1200.00"));
+    QVERIFY(!d->paidAmountField()->isEnabled());
+    QVERIFY(d->partialNote()->isVisible());
+
+    m_shell->click(tick(dueId(0, kJanuary)));
+    QCOMPARE(d->tickedIds(), QStringList{dueId(0, kFebruary)});
+    QCOMPARE(d->paidAmountField()->text(), QStringLiteral("700.00"));
+    QVERIFY(d->discountField()->isEnabled());
+    setField(d->discountField(), QStringLiteral("100"));
+    QCOMPARE(d->paidAmountField()->text(), QStringLiteral("600.00"));
+
+    m_shell->click(tick(dueId(0, kJanuary)));
+    QCOMPARE(d->discountField()->text(), QStringLiteral("0"));
+    QCOMPARE(d->paidAmountField()->text(), QStringLiteral("1200.00"));
+    m_shell->click(tick(dueId(0, kJanuary)));
+    m_shell->click(tick(dueId(0, kFebruary)));
+    QVERIFY(d->tickedIds().isEmpty());
+    QCOMPARE(d->paidAmountField()->text(), QStringLiteral("0.00"));
+    // Back to one row from none: that row's balance.
+    m_shell->click(tick(dueId(0, kJanuary)));
+    QCOMPARE(d->paidAmountField()->text(), QStringLiteral("500.00"));
+}
+
+void TestPaymentDialog::collectOneRowPartly()
+{
+    start({{{kJanuary, 500.0}, {kFebruary, 700.0}}});
+    const int searches = page()->searchCount();
+    PaymentDialog* d = openDialog();
+    m_shell->click(tick(dueId(0, kFebruary)));
+    setField(d->discountField(), QStringLiteral("20"));
+    setField(d->fineField(), QStringLiteral("50"));
+    setField(d->paidAmountField(), QStringLiteral("300"));
+    m_shell->click(d->collectButton());
+
+    const Rows stored = payments();
+    QCOMPARE(stored.size(), 1);
+    const Row& row = stored.first();
+    QCOMPARE(row.value(QStringLiteral("student_id")).toLongLong(), m_asha);
+    QCOMPARE(row.value(QStringLiteral("fees_master_id")).toLongLong(), m_masters.at(0));
+    QCOMPARE(row.value(QStringLiteral("total_amount")).toDouble(), 500.0);
+    QCOMPARE(row.value(QStringLiteral("paid_amount")).toDouble(), 300.0);
+    QCOMPARE(row.value(QStringLiteral("discount_amount")).toDouble(), 20.0);
+    QCOMPARE(row.value(QStringLiteral("fine_amount")).toDouble(), 50.0);
+    QCOMPARE(row.value(QStringLiteral("balance_amount")).toDouble(), 230.0);
+    QCOMPARE(row.value(QStringLiteral("receipt_no")).toString(), QStringLiteral("RCP001_CAT1"));
+    QCOMPARE(row.value(QStringLiteral("academic_year_id")).toLongLong(), seed::kDefaultYear);
+
+    // Closed; the page searches again; the success message and dialog follow.
+    QVERIFY(!m_shell->dialogs->dialogs().contains(d));
+    QTRY_COMPARE(page()->searchCount(), searches + 2);
+    QCOMPARE(messages().first().text, QStringLiteral("Payment collected successfully"));
+    QCOMPARE(messages().first().kind, MessageKind::Success);
+    QWidget* success = m_shell->dialogs->currentDialog();
+    QVERIFY(success);
+    QCOMPARE(success->objectName(), QStringLiteral("paymentSuccessDialog"));
+    QCOMPARE(success->findChild<QLabel*>(QStringLiteral("successReceiptNo"))->text(), QStringLiteral("Receipt No: RCP001"));
+    QCOMPARE(success->findChild<QLabel*>(QStringLiteral("successAmount"))->text(), QStringLiteral("Amount: 300.00"));
+    clickOutsideDialog(*m_shell->dialogs);
+    QTRY_VERIFY(!m_shell->dialogs->currentDialog());
+    QVERIFY(m_shell->documents.shares().isEmpty());
+}
+
+void TestPaymentDialog::collectThreeRowsUnderOneReceipt()
+{
+    start({{{kMarch, 300.0}, {kJanuary, 500.0}}, {{kFebruary, 700.0}}}, [this](DatabaseHelper& db) {
+        seed::addPayment(db, {m_asha, m_masters.at(1), QStringLiteral("RCP007_CAT2"), 200.0});
+    });
+    PaymentDialog* d = openDialog();
+    QCOMPARE(d->tickedIds().size(), 3);
+    QCOMPARE(d->paidAmountField()->text(), QStringLiteral("1300.00"));
+    m_shell->click(d->collectButton());
+    const Rows stored = payments().mid(1);
+    QCOMPARE(seed::column(stored, QStringLiteral("receipt_no")), (QStringList{"RCP008_CAT3", "RCP008_CAT1", "RCP008_CAT2"}));
+    QCOMPARE(seed::column(stored, QStringLiteral("paid_amount")), (QStringList{"300", "500", "500"}));
+    QCOMPARE(seed::column(stored, QStringLiteral("total_amount")), (QStringList{"300", "500", "500"}));
+    QCOMPARE(seed::column(stored, QStringLiteral("discount_amount")), (QStringList{"0", "0", "0"}));
+    QCOMPARE(seed::column(stored, QStringLiteral("fine_amount")), (QStringList{"0", "0", "0"}));
+    QCOMPARE(seed::column(stored, QStringLiteral("balance_amount")), (QStringList{"0", "0", "0"}));
+    QCOMPARE(m_shell->dialogs->currentDialog()->findChild<QLabel*>(QStringLiteral("successAmount"))->text(),
+             QStringLiteral("Amount: 1300.00"));
+}
+
+void TestPaymentDialog::aRefusedReceiptStoresNothingAndKeepsTheDialog()
+{
+    start({{{kJanuary, 500.0}, {kFebruary, 700.0}, {kMarch, 300.0}}});
+    const int searches = page()->searchCount();
+    PaymentDialog* d = openDialog();
+    seed::refuseInserts(m_shell->data.db(), QStringLiteral("fees_collections"), QStringLiteral("NEW.receipt_no LIKE '%_CAT2'"));
+    m_shell->click(d->collectButton());
+    QVERIFY(payments().isEmpty());
+    QCOMPARE(dialog(), d);
+    QCOMPARE(lastMessage().text, QStringLiteral("Error collecting payment: nothing was stored"));
+    QCOMPARE(lastMessage().kind, MessageKind::Failure);
+    QVERIFY(!d->collectButton()->isLoading());
+    QApplication::processEvents();
+    QCOMPARE(page()->searchCount(), searches + 1);
+
+    m_shell->data.db().rawQuery(QStringLiteral("DROP TRIGGER refuse_fees_collections"));
+    m_shell->click(d->collectButton());
+    QCOMPARE(seed::column(payments(), QStringLiteral("receipt_no")), (QStringList{"RCP001_CAT1", "RCP001_CAT2", "RCP001_CAT3"}));
+    QVERIFY(!m_shell->dialogs->dialogs().contains(d));
+}
+
+void TestPaymentDialog::keyboardTicksAndCollects()
+{
+    start({{{kJanuary, 500.0}, {kFebruary, 700.0}}});
+    PaymentDialog* d = openDialog();
+    QCheckBox* february = tick(dueId(0, kFebruary));
+    february->setFocus();
+    QTest::keyClick(february, Qt::Key_Space);
+    QCOMPARE(d->tickedIds(), QStringList{dueId(0, kJanuary)});
+    setField(d->paidAmountField(), QStringLiteral("125.50"));
+    QTest::keyClick(d->paidAmountField()->lineEdit(), Qt::Key_Return);
+    QCOMPARE(seed::column(payments(), QStringLiteral("paid_amount")), QStringList{"125.5"});
+    // Esc leaves a dialog without writing.
+    QTRY_VERIFY(m_shell->dialogs->currentDialog());
+    clickOutsideDialog(*m_shell->dialogs);
+    d = openDialog();
+    QTest::keyClick(d->paidAmountField()->lineEdit(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_shell->dialogs->dialogs().contains(d));
+    QCOMPARE(payments().size(), 1);
+}
+
+void TestPaymentDialog::historyIsReadOnExpandingNotOnRepaint()
+{
+    start({{{kJanuary, 500.0}}}, [this](DatabaseHelper& db) {
+        seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP003_CAT1"), 100.0, 10.0, 5.0,
+                              QStringLiteral("2024-06-05T10:15:00.000")});
+        // Another category's payment of the same master is not in this history.
+        seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP003_CAT11"), 50.0});
+    });
+    PaymentDialog* d = openDialog();
+    const QString id = dueId(0, kJanuary);
+    QVERIFY(!d->findChild<QWidget*>(QStringLiteral("paymentHistory")));
+    m_shell->click(d->findChild<QToolButton*>(QStringLiteral("expandDue_") + id));
+    QVERIFY(d->isExpanded(id));
+    QWidget* line = d->findChild<QWidget*>(QStringLiteral("paymentLine_1"));
+    QVERIFY(line);
+    QStringList texts;
+    for (QLabel* label : line->findChildren<QLabel*>())
+        texts << label->text();
+    QCOMPARE(texts, (QStringList{"Receipt: RCP003", "Date: 5/6/2024", "Paid: ₹100.00", "Discount: ₹10.00", "Fine: ₹5.00"}));
+    QCOMPARE(line->findChild<QToolButton*>(QStringLiteral("printPayment_1"))->toolTip(), QStringLiteral("Print Receipt"));
+    QCOMPARE(line->findChild<QToolButton*>(QStringLiteral("deletePayment_1"))->toolTip(), QStringLiteral("Delete Payment"));
+    QVERIFY(!d->findChild<QWidget*>(QStringLiteral("paymentLine_2")));
+
+    seed::addPayment(m_shell->data.db(), {m_asha, m_masters.at(0), QStringLiteral("RCP004_CAT1"), 20.0});
+    d->repaint();
+    QApplication::processEvents();
+    QVERIFY(!d->findChild<QWidget*>(QStringLiteral("paymentLine_3")));
+    // Closed and opened again: read again.
+    d->setExpanded(id, false);
+    d->setExpanded(id, true);
+    QVERIFY(d->findChild<QWidget*>(QStringLiteral("paymentLine_3")));
+}
+
+void TestPaymentDialog::deletingTheOnlyPayment()
+{
+    qint64 payment = 0;
+    start({{{kJanuary, 500.0}}}, [&](DatabaseHelper& db) {
+        payment = seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP005_CAT1"), 500.0});
+    });
+    const int searches = page()->searchCount();
+    PaymentDialog* d = openDialog();
+    const QString id = dueId(0, kJanuary);
+    QCOMPARE(status(id), QStringLiteral("Paid 0.00"));
+    d->setExpanded(id, true);
+    m_shell->click(d->findChild<QToolButton*>(QStringLiteral("deletePayment_%1").arg(payment)));
+    auto* question = tessivo::test::openDialog<ConfirmDialog>(*m_shell->dialogs);
+    QVERIFY(question);
+    QCOMPARE(question->messageLabel()->text(),
+             QStringLiteral("Are you sure you want to delete payment of ₹500.00?\n\nReceipt: RCP005_CAT1\nThis action cannot be undone."));
+    m_shell->click(question->confirmButton());
+
+    QVERIFY(payments().isEmpty());
+    QCOMPARE(dialog(), d);
+    QCOMPARE(status(id), QStringLiteral("Unpaid 500.00"));
+    QVERIFY(tick(id)->isEnabled());
+    QVERIFY(!tick(id)->isChecked());
+    QVERIFY(d->tickedIds().isEmpty());
+    QVERIFY(d->findChild<QLabel*>(QStringLiteral("noPaymentHistory")));
+    QTRY_COMPARE(page()->searchCount(), searches + 2);
+    QApplication::processEvents();
+    QCOMPARE(page()->searchCount(), searches + 2);
+    QCOMPARE(lastMessage().text, QStringLiteral("Payment deleted successfully"));
+    QCOMPARE(lastMessage().kind, MessageKind::Success);
+}
+
+void TestPaymentDialog::deletingOneOfThreeKeepsTheReceiptOnTheOthers()
+{
+    start({{{kJanuary, 500.0}, {kFebruary, 700.0}, {kMarch, 300.0}}});
+    PaymentDialog* d = openDialog();
+    m_shell->click(d->collectButton());
+    clickOutsideDialog(*m_shell->dialogs);
+    QTRY_VERIFY(!m_shell->dialogs->currentDialog());
+    d = openDialog();
+    const qint64 second = payments().at(1).value(QStringLiteral("id")).toLongLong();
+    d->setExpanded(dueId(0, kFebruary), true);
+    pressDelete(second, true);
+    QCOMPARE(seed::column(payments(), QStringLiteral("receipt_no")), (QStringList{"RCP001_CAT1", "RCP001_CAT3"}));
+    QCOMPARE(status(dueId(0, kFebruary)), QStringLiteral("Unpaid 700.00"));
+    QCOMPARE(status(dueId(0, kJanuary)), QStringLiteral("Paid 0.00"));
+    QVERIFY(d->isExpanded(dueId(0, kFebruary)));
+}
+
+void TestPaymentDialog::cancelledDeletionDeletesNothing()
+{
+    qint64 payment = 0;
+    start({{{kJanuary, 500.0}}}, [&](DatabaseHelper& db) {
+        payment = seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP005_CAT1"), 200.0});
+    });
+    const int searches = page()->searchCount();
+    PaymentDialog* d = openDialog();
+    d->setExpanded(dueId(0, kJanuary), true);
+    pressDelete(payment, false);
+    QTRY_COMPARE(m_shell->dialogs->currentDialog(), d);
+    m_shell->click(d->findChild<QToolButton*>(QStringLiteral("deletePayment_%1").arg(payment)));
+    QVERIFY(tessivo::test::openDialog<ConfirmDialog>(*m_shell->dialogs));
+    clickOutsideDialog(*m_shell->dialogs);
+    QTRY_COMPARE(m_shell->dialogs->currentDialog(), d);
+    QCOMPARE(payments().size(), 1);
+    QApplication::processEvents();
+    QCOMPARE(page()->searchCount(), searches + 1);
+}
+
+void TestPaymentDialog::deletionThatPaysARowOffWritesNoZeroPayment()
+{
+    qint64 late = 0;
+    start({{{kJanuary, 100.0}}}, [&](DatabaseHelper& db) {
+        seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP001_CAT1"), 100.0});
+        late = seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP002_CAT1"), 10.0, 0.0, 50.0});
+    });
+    PaymentDialog* d = openDialog();
+    const QString id = dueId(0, kJanuary);
+    QCOMPARE(status(id), QStringLiteral("Partial 40.00"));
+    QCOMPARE(d->tickedIds(), QStringList{id});
+    d->setExpanded(id, true);
+    pressDelete(late, true);
+    QCOMPARE(status(id), QStringLiteral("Paid 0.00"));
+    QVERIFY(d->tickedIds().isEmpty());
+    QCOMPARE(d->paidAmountField()->text(), QStringLiteral("0.00"));
+    m_shell->click(d->collectButton());
+    QCOMPARE(lastMessage().text, QStringLiteral("Please select at least one fee to collect"));
+    QCOMPARE(payments().size(), 1);
+}
+
+void TestPaymentDialog::aFailedRefreshClosesTheDialog()
+{
+    qint64 payment = 0;
+    start({{{kJanuary, 500.0}}}, [&](DatabaseHelper& db) {
+        payment = seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP005_CAT1"), 200.0});
+    });
+    PaymentDialog* d = openDialog();
+    d->setExpanded(dueId(0, kJanuary), true);
+    // The dues cannot be read again once the payment is gone.
+    bool renamed = false;
+    QObject::connect(&m_shell->services.fees, &FeesProvider::changed, d, [this, &renamed] {
+        if (!renamed && payments().isEmpty()) {
+            renamed = true;
+            m_shell->data.db().rawQuery(QStringLiteral("ALTER TABLE fees_assignments RENAME TO fees_assignments_gone"));
+        }
+    });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error refreshing fees details: no such table")));
+    pressDelete(payment, true);
+    QVERIFY(payments().isEmpty());
+    QTRY_VERIFY(!m_shell->dialogs->dialogs().contains(d));
+    const QList<Message> shown = messages();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(0).text, QStringLiteral("Payment deleted successfully"));
+    QCOMPARE(shown.at(0).kind, MessageKind::Success);
+    QVERIFY2(shown.at(1).text.startsWith(QStringLiteral("Error loading fees details: no such table")),
+             qPrintable(shown.at(1).text));
+    QCOMPARE(shown.at(1).kind, MessageKind::Failure);
+}
+
+void TestPaymentDialog::receiptAfterOnePayment()
+{
+    start({{{kJanuary, 500.0}, {kFebruary, 700.0}}});
+    PaymentDialog* d = openDialog();
+    m_shell->click(tick(dueId(0, kJanuary)));
+    setField(d->paidAmountField(), QStringLiteral("650"));
+    setField(d->discountField(), QStringLiteral("50"));
+    setField(d->paidAmountField(), QStringLiteral("600"));
+    m_shell->click(d->collectButton());
+    auto* print = m_shell->dialogs->currentDialog()->findChild<CustomButton*>(QStringLiteral("printReceiptButton"));
+    QVERIFY(print);
+    m_shell->click(print);
+    QCOMPARE(m_shell->documents.shares().size(), 1);
+    QCOMPARE(m_shell->documents.shares().first().fileName, QStringLiteral("receipt_RCP001_CAT2.pdf"));
+    const QString text = sharedText();
+    QVERIFY2(hasTextLine(text, QStringLiteral("Receipt No: RCP001_CAT2 Date: 15/06/2024")), qPrintable(text));
+    QVERIFY(hasTextLine(text, QStringLiteral("Fees Type: Tuition Fees")));
+    QVERIFY(!text.contains(QStringLiteral("Categories:")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Paid Amount: 600.00")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Discount: 50.00")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Total Paid Amount: 600.00")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Class: LKG-A Guardian: Guardian")));
+    QVERIFY(!m_shell->dialogs->currentDialog());
+}
+
+void TestPaymentDialog::receiptAfterSeveralPaymentsListsThemNewestFirst()
+{
+    qint64 bala = 0;
+    start({{{kJanuary, 500.0}, {kFebruary, 700.0}}, {{kMarch, 300.0}}}, [&](DatabaseHelper& db) {
+        bala = seed::addStudent(db, QStringLiteral("Bala"));
+        seed::admit(db, bala, seed::kLkg);
+    });
+    PaymentDialog* d = openDialog();
+    m_shell->click(d->collectButton());
+    // Another student's payment under the same number is not on this receipt.
+    seed::addPayment(m_shell->data.db(), {bala, m_masters.at(0), QStringLiteral("RCP001_CAT5"), 999.0});
+    m_shell->click(m_shell->dialogs->currentDialog()->findChild<CustomButton*>(QStringLiteral("printReceiptButton")));
+    QCOMPARE(m_shell->documents.shares().size(), 1);
+    QCOMPARE(m_shell->documents.shares().first().fileName, QStringLiteral("receipt_RCP001.pdf"));
+    const QString text = sharedText();
+    QVERIFY2(hasTextLine(text, QStringLiteral("Receipt No: RCP001 Date: 15/06/2024")), qPrintable(text));
+    QCOMPARE(text.count(QStringLiteral("Fees Type: Tuition Fees")), 3);
+    // Stored at the same moment: the last written first.
+    const qsizetype march = text.indexOf(QStringLiteral("Categories: March"));
+    const qsizetype february = text.indexOf(QStringLiteral("Categories: February"));
+    const qsizetype january = text.indexOf(QStringLiteral("Categories: January"));
+    QVERIFY(march >= 0 && march < february && february < january);
+    QVERIFY(hasTextLine(text, QStringLiteral("Total Paid Amount: 1500.00")));
+    QVERIFY(!text.contains(QStringLiteral("999")));
+}
+
+void TestPaymentDialog::receiptWithoutRowsAndFailingReceipts()
+{
+    start({{{kJanuary, 500.0}}});
+    PaymentDialog* d = openDialog();
+    m_shell->click(d->collectButton());
+    // Its admission is no longer active: the receipt's rows are not found.
+    m_shell->data.db().rawQuery(QStringLiteral("UPDATE student_admissions SET is_active = 0"));
+    int waitingOpened = 0;
+    int waitingClosed = 0;
+    QObject::connect(m_shell->dialogs, &DialogHost::dialogOpened, m_shell->dialogs, [&](QWidget* panel) {
+        waitingOpened += panel->objectName() == QLatin1String("receiptProgressDialog");
+        if (panel->objectName() == QLatin1String("receiptProgressDialog"))
+            QVERIFY(!m_shell->dialogs->isDismissible(panel));
+    });
+    QObject::connect(m_shell->dialogs, &DialogHost::dialogClosed, m_shell->dialogs, [&](QWidget* panel) {
+        waitingClosed += panel->objectName() == QLatin1String("receiptProgressDialog");
+    });
+    m_shell->click(m_shell->dialogs->currentDialog()->findChild<CustomButton*>(QStringLiteral("printReceiptButton")));
+    QCOMPARE(lastMessage().text, QStringLiteral("No receipt data found"));
+    QCOMPARE(lastMessage().kind, MessageKind::Failure);
+    QCOMPARE(waitingOpened, 1);
+    QCOMPARE(waitingClosed, 1);
+    QVERIFY(m_shell->documents.shares().isEmpty());
+}
+
+void TestPaymentDialog::reprintNamesTheCategory()
+{
+    qint64 payment = 0;
+    qint64 broken = 0;
+    start({{{kJanuary, 500.0}, {kFebruary, 700.0}}}, [&](DatabaseHelper& db) {
+        payment = seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP005_CAT2"), 300.0, 0.0, 25.0,
+                                        QStringLiteral("2024-06-05T10:15:00.000")});
+        broken = seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP006_CAT1"), 100.0, 0.0, 0.0,
+                                       QStringLiteral("not a date")});
+    });
+    PaymentDialog* d = openDialog();
+    d->setExpanded(dueId(0, kFebruary), true);
+    m_shell->click(d->findChild<QToolButton*>(QStringLiteral("printPayment_%1").arg(payment)));
+    QCOMPARE(m_shell->documents.shares().size(), 1);
+    QCOMPARE(m_shell->documents.shares().first().fileName, QStringLiteral("receipt_RCP005_CAT2.pdf"));
+    const QString text = sharedText();
+    QVERIFY2(hasTextLine(text, QStringLiteral("Receipt No: RCP005_CAT2 Date: 05/06/2024")), qPrintable(text));
+    QVERIFY(hasTextLine(text, QStringLiteral("Categories: February")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Fine: 25.00")));
+    QCOMPARE(lastMessage().text, QStringLiteral("Receipt generated successfully!"));
+    QCOMPARE(lastMessage().kind, MessageKind::Success);
+    QCOMPARE(m_shell->dialogs->currentDialog(), d);
+
+    // A stored date the receipt cannot read: reported, nothing shared or printed.
+    d->setExpanded(dueId(0, kJanuary), true);
+    m_shell->click(d->findChild<QToolButton*>(QStringLiteral("printPayment_%1").arg(broken)));
+    QCOMPARE(lastMessage().text, QStringLiteral("Error printing receipt: payment_date is not a date: not a date"));
+    QCOMPARE(lastMessage().kind, MessageKind::Failure);
+    QCOMPARE(m_shell->documents.shares().size(), 1);
+    QVERIFY(m_shell->documents.prints().isEmpty());
+    QCOMPARE(m_shell->dialogs->currentDialog(), d);
+}
+
+void TestPaymentDialog::dialogFitsTheWindow()
+{
+    start({{{kJanuary, 500.0}, {kFebruary, 700.0}, {kMarch, 300.0}}, {{13, 1200.0}, {14, 1500.0}}},
+          [this](DatabaseHelper& db) {
+              seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP001_CAT1"), 200.0, 20.0, 10.0});
+          });
+    PaymentDialog* d = openDialog();
+    d->setExpanded(dueId(0, kJanuary), true);
+    for (const QSize size : {QSize(1200, 800), QSize(800, 600)}) {
+        m_shell->resizeWindow(size.width(), size.height());
+        QTRY_VERIFY(d->geometry().right() < m_shell->window.width());
+        QVERIFY(d->height() < size.height());
+        QVERIFY(d->collectButton()->isVisible());
+        QVERIFY(d->collectButton()->mapTo(d, QPoint(0, d->collectButton()->height())).y() <= d->height());
+        if (size.width() == 1200)
+            QCOMPARE(d->width(), 950);
+        QWidget* scroll = d->findChild<QWidget*>(QStringLiteral("feesTableScroll"));
+        QVERIFY(scroll->height() > 60);
+        QApplication::processEvents();
+        m_shell->window.grab().save(QStringLiteral("/tmp/payment_dialog_%1.png").arg(size.width()));
+    }
+}
+
+QTEST_MAIN(TestPaymentDialog)
+#include "tst_payment_dialog.moc"

@@ -1,0 +1,462 @@
+#include "modules/payroll/screens/payroll_generation_screen.h"
+
+#include "app/navigator.h"
+#include "modules/payroll/widgets/payroll_details_dialog.h"
+#include "modules/payroll/widgets/payroll_edit_dialog.h"
+#include "modules/payroll/widgets/payroll_table_model.h"
+#include "shared/providers/payroll_provider.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/dialog_host.h"
+#include "shared/widgets/message_bar.h"
+#include "support/academic_seed.h"
+#include "support/gui/academic_screen_helpers.h"
+#include "support/gui/admission_pages.h"
+#include "support/gui/shell_fixture.h"
+#include "support/gui/widget_helpers.h"
+#include "support/payroll_seed.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace tessivo;
+using namespace tessivo::test;
+using namespace tessivo::test::admission;
+
+// The payroll list page: its filters and summary, marking as paid, and the edit and details dialogs.
+class TestPayrollList : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup() { m_shell.reset(); }
+
+    void rowsAndSummary();
+    void emptyMonth();
+    void staffFilterReadsNothing();
+    void monthAndYearChoices();
+    void markAsPaid();
+    void twoClicksWriteOnce();
+    void failedMarkAsPaid();
+    void failedLoadIsNotAnEmptyMonth();
+
+    void editLimits_data();
+    void editLimits();
+    void badInputsAreRefused_data();
+    void badInputsAreRefused();
+    void failedUpdateKeepsTheDialog();
+    void closingTheEditChangesNothing_data();
+    void closingTheEditChangesNothing();
+    void details_data();
+    void details();
+
+private:
+    void openPage();
+    PayrollGenerationScreen* page() const { return qobject_cast<PayrollGenerationScreen*>(m_shell->topPage()); }
+    QStringList shownNames() const;
+    int rowOf(const QString& name) const { return int(shownNames().indexOf(name)); }
+    // A click on a row's action button, as the user makes it.
+    void clickAction(const QString& name, PayrollAction action);
+    PayrollEditDialog* openEdit(const QString& name);
+    QString summary(const char* name) const { return page()->findChild<QLabel*>(name)->text(); }
+    void choose(CustomDropdown* dropdown, const QString& text) { chooseEntry(dropdown, entryIndex(dropdown, text)); }
+    Message lastMessage() const
+    {
+        const QList<Message> waiting = m_shell->messenger->queued();
+        return waiting.isEmpty() ? Message{m_shell->messenger->currentText(), m_shell->messenger->currentKind(), 0}
+                                 : waiting.last();
+    }
+    DatabaseHelper& db() { return m_shell->data.db(); }
+    Row stored(qint64 id) { return db().rawQuery("SELECT * FROM payroll WHERE id = ?", {id}).first(); }
+
+    std::unique_ptr<ShellFixture> m_shell;
+    qint64 m_asha = 0;
+    qint64 m_bala = 0;
+    qint64 m_ashaMarch = 0;
+    qint64 m_balaMarch = 0;
+};
+
+void TestPayrollList::init()
+{
+    m_shell = std::make_unique<ShellFixture>();
+    m_shell->clock.set(QDateTime(QDate(2025, 3, 15), QTime(11, 30)));
+    m_asha = seed::staff(db(), "STF001", "Asha", {{"position", "Teacher"}});
+    m_bala = seed::staff(db(), "STF002", "Bala", {{"position", "Clerk"}});
+    m_ashaMarch = seed::payroll(db(), m_asha, 3, 2025, {{"net_salary", 12000.0}});
+    m_balaMarch = seed::payroll(db(), m_bala, 3, 2025,
+                                {{"net_salary", 8500.5}, {"status", "paid"}, {"payment_date", "2025-03-10T09:00:00.000"}});
+    seed::payroll(db(), m_asha, 2, 2025);
+}
+
+void TestPayrollList::openPage()
+{
+    QVERIFY(m_shell->navigator.pushNamed("/payroll-generation"));
+    QVERIFY(page());
+    QTRY_VERIFY(page()->loadCount() >= 1);
+    QApplication::processEvents();
+}
+
+QStringList TestPayrollList::shownNames() const
+{
+    QStringList names;
+    const QAbstractItemModel* model = page()->table()->model();
+    for (int i = 0; i < model->rowCount(); ++i)
+        names << model->index(i, PayrollTableModel::NameColumn).data().toString();
+    return names;
+}
+
+void TestPayrollList::clickAction(const QString& name, PayrollAction action)
+{
+    QTableView* table = page()->table();
+    const int row = rowOf(name);
+    QVERIFY(row >= 0);
+    const QModelIndex index = table->model()->index(row, PayrollTableModel::ActionsColumn);
+    const int position =
+        int(PayrollRowDelegate::actionsFor(index.data(PayrollTableModel::StatusRole).toString()).indexOf(action));
+    QVERIFY(position >= 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      PayrollRowDelegate::buttonRect(table->visualRect(index), position).center());
+}
+
+PayrollEditDialog* TestPayrollList::openEdit(const QString& name)
+{
+    clickAction(name, PayrollAction::Edit);
+    if (!QTest::qWaitFor([&] { return openDialog<PayrollEditDialog>(*m_shell->dialogs) != nullptr; }, 2000))
+        return nullptr;
+    return openDialog<PayrollEditDialog>(*m_shell->dialogs);
+}
+
+void TestPayrollList::rowsAndSummary()
+{
+    openPage();
+    QCOMPARE(page()->appBar()->title(), QStringLiteral("View Payrolls"));
+    QCOMPARE(shownNames(), (QStringList{"Asha", "Bala"}));
+    const QAbstractItemModel* model = page()->table()->model();
+    QCOMPARE(model->index(0, PayrollTableModel::BasicColumn).data().toString(), QStringLiteral("\u20B9" "20000.00"));
+    QCOMPARE(model->index(1, PayrollTableModel::NetColumn).data().toString(), QStringLiteral("\u20B9" "8500.50"));
+    QCOMPARE(model->index(1, PayrollTableModel::StatusColumn).data().toString(), QStringLiteral("PAID"));
+    QCOMPARE(model->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Status"));
+    QVERIFY(page()->summaryRow()->isVisible());
+    QCOMPARE(summary("totalPayrollsValue"), QStringLiteral("2"));
+    QCOMPARE(summary("totalAmountValue"), QStringLiteral("\u20B9" "20500.50"));
+    QCOMPARE(summary("paidValue"), QStringLiteral("1"));
+    QCOMPARE(summary("pendingValue"), QStringLiteral("1"));
+    // A paid row offers only the details and the slip.
+    QCOMPARE(PayrollRowDelegate::actionsFor("paid"), (QList<PayrollAction>{PayrollAction::View, PayrollAction::Print}));
+}
+
+void TestPayrollList::emptyMonth()
+{
+    openPage();
+    choose(page()->monthField(), "January");
+    QVERIFY(shownNames().isEmpty());
+    QVERIFY(!page()->summaryRow()->isVisible());
+    QVERIFY(page()->emptyText()->isVisible());
+    QCOMPARE(page()->emptyText()->text(), QStringLiteral("No payroll data for the selected filters"));
+    QVERIFY(lastMessage().text.isEmpty());
+}
+
+void TestPayrollList::staffFilterReadsNothing()
+{
+    openPage();
+    const int loads = page()->loadCount();
+    QCOMPARE(entryTexts(page()->staffFilter()), (QStringList{"All Employees", "Asha", "Bala"}));
+    choose(page()->staffFilter(), "Asha");
+    QCOMPARE(shownNames(), QStringList{"Asha"});
+    QCOMPARE(summary("totalPayrollsValue"), QStringLiteral("1"));
+    QCOMPARE(summary("totalAmountValue"), QStringLiteral("\u20B9" "12000.00"));
+    QCOMPARE(summary("paidValue"), QStringLiteral("0"));
+
+    // A row written behind the page stays away: the filter works on the rows held.
+    const qint64 chitra = seed::staff(db(), "STF003", "Chitra");
+    seed::payroll(db(), chitra, 3, 2025);
+    choose(page()->staffFilter(), "All Employees");
+    QCOMPARE(shownNames(), (QStringList{"Asha", "Bala"}));
+    QCOMPARE(page()->loadCount(), loads);
+
+    // The chosen member stays chosen when the month changes.
+    choose(page()->staffFilter(), "Bala");
+    choose(page()->monthField(), "February");
+    QVERIFY(shownNames().isEmpty());
+    QCOMPARE(page()->staffFilter()->comboBox()->currentText(), QStringLiteral("Bala"));
+    choose(page()->staffFilter(), "Asha");
+    QCOMPARE(shownNames(), QStringList{"Asha"});
+}
+
+void TestPayrollList::monthAndYearChoices()
+{
+    openPage();
+    QCOMPARE(entryTexts(page()->monthField()), (QStringList{"January", "February", "March"}));
+    QCOMPARE(entryTexts(page()->yearField()), (QStringList{"2025", "2024"}));
+    choose(page()->yearField(), "2024");
+    QCOMPARE(entryTexts(page()->monthField()).size(), 12);
+    choose(page()->monthField(), "December");
+    const int loads = page()->loadCount();
+    choose(page()->yearField(), "2025");
+    QCOMPARE(page()->selectedMonth(), 3);
+    QCOMPARE(page()->monthField()->comboBox()->currentText(), QStringLiteral("March"));
+    QCOMPARE(page()->loadCount(), loads + 1);
+    QCOMPARE(shownNames(), (QStringList{"Asha", "Bala"}));
+}
+
+void TestPayrollList::markAsPaid()
+{
+    openPage();
+    clickAction("Asha", PayrollAction::MarkPaid);
+    QTRY_COMPARE(lastMessage().text, QStringLiteral("Payroll marked as paid successfully"));
+    QCOMPARE(lastMessage().kind, MessageKind::Success);
+    const Row row = stored(m_ashaMarch);
+    QCOMPARE(row.value("status").toString(), QStringLiteral("paid"));
+    QCOMPARE(row.value("payment_date").toString(), QStringLiteral("2025-03-15T11:30:00.000"));
+    const QModelIndex status = page()->table()->model()->index(rowOf("Asha"), PayrollTableModel::StatusColumn);
+    QCOMPARE(status.data().toString(), QStringLiteral("PAID"));
+    QCOMPARE(PayrollRowDelegate::actionsFor(status.data(PayrollTableModel::StatusRole).toString()).size(), 2);
+    QCOMPARE(summary("paidValue"), QStringLiteral("2"));
+    QCOMPARE(summary("pendingValue"), QStringLiteral("0"));
+}
+
+void TestPayrollList::twoClicksWriteOnce()
+{
+    db().execute("CREATE TABLE payroll_writes (payroll_id INTEGER)");
+    db().execute("CREATE TRIGGER count_writes AFTER UPDATE ON payroll"
+                 " BEGIN INSERT INTO payroll_writes VALUES (NEW.id); END");
+    openPage();
+    // Both clicks land before the first one's work runs.
+    clickAction("Asha", PayrollAction::MarkPaid);
+    QVERIFY(page()->model()->isBusy(m_ashaMarch));
+    clickAction("Asha", PayrollAction::MarkPaid);
+    QTRY_COMPARE(lastMessage().text, QStringLiteral("Payroll marked as paid successfully"));
+    QApplication::processEvents();
+    QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM payroll_writes").toLongLong(), 1);
+    QVERIFY(!page()->model()->isBusy(m_ashaMarch));
+    QCOMPARE(messagesOf(*m_shell->messenger).size(), 1);
+}
+
+void TestPayrollList::failedMarkAsPaid()
+{
+    openPage();
+    seed::failWith(db(), "BEFORE UPDATE ON payroll", "the books are closed");
+    QTest::ignoreMessage(QtWarningMsg, "Error marking payroll as paid: the books are closed");
+    clickAction("Asha", PayrollAction::MarkPaid);
+    QTRY_COMPARE(lastMessage().text, QStringLiteral("Failed to mark payroll as paid"));
+    QCOMPARE(lastMessage().kind, MessageKind::Failure);
+    QCOMPARE(stored(m_ashaMarch).value("status").toString(), QStringLiteral("pending"));
+    QCOMPARE(page()->table()->model()->index(rowOf("Asha"), PayrollTableModel::StatusColumn).data().toString(),
+             QStringLiteral("PENDING"));
+    // The row may be tried again.
+    QVERIFY(!page()->model()->isBusy(m_ashaMarch));
+}
+
+void TestPayrollList::failedLoadIsNotAnEmptyMonth()
+{
+    openPage();
+    db().execute("ALTER TABLE payroll RENAME TO payroll_away");
+    QTest::ignoreMessage(QtWarningMsg, "Error getting payroll with staff details: no such table: payroll");
+    choose(page()->monthField(), "February");
+    QCOMPARE(lastMessage().text, QStringLiteral("Error loading payroll data: no such table: payroll"));
+    QCOMPARE(lastMessage().kind, MessageKind::Failure);
+    QVERIFY(shownNames().isEmpty());
+    QVERIFY(!page()->isLoading());
+}
+
+// ---- edit ----
+
+void TestPayrollList::editLimits_data()
+{
+    QTest::addColumn<QString>("basic");
+    QTest::addColumn<QString>("allowances");
+    QTest::addColumn<QString>("deductions");
+    QTest::addColumn<QString>("fieldMessage");
+    QTest::addColumn<QString>("net");
+    QTest::addColumn<QString>("refusal");  // empty: written
+    QTest::addColumn<double>("storedNet");
+
+    QTest::newRow("deductions above the total")
+        << "20000" << "0" << "25000" << "Cannot exceed total salary (\u20B9" "20000.00)" << "\u20B9" "-5000.00"
+        << "Deductions (\u20B9" "25000.00) cannot exceed total salary (\u20B9" "20000.00)" << 12000.0;
+    QTest::newRow("nothing to deduct from")
+        << "0" << "0" << "5" << "" << "\u20B9" "-5.00"
+        << "Deductions (\u20B9" "5.00) cannot exceed total salary (\u20B9" "0.00)" << 12000.0;
+    QTest::newRow("deductions equal to the total") << "10000" << "0" << "10000" << "" << "\u20B9" "0.00" << ""
+                                                   << 0.0;
+    QTest::newRow("a negative amount") << "-1" << "0" << "0" << "" << "\u20B9" "-1.00" << "Values cannot be negative"
+                                       << 12000.0;
+    QTest::newRow("negative deductions") << "100" << "0" << "-1" << "Cannot be negative" << "\u20B9" "101.00"
+                                         << "Values cannot be negative" << 12000.0;
+    QTest::newRow("an emptied field counts as 0") << "20000" << "" << "500" << "" << "\u20B9" "19500.00" << ""
+                                                  << 19500.0;
+    QTest::newRow("fractions of a rupee") << "20000.25" << "1500.5" << "0.75" << "" << "\u20B9" "21500.00" << ""
+                                          << 21500.0;
+}
+
+void TestPayrollList::editLimits()
+{
+    QFETCH(QString, basic);
+    QFETCH(QString, allowances);
+    QFETCH(QString, deductions);
+    QFETCH(QString, fieldMessage);
+    QFETCH(QString, net);
+    QFETCH(QString, refusal);
+    QFETCH(double, storedNet);
+
+    openPage();
+    PayrollEditDialog* dialog = openEdit("Asha");
+    QVERIFY(dialog);
+    QCOMPARE(dialog->basicField()->text(), QStringLiteral("20000.0"));
+    QCOMPARE(dialog->allowancesField()->text(), QStringLiteral("1500.0"));
+    const auto set = [](CustomTextField* field, const QString& text) {
+        clear(field);
+        type(field, text);
+    };
+    set(dialog->basicField(), basic);
+    set(dialog->allowancesField(), allowances);
+    set(dialog->deductionsField(), deductions);
+    QCOMPARE(dialog->deductionsField()->errorText(), fieldMessage);
+    QCOMPARE(dialog->netSalaryLabel()->text(), net);
+    const int loads = page()->loadCount();
+    QPointer<PayrollEditDialog> watched(dialog);
+    m_shell->click(dialog->updateButton());
+
+    if (refusal.isEmpty()) {
+        QTRY_VERIFY(watched.isNull());
+        QCOMPARE(lastMessage().text, QStringLiteral("Payroll updated successfully"));
+        QCOMPARE(lastMessage().kind, MessageKind::Success);
+        QCOMPARE(page()->loadCount(), loads + 1);
+    } else {
+        QCOMPARE(lastMessage().text, refusal);
+        QCOMPARE(lastMessage().kind, MessageKind::FailureAlt);
+        QCOMPARE(m_shell->dialogs->currentDialog(), dialog);
+    }
+    const Row row = stored(m_ashaMarch);
+    QCOMPARE(row.value("net_salary").toDouble(), storedNet);
+    QCOMPARE(row.value("status").toString(), QStringLiteral("pending"));
+}
+
+void TestPayrollList::badInputsAreRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("grouped digits") << "25,000";
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("not a number") << "nan";
+    QTest::newRow("infinity") << "inf";
+}
+
+void TestPayrollList::badInputsAreRefused()
+{
+    QFETCH(QString, text);
+    openPage();
+    const QString before = scalar(db(), "SELECT basic_salary || '/' || net_salary || '/' || updated_at FROM payroll"
+                                        " WHERE id = ?",
+                                  {m_ashaMarch})
+                               .toString();
+    PayrollEditDialog* dialog = openEdit("Asha");
+    QVERIFY(dialog);
+    clear(dialog->basicField());
+    type(dialog->basicField(), text);
+    m_shell->click(dialog->updateButton());
+    QCOMPARE(lastMessage().text, QStringLiteral("Please enter valid amounts"));
+    QCOMPARE(lastMessage().kind, MessageKind::FailureAlt);
+    QCOMPARE(m_shell->dialogs->currentDialog(), dialog);
+    QCOMPARE(scalar(db(), "SELECT basic_salary || '/' || net_salary || '/' || updated_at FROM payroll WHERE id = ?",
+                    {m_ashaMarch})
+                 .toString(),
+             before);
+}
+
+void TestPayrollList::failedUpdateKeepsTheDialog()
+{
+    openPage();
+    PayrollEditDialog* dialog = openEdit("Asha");
+    QVERIFY(dialog);
+    seed::failWith(db(), "BEFORE UPDATE ON payroll", "the books are closed");
+    QTest::ignoreMessage(QtWarningMsg, "Error updating payroll fields: the books are closed");
+    clear(dialog->deductionsField());
+    type(dialog->deductionsField(), "100");
+    const int loads = page()->loadCount();
+    m_shell->click(dialog->updateButton());
+    QCOMPARE(lastMessage().text, QStringLiteral("Failed to update payroll"));
+    QCOMPARE(lastMessage().kind, MessageKind::FailureAlt);
+    QCOMPARE(m_shell->dialogs->currentDialog(), dialog);
+    QCOMPARE(dialog->deductionsField()->text(), QStringLiteral("100"));
+    QCOMPARE(page()->loadCount(), loads);
+    QCOMPARE(stored(m_ashaMarch).value("deductions").toDouble(), 500.0);
+}
+
+void TestPayrollList::closingTheEditChangesNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("the cross") << "cross";
+    QTest::newRow("a click outside") << "scrim";
+    QTest::newRow("Escape") << "escape";
+}
+
+void TestPayrollList::closingTheEditChangesNothing()
+{
+    QFETCH(QString, how);
+    openPage();
+    PayrollEditDialog* dialog = openEdit("Asha");
+    QVERIFY(dialog);
+    clear(dialog->deductionsField());
+    type(dialog->deductionsField(), "100");
+    const int loads = page()->loadCount();
+    dismissDialog(*m_shell->dialogs, how, dialog->cancelButton(), dialog->closeIcon(), dialog->deductionsField()->lineEdit());
+    QTRY_VERIFY(!m_shell->dialogs->currentDialog());
+    QCOMPARE(page()->loadCount(), loads);
+    QVERIFY(lastMessage().text.isEmpty());
+    QCOMPARE(stored(m_ashaMarch).value("deductions").toDouble(), 500.0);
+}
+
+// ---- details ----
+
+void TestPayrollList::details_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QStringList>("values");
+
+    const QStringList labels{"Name", "Position", "Staff ID", "Month", "Year", "Basic Salary", "Allowances",
+                             "Deductions", "Net Salary", "Status"};
+    QTest::newRow("pending: no payment date")
+        << "Asha" << labels
+        << QStringList{"Asha", "Teacher", "STF001", "March", "2025", "\u20B9" "20000.00", "\u20B9" "1500.00",
+                       "\u20B9" "500.00", "\u20B9" "12000.00", "PENDING"};
+    QTest::newRow("paid: the day of payment")
+        << "Bala" << (QStringList(labels) << "Payment Date")
+        << QStringList{"Bala", "Clerk", "STF002", "March", "2025", "\u20B9" "20000.00", "\u20B9" "1500.00",
+                       "\u20B9" "500.00", "\u20B9" "8500.50", "PAID", "10/03/2025"};
+}
+
+void TestPayrollList::details()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, values);
+
+    openPage();
+    clickAction(name, PayrollAction::View);
+    QTRY_VERIFY(openDialog<PayrollDetailsDialog>(*m_shell->dialogs));
+    auto* dialog = openDialog<PayrollDetailsDialog>(*m_shell->dialogs);
+    QStringList shownLabels;
+    QStringList shownValues;
+    for (const auto& line : dialog->lines()) {
+        shownLabels << line.first;
+        shownValues << line.second;
+    }
+    QCOMPARE(shownLabels, labels);
+    QCOMPARE(shownValues, values);
+    m_shell->click(dialog->closeButton());
+    QTRY_VERIFY(!m_shell->dialogs->currentDialog());
+}
+
+QTEST_MAIN(TestPayrollList)
+#include "tst_payroll_list.moc"

@@ -1,0 +1,119 @@
+#include "modules/reports/widgets/report_figures.h"
+
+#include "core/utils/wall_time.h"
+
+#include <QTest>
+
+using namespace tessivo;
+using namespace tessivo::report_figures;
+
+Q_DECLARE_METATYPE(QList<std::optional<qint64>>)
+
+class TestReportFigures : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void collectionHours_data();
+    void collectionHours();
+    void totalsInPaise();
+    void classStrip();
+    void bars_data();
+    void bars();
+};
+
+namespace {
+
+std::optional<qint64> at(int hour, int minute, int second = 0, int ms = 0)
+{
+    return wall_time::fromDateAndTime(QDate(2025, 3, 15), QTime(hour, minute, second, ms));
+}
+
+}  // namespace
+
+void TestReportFigures::collectionHours_data()
+{
+    QTest::addColumn<QList<std::optional<qint64>>>("times");
+    QTest::addColumn<QString>("expected");
+    const std::optional<qint64> unreadable;
+    QTest::newRow("no payments") << QList<std::optional<qint64>>{} << "N/A";
+    QTest::newRow("one payment") << QList<std::optional<qint64>>{at(10, 15)} << "10:15 - 10:15";
+    // The list comes newest first from the store, but the hours must not depend on its order.
+    QTest::newRow("in any order") << QList<std::optional<qint64>>{at(11, 0), at(9, 5), at(14, 30)} << "09:05 - 14:30";
+    QTest::newRow("latest first") << QList<std::optional<qint64>>{at(14, 30), at(11, 0), at(9, 5)} << "09:05 - 14:30";
+    QTest::newRow("an unreadable date is left out")
+        << QList<std::optional<qint64>>{at(11, 0), unreadable, at(9, 5), at(14, 30)} << "09:05 - 14:30";
+    QTest::newRow("only an unreadable date") << QList<std::optional<qint64>>{unreadable} << "N/A";
+    QTest::newRow("seconds do not round up") << QList<std::optional<qint64>>{at(9, 59, 59, 999)} << "09:59 - 09:59";
+}
+
+void TestReportFigures::collectionHours()
+{
+    QFETCH(QList<std::optional<qint64>>, times);
+    QFETCH(QString, expected);
+    QCOMPARE(report_figures::collectionHours(times), expected);
+}
+
+void TestReportFigures::totalsInPaise()
+{
+    MoneyTotal none;
+    QCOMPARE(none.rupees(), 0.0);
+    QCOMPARE(none.averageRupees(), 0.0);
+    QCOMPARE(money(none.averageRupees()), QStringLiteral("\u20B9" "0"));
+
+    MoneyTotal three;
+    for (double paid : {1000.0, 2500.0, 123456.0})
+        three.add(paid);
+    QCOMPARE(three.count, qint64(3));
+    QCOMPARE(money(three.rupees()), QStringLiteral("\u20B9" "1,26,956"));
+    QCOMPARE(money(three.averageRupees()), QStringLiteral("\u20B9" "42,319"));
+
+    // Summed as doubles these would miss the paisa.
+    MoneyTotal parts;
+    for (double paid : {300.03, 400.04, 300.03})
+        parts.add(paid);
+    QCOMPARE(parts.paise, qint64(100010));
+    QCOMPARE(parts.averageRupees(), 333.37);
+}
+
+void TestReportFigures::classStrip()
+{
+    const QList<ClassPayment> payments{
+        {QStringLiteral("Class 2"), 7, 500.0},   {QStringLiteral("Class 1"), 1, 1000.0},
+        {QStringLiteral("Class 1"), 1, 250.5},   {QStringLiteral("Class 3"), 9, 500.0},
+        {QStringLiteral("Class 1"), 2, 100.0},   {QStringLiteral("UKG"), 4, 2000.0},
+    };
+    const QList<ClassTotal> strip = classWiseSummary(payments);
+    QCOMPARE(strip.size(), 4);
+    QCOMPARE(strip.at(0).className, QStringLiteral("UKG"));
+    QCOMPARE(strip.at(1).className, QStringLiteral("Class 1"));
+    // Two payments of one student count one student; both amounts count.
+    QCOMPARE(strip.at(1).studentCount, 2);
+    QCOMPARE(strip.at(1).totalPaise, qint64(135050));
+    // Equal totals keep the order in which their classes came.
+    QCOMPARE(strip.at(2).className, QStringLiteral("Class 2"));
+    QCOMPARE(strip.at(3).className, QStringLiteral("Class 3"));
+    QCOMPARE(strip.at(3).studentCount, 1);
+    QVERIFY(classWiseSummary({}).isEmpty());
+}
+
+void TestReportFigures::bars_data()
+{
+    QTest::addColumn<double>("part");
+    QTest::addColumn<double>("whole");
+    QTest::addColumn<double>("fraction");
+    QTest::newRow("a quarter") << 250.0 << 1000.0 << 0.25;
+    QTest::newRow("more than the whole is full") << 1500.0 << 1000.0 << 1.0;
+    QTest::newRow("a negative part is empty") << -10.0 << 1000.0 << 0.0;
+    QTest::newRow("a whole of nothing is empty") << 100.0 << 0.0 << 0.0;
+}
+
+void TestReportFigures::bars()
+{
+    QFETCH(double, part);
+    QFETCH(double, whole);
+    QFETCH(double, fraction);
+    QCOMPARE(barFraction(part, whole), fraction);
+}
+
+QTEST_APPLESS_MAIN(TestReportFigures)
+#include "tst_report_figures.moc"
