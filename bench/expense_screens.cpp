@@ -110,6 +110,12 @@ QList<ScreenTiming> timeExpenseScreens(DatabaseHelper& db, const Clock& clock, c
         scan(handle, QStringLiteral("SELECT * FROM expenses ORDER BY expense_date DESC"));
     });
 
+    ExpenseProvider& store = shell.services.expenses;
+    const double loadMs = median([&] { store.loadExpenses(); });
+    timings.append({QStringLiteral("expense store: load (%1 expenses)").arg(store.expenses().size()), loadMs,
+                    median([&] { scan(handle, QStringLiteral("SELECT * FROM expenses ORDER BY expense_date DESC")); }),
+                    300});
+
     // Opening the page: its loads after the first frame, the cards built and painted.
     int shown = 0;
     const double openMs = median([&] {

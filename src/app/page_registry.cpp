@@ -66,13 +66,6 @@ QWidget* PageRegistry::createPayslipPage(AppContext& context, const PayslipArgum
 
 namespace {
 
-HomePageFactory homeStandIn(const char* className, const char* title)
-{
-    return [className, title](AppContext&, const SelectPage&) {
-        return new PlainPage(QString::fromLatin1(className), QString::fromLatin1(title));
-    };
-}
-
 RoutePageFactory routeStandIn(const char* className, const char* title)
 {
     return [className, title](AppContext& context) {
