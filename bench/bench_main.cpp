@@ -4,6 +4,7 @@
 #include "admission_screens.h"
 #include "fee_setup_screens.h"
 #include "bench_shell.h"
+#include "expense_screens.h"
 #include "fee_screens.h"
 #include "large_school.h"
 #include "payroll_screens.h"
@@ -329,6 +330,11 @@ int main(int argc, char** argv)
     // The fee set-up pages and the collection history; the saves rewrite one master.
     std::printf("\n");
     for (const bench::ScreenTiming& timing : bench::timeFeeSetupScreens(db, clock, school, medianMs))
+        report(qPrintable(timing.operation), timing.screenMs, timing.sqlMs, timing.targetMs);
+
+    // The expenses page and the expense categories page.
+    std::printf("\n");
+    for (const bench::ScreenTiming& timing : bench::timeExpenseScreens(db, clock, school, medianMs))
         report(qPrintable(timing.operation), timing.screenMs, timing.sqlMs, timing.targetMs);
 
     // The admission screens, last: they give every student a photo.

@@ -331,6 +331,9 @@ void TestExpenseCategoryScreen::storeAnswersFalse_data()
     QTest::newRow("add") << "add" << "BEFORE INSERT ON expense_categories" << "Failed to save category";
     QTest::newRow("rename") << "rename" << "BEFORE UPDATE ON expense_categories" << "Failed to save category";
     QTest::newRow("delete") << "delete" << "BEFORE DELETE ON expense_categories" << "Failed to delete category";
+    // The row went behind the page's back: no row changed is no success.
+    QTest::newRow("rename of a row gone") << "rename" << "" << "Failed to save category";
+    QTest::newRow("delete of a row gone") << "delete" << "" << "Failed to delete category";
 }
 
 void TestExpenseCategoryScreen::storeAnswersFalse()
@@ -339,7 +342,11 @@ void TestExpenseCategoryScreen::storeAnswersFalse()
     QFETCH(QString, event);
     QFETCH(QString, message);
     QVERIFY(openPage());
-    seed::failWith(db(), event, QStringLiteral("disk I/O error"));
+    const bool gone = event.isEmpty();
+    if (gone)
+        db().execute(QStringLiteral("DELETE FROM expense_categories WHERE name = 'Others'"));
+    else
+        seed::failWith(db(), event, QStringLiteral("disk I/O error"));
     if (action == QLatin1String("delete")) {
         chooseFromCardMenu(card(QStringLiteral("Others")), QStringLiteral("Delete"));
         answerConfirmation(*m_shell->dialogs, QStringLiteral("delete"));
@@ -356,8 +363,9 @@ void TestExpenseCategoryScreen::storeAnswersFalse()
     }
     expectMessage(*m_shell->messenger, message, MessageKind::Failure);
     QCOMPARE(cardNames(m_page->grid()), kDefaultNames);
-    QCOMPARE(rows("name = 'Others'"), 1);
-    QCOMPARE(rows(), 8);
+    QCOMPARE(rows("name = 'Others'"), gone ? 0 : 1);
+    QCOMPARE(rows("name = 'Sports'"), 0);
+    QCOMPARE(rows(), gone ? 7 : 8);
 }
 
 void TestExpenseCategoryScreen::backArrowReturns()

@@ -4,6 +4,7 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/date_picker.h"
 #include "shared/widgets/dialog_host.h"
 #include "support/academic_seed.h"
 #include "support/gui/academic_screen_helpers.h"
@@ -11,6 +12,7 @@
 #include "support/gui/expense_pages.h"
 #include "support/gui/widget_helpers.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -48,6 +50,7 @@ private Q_SLOTS:
     void editUnchangedNeedsRemarks();
     void editOfACategoryNoLongerLoaded();
     void failedWriteKeepsTheDialogOpen();
+    void keyboard();
 
 private:
     DatabaseHelper& db() { return m_shell->data.db(); }
@@ -311,6 +314,34 @@ void TestExpenseDialog::failedWriteKeepsTheDialogOpen()
     QCOMPARE(d->titleField()->text(), QStringLiteral("Chalk"));
     QCOMPARE(seed::count(db(), QStringLiteral("expenses")), 0);
     QVERIFY(m_shell->services.expenses.expenses().isEmpty());
+}
+
+void TestExpenseDialog::keyboard()
+{
+    ExpenseDialog* d = openAddDialog();
+    QVERIFY(d);
+    // Esc cancels: nothing is written.
+    QTest::keyClick(d->titleField()->lineEdit(), Qt::Key_Escape);
+    QVERIFY(!dialog());
+
+    press(m_page->findChild<CustomButton*>(QStringLiteral("addExpenseButton")));
+    d = dialog();
+    QVERIFY(d);
+    admission::type(d->titleField(), QStringLiteral("Bus"));
+    admission::type(d->amountField(), QStringLiteral("40"));
+    chooseCategory(d, QStringLiteral("Transport"));
+    // Enter on the date field opens its picker; Esc closes the picker alone.
+    d->expenseDateField()->lineEdit()->setFocus();
+    QTest::keyClick(d->expenseDateField()->lineEdit(), Qt::Key_Return);
+    auto* picker = openDialog<DatePickerDialog>(*m_shell->dialogs);
+    QVERIFY(picker);
+    QTest::keyClick(picker, Qt::Key_Escape);
+    QCOMPARE(dialog(), d);
+    // Enter in a one-line field saves.
+    d->amountField()->lineEdit()->setFocus();
+    QTest::keyClick(d->amountField()->lineEdit(), Qt::Key_Return);
+    QVERIFY(!dialog());
+    QCOMPARE(onlyRow().value(QStringLiteral("title")).toString(), QStringLiteral("Bus"));
 }
 
 QTEST_MAIN(TestExpenseDialog)

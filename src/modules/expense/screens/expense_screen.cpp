@@ -169,10 +169,8 @@ QWidget* ExpenseScreen::buildFilters()
     });
     m_startField = dateFilterField(QStringLiteral("startDateField"), QStringLiteral("Start Date"), card);
     m_startField->setOnTap([this] { selectStartDate(); });
-    m_startField->setOnSubmitted([this](const QString&) { selectStartDate(); });
     m_endField = dateFilterField(QStringLiteral("endDateField"), QStringLiteral("End Date"), card);
     m_endField->setOnTap([this] { selectEndDate(); });
-    m_endField->setOnSubmitted([this](const QString&) { selectEndDate(); });
     m_categoryFilter = new CustomDropdown(QStringLiteral("Category"), card);
     m_categoryFilter->setObjectName(QStringLiteral("categoryFilter"));
     m_categoryFilter->setMinimumWidth(kCategoryWidth);

@@ -51,6 +51,8 @@ ExpenseDialog::ExpenseDialog(AppContext& context, const std::optional<Expense>& 
 
     auto* scroll = new FittingScroll(this);
     scroll->setObjectName(QStringLiteral("expenseFormScroll"));
+    // The keyboard goes to the fields, the title first, not to the area around them.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QWidget#expenseForm { background: transparent; }"));
     auto* form = new QWidget;
     form->setObjectName(QStringLiteral("expenseForm"));
@@ -120,7 +122,6 @@ ExpenseDialog::ExpenseDialog(AppContext& context, const std::optional<Expense>& 
     m_date->setReadOnly(true);
     m_date->setSuffixIcon(QStringLiteral("calendar_today"));
     m_date->setOnTap([this] { selectExpenseDate(); });
-    m_date->setOnSubmitted([this](const QString&) { selectExpenseDate(); });
     fields->addWidget(m_date);
     fields->addStretch(1);
 
