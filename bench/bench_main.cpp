@@ -2,12 +2,13 @@
 // each beside the plain SQL that reads the same data (the lower bound), median of five runs.
 
 #include "admission_screens.h"
-#include "fee_setup_screens.h"
 #include "bench_shell.h"
 #include "expense_screens.h"
 #include "fee_screens.h"
+#include "fee_setup_screens.h"
 #include "large_school.h"
 #include "payroll_screens.h"
+#include "report_screens.h"
 #include "sql_scan.h"
 
 #include "app/app_services.h"
@@ -216,14 +217,18 @@ int main(int argc, char** argv)
     const int monthYear = school.busyDay.year();
     const StoredDateRange monthRange = date_range::month(monthYear, month);
     {
+        // The monthly page's lines: the columns of readCollectionLines.
+        const QString linesSql =
+            sql("SELECT fc.id, fc.student_id, fc.fees_master_id, fc.academic_year_id, fc.receipt_no, fc.payment_date,"
+                " fc.paid_amount, fc.discount_amount, fc.fine_amount, s.first_name, s.last_name, s.guardian_name,"
+                " sa.class_id, c.name, sa.section_id, sec.name, ft.name, fm.category_amounts") +
+            sql(kPaymentListFromSql) +
+            sql(" WHERE fc.payment_date >= ? AND fc.payment_date < ?"
+                " ORDER BY fc.payment_date DESC, fc.created_at DESC, fc.id DESC");
         qsizetype rows = 0;
-        const double storeMs = medianMs([&] {
-            rows = store.getMonthlyFeesCollection(std::nullopt, std::nullopt, std::nullopt, std::nullopt, month,
-                                                  monthYear)
-                       .size();
-        });
-        const double sqlMs = medianMs([&] { bench::scan(handle, listSql, {monthRange.from, monthRange.until}); });
-        report(qPrintable(QStringLiteral("monthly list (%1 rows)").arg(rows)), storeMs, sqlMs, 50);
+        const double storeMs = medianMs([&] { rows = store.readCollectionLines({monthRange}).valueOr({}).size(); });
+        const double sqlMs = medianMs([&] { bench::scan(handle, linesSql, {monthRange.from, monthRange.until}); });
+        report(qPrintable(QStringLiteral("monthly lines (%1 rows)").arg(rows)), storeMs, sqlMs, 50);
     }
     {
         const double storeMs = medianMs([&] { store.getMonthlyCollectionSummary(month, monthYear); });
@@ -335,6 +340,11 @@ int main(int argc, char** argv)
     // The expenses page and the expense categories page.
     std::printf("\n");
     for (const bench::ScreenTiming& timing : bench::timeExpenseScreens(db, clock, school, medianMs))
+        report(qPrintable(timing.operation), timing.screenMs, timing.sqlMs, timing.targetMs);
+
+    // The report pages of the sidebar.
+    std::printf("\n");
+    for (const bench::ScreenTiming& timing : bench::timeReportScreens(db, school, medianMs, dueSql))
         report(qPrintable(timing.operation), timing.screenMs, timing.sqlMs, timing.targetMs);
 
     // The admission screens, last: they give every student a photo.

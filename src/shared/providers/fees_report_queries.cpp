@@ -243,11 +243,6 @@ QString collectionListWhere(const CollectionListQuery& query, QVariantList& args
 
 const char* const kCollectionListOrderSql = " ORDER BY fc.payment_date DESC, fc.created_at DESC, fc.id DESC";
 
-const char* const kCollectionLineColumnsSql =
-    "SELECT fc.id, fc.student_id, fc.fees_master_id, fc.academic_year_id, fc.receipt_no, fc.payment_date,"
-    " fc.paid_amount, fc.discount_amount, fc.fine_amount, s.first_name, s.last_name, s.guardian_name,"
-    " sa.class_id, c.name, sa.section_id, sec.name, ft.name, fm.category_amounts";
-
 }  // namespace
 
 Rows readCollectionList(DatabaseHelper& db, const CollectionListQuery& query)
@@ -265,36 +260,119 @@ Rows readCollectionList(DatabaseHelper& db, const CollectionListQuery& query)
 
 QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionListQuery& query)
 {
-    QVariantList args;
-    const QString where = collectionListWhere(query, args);
-
-    // Each name is read once per id and shared by every line that repeats it.
-    struct StudentNames {
-        QString first;
-        QString last;
-        QString guardian;
-    };
-    struct MasterTexts {
+    // The payments are read alone and joined here with the few thousand students and the
+    // masters: the joined statement costs more than a month of a large school allows. The
+    // conditions and the order are those of collectionListWhere and kCollectionListOrderSql.
+    struct Master {
         QString feesTypeName;
         QString categoryAmounts;
     };
-    QHash<qint64, StudentNames> students;
-    QHash<qint64, QString> classes;
-    QHash<qint64, QString> sections;
-    QHash<qint64, MasterTexts> masters;
-    const auto shared = [](QHash<qint64, QString>& names, qint64 id, const RowCursor& row, int column) {
-        auto found = names.constFind(id);
-        if (found == names.constEnd())
-            found = names.insert(id, row.text(column));
-        return *found;
-    };
+    QHash<qint64, Master> masters;
+    {
+        QString where = QStringLiteral(" WHERE 1=1");
+        QVariantList args;
+        if (query.feesTypeId) {
+            where += QStringLiteral(" AND fm.fees_type_id = ?");
+            args << *query.feesTypeId;
+        }
+        if (query.academicYearId) {
+            where += QStringLiteral(" AND fm.academic_year_id = ?");
+            args << *query.academicYearId;
+        }
+        if (query.feesTypeName && *query.feesTypeName != QLatin1String("all")) {
+            where += QStringLiteral(" AND ft.name = ?");
+            args << *query.feesTypeName;
+        }
+        QHash<qint64, QString> typeNames;
+        db.forEachRow(sql("SELECT fm.id, fm.fees_type_id, ft.name, fm.category_amounts FROM fees_master AS fm"
+                          " JOIN fees_types AS ft ON fm.fees_type_id = ft.id") +
+                          where,
+                      args, [&](const RowCursor& row) {
+                          auto type = typeNames.constFind(row.integer(1));
+                          if (type == typeNames.constEnd())
+                              type = typeNames.insert(row.integer(1), row.text(2));
+                          masters.insert(row.integer(0), {*type, row.text(3)});
+                      });
+    }
 
+    // The active admissions (a student may hold more than one: each gives a line, as the join
+    // does), the names shared per id.
+    struct Admission {
+        QString firstName;
+        QString lastName;
+        QString guardianName;
+        QString className;
+        QString sectionName;
+    };
+    QHash<qint64, QList<Admission>> admissions;
+    {
+        QString where;
+        QVariantList args;
+        if (query.classId) {
+            where = QStringLiteral(" WHERE sa.class_id = ?");
+            args << *query.classId;
+        }
+        QHash<qint64, QString> classNames;
+        QHash<qint64, QString> sectionNames;
+        const auto shared = [](QHash<qint64, QString>& names, const RowCursor& row, int idColumn) {
+            auto found = names.constFind(row.integer(idColumn));
+            if (found == names.constEnd())
+                found = names.insert(row.integer(idColumn), row.text(idColumn + 1));
+            return *found;
+        };
+        db.forEachRow(sql("SELECT s.id, s.first_name, s.last_name, s.guardian_name, sa.class_id, c.name,"
+                          " sa.section_id, sec.name FROM students AS s"
+                          " JOIN student_admissions AS sa ON s.id = sa.student_id AND sa.is_active = 1"
+                          " JOIN classes AS c ON sa.class_id = c.id"
+                          " JOIN sections AS sec ON sa.section_id = sec.id") +
+                          where + sql(" ORDER BY s.id, sa.class_id, sa.section_id"),
+                      args, [&](const RowCursor& row) {
+                          QList<Admission>& ofStudent = admissions[row.integer(0)];
+                          Admission admission;
+                          if (ofStudent.isEmpty()) {
+                              admission.firstName = row.text(1);
+                              admission.lastName = row.text(2);
+                              admission.guardianName = row.text(3);
+                          } else {
+                              admission.firstName = ofStudent.first().firstName;
+                              admission.lastName = ofStudent.first().lastName;
+                              admission.guardianName = ofStudent.first().guardianName;
+                          }
+                          admission.className = shared(classNames, row, 4);
+                          admission.sectionName = shared(sectionNames, row, 6);
+                          ofStudent.append(std::move(admission));
+                      });
+    }
+
+    QString where = QStringLiteral(" WHERE 1=1");
+    QVariantList args;
+    if (query.range.from) {
+        where += QStringLiteral(" AND fc.payment_date >= ?");
+        args << *query.range.from;
+    }
+    if (query.range.until) {
+        where += QStringLiteral(" AND fc.payment_date < ?");
+        args << *query.range.until;
+    }
+    if (query.paymentYearId) {
+        where += QStringLiteral(" AND fc.academic_year_id = ?");
+        args << *query.paymentYearId;
+    }
     QList<CollectionLine> lines;
     QString lastDateText;
     std::optional<qint64> lastWallMs;
     std::string lastDateBytes;
-    db.forEachRow(sql(kCollectionLineColumnsSql) + sql(kPaymentListFromSql) + where + sql(kCollectionListOrderSql), args,
-                  [&](const RowCursor& row) {
+    db.forEachRow(sql("SELECT fc.id, fc.student_id, fc.fees_master_id, fc.academic_year_id, fc.receipt_no,"
+                      " fc.payment_date, fc.paid_amount, fc.discount_amount, fc.fine_amount"
+                      " FROM fees_collections AS fc") +
+                      where + sql(kCollectionListOrderSql),
+                  args, [&](const RowCursor& row) {
+                      const auto master = masters.constFind(row.integer(2));
+                      if (master == masters.constEnd())
+                          return;
+                      const auto ofStudent = admissions.constFind(row.integer(1));
+                      if (ofStudent == admissions.constEnd())
+                          return;
                       CollectionLine line;
                       line.id = row.integer(0);
                       line.studentId = row.integer(1);
@@ -313,22 +391,16 @@ QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionLi
                       line.paidAmount = number(row, 6);
                       line.discountAmount = number(row, 7);
                       line.fineAmount = number(row, 8);
-
-                      auto student = students.constFind(line.studentId);
-                      if (student == students.constEnd())
-                          student = students.insert(line.studentId, {row.text(9), row.text(10), row.text(11)});
-                      line.studentFirstName = student->first;
-                      line.studentLastName = student->last;
-                      line.guardianName = student->guardian;
-                      line.className = shared(classes, row.integer(12), row, 13);
-                      line.sectionName = shared(sections, row.integer(14), row, 15);
-
-                      auto master = masters.constFind(line.feesMasterId);
-                      if (master == masters.constEnd())
-                          master = masters.insert(line.feesMasterId, {row.text(16), row.text(17)});
                       line.feesTypeName = master->feesTypeName;
                       line.categoryAmounts = master->categoryAmounts;
-                      lines.append(std::move(line));
+                      for (const Admission& admission : *ofStudent) {
+                          line.studentFirstName = admission.firstName;
+                          line.studentLastName = admission.lastName;
+                          line.guardianName = admission.guardianName;
+                          line.className = admission.className;
+                          line.sectionName = admission.sectionName;
+                          lines.append(line);
+                      }
                   });
     return lines;
 }

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace tessivo;
 using namespace tessivo::test;
 using namespace tessivo::test::fees_seed;
@@ -45,6 +47,7 @@ private Q_SLOTS:
     void collectionLinesEqualTheRows_data();
     void collectionLinesEqualTheRows();
     void collectionLineDates();
+    void collectionLinesJoinAsTheRows();
     void failedCollectionLinesAreTellable();
 };
 
@@ -698,6 +701,46 @@ void TestFeesReports::collectionLineDates()
     QCOMPARE(unreadable.size(), 1);
     QCOMPARE(unreadable.first().paymentDate, QStringLiteral("2024-06-1x"));
     QCOMPARE(unreadable.first().paymentWallMs, std::nullopt);
+}
+
+void TestFeesReports::collectionLinesJoinAsTheRows()
+{
+    CollectionScene s;
+    // A second active admission lists each of Asha's payments twice, once per class; a payment
+    // of a deleted master, or of a master whose fee type is gone, not at all.
+    const qint64 asha = s.db.rawQuery(QStringLiteral("SELECT id FROM students WHERE first_name = 'Asha'"))
+                            .first()
+                            .value(QStringLiteral("id"))
+                            .toLongLong();
+    admit(s.db, asha, kUkg, kDefaultYear, true, 3);
+    const qint64 orphan = addMaster(s.db, QStringLiteral("Gone"), {{1, 10.0}});
+    addPayment(s.db, {asha, orphan, QStringLiteral("RCP009_CAT1"), 10.0, 0, 0, QStringLiteral("2024-06-25T10:00:00.000")});
+    s.db.execute(QStringLiteral("DELETE FROM fees_master WHERE id = ?"), {orphan});
+    const qint64 typeless = addMaster(s.db, QStringLiteral("Typeless"), {{1, 10.0}}, kDefaultYear, 5);
+    addPayment(s.db, {asha, typeless, QStringLiteral("RCP010_CAT1"), 10.0, 0, 0, QStringLiteral("2024-06-26T10:00:00.000")});
+    s.db.execute(QStringLiteral("DELETE FROM fees_types WHERE id = 5"));
+
+    for (const std::optional<qint64> classId : {std::optional<qint64>(), std::optional<qint64>(kUkg)}) {
+        const CollectionListQuery query{date_range::month(2024, 6), std::nullopt, classId};
+        const Rows rows = readCollectionList(s.db, query);
+        const QList<CollectionLine> lines = s.store.readCollectionLines(query).valueOr({});
+        QStringList fromRows;
+        for (const Row& row : rows)
+            fromRows << row.value(QStringLiteral("receipt_no")).toString() + QLatin1Char('/') +
+                            row.value(QStringLiteral("class_name")).toString() + QLatin1Char('/') +
+                            row.value(QStringLiteral("section_name")).toString();
+        QStringList fromLines;
+        for (const CollectionLine& line : lines)
+            fromLines << line.receiptNo + QLatin1Char('/') + line.className + QLatin1Char('/') + line.sectionName;
+        QCOMPARE(fromLines.size(), classId ? 4 : 8);
+        QCOMPARE(fromLines.count(QStringLiteral("RCP001_CAT1/UKG/C")), 1);
+        QVERIFY(!fromLines.join(QLatin1Char(' ')).contains(QStringLiteral("RCP009")));
+        QVERIFY(!fromLines.join(QLatin1Char(' ')).contains(QStringLiteral("RCP010")));
+        // The same lines; two lines of one payment may come in either order.
+        std::sort(fromRows.begin(), fromRows.end());
+        std::sort(fromLines.begin(), fromLines.end());
+        QCOMPARE(fromLines, fromRows);
+    }
 }
 
 void TestFeesReports::failedCollectionLinesAreTellable()

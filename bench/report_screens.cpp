@@ -1,0 +1,181 @@
+#include "report_screens.h"
+
+#include "bench_shell.h"
+#include "large_school.h"
+#include "sql_scan.h"
+
+#include "core/database/database_helper.h"
+#include "core/platform/clock.h"
+#include "core/utils/date_range.h"
+#include "modules/reports/screens/daily_fee_report_screen_standalone.h"
+#include "modules/reports/screens/due_fees_report_screen_standalone.h"
+#include "modules/reports/screens/monthly_fees_collection_report_screen_standalone.h"
+#include "shared/providers/fees_report_queries.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/custom_dropdown.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include <memory>
+
+namespace tessivo::bench {
+
+namespace {
+
+// The pages open on the busiest day of the current year.
+class BusyDayClock final : public Clock {
+public:
+    explicit BusyDayClock(const QDate& day) : m_now(day, QTime(17, 0)) {}
+    QDateTime now() const override { return m_now; }
+
+private:
+    QDateTime m_now;
+};
+
+// The save dialog answered with one path, as a user who confirms replacing it each time.
+class OnePathDialogs final : public FileDialogs {
+public:
+    explicit OnePathDialogs(QString path) : m_path(std::move(path)) {}
+    std::optional<QString> openImageFile(const QStringList&) override { return std::nullopt; }
+    std::optional<QString> pickFolder(const QString&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const QString&, const QString&, const QStringList&) override { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// Runs the page's first load (queued for after the first frame) and paints it.
+void firstPaint(StandaloneReportPage* page)
+{
+    bool loaded = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(page, &StandaloneReportPage::reportLoaded, page, [&loaded] { loaded = true; });
+    while (!loaded)
+        QApplication::processEvents();
+    QObject::disconnect(connection);
+    page->repaint();
+}
+
+// The SQL of the lines' columns (readCollectionLines).
+const QString kLinesSql = QStringLiteral(
+    "SELECT fc.id, fc.student_id, fc.fees_master_id, fc.academic_year_id, fc.receipt_no, fc.payment_date,"
+    " fc.paid_amount, fc.discount_amount, fc.fine_amount, s.first_name, s.last_name, s.guardian_name,"
+    " sa.class_id, c.name, sa.section_id, sec.name, ft.name, fm.category_amounts"
+    " FROM fees_collections AS fc JOIN students AS s ON fc.student_id = s.id"
+    " JOIN student_admissions AS sa ON s.id = sa.student_id AND sa.is_active = 1"
+    " JOIN classes AS c ON sa.class_id = c.id JOIN sections AS sec ON sa.section_id = sec.id"
+    " JOIN fees_master AS fm ON fc.fees_master_id = fm.id JOIN fees_types AS ft ON fm.fees_type_id = ft.id"
+    " WHERE fc.payment_date >= ? AND fc.payment_date < ? AND fm.academic_year_id = ?%1"
+    " ORDER BY fc.payment_date DESC, fc.created_at DESC, fc.id DESC");
+
+template <class Page>
+ScreenTiming timeFirstPaint(Shell& shell, const QString& name, double sqlMs, const Median& median)
+{
+    int lines = 0;
+    const double ms = median([&] {
+        auto page = std::make_unique<Page>(*shell.context);
+        shell.place(page.get());
+        firstPaint(page.get());
+        lines = page->tableModel()->rowCount();
+    });
+    return {QStringLiteral("%1: first paint (%2 lines)").arg(name).arg(lines), ms, sqlMs, 300};
+}
+
+// The classes in the drop-down's order, each chosen in turn and repainted; the median choice.
+ScreenTiming timeClassChoice(StandaloneReportPage* page, const QString& name, double sqlMs, double targetMs,
+                             const Median& median)
+{
+    auto* classes = page->findChild<CustomDropdown*>(QStringLiteral("classFilter"));
+    int next = 1;
+    const double ms = median([&] {
+        chooseEntry(classes, classes->items().at(next).text);
+        page->repaint();
+        next = next % (int(classes->items().size()) - 1) + 1;
+    });
+    chooseEntry(classes, QStringLiteral("All Classes"));
+    return {QStringLiteral("%1: a class chosen").arg(name), ms, sqlMs, targetMs};
+}
+
+}  // namespace
+
+QList<ScreenTiming> timeReportScreens(DatabaseHelper& db, const LargeSchool& school, const Median& median,
+                                      const std::function<void()>& dueSql)
+{
+    QList<ScreenTiming> timings;
+    const BusyDayClock clock(school.busyDay);
+    Shell shell(db, clock);
+    sqlite3* handle = db.database();
+    const QVariant year = school.currentYearId;
+    const StoredDateRange day = date_range::day(school.busyDay);
+    const StoredDateRange month = date_range::month(school.busyDay.year(), school.busyDay.month());
+    const double daySqlMs = median([&] { scan(handle, kLinesSql.arg(QString()), {day.from, day.until, year}); });
+    const double monthSqlMs = median([&] { scan(handle, kLinesSql.arg(QString()), {month.from, month.until, year}); });
+    // The same classes in the same turn as the drop-down's choices.
+    shell.services.academic.loadClasses();
+    QList<qint64> classIds;
+    for (const auto& record : shell.services.academic.classes())
+        classIds.append(record.id.value_or(0));
+    const auto classSqlMs = [&](const StoredDateRange& range) {
+        int next = 0;
+        return median([&] {
+            scan(handle, kLinesSql.arg(QStringLiteral(" AND sa.class_id = ?")),
+                 {range.from, range.until, year, classIds.at(next)});
+            next = (next + 1) % int(classIds.size());
+        });
+    };
+    const double dayClassSqlMs = classSqlMs(day);
+    const double monthClassSqlMs = classSqlMs(month);
+
+    // The due page: the whole year's dues, then narrowed by class (each choice a new query,
+    // within the one-year report's 300 ms and 30 more).
+    const double dueSqlMs = median(dueSql);
+    timings.append(
+        timeFirstPaint<DueFeesReportScreenStandalone>(shell, QStringLiteral("due fees page"), dueSqlMs, median));
+    {
+        auto page = std::make_unique<DueFeesReportScreenStandalone>(*shell.context);
+        shell.place(page.get());
+        firstPaint(page.get());
+        timings.append(timeClassChoice(page.get(), QStringLiteral("due fees page"), dueSqlMs, 300 + 30, median));
+    }
+
+    timings.append(timeFirstPaint<DailyFeeReportScreenStandalone>(shell, QStringLiteral("daily page"), daySqlMs, median));
+    {
+        auto page = std::make_unique<DailyFeeReportScreenStandalone>(*shell.context);
+        shell.place(page.get());
+        firstPaint(page.get());
+        timings.append(timeClassChoice(page.get(), QStringLiteral("daily page"), dayClassSqlMs, 50 + 30, median));
+    }
+
+    timings.append(timeFirstPaint<MonthlyFeesCollectionReportScreenStandalone>(shell, QStringLiteral("monthly page"),
+                                                                              monthSqlMs, median));
+    {
+        auto page = std::make_unique<MonthlyFeesCollectionReportScreenStandalone>(*shell.context);
+        shell.place(page.get());
+        firstPaint(page.get());
+        timings.append(timeClassChoice(page.get(), QStringLiteral("monthly page"), monthClassSqlMs, 50 + 30, median));
+    }
+
+    // The busiest month's workbook, built, encoded and placed, from "Export to Excel".
+    {
+        const QString path = QDir(shell.paths.documentsDir()).filePath(QStringLiteral("monthly.xlsx"));
+        OnePathDialogs dialogs(path);
+        AppContext& c = *shell.context;
+        AppContext context{c.clock,    c.paths,    c.navigator, c.dialogs,  c.messenger,  dialogs,
+                           c.photos,   c.backup,   c.students,  c.academic, c.fees,       c.payroll,
+                           c.expenses, c.schoolInfo, c.dashboard};
+        auto page = std::make_unique<MonthlyFeesCollectionReportScreenStandalone>(context);
+        shell.place(page.get());
+        firstPaint(page.get());
+        auto* button = page->findChild<CustomButton*>(QStringLiteral("exportExcelButton"));
+        const double ms = median([&] { button->click(); });
+        timings.append({QStringLiteral("monthly page: export (%1 lines, %2 KB)")
+                            .arg(page->tableModel()->rowCount())
+                            .arg(QFile(path).size() / 1024),
+                        ms, 0, 1000});
+    }
+    return timings;
+}
+
+}  // namespace tessivo::bench
