@@ -1,5 +1,7 @@
 #include "modules/reports/screens/reports_main_screen.h"
 
+#include "modules/reports/screens/due_fees_report_screen.h"
+
 #include "modules/home/screens/home_screen.h"
 #include "modules/reports/widgets/quick_report_card.h"
 #include "shared/widgets/custom_button.h"
@@ -7,6 +9,7 @@
 #include "shared/widgets/dialog_panel.h"
 #include "shared/widgets/message_bar.h"
 #include "support/gui/academic_screen_helpers.h"
+#include "support/gui/report_tab_helpers.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
 #include "support/queued_work.h"
@@ -17,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QWheelEvent>
@@ -43,6 +47,7 @@ private Q_SLOTS:
     void printDialogNamesTheShownTab();
     void exportAllOffersAnAction();
     void refreshAllOnlyTellsSo();
+    void aTabComesBackAfresh();
 
 private:
     ReportsMainScreen* page() const { return qobject_cast<ReportsMainScreen*>(m_shell->home().currentPage()); }
@@ -250,6 +255,8 @@ void TestReportsMainScreen::exportAllOffersAnAction()
 void TestReportsMainScreen::refreshAllOnlyTellsSo()
 {
     QPointer<QWidget> shown = page()->currentTabPage();
+    QVERIFY(tabs::choose(shown, QStringLiteral("classFilter"), QStringLiteral("LKG")));
+    QSignalSpy loads(shown.data(), SIGNAL(reportLoaded()));
     press(page()->findChild<CustomButton*>(QStringLiteral("refreshAllButton")));
     const QList<Message> messages = messagesOf(*m_shell->messenger);
     QCOMPARE(messages.size(), 1);
@@ -258,6 +265,27 @@ void TestReportsMainScreen::refreshAllOnlyTellsSo()
     QVERIFY(messages.first().durationMs > 1500 && messages.first().durationMs <= 2100);
     QVERIFY(runQueuedWork());
     QCOMPARE(page()->currentTabPage(), shown.data());
+    verifyActive(0);
+    QCOMPARE(loads.count(), 0);
+    QCOMPARE(qobject_cast<DueFeesReportScreen*>(shown.data())->classFilter(), QStringLiteral("LKG"));
+}
+
+// A tab left and shown again starts with its defaults and loads anew.
+void TestReportsMainScreen::aTabComesBackAfresh()
+{
+    auto* due = qobject_cast<DueFeesReportScreen*>(page()->currentTabPage());
+    QVERIFY(due);
+    QVERIFY(tabs::choose(due, QStringLiteral("classFilter"), QStringLiteral("LKG")));
+    QCOMPARE(due->classFilter(), QStringLiteral("LKG"));
+    QTest::mouseClick(card(1), Qt::LeftButton);
+    verifyActive(1);
+    QTest::mouseClick(card(0), Qt::LeftButton);
+    auto* again = qobject_cast<DueFeesReportScreen*>(page()->currentTabPage());
+    QVERIFY(again && again != due);
+    QSignalSpy loads(again, &DueFeesReportScreen::reportLoaded);
+    QCOMPARE(again->classFilter(), QString());
+    QCOMPARE(again->findChild<CustomDropdown*>(QStringLiteral("classFilter"))->shownIndex(), 0);
+    QTRY_COMPARE(loads.count(), 1);
     verifyActive(0);
 }
 

@@ -1,8 +1,12 @@
 #include "modules/reports/screens/reports_main_screen.h"
 
 #include "app/app_context.h"
-#include "app/plain_page.h"
+#include "modules/reports/screens/daily_fee_report_screen.h"
+#include "modules/reports/screens/due_fees_report_screen.h"
+#include "modules/reports/screens/fees_collection_report_screen.h"
+#include "modules/reports/screens/monthly_fees_collection_report_screen.h"
 #include "modules/reports/widgets/quick_report_card.h"
+#include "modules/reports/widgets/report_tab_parts.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/dialog_host.h"
@@ -10,6 +14,7 @@
 #include "shared/widgets/message_bar.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -31,15 +36,6 @@ constexpr int kTabCount = 4;
 constexpr int kRefreshMessageMs = 2000;
 // Below this width a quick card would cut its title short: the cards go two to a row.
 constexpr int kNarrowCard = 150;
-
-QLabel* dialogLine(const QString& text, QWidget* parent)
-{
-    auto* line = new QLabel(text, parent);
-    line->setTextFormat(Qt::PlainText);
-    line->setWordWrap(true);
-    line->setStyleSheet(QStringLiteral("color: %1; background: transparent; font-size: 14px;").arg(colors::kTextDark.name()));
-    return line;
-}
 
 CustomButton* dialogButton(const QString& text, QWidget* parent)
 {
@@ -79,14 +75,12 @@ ReportsMainScreen::ReportsMainScreen(AppContext& context, QWidget* parent) : QWi
 {
     setObjectName(QStringLiteral("ReportsMainScreen"));
     const QStringList titles = reportTitles();
-    const QStringList classNames{QStringLiteral("DueFeesReportScreen"), QStringLiteral("DailyFeeReportScreen"),
-                                 QStringLiteral("MonthlyFeesCollectionReportScreen"),
-                                 QStringLiteral("FeesCollectionReportScreen")};
-    for (int i = 0; i < kTabCount; ++i) {
-        m_tabFactories.append([name = classNames.at(i), title = titles.at(i)](AppContext&, QWidget* parent) {
-            return new PlainPage(name, title, parent);
-        });
-    }
+    m_tabFactories = {
+        [](AppContext& context, QWidget* parent) { return new DueFeesReportScreen(context, parent); },
+        [](AppContext& context, QWidget* parent) { return new DailyFeeReportScreen(context, parent); },
+        [](AppContext& context, QWidget* parent) { return new MonthlyFeesCollectionReportScreen(context, parent); },
+        [](AppContext& context, QWidget* parent) { return new FeesCollectionReportScreen(context, parent); },
+    };
 
     // On a short window the page scrolls as a whole, so the tab keeps room for its table.
     auto* outer = new QVBoxLayout(this);
@@ -97,6 +91,7 @@ ReportsMainScreen::ReportsMainScreen(AppContext& context, QWidget* parent) : QWi
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(m_scroll);
+    m_scroll->viewport()->installEventFilter(this);
     auto* content = new QWidget(m_scroll);
     content->setObjectName(QStringLiteral("reportsContent"));
     content->setAttribute(Qt::WA_StyledBackground, true);
@@ -134,6 +129,7 @@ ReportsMainScreen::ReportsMainScreen(AppContext& context, QWidget* parent) : QWi
     stripLayout->addWidget(m_tabBar);
     layout->addWidget(tabStrip);
     layout->addWidget(rule(this));
+    m_tabStrip = tabStrip;
 
     m_tabHost = new QWidget(this);
     m_tabHost->setObjectName(QStringLiteral("reportsTabHost"));
@@ -285,11 +281,11 @@ void ReportsMainScreen::printCurrentReport()
     panel->setObjectName(QStringLiteral("printReportDialog"));
     panel->setMinimumWidth(360);
     panel->bodyLayout()->setSpacing(6);
-    panel->bodyLayout()->addWidget(dialogLine(QStringLiteral("Report: ") + title, panel));
+    panel->bodyLayout()->addWidget(report_tabs::dialogLine(QStringLiteral("Report: ") + title, panel));
     panel->bodyLayout()->addSpacing(8);
     for (const char* line : {"Print options:", "\u2022 Include summary", "\u2022 Include detailed data",
                              "\u2022 Include charts/graphs"})
-        panel->bodyLayout()->addWidget(dialogLine(QString::fromUtf8(line), panel));
+        panel->bodyLayout()->addWidget(report_tabs::dialogLine(QString::fromUtf8(line), panel));
 
     QPushButton* cancel = DialogPanel::textButton(QStringLiteral("Cancel"), colors::kPrimary, panel);
     cancel->setObjectName(QStringLiteral("cancelButton"));
@@ -319,11 +315,11 @@ void ReportsMainScreen::exportAllReports()
     panel->setObjectName(QStringLiteral("exportAllDialog"));
     panel->setMinimumWidth(400);
     panel->bodyLayout()->setSpacing(6);
-    panel->bodyLayout()->addWidget(dialogLine(QStringLiteral("Select export format:"), panel));
+    panel->bodyLayout()->addWidget(report_tabs::dialogLine(QStringLiteral("Select export format:"), panel));
     panel->bodyLayout()->addSpacing(8);
     for (const char* line : {"\u2022 PDF - Complete formatted reports", "\u2022 Excel - Data for analysis",
                              "\u2022 CSV - Raw data export"})
-        panel->bodyLayout()->addWidget(dialogLine(QString::fromUtf8(line), panel));
+        panel->bodyLayout()->addWidget(report_tabs::dialogLine(QString::fromUtf8(line), panel));
 
     QPushButton* cancel = DialogPanel::textButton(QStringLiteral("Cancel"), colors::kPrimary, panel);
     cancel->setObjectName(QStringLiteral("cancelButton"));
@@ -353,6 +349,15 @@ void ReportsMainScreen::performExportAll(const QString& format)
                              [] {});
 }
 
+bool ReportsMainScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    // Scrolled down to the tab bar, the tab fills the window: the header scrolls away, and
+    // the tab's table takes the height the window has.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        m_tabHost->setMinimumHeight(std::max(0, m_scroll->viewport()->height() - m_tabStrip->sizeHint().height() - 2));
+    return QWidget::eventFilter(watched, event);
+}
+
 void ReportsMainScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -364,6 +369,9 @@ void ReportsMainScreen::fitHeader(int width)
     if (m_scroll->verticalScrollBar()->isVisible())
         width -= m_scroll->verticalScrollBar()->width();
     const int room = width - 2 * kMargin;
+    // A narrow window keeps the tab's width for its table.
+    const int inset = room < 700 ? kMargin / 2 : kMargin;
+    m_tabLayout->setContentsMargins(inset, kMargin, inset, kMargin);
     placeCards((room - 3 * kMargin) / 4 < kNarrowCard ? 2 : 4);
     const int wanted = m_titleBlock->sizeHint().width() + m_titleRow->spacing() + m_actions->sizeHint().width();
     m_titleRow->setDirection(wanted <= room ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);

@@ -41,6 +41,7 @@ public:
     const QList<QuickReportCard*>& quickCards() const { return m_cards; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -67,6 +68,7 @@ private:
     int m_cardColumns = 0;
     QList<QuickReportCard*> m_cards;
     QScrollArea* m_scroll = nullptr;
+    QWidget* m_tabStrip = nullptr;
     QTabBar* m_tabBar = nullptr;
     QWidget* m_tabHost = nullptr;
     QVBoxLayout* m_tabLayout = nullptr;

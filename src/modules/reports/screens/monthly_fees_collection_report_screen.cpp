@@ -1,0 +1,320 @@
+#include "modules/reports/screens/monthly_fees_collection_report_screen.h"
+
+#include "app/app_context.h"
+#include "core/platform/clock.h"
+#include "core/utils/date_range.h"
+#include "core/utils/period_choices.h"
+#include "modules/reports/widgets/report_figures.h"
+#include "modules/reports/widgets/report_summary_card.h"
+#include "modules/reports/widgets/report_tab_parts.h"
+#include "modules/reports/widgets/report_table.h"
+#include "modules/reports/widgets/wrapping_row.h"
+#include "shared/providers/academic_provider.h"
+#include "shared/providers/fees_provider.h"
+#include "shared/widgets/colors.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/page_states.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+
+namespace tessivo {
+
+namespace {
+
+const QColor kGrey{0xFF757575u};
+constexpr int kBreakdownMinimum = 260;
+constexpr int kBreakdownListHeight = 170;
+
+void clearLayout(QVBoxLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+// One breakdown card: its heading over a list of fixed height that scrolls.
+QFrame* breakdownCard(const QString& heading, const QString& objectName, QVBoxLayout** list, QWidget* parent)
+{
+    QFrame* card = report_tabs::card(parent, heading);
+    card->setObjectName(objectName);
+    auto* scroll = new QScrollArea(card);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(kBreakdownListHeight);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("breakdownList"));
+    *list = new QVBoxLayout(content);
+    (*list)->setContentsMargins(0, 0, 8, 0);
+    (*list)->setSpacing(12);
+    scroll->setWidget(content);
+    report_tabs::cardLayout(card)->addWidget(scroll);
+    return card;
+}
+
+QWidget* breakdownEntry(const QString& name, double total, double fraction, const QColor& color, QWidget* parent)
+{
+    auto* entry = new QWidget(parent);
+    entry->setObjectName(QStringLiteral("breakdownEntry"));
+    auto* column = new QVBoxLayout(entry);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    auto* nameLabel = new QLabel(name, entry);
+    nameLabel->setObjectName(QStringLiteral("entryName"));
+    nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    nameLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(colors::kTextDark.name()));
+    auto* amount = new QLabel(report_figures::money(total), entry);
+    amount->setObjectName(QStringLiteral("entryTotal"));
+    amount->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: bold;").arg(colors::kTextDark.name()));
+    top->addWidget(nameLabel, 1);
+    top->addWidget(amount);
+    column->addLayout(top);
+    QProgressBar* bar = report_tabs::shareBar(fraction, color, entry);
+    bar->setObjectName(QStringLiteral("entryShare"));
+    column->addWidget(bar);
+    return entry;
+}
+
+}  // namespace
+
+QStringList MonthlyFeesCollectionReportScreen::categoryValues()
+{
+    return {QStringLiteral("all"), QStringLiteral("Monthly"), QStringLiteral("Quarterly"), QStringLiteral("Yearly")};
+}
+
+MonthlyFeesCollectionReportScreen::MonthlyFeesCollectionReportScreen(AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), m_today(context.clock.now().date())
+{
+    setObjectName(QStringLiteral("MonthlyFeesCollectionReportScreen"));
+    m_month = m_today.month();
+    m_year = m_today.year();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+
+    layout->addWidget(report_tabs::header(QStringLiteral("Monthly Fees Collection Report"), &m_subtitle,
+                                          context.messenger, [this] { loadReport(); }, this));
+
+    QFrame* filters = report_tabs::card(this, QStringLiteral("Report Filters"));
+    WrappingRow* row = report_tabs::filterRow(filters);
+    m_monthDropdown = new CustomDropdown(QStringLiteral("Month"), filters);
+    m_monthDropdown->setObjectName(QStringLiteral("monthFilter"));
+    m_monthDropdown->setOnChanged([this](const QVariant& value) {
+        m_month = value.toInt();
+        showPeriod();
+    });
+    m_yearDropdown = new CustomDropdown(QStringLiteral("Year"), filters);
+    m_yearDropdown->setObjectName(QStringLiteral("yearFilter"));
+    QList<DropdownEntry> years;
+    for (int year : period_choices::yearChoices(m_today))
+        years.append({year, QString::number(year)});
+    m_yearDropdown->setItems(years);
+    m_yearDropdown->setValue(m_year);
+    m_yearDropdown->setOnChanged([this](const QVariant& value) { chooseYear(value.toInt()); });
+    m_classDropdown = new CustomDropdown(QStringLiteral("Class (Optional)"), filters);
+    m_classDropdown->setObjectName(QStringLiteral("classFilter"));
+    report_tabs::followClasses(m_classDropdown, context.academic, QStringLiteral("All Classes"), false);
+    m_classDropdown->setOnChanged([this](const QVariant& value) {
+        m_classId = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
+    });
+    m_typeDropdown = new CustomDropdown(QStringLiteral("Fee Type (Optional)"), filters);
+    m_typeDropdown->setObjectName(QStringLiteral("feeTypeFilter"));
+    report_tabs::followFeesTypes(m_typeDropdown, context.fees, QStringLiteral("All Fee Types"), false);
+    m_typeDropdown->setOnChanged([this](const QVariant& value) {
+        m_feesTypeId = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
+    });
+    m_categoryDropdown = new CustomDropdown(QStringLiteral("Category"), filters);
+    m_categoryDropdown->setObjectName(QStringLiteral("categoryFilter"));
+    QList<DropdownEntry> categories;
+    for (const QString& value : categoryValues())
+        categories.append({value, value == QLatin1String("all") ? QStringLiteral("All Categories") : value});
+    m_categoryDropdown->setItems(categories);
+    m_categoryDropdown->setValue(m_category);
+    m_categoryDropdown->setOnChanged([this](const QVariant& value) { m_category = value.toString(); });
+    m_applyButton = new CustomButton(QStringLiteral("Apply Filters"), [this] { loadReport(); }, filters);
+    m_applyButton->setObjectName(QStringLiteral("applyFiltersButton"));
+    auto* clear = new CustomButton(QStringLiteral("Clear"), [this] { clearFilters(); }, filters);
+    clear->setObjectName(QStringLiteral("clearFiltersButton"));
+    clear->setOutlined(true);
+    m_monthDropdown->setMinimumWidth(150);
+    m_yearDropdown->setMinimumWidth(120);
+    m_categoryDropdown->setMinimumWidth(180);
+    for (CustomDropdown* dropdown : {m_monthDropdown, m_yearDropdown, m_classDropdown, m_typeDropdown, m_categoryDropdown})
+        row->addWidget(dropdown);
+    row->addWidget(m_applyButton, 0, false);
+    row->addWidget(clear, 0, false);
+    layout->addWidget(filters);
+
+    m_cards = report_tabs::summaryRow(
+        {{QStringLiteral("Total Collections"), QStringLiteral("account_balance_wallet"), colors::kSuccess},
+         {QStringLiteral("Total Receipts"), QStringLiteral("receipt"), colors::kPrimary},
+         {QStringLiteral("Average Collection"), QStringLiteral("analytics"), colors::kPrimary},
+         {QStringLiteral("Period"), QStringLiteral("date_range"), colors::kWarning}},
+        layout, this);
+
+    m_breakdowns = new QWidget(this);
+    m_breakdowns->setObjectName(QStringLiteral("breakdowns"));
+    auto* breakdownRow = new WrappingRow(m_breakdowns, 16);
+    breakdownRow->addWidget(breakdownCard(QStringLiteral("Class-wise Collection"), QStringLiteral("classWiseCard"),
+                                          &m_classList, m_breakdowns),
+                            kBreakdownMinimum);
+    breakdownRow->addWidget(breakdownCard(QStringLiteral("Fee Type-wise Collection"),
+                                          QStringLiteral("feeTypeWiseCard"), &m_typeList, m_breakdowns),
+                            kBreakdownMinimum);
+    m_breakdowns->hide();
+    layout->addWidget(m_breakdowns);
+
+    QFrame* tableCard = report_tabs::card(this);
+    m_model = new ReportTableModel(report_tabs::collectionColumns(QStringLiteral("Date")), this);
+    m_table = new ReportTable(m_model, tableCard);
+    m_empty = report_tabs::emptyState(QStringLiteral("bar_chart"),
+                                      QStringLiteral("Try adjusting the filters or selecting a different period"),
+                                      tableCard);
+    m_body = std::make_unique<report_tabs::TableBody>(m_table, m_empty, tableCard);
+    layout->addWidget(tableCard, 1);
+
+    fillMonths();
+    showPeriod();
+    showSummary();
+    QTimer::singleShot(0, this, [this] {
+        report_tabs::loadTypesAndClasses(m_context);
+        loadReport();
+    });
+}
+
+MonthlyFeesCollectionReportScreen::~MonthlyFeesCollectionReportScreen() = default;
+
+QString MonthlyFeesCollectionReportScreen::periodText() const
+{
+    return period_choices::monthName(m_month) + QLatin1Char(' ') + QString::number(m_year);
+}
+
+bool MonthlyFeesCollectionReportScreen::breakdownsShown() const
+{
+    return !m_breakdowns->isHidden();
+}
+
+void MonthlyFeesCollectionReportScreen::fillMonths()
+{
+    QList<DropdownEntry> months;
+    for (int month : period_choices::monthChoices(m_year, m_today))
+        months.append({month, period_choices::monthName(month)});
+    m_monthDropdown->setItems(months);
+    m_monthDropdown->setValue(m_month);
+}
+
+void MonthlyFeesCollectionReportScreen::chooseYear(int year)
+{
+    m_year = year;
+    m_month = period_choices::monthForYear(m_month, year, m_today);
+    fillMonths();
+    showPeriod();
+}
+
+void MonthlyFeesCollectionReportScreen::showPeriod()
+{
+    const QString period = periodText();
+    m_subtitle->setText(period);
+    m_cards.at(3)->setValue(period);
+    m_empty->setText(QStringLiteral("No collections found for ") + period);
+}
+
+void MonthlyFeesCollectionReportScreen::clearFilters()
+{
+    m_classId.reset();
+    m_feesTypeId.reset();
+    m_category = QStringLiteral("all");
+    m_classDropdown->setValue(QVariant());
+    m_typeDropdown->setValue(QVariant());
+    m_categoryDropdown->setValue(m_category);
+}
+
+void MonthlyFeesCollectionReportScreen::loadReport()
+{
+    {
+        report_tabs::LoadingScope busy(m_loading, m_applyButton, *m_body);
+        CollectionListQuery query;
+        query.range = date_range::month(m_year, m_month);
+        query.academicYearId = m_context.academic.activeAcademicYearId();
+        query.classId = m_classId;
+        query.feesTypeId = m_feesTypeId;
+        // The Category choice names a fee type ("all" names none).
+        query.feesTypeName = m_category;
+        Result<QList<CollectionLine>> lines = m_context.fees.readCollectionLines(query);
+        const Result<Row> summary =
+            lines ? m_context.fees.readMonthlyCollectionSummary(m_month, m_year) : Result<Row>::failure(lines.error());
+        if (lines && summary) {
+            m_lines = std::move(lines.value());
+            m_summary = summary.value();
+        } else {
+            report_tabs::showLoadFailure(m_context.messenger, lines ? summary.error() : lines.error());
+        }
+    }
+    m_model->setRows(int(m_lines.size()), [this](int row, int column) { return cellText(row, column); });
+    m_body->showLines(!m_lines.isEmpty());
+    showSummary();
+    emit reportLoaded();
+}
+
+void MonthlyFeesCollectionReportScreen::showSummary()
+{
+    m_cards.at(0)->setValue(report_figures::money(m_summary.value(QStringLiteral("total_collected")).toDouble()));
+    m_cards.at(1)->setValue(QString::number(m_summary.value(QStringLiteral("total_receipts")).toLongLong()));
+    m_cards.at(2)->setValue(report_figures::money(m_summary.value(QStringLiteral("average_collection")).toDouble()));
+    m_breakdowns->setVisible(!m_summary.isEmpty());
+    if (m_summary.isEmpty())
+        return;
+    fillBreakdown(m_classList, "class_wise", "class_name", "class_total", colors::kSuccess,
+                  QStringLiteral("No class-wise data available"));
+    fillBreakdown(m_typeList, "fee_type_wise", "fee_type_name", "type_total", colors::kPrimary,
+                  QStringLiteral("No fee type data available"));
+}
+
+void MonthlyFeesCollectionReportScreen::fillBreakdown(QVBoxLayout* list, const char* listKey, const char* nameKey,
+                                                      const char* totalKey, const QColor& color,
+                                                      const QString& emptyText)
+{
+    clearLayout(list);
+    QWidget* parent = list->parentWidget();
+    const QVariantList entries = m_summary.value(QLatin1String(listKey)).toList();
+    // A summary without its total counts the whole as 1.
+    const QVariant collected = m_summary.value(QStringLiteral("total_collected"));
+    const double whole = collected.isValid() ? collected.toDouble() : 1.0;
+    if (entries.isEmpty()) {
+        auto* none = new QLabel(emptyText, parent);
+        none->setObjectName(QStringLiteral("breakdownEmpty"));
+        none->setAlignment(Qt::AlignCenter);
+        none->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(kGrey.name()));
+        list->addWidget(none, 1);
+        return;
+    }
+    for (const QVariant& each : entries) {
+        const Row entry = each.toMap();
+        const double total = entry.value(QLatin1String(totalKey)).toDouble();
+        list->addWidget(breakdownEntry(report_tabs::orUnknown(entry.value(QLatin1String(nameKey)).toString()), total,
+                                       report_figures::barFraction(total, whole), color, parent));
+    }
+    list->addStretch(1);
+}
+
+QString MonthlyFeesCollectionReportScreen::cellText(int row, int column) const
+{
+    const CollectionLine& line = m_lines.at(row);
+    if (column == 0)
+        return report_tabs::paymentTime(line, QStringLiteral("dd/MM"));
+    return report_tabs::lineCell(line, report_tabs::LineCell(column - 1));
+}
+
+}  // namespace tessivo

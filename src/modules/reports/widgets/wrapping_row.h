@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QLayout>
+#include <QList>
+
+namespace tessivo {
+
+// Items side by side while the width allows, wrapping onto further lines when it does not,
+// so a filter row or a row of cards never makes the page scroll sideways. Each item takes at
+// least its minimum width (its own minimum size hint, or the one given); on each line the
+// spare width goes in equal shares to the items added with a stretch. Items of a line stand
+// on its foot, so buttons line up with the fields beside them.
+class WrappingRow : public QLayout {
+public:
+    explicit WrappingRow(QWidget* parent = nullptr, int spacing = 12);
+    ~WrappingRow() override;
+
+    // `minimumWidth` 0: the widget's own minimum size hint.
+    void addWidget(QWidget* widget, int minimumWidth = 0, bool stretch = true);
+
+    // The number of lines at the current width, and the line an item is on (from 0).
+    int lineCount() const;
+    int lineOf(QWidget* widget) const;
+
+    void addItem(QLayoutItem* item) override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    int count() const override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect& rect) override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+
+private:
+    struct Entry {
+        QLayoutItem* item;
+        int minimumWidth;
+        bool stretch;
+    };
+    int widthOf(const Entry& entry) const;
+    // Lays the items out in `rect` (only measuring when `apply` is false); gives the height used.
+    int arrange(const QRect& rect, bool apply) const;
+
+    QList<Entry> m_entries;
+    mutable QList<int> m_lines;  // the line of each entry at the last arrangement
+};
+
+}  // namespace tessivo
