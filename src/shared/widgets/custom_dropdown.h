@@ -22,7 +22,9 @@ struct DropdownEntry {
 // Gives the error message for a value, or an empty text when it is valid.
 using ValueValidator = std::function<QString(const QVariant& value)>;
 
-// A labelled, outlined drop-down over values of one kind (ids, texts, month numbers).
+// A labelled, outlined drop-down over values of one kind (ids, texts, month numbers). The
+// wheel scrolls the page it is on and never changes its value; its open list shows whole
+// rows, at most kMaxVisibleEntries, and is no wider than the window.
 class CustomDropdown : public LabeledField {
     Q_OBJECT
 public:

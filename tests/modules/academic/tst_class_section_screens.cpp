@@ -20,6 +20,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QTest>
 
 #include <memory>
@@ -59,6 +62,8 @@ private Q_SLOTS:
     void deletion();
     void cardNamesFitTheirCards_data();
     void cardNamesFitTheirCards();
+    void gridFollowsTheWindowWidth_data();
+    void gridFollowsTheWindowWidth();
 
 private:
     DatabaseHelper& db() { return m_shell->data.db(); }
@@ -509,6 +514,44 @@ void TestClassSectionScreens::cardNamesFitTheirCards()
     for (const QString& line : shown)
         QVERIFY2(metrics.horizontalAdvance(line) <= label->width(), qPrintable(line));
     QVERIFY(metrics.lineSpacing() * int(shown.size()) <= label->height());
+}
+
+void TestClassSectionScreens::gridFollowsTheWindowWidth_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("classes, narrower") << "/classes" << 1200 << 800;
+    QTest::newRow("classes, wider") << "/classes" << 800 << 1200;
+    QTest::newRow("sections, narrower") << "/sections" << 1200 << 800;
+}
+
+// The cards share the grid's width after every resize; nothing hides behind a sideways scroll.
+void TestClassSectionScreens::gridFollowsTheWindowWidth()
+{
+    QFETCH(QString, route);
+    QFETCH(int, from);
+    QFETCH(int, to);
+
+    if (route == QLatin1String("/sections"))
+        seed::named(db(), "sections", "F");  // a full row of six
+    m_shell->resizeWindow(from, from == 800 ? 600 : 800);
+    NamedRecordScreen* page = openPage(route);
+    QVERIFY(page);
+    m_shell->resizeWindow(to, to == 800 ? 600 : 800);
+    QScrollArea* scroll = page->grid()->scrollArea();
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    const int viewportWidth = scroll->viewport()->width();
+    int right = 0;
+    for (QWidget* card : page->grid()->cards()) {
+        const QRect box(card->mapTo(scroll->viewport(), QPoint(0, 0)), card->size());
+        QVERIFY(box.left() >= 0 && box.right() < viewportWidth);
+        auto* more = static_cast<NamedRecordCard*>(card)->moreButton();
+        QVERIFY(card->rect().contains(QRect(more->pos(), more->size())));
+        right = qMax(right, box.right());
+    }
+    // The last column ends at the grid's right edge (the columns share whole pixels).
+    QVERIFY2(right >= viewportWidth - 8, qPrintable(QStringLiteral("%1 of %2").arg(right).arg(viewportWidth)));
 }
 
 QTEST_MAIN(TestClassSectionScreens)
