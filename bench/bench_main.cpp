@@ -347,6 +347,11 @@ int main(int argc, char** argv)
     for (const bench::ScreenTiming& timing : bench::timeReportScreens(db, school, medianMs, dueSql))
         report(qPrintable(timing.operation), timing.screenMs, timing.sqlMs, timing.targetMs);
 
+    // The reports page and its four tabs.
+    std::printf("\n");
+    for (const bench::ScreenTiming& timing : bench::timeReportTabs(db, school, medianMs, dueSql))
+        report(qPrintable(timing.operation), timing.screenMs, timing.sqlMs, timing.targetMs);
+
     // The admission screens, last: they give every student a photo.
     std::printf("\n");
     for (const bench::ScreenTiming& timing : bench::timeAdmissionScreens(db, clock, school, medianMs))

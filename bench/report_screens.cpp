@@ -7,14 +7,25 @@
 #include "core/database/database_helper.h"
 #include "core/platform/clock.h"
 #include "core/utils/date_range.h"
+#include "modules/reports/screens/daily_fee_report_screen.h"
 #include "modules/reports/screens/daily_fee_report_screen_standalone.h"
+#include "modules/reports/screens/due_fees_report_screen.h"
 #include "modules/reports/screens/due_fees_report_screen_standalone.h"
+#include "modules/reports/screens/fees_collection_report_screen.h"
+#include "modules/reports/screens/monthly_fees_collection_report_screen.h"
 #include "modules/reports/screens/monthly_fees_collection_report_screen_standalone.h"
+#include "modules/reports/screens/reports_main_screen.h"
 #include "shared/providers/fees_report_queries.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/date_picker.h"
+#include "shared/widgets/dialog_host.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QDir>
 #include <QFile>
 
@@ -56,6 +67,31 @@ void firstPaint(StandaloneReportPage* page)
         QApplication::processEvents();
     QObject::disconnect(connection);
     page->repaint();
+}
+
+// Waits for a tab's first load, queued for after its first frame.
+template <class Tab>
+Tab* loadedTab(ReportsMainScreen* page)
+{
+    auto* tab = qobject_cast<Tab*>(page->currentTabPage());
+    bool loaded = false;
+    const QMetaObject::Connection connection = QObject::connect(tab, &Tab::reportLoaded, tab, [&loaded] { loaded = true; });
+    while (!loaded)
+        QApplication::processEvents();
+    QObject::disconnect(connection);
+    tab->repaint();
+    return tab;
+}
+
+// The load a tab's button runs, painted.
+template <class Tab>
+double timeButtonLoad(Tab* tab, const char* buttonName, const Median& median)
+{
+    auto* button = tab->template findChild<CustomButton*>(QString::fromLatin1(buttonName));
+    return median([&] {
+        button->click();
+        tab->repaint();
+    });
 }
 
 // The SQL of the lines' columns (readCollectionLines).
@@ -175,6 +211,89 @@ QList<ScreenTiming> timeReportScreens(DatabaseHelper& db, const LargeSchool& sch
                             .arg(QFile(path).size() / 1024),
                         ms, 0, 1000});
     }
+    return timings;
+}
+
+QList<ScreenTiming> timeReportTabs(DatabaseHelper& db, const LargeSchool& school, const Median& median,
+                                   const std::function<void()>& dueSql)
+{
+    QList<ScreenTiming> timings;
+    const BusyDayClock clock(school.busyDay);
+    Shell shell(db, clock);
+    sqlite3* handle = db.database();
+    const QVariant year = school.currentYearId;
+    const StoredDateRange day = date_range::day(school.busyDay);
+    const StoredDateRange month = date_range::month(school.busyDay.year(), school.busyDay.month());
+    const double dueSqlMs = median(dueSql);
+    const double daySqlMs = median([&] { scan(handle, kLinesSql.arg(QString()), {day.from, day.until, year}); });
+    const double monthSqlMs = median([&] { scan(handle, kLinesSql.arg(QString()), {month.from, month.until, year}); });
+
+    // The page opens on the due tab, whose first load reads the year's dues.
+    int dueLines = 0;
+    const double openMs = median([&] {
+        auto page = std::make_unique<ReportsMainScreen>(*shell.context);
+        shell.place(page.get());
+        dueLines = int(loadedTab<DueFeesReportScreen>(page.get())->rows().size());
+    });
+    timings.append({QStringLiteral("reports page: first paint (due tab, %1 lines)").arg(dueLines), openMs, dueSqlMs, 300});
+
+    auto page = std::make_unique<ReportsMainScreen>(*shell.context);
+    shell.place(page.get());
+    auto* due = loadedTab<DueFeesReportScreen>(page.get());
+    timings.append({QStringLiteral("due tab: Apply Filters"), timeButtonLoad(due, "applyFiltersButton", median),
+                    dueSqlMs, 300});
+    // A class choice narrows the loaded lines in memory: no query to set beside it.
+    {
+        auto* classes = due->findChild<CustomDropdown*>(QStringLiteral("classFilter"));
+        int next = 1;
+        const double ms = median([&] {
+            chooseEntry(classes, classes->items().at(next).text);
+            due->repaint();
+            next = next % (int(classes->items().size()) - 1) + 1;
+        });
+        timings.append({QStringLiteral("due tab: a class chosen"), ms, 0, 30});
+    }
+
+    page->tabBar()->setCurrentIndex(1);
+    auto* daily = loadedTab<DailyFeeReportScreen>(page.get());
+    const double dailyMs = timeButtonLoad(daily, "applyFiltersButton", median);
+    timings.append({QStringLiteral("daily tab: Apply Filters (%1 lines)").arg(daily->lines().size()), dailyMs,
+                    daySqlMs, 50});
+
+    page->tabBar()->setCurrentIndex(2);
+    auto* monthly = loadedTab<MonthlyFeesCollectionReportScreen>(page.get());
+    const double monthlyMs = timeButtonLoad(monthly, "applyFiltersButton", median);
+    timings.append({QStringLiteral("monthly tab: Apply Filters (%1 lines)").arg(monthly->lines().size()), monthlyMs,
+                    monthSqlMs, 50});
+
+    page->tabBar()->setCurrentIndex(3);
+    auto* collection = loadedTab<FeesCollectionReportScreen>(page.get());
+    const double monthMs = timeButtonLoad(collection, "generateReportButton", median);
+    timings.append({QStringLiteral("fee collection tab: the month (%1 lines)").arg(collection->lines().size()),
+                    monthMs, monthSqlMs, 50});
+
+    // From the first day of the year, chosen in the start date's picker as a user does.
+    QDate yearStart;
+    shell.services.academic.loadAcademicYears();
+    for (const auto& record : shell.services.academic.academicYears()) {
+        if (record.id == school.currentYearId)
+            yearStart = record.startDate.date();
+    }
+    auto* startField = collection->findChild<CustomTextField*>(QStringLiteral("startDateField"));
+    startField->lineEdit()->setFocus();
+    typeKey(startField->lineEdit(), Qt::Key_Return, QStringLiteral("\r"));
+    auto* picker = qobject_cast<DatePickerDialog*>(shell.dialogs->currentDialog());
+    picker->calendar()->setSelectedDate(yearStart);
+    picker->okButton()->click();
+    QApplication::processEvents();
+    const StoredDateRange wholeYear = date_range::days(collection->startDate(), collection->endDate());
+    const double yearSqlMs =
+        median([&] { scan(handle, kLinesSql.arg(QString()), {wholeYear.from, wholeYear.until, year}); });
+    const double yearMs = timeButtonLoad(collection, "generateReportButton", median);
+    timings.append({QStringLiteral("fee collection tab: from %1 (%2 lines)")
+                        .arg(collection->startDate().toString(Qt::ISODate))
+                        .arg(collection->lines().size()),
+                    yearMs, yearSqlMs, 1000});
     return timings;
 }
 

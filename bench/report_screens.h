@@ -22,4 +22,10 @@ struct LargeSchool;
 QList<ScreenTiming> timeReportScreens(DatabaseHelper& db, const LargeSchool& school, const Median& median,
                                       const std::function<void()>& dueSql);
 
+// The reports page's four tabs on the same school and day: the page's first paint, each tab's
+// load from its button, the due tab's class choice (no query) and the fee collection tab over
+// the whole year. Needs a QApplication.
+QList<ScreenTiming> timeReportTabs(DatabaseHelper& db, const LargeSchool& school, const Median& median,
+                                   const std::function<void()>& dueSql);
+
 }  // namespace tessivo::bench
