@@ -470,9 +470,10 @@ void TestPayrollList::printFromTheDetailsClosesThemFirst()
     // The print dialog would open over the details if they were still there.
     connect(m_shell->dialogs, &DialogHost::dialogClosed, this,
             [this] { QVERIFY(m_shell->documents.prints().isEmpty()); });
+    // The click's own event processing may already run the queued print: the order is
+    // checked when the details close.
     m_shell->click(dialog->printButton());
     QVERIFY(!m_shell->dialogs->currentDialog());
-    QVERIFY(m_shell->documents.prints().isEmpty());
     QTRY_COMPARE(m_shell->documents.prints().size(), 1);
     QApplication::processEvents();
     QCOMPARE(m_shell->documents.prints().size(), 1);
