@@ -3,7 +3,6 @@
 #include "modules/reports/screens/monthly_fees_collection_report_screen_standalone.h"
 
 #include "modules/home/screens/home_screen.h"
-#include "modules/reports/widgets/responsive_row.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/custom_text_field.h"
@@ -21,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QJsonArray>
+#include <QLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -557,8 +557,8 @@ void TestReportPages::filterRowFitsTheWindow()
     QVERIFY(page);
     m_shell->resizeWindow(window.width(), window.height());
     QVERIFY(runQueuedWork());
-    auto* row = page->findChild<ResponsiveRow*>(QStringLiteral("filterRow"));
-    QVERIFY(row->widgets().size() >= 4);
+    auto* row = page->findChild<QWidget*>(QStringLiteral("filterRow"));
+    QVERIFY(row->layout()->count() >= 4);
     if (qEnvironmentVariableIsSet("RP_SHOTS"))
         m_shell->window.grab().save(QStringLiteral("/tmp/rp_%1_%2.png").arg(index).arg(window.width()));
     // Every control wholly inside its card and the window's width, none over another, the
@@ -566,7 +566,8 @@ void TestReportPages::filterRowFitsTheWindow()
     QWidget* card = row->parentWidget();
     QVERIFY(row->height() >= row->heightForWidth(row->width()));
     QList<QRect> placed;
-    for (QWidget* control : row->widgets()) {
+    for (int i = 0; i < row->layout()->count(); ++i) {
+        QWidget* control = row->layout()->itemAt(i)->widget();
         const QRect inCard(control->mapTo(card, QPoint(0, 0)), control->size());
         QVERIFY2(card->rect().contains(inCard), qPrintable(control->objectName()));
         const QRect inWindow(control->mapTo(&m_shell->window, QPoint(0, 0)), control->size());
@@ -578,7 +579,7 @@ void TestReportPages::filterRowFitsTheWindow()
         placed.append(inCard);
     }
     // The totals below the card, the table below them.
-    auto* summary = page->findChild<ResponsiveRow*>(QStringLiteral("summaryRow"));
+    auto* summary = page->findChild<QWidget*>(QStringLiteral("summaryRow"));
     QVERIFY(summary->height() >= summary->heightForWidth(summary->width()));
     QVERIFY(summary->mapTo(page, QPoint(0, 0)).y() >= card->mapTo(page, QPoint(0, card->height())).y());
     QVERIFY(page->table()->mapTo(page, QPoint(0, 0)).y() >= summary->mapTo(page, QPoint(0, summary->height())).y());

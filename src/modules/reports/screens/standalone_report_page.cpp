@@ -2,7 +2,7 @@
 
 #include "app/app_context.h"
 #include "core/utils/excel_export_util.h"
-#include "modules/reports/widgets/responsive_row.h"
+#include "modules/reports/widgets/wrapping_row.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/providers/school_info_provider.h"
@@ -27,6 +27,7 @@ namespace {
 // Wide enough for "Select Fee Type" and for "Apply Filters" with its spinner.
 constexpr int kFilterWidth = 170;
 constexpr int kSummaryWidth = 220;
+constexpr int kRowSpacing = 16;
 // The titles and three lines.
 constexpr int kTableMinHeight = 44 + 3 * ReportTable::kRowHeight + 2;
 
@@ -91,14 +92,16 @@ StandaloneReportPage::StandaloneReportPage(AppContext& context, const QString& o
     auto* filtersHeading = new QLabel(QStringLiteral("Filters"), m_filterCard);
     filtersHeading->setStyleSheet(QStringLiteral("color: #212121; font-size: 18px; font-weight: bold; border: none;"));
     filterLayout->addWidget(filtersHeading);
-    m_filters = new ResponsiveRow(kFilterWidth, m_filterCard);
-    m_filters->setObjectName(QStringLiteral("filterRow"));
-    filterLayout->addWidget(m_filters);
+    auto* filterHolder = new QWidget(m_filterCard);
+    filterHolder->setObjectName(QStringLiteral("filterRow"));
+    m_filters = new WrappingRow(filterHolder, kRowSpacing);
+    filterLayout->addWidget(filterHolder);
     layout->addWidget(m_filterCard);
 
-    m_summary = new ResponsiveRow(kSummaryWidth, content);
-    m_summary->setObjectName(QStringLiteral("summaryRow"));
-    layout->addWidget(m_summary);
+    auto* summaryHolder = new QWidget(content);
+    summaryHolder->setObjectName(QStringLiteral("summaryRow"));
+    m_summary = new WrappingRow(summaryHolder, kRowSpacing);
+    layout->addWidget(summaryHolder);
 
     QList<ReportColumn> looks;
     for (const Column& column : m_columns)
@@ -119,7 +122,7 @@ StandaloneReportPage::StandaloneReportPage(AppContext& context, const QString& o
 
 void StandaloneReportPage::addFilter(QWidget* control)
 {
-    m_filters->addWidget(control);
+    m_filters->addWidget(control, kFilterWidth);
 }
 
 CustomDropdown* StandaloneReportPage::addClassFilter()
@@ -176,8 +179,8 @@ ReportSummaryCard* StandaloneReportPage::addSummaryCard(const QString& title, co
                                                         const QColor& color)
 {
     auto* summary = new ReportSummaryCard(title, iconName, color, this);
-    summary->setObjectName(QStringLiteral("summaryCard_%1").arg(m_summary->widgets().size()));
-    m_summary->addWidget(summary);
+    summary->setObjectName(QStringLiteral("summaryCard_%1").arg(m_summary->count()));
+    m_summary->addWidget(summary, kSummaryWidth);
     return summary;
 }
 

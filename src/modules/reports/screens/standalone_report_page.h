@@ -18,7 +18,7 @@ struct AppContext;
 class CustomButton;
 class CustomDropdown;
 class EmptyState;
-class ResponsiveRow;
+class WrappingRow;
 
 // The frame the report pages of the sidebar share: the title with "Export to Excel", a
 // "Filters" card (the page's controls, then "Apply Filters" and "Clear Filters"), a row of
@@ -90,8 +90,8 @@ private:
     AppContext& m_context;
     QList<Column> m_columns;
     int m_amountColumn;
-    ResponsiveRow* m_filters = nullptr;
-    ResponsiveRow* m_summary = nullptr;
+    WrappingRow* m_filters = nullptr;
+    WrappingRow* m_summary = nullptr;
     CustomDropdown* m_classFilter = nullptr;
     CustomDropdown* m_feeTypeFilter = nullptr;
     CustomButton* m_apply = nullptr;
