@@ -5,6 +5,7 @@
 #include "sql_scan.h"
 
 #include "core/database/database_helper.h"
+#include "core/platform/clock.h"
 #include "core/models/fees_master.h"
 #include "core/utils/receipt_number.h"
 #include "modules/fees/screens/fees_collection_screen.h"

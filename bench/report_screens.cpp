@@ -199,7 +199,7 @@ QList<ScreenTiming> timeReportScreens(DatabaseHelper& db, const LargeSchool& sch
         OnePathDialogs dialogs(path);
         AppContext& c = *shell.context;
         AppContext context{c.clock,    c.paths,    c.navigator, c.dialogs,  c.messenger,  dialogs,
-                           c.photos,   c.backup,   c.students,  c.academic, c.fees,       c.payroll,
+                           c.photos,   c.backup,   c.pdf,      c.students,  c.academic, c.fees,       c.payroll,
                            c.expenses, c.schoolInfo, c.dashboard};
         auto page = std::make_unique<MonthlyFeesCollectionReportScreenStandalone>(context);
         shell.place(page.get());
