@@ -10,8 +10,62 @@ QString format(const QDateTime& value)
     return value.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
+namespace {
+
+// The number written by `count` ASCII digits from `from`, or -1.
+int digitsAt(const QString& text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The forms every store writes (a bare day, or what format() gives, with or without its
+// fraction) read without the pattern: tens of thousands of rows are read at a time. Anything
+// else answers "not handled" and goes to the pattern.
+std::optional<std::optional<QDateTime>> parseStoredForm(const QString& text)
+{
+    const qsizetype size = text.size();
+    if (size != 10 && size != 19 && size != 23)
+        return std::nullopt;
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0 || text.at(4) != u'-' || text.at(7) != u'-')
+        return std::nullopt;
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+    if (size > 10) {
+        const QChar separator = text.at(10);
+        hour = digitsAt(text, 11, 2);
+        minute = digitsAt(text, 14, 2);
+        second = digitsAt(text, 17, 2);
+        if ((separator != u'T' && separator != u' ') || hour < 0 || minute < 0 || second < 0 || text.at(13) != u':' ||
+            text.at(16) != u':')
+            return std::nullopt;
+        if (size == 23) {
+            millisecond = digitsAt(text, 20, 3);
+            if (millisecond < 0 || (text.at(19) != u'.' && text.at(19) != u','))
+                return std::nullopt;
+        }
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, millisecond);
+    if (!date.isValid() || !time.isValid())
+        return std::optional<QDateTime>();
+    return std::optional<QDateTime>(QDateTime(date, time));
+}
+
+}  // namespace
+
 std::optional<QDateTime> parse(const QString& text)
 {
+    if (auto stored = parseStoredForm(text))
+        return *stored;
     static const QRegularExpression pattern(QStringLiteral(
         "^\\s*(\\d{4})-(\\d{2})-(\\d{2})"
         "(?:[T ](\\d{2})(?::(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?)?)?"

@@ -32,7 +32,15 @@ void TestIsoTime::parse_data()
     QTest::newRow("minutes only") << "2024-06-01T09:05" << true << QDateTime(d, QTime(9, 5));
     QTest::newRow("UTC designator turned local") << "2024-06-01T09:05:00Z" << true
                                                  << QDateTime(d, QTime(9, 5), QTimeZone::utc()).toLocalTime();
+    QTest::newRow("stored form, comma") << "2024-06-01T09:05:07,123" << true << QDateTime(d, QTime(9, 5, 7, 123));
+    QTest::newRow("seconds, blank for the T, zone") << "2024-06-01 09:05:07Z" << true
+                                                   << QDateTime(d, QTime(9, 5, 7), QTimeZone::utc()).toLocalTime();
     QTest::newRow("no such day") << "2024-02-30" << false << QDateTime();
+    QTest::newRow("no such day, stored form") << "2024-02-30T10:00:00.000" << false << QDateTime();
+    QTest::newRow("month 13") << "2024-13-01T10:00:00" << false << QDateTime();
+    QTest::newRow("minute 60, stored form") << "2024-06-01T09:60:00.000" << false << QDateTime();
+    QTest::newRow("a letter in the year") << "2O24-06-01" << false << QDateTime();
+    QTest::newRow("a sign where a digit stands") << "2024-06-01T09:05:07.+23" << false << QDateTime();
     QTest::newRow("hour 24") << "2024-06-01T24:00:00" << false << QDateTime();
     QTest::newRow("empty") << "" << false << QDateTime();
     QTest::newRow("words") << "yesterday" << false << QDateTime();
