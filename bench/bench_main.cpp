@@ -14,6 +14,7 @@
 #include "app/app_services.h"
 #include "core/database/database_helper.h"
 #include "core/platform/clock.h"
+#include "core/platform/local_time_zone.h"
 #include "core/utils/date_range.h"
 #include "core/utils/receipt_number.h"
 #include "shared/providers/dashboard_provider.h"
@@ -85,6 +86,8 @@ int main(int argc, char** argv)
     // The screens are timed without a display unless one is asked for.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program does.
+    keepLocalTimeZoneLoaded();
     QApplication app(argc, argv);
     qInstallMessageHandler(quietInfo);
 

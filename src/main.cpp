@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "core/platform/app_paths.h"
 #include "core/platform/clock.h"
+#include "core/platform/local_time_zone.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -10,6 +11,7 @@ using namespace tessivo;
 
 int main(int argc, char* argv[])
 {
+    keepLocalTimeZoneLoaded();
     QApplication application(argc, argv);
     configureApplication();
 
