@@ -16,8 +16,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // Plain scroll areas only: lists, tables and text boxes are controls in their own right.
-        if (event->type() == QEvent::Polish && watched->metaObject() == &QScrollArea::staticMetaObject)
+        // Scroll areas that hold a page or a form, our own kinds of them included; lists, tables
+        // and text boxes are no QScrollArea and stay controls in their own right.
+        if (event->type() == QEvent::Polish && qobject_cast<QScrollArea*>(watched))
             static_cast<QWidget*>(watched)->setFocusPolicy(Qt::NoFocus);
         return QObject::eventFilter(watched, event);
     }
