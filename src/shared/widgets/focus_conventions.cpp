@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QScrollArea>
+#include <QWidget>
 
 namespace tessivo {
 
@@ -31,6 +32,35 @@ void keepScrollAreasOutOfTabOrder(QApplication& application)
     if (application.findChild<ScrollAreaFocus*>(QString(), Qt::FindDirectChildrenOnly))
         return;
     application.installEventFilter(new ScrollAreaFocus(&application));
+}
+
+namespace {
+
+// A control made of parts (a text field and its frame) takes Tab in its first part that does.
+QWidget* tabStopOf(QWidget* widget)
+{
+    if (widget->focusPolicy() & Qt::TabFocus)
+        return widget;
+    for (QWidget* part : widget->findChildren<QWidget*>()) {
+        if (part->focusPolicy() & Qt::TabFocus)
+            return part;
+    }
+    return widget;
+}
+
+}  // namespace
+
+void setTabChain(const QList<QWidget*>& widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* entry : widgets) {
+        if (!entry)
+            continue;
+        QWidget* widget = tabStopOf(entry);
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
 }
 
 }  // namespace tessivo

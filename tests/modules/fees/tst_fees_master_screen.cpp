@@ -59,6 +59,18 @@ void clickBox(QCheckBox* box)
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
 }
 
+// Where Tab leads from `from`, `steps` times.
+QList<QWidget*> tabWalk(QWidget* from, int steps)
+{
+    from->setFocus();
+    QList<QWidget*> reached;
+    for (int i = 0; i < steps; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.append(QApplication::focusWidget());
+    }
+    return reached;
+}
+
 }  // namespace
 
 // The fee masters page with its master and class-assignment dialogs.
@@ -87,6 +99,7 @@ private Q_SLOTS:
     void duplicateNameShowsTheStoresTextOnce_data();
     void duplicateNameShowsTheStoresTextOnce();
     void enterSavesAndEscapeCancels();
+    void tabGoesDownTheFormToTheButtons();
 
     void assignment_data();
     void assignment();
@@ -564,6 +577,43 @@ void TestFeesMasterScreen::enterSavesAndEscapeCancels()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!m_shell->dialogs->currentDialog());
     QCOMPARE(seed::count(db(), QStringLiteral("fees_master")), 1);
+}
+
+void TestFeesMasterScreen::tabGoesDownTheFormToTheButtons()
+{
+    start();
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    press(page->addButton());
+    FeesMasterDialog* dialog = masterDialog();
+    QVERIFY(dialog);
+    clickBox(dialog->categoryCheck(kFebruary));
+    // The rows are rebuilt after the buttons whenever a store changes.
+    m_shell->context.fees.loadFeesCategories();
+    QTRY_VERIFY(dialog->categoryCheck(kFebruary));
+    const int categories = int(m_shell->context.fees.feesCategories().size());
+    const QList<QWidget*> reached = tabWalk(dialog->nameField()->editor(), 2 + categories + 1 + 2);
+    const qsizetype firstRow = reached.indexOf(dialog->categoryCheck(kJanuary));
+    const qsizetype ticked = reached.indexOf(dialog->categoryCheck(kFebruary));
+    QVERIFY(firstRow > 0);
+    QCOMPARE(reached.indexOf(dialog->amountField(kFebruary)->editor()), ticked + 1);
+    QVERIFY(reached.indexOf(dialog->cancelButton()) > reached.indexOf(dialog->amountField(kFebruary)->editor()));
+    QVERIFY(reached.indexOf(dialog->cancelButton()) > reached.lastIndexOf(dialog->categoryCheck(kOctober)));
+    QCOMPARE(reached.indexOf(dialog->confirmButton()), reached.indexOf(dialog->cancelButton()) + 1);
+    m_shell->dialogs->close(dialog);
+
+    // The class list of the assignment dialog comes before its buttons too.
+    fees_seed::addMaster(db(), QStringLiteral("Tuition"), {{kJanuary, 100.0}});
+    m_shell->context.fees.loadFeesMasters();
+    AssignToClassDialog* assign = page->assignToClass(m_shell->context.fees.feesMasters().first());
+    QVERIFY(assign);
+    clickBox(assign->classCheck(kClass1));
+    m_shell->context.academic.loadClasses();
+    QTRY_VERIFY(assign->classCheck(kClass3));
+    const int classes = int(m_shell->context.academic.classes().size());
+    const QList<QWidget*> walked = tabWalk(assign->classCheck(kClass1), classes + 2);
+    QVERIFY(walked.indexOf(assign->cancelButton()) > walked.indexOf(assign->classCheck(kClass3)));
+    QCOMPARE(walked.indexOf(assign->assignButton()), walked.indexOf(assign->cancelButton()) + 1);
 }
 
 void TestFeesMasterScreen::assignment_data()

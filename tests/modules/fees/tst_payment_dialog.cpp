@@ -410,6 +410,8 @@ void TestPaymentDialog::keyboardTicksAndCollects()
 {
     start({{{kJanuary, 500.0}, {kFebruary, 700.0}}});
     PaymentDialog* d = openDialog();
+    // It opens on its first row, not on the close icon, which Space would press.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tick(dueId(0, kJanuary))));
     QCheckBox* february = tick(dueId(0, kFebruary));
     february->setFocus();
     QTest::keyClick(february, Qt::Key_Space);

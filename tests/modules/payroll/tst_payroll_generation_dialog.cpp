@@ -13,11 +13,14 @@
 #include "support/gui/widget_helpers.h"
 #include "support/payroll_seed.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
+#include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -45,6 +48,7 @@ private Q_SLOTS:
     void storeRefusals();
     void closingStoresNothing_data();
     void closingStoresNothing();
+    void opensOnItsFirstChoice();
 
 private:
     PayrollGenerationDialog* open(double salary);
@@ -279,6 +283,18 @@ void TestPayrollGenerationDialog::closingStoresNothing()
     QTRY_VERIFY(!m_shell->dialogs->currentDialog());
     QCOMPARE(payrollCount(), 0);
     QVERIFY(lastMessage().text.isEmpty());
+}
+
+// Not on the close cross or the invisible frame of the scrolling body: Enter there did nothing.
+void TestPayrollGenerationDialog::opensOnItsFirstChoice()
+{
+    PayrollGenerationDialog* dialog = open(30000);
+    QTRY_VERIFY(QApplication::focusWidget());
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(dialog->isAncestorOf(focused));
+    QVERIFY(focused != dialog->closeIcon());
+    QVERIFY(!qobject_cast<QScrollArea*>(focused));
+    QVERIFY(qobject_cast<QComboBox*>(focused) || qobject_cast<QLineEdit*>(focused));
 }
 
 QTEST_MAIN(TestPayrollGenerationDialog)

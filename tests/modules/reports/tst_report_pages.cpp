@@ -16,6 +16,7 @@
 #include "support/queued_work.h"
 #include "support/xlsx_reader.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace tessivo;
@@ -149,6 +151,8 @@ private Q_SLOTS:
     // All three.
     void filterRowFitsTheWindow_data();
     void filterRowFitsTheWindow();
+    void tabFollowsTheScreen_data();
+    void tabFollowsTheScreen();
 
 private:
     void start(const QDateTime& now = QDateTime(QDate(2025, 4, 9), QTime(10, 30)));
@@ -584,6 +588,42 @@ void TestReportPages::filterRowFitsTheWindow()
     QVERIFY(summary->mapTo(page, QPoint(0, 0)).y() >= card->mapTo(page, QPoint(0, card->height())).y());
     QVERIFY(page->table()->mapTo(page, QPoint(0, 0)).y() >= summary->mapTo(page, QPoint(0, summary->height())).y());
     QVERIFY(page->table()->parentWidget()->height() >= 3 * ReportTable::kRowHeight);
+}
+
+void TestReportPages::tabFollowsTheScreen_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("due fees") << kDuePage;
+    QTest::newRow("daily") << kDailyPage;
+    QTest::newRow("monthly") << kMonthlyPage;
+}
+
+// Export, the filters from left to right, Apply and Clear, then the table, which Tab leaves.
+void TestReportPages::tabFollowsTheScreen()
+{
+    QFETCH(int, index);
+    start();
+    auto* page = open<StandaloneReportPage>(index);
+    QVERIFY(page);
+    auto* exportButton = page->findChild<CustomButton*>(QStringLiteral("exportExcelButton"));
+    auto* apply = page->findChild<CustomButton*>(QStringLiteral("applyFiltersButton"));
+    auto* clear = page->findChild<CustomButton*>(QStringLiteral("clearFiltersButton"));
+    auto* classes = page->findChild<CustomDropdown*>(QStringLiteral("classFilter"));
+    exportButton->setFocus();
+    QList<QWidget*> reached;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.append(QApplication::focusWidget());
+    }
+    const auto at = [&](QWidget* widget) { return reached.indexOf(widget); };
+    const qsizetype classStop = std::find_if(reached.cbegin(), reached.cend(),
+                                             [&](QWidget* w) { return w == classes || classes->isAncestorOf(w); }) -
+                                reached.cbegin();
+    QVERIFY(classStop < reached.size());
+    QVERIFY(at(apply) > classStop);
+    QCOMPARE(at(clear), at(apply) + 1);
+    QCOMPARE(at(page->table()), at(clear) + 1);
+    QVERIFY(reached.at(at(page->table()) + 1) != page->table());
 }
 
 QTEST_MAIN(TestReportPages)

@@ -6,6 +6,7 @@
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QCheckBox>
@@ -135,6 +136,7 @@ void AssignToClassDialog::refreshRows()
     }
     m_rows.clear();
     m_checks.clear();
+    QList<QWidget*> order;
 
     for (const ClassModel& schoolClass : m_context.academic.classes()) {
         if (!schoolClass.id)
@@ -161,7 +163,11 @@ void AssignToClassDialog::refreshRows()
         m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, row);
         m_rows.append(row);
         m_checks.insert(id, check);
+        order << check;
     }
+    // The rows are made after the buttons; Tab still goes down the list to the buttons.
+    order << m_cancel << m_assign;
+    setTabChain(order);
     refreshSelection();
 }
 

@@ -12,6 +12,7 @@
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/form_validator.h"
 #include "shared/widgets/input_filters.h"
 #include "shared/widgets/message_bar.h"
@@ -267,6 +268,15 @@ void FeesMasterDialog::refreshCategoryRows()
         m_rows.insert(id, Row{frame, check, amount});
         styleRow(id);
     }
+    // The rows are made after the buttons; Tab still goes down the form to the buttons.
+    QList<QWidget*> order{m_name->editor(), m_type, m_year};
+    for (const FeesCategory& category : m_context.fees.feesCategories()) {
+        const Row row = category.id ? m_rows.value(*category.id) : Row{};
+        if (row.frame)
+            order << row.check << row.amount->editor();
+    }
+    order << m_cancel << m_confirm;
+    setTabChain(order);
 }
 
 void FeesMasterDialog::styleRow(qint64 categoryId)

@@ -14,6 +14,7 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/icons.h"
 #include "shared/widgets/input_filters.h"
 #include "shared/widgets/message_bar.h"
@@ -244,6 +245,9 @@ QWidget* PaymentDialog::buildHeader()
     m_closeIcon = iconButton(QStringLiteral("close"), colors::kTextDark, QStringLiteral("Close"),
                              QStringLiteral("closeIcon"), header);
     m_closeIcon->setIconSize(QSize(24, 24));
+    // As a window's own close button: the mouse's, Esc serves the keyboard. As the first Tab stop
+    // it took the opening focus, where Space closed the dialog.
+    m_closeIcon->setFocusPolicy(Qt::NoFocus);
     connect(m_closeIcon, &QToolButton::clicked, this, [this] { m_context.dialogs.close(this); });
     row->addWidget(m_closeIcon, 0, Qt::AlignTop);
     return header;
@@ -504,7 +508,7 @@ void PaymentDialog::setExpanded(const QString& dueId, bool expanded)
 
 void PaymentDialog::fixTabOrder()
 {
-    QList<QWidget*> order{m_closeIcon};
+    QList<QWidget*> order;
     for (const DueRowWidgets& row : std::as_const(m_rows)) {
         order << row.tick << row.expand;
         if (row.history) {
@@ -513,8 +517,7 @@ void PaymentDialog::fixTabOrder()
         }
     }
     order << m_paid->editor() << m_discount->editor() << m_fine->editor() << m_cancel << m_collect;
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    setTabChain(order);
 }
 
 // ---- ticks and amounts ----

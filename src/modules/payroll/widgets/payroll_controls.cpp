@@ -51,6 +51,9 @@ QToolButton* closeIcon(QWidget* parent)
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(QStringLiteral("Close"));
+    // As a window's own close button: the mouse's, Esc serves the keyboard. As the first Tab stop
+    // it took the opening focus, where Enter did nothing.
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 

@@ -9,6 +9,7 @@
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 
@@ -198,6 +199,12 @@ void StandaloneReportPage::finishLayout(const QString& emptyText)
     m_clear->setObjectName(QStringLiteral("clearFiltersButton"));
     m_clear->setOutlined(true);
     addFilter(m_clear);
+    // The table is made before the page's filters; Tab follows the screen instead.
+    QList<QWidget*> order{m_export};
+    for (int i = 0; i < m_filters->count(); ++i)
+        order << m_filters->itemAt(i)->widget();
+    order << m_table;
+    setTabChain(order);
 
     m_empty = new EmptyState(QStringLiteral("assignment"), emptyText, QString(), m_stack);
     m_stack->addWidget(m_empty);

@@ -2,6 +2,7 @@
 
 #include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
+#include "shared/widgets/key_activation.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -44,6 +45,7 @@ QuickReportCard::QuickReportCard(const QString& title, const QString& subtitle, 
     setText(title);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    pressOnEnter(this);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     auto* layout = new QVBoxLayout(this);
