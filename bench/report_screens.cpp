@@ -106,6 +106,30 @@ const QString kLinesSql = QStringLiteral(
     " WHERE fc.payment_date >= ? AND fc.payment_date < ? AND fm.academic_year_id = ?%1"
     " ORDER BY fc.payment_date DESC, fc.created_at DESC, fc.id DESC");
 
+// What the monthly tab reads for its lines and its whole-month summary at once
+// (readCollectionReport): every master, every active admission, and the month's payments
+// newest first, joined in memory.
+void scanMonthReport(sqlite3* handle, const StoredDateRange& month)
+{
+    scan(handle,
+         QStringLiteral("SELECT fm.id, fm.fees_type_id, ft.name, fm.category_amounts, fm.academic_year_id"
+                        " FROM fees_master AS fm JOIN fees_types AS ft ON fm.fees_type_id = ft.id"),
+         {});
+    scan(handle,
+         QStringLiteral("SELECT s.id, s.first_name, s.last_name, s.guardian_name, sa.class_id, c.name, sa.section_id,"
+                        " sec.name, sec.id IS NOT NULL FROM students AS s"
+                        " JOIN student_admissions AS sa ON s.id = sa.student_id AND sa.is_active = 1"
+                        " JOIN classes AS c ON sa.class_id = c.id LEFT JOIN sections AS sec ON sa.section_id = sec.id"
+                        " ORDER BY s.id, sa.class_id, sa.section_id"),
+         {});
+    scan(handle,
+         QStringLiteral("SELECT fc.id, fc.student_id, fc.fees_master_id, fc.academic_year_id, fc.receipt_no,"
+                        " fc.payment_date, fc.paid_amount, fc.discount_amount, fc.fine_amount FROM fees_collections AS fc"
+                        " WHERE fc.payment_date >= ? AND fc.payment_date < ?"
+                        " ORDER BY fc.payment_date DESC, fc.created_at DESC, fc.id DESC"),
+         {month.from, month.until});
+}
+
 template <class Page>
 ScreenTiming timeFirstPaint(Shell& shell, const QString& name, double sqlMs, const Median& median)
 {
@@ -233,7 +257,7 @@ QList<ScreenTiming> timeReportTabs(DatabaseHelper& db, const LargeSchool& school
     const double openMs = median([&] {
         auto page = std::make_unique<ReportsMainScreen>(*shell.context);
         shell.place(page.get());
-        dueLines = int(loadedTab<DueFeesReportScreen>(page.get())->rows().size());
+        dueLines = int(loadedTab<DueFeesReportScreen>(page.get())->entries().size());
     });
     timings.append({QStringLiteral("reports page: first paint (due tab, %1 lines)").arg(dueLines), openMs, dueSqlMs, 300});
 
@@ -263,8 +287,9 @@ QList<ScreenTiming> timeReportTabs(DatabaseHelper& db, const LargeSchool& school
     page->tabBar()->setCurrentIndex(2);
     auto* monthly = loadedTab<MonthlyFeesCollectionReportScreen>(page.get());
     const double monthlyMs = timeButtonLoad(monthly, "applyFiltersButton", median);
+    const double monthReportSqlMs = median([&] { scanMonthReport(handle, month); });
     timings.append({QStringLiteral("monthly tab: Apply Filters (%1 lines)").arg(monthly->lines().size()), monthlyMs,
-                    monthSqlMs, 50});
+                    monthReportSqlMs, 50});
 
     page->tabBar()->setCurrentIndex(3);
     auto* collection = loadedTab<FeesCollectionReportScreen>(page.get());

@@ -943,51 +943,89 @@ Rows FeesProvider::withCategoryNames(Rows rows) const
     return rows;
 }
 
+void FeesProvider::nameCategories(QList<CollectionLine>& lines) const
+{
+    // Looked up once per category; lines of one category share the name.
+    QHash<qint64, QString> names;
+    for (CollectionLine& line : lines) {
+        const auto categoryId = receipt_number::categoryId(line.receiptNo);
+        if (!categoryId) {
+            line.categoryName = categoryNameOfReceipt(line.receiptNo);
+            continue;
+        }
+        auto found = names.constFind(*categoryId);
+        if (found == names.constEnd())
+            found = names.insert(*categoryId, categoryNameOf(*categoryId));
+        line.categoryName = *found;
+    }
+}
+
 Result<QList<CollectionLine>> FeesProvider::readCollectionLines(const CollectionListQuery& query)
 {
     ensureCategoriesLoaded();
     return attemptResult<QList<CollectionLine>>("Error getting fees collection lines: ", [&] {
         QList<CollectionLine> lines = tessivo::readCollectionLines(m_db, query);
-        // Looked up once per category; lines of one category share the name.
-        QHash<qint64, QString> names;
-        for (CollectionLine& line : lines) {
-            const auto categoryId = receipt_number::categoryId(line.receiptNo);
-            if (!categoryId) {
-                line.categoryName = categoryNameOfReceipt(line.receiptNo);
-                continue;
-            }
-            auto found = names.constFind(*categoryId);
-            if (found == names.constEnd())
-                found = names.insert(*categoryId, categoryNameOf(*categoryId));
-            line.categoryName = *found;
-        }
+        nameCategories(lines);
         return lines;
     });
+}
+
+Result<CollectionReport> FeesProvider::readCollectionReport(const CollectionListQuery& query)
+{
+    ensureCategoriesLoaded();
+    return attemptResult<CollectionReport>("Error getting fees collection lines: ", [&] {
+        CollectionReport report = tessivo::readCollectionReport(m_db, query);
+        nameCategories(report.lines);
+        return report;
+    });
+}
+
+Result<QList<DueEntry>> FeesProvider::readDueReportEntries(std::optional<qint64> academicYearId,
+                                                           const QString& className, const QString& feesTypeName)
+{
+    ensureCategoriesLoaded();
+    return attemptResult<QList<DueEntry>>("Error getting due fees report with filters: ", [&] {
+        QList<DueEntry> entries = tessivo::readDueEntries(m_db, {academicYearId, className, feesTypeName});
+        // Looked up once per category; entries of one category share the name.
+        QHash<qint64, QString> names;
+        for (DueEntry& entry : entries) {
+            auto found = names.constFind(entry.categoryId);
+            if (found == names.constEnd())
+                found = names.insert(entry.categoryId, categoryNameOf(entry.categoryId));
+            entry.categoryName = *found;
+        }
+        return entries;
+    });
+}
+
+Row FeesProvider::dueFeesRow(const DueEntry& entry)
+{
+    return {{QStringLiteral("student_id"), entry.owner.studentId},
+            {QStringLiteral("first_name"), entry.owner.firstName},
+            {QStringLiteral("last_name"), entry.owner.lastName},
+            {QStringLiteral("class_name"), entry.owner.className},
+            {QStringLiteral("section_name"), entry.owner.sectionName},
+            {QStringLiteral("fees_type_name"), entry.owner.feesTypeName},
+            {QStringLiteral("category_name"), entry.categoryName},
+            {QStringLiteral("amount"), entry.amount},
+            {QStringLiteral("total_paid"), money::fromPaise(entry.totals.paidPaise)},
+            {QStringLiteral("total_discount"), money::fromPaise(entry.totals.discountPaise)},
+            {QStringLiteral("total_fine"), money::fromPaise(entry.totals.finePaise)},
+            {QStringLiteral("balance"), money::fromPaise(entry.balancePaise)},
+            {QStringLiteral("academic_year_name"), entry.owner.academicYearName}};
 }
 
 Result<Rows> FeesProvider::readDueFeesReport(std::optional<qint64> academicYearId, const QString& className,
                                              const QString& feesTypeName)
 {
-    ensureCategoriesLoaded();
-    return attemptResult<Rows>("Error getting due fees report with filters: ", [&] {
-        Rows rows;
-        for (const DueEntry& entry : readDueEntries(m_db, {academicYearId, className, feesTypeName})) {
-            rows.append({{QStringLiteral("student_id"), entry.owner.studentId},
-                         {QStringLiteral("first_name"), entry.owner.firstName},
-                         {QStringLiteral("last_name"), entry.owner.lastName},
-                         {QStringLiteral("class_name"), entry.owner.className},
-                         {QStringLiteral("section_name"), entry.owner.sectionName},
-                         {QStringLiteral("fees_type_name"), entry.owner.feesTypeName},
-                         {QStringLiteral("category_name"), categoryNameOf(entry.categoryId)},
-                         {QStringLiteral("amount"), entry.amount},
-                         {QStringLiteral("total_paid"), money::fromPaise(entry.totals.paidPaise)},
-                         {QStringLiteral("total_discount"), money::fromPaise(entry.totals.discountPaise)},
-                         {QStringLiteral("total_fine"), money::fromPaise(entry.totals.finePaise)},
-                         {QStringLiteral("balance"), money::fromPaise(entry.balancePaise)},
-                         {QStringLiteral("academic_year_name"), entry.owner.academicYearName}});
-        }
-        return rows;
-    });
+    Result<QList<DueEntry>> entries = readDueReportEntries(academicYearId, className, feesTypeName);
+    if (!entries)
+        return Result<Rows>::failure(entries.error());
+    Rows rows;
+    rows.reserve(entries.value().size());
+    for (const DueEntry& entry : std::as_const(entries.value()))
+        rows.append(dueFeesRow(entry));
+    return Result<Rows>::ok(std::move(rows));
 }
 
 Rows FeesProvider::getDueFeesReportWithFilters(std::optional<qint64> academicYearId, const QString& className,

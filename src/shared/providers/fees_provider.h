@@ -155,6 +155,12 @@ public:
                                    const QString& feesTypeName = {});
     Rows getDueFeesReportWithFilters(std::optional<qint64> academicYearId, const QString& className = {},
                                      const QString& feesTypeName = {});
+    // The same lines as entries, the category named as in the Rows: a year of a large school
+    // holds tens of thousands, too many to keep as maps.
+    Result<QList<DueEntry>> readDueReportEntries(std::optional<qint64> academicYearId, const QString& className = {},
+                                                 const QString& feesTypeName = {});
+    // The row readDueFeesReport gives for one of its entries.
+    static Row dueFeesRow(const DueEntry& entry);
     // Every column of the payment, student_first_name, student_last_name, class_name,
     // section_name, fees_type_name, category_amounts and category_name; newest first.
     Result<Rows> readDailyFeesCollection(std::optional<qint64> academicYearId, std::optional<qint64> classId,
@@ -172,6 +178,9 @@ public:
     // The payments of a collection list as compact lines, with the Rows forms' conditions and
     // order, category names as they give them.
     Result<QList<CollectionLine>> readCollectionLines(const CollectionListQuery& query);
+    // The lines of readCollectionLines and, from the same read, the summary of every payment
+    // of the query's range, as readMonthlyCollectionSummary gives it for a month.
+    Result<CollectionReport> readCollectionReport(const CollectionListQuery& query);
     // total_receipts, total_collected, average_collection, class_wise (class_name,
     // receipt_count, class_total) and fee_type_wise (fee_type_name, receipt_count, type_total).
     Result<Row> readMonthlyCollectionSummary(int month, int year);
@@ -191,6 +200,7 @@ private:
     QString categoryNameOf(qint64 categoryId) const;
     QString categoryNameOfReceipt(const QString& storedNo) const;
     Rows withCategoryNames(Rows rows) const;
+    void nameCategories(QList<CollectionLine>& lines) const;
 
     DatabaseHelper& m_db;
     const Clock& m_clock;

@@ -6,8 +6,12 @@
 #include "core/utils/receipt_number.h"
 #include "core/utils/wall_time.h"
 
+#include <QByteArray>
 #include <QDebug>
 #include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tessivo {
 
@@ -77,11 +81,39 @@ QList<StoredStudentMaster> readStudentMasters(DatabaseHelper& db, const DueRepor
             " WHERE 1=1") +
         where + sql(" ORDER BY s.first_name, s.last_name, ft.name, s.id, fm.id");
 
+    // A year holds tens of thousands of these over a few thousand students and a few dozen
+    // masters: each name and each master's texts are read once and shared by its rows.
+    struct Names {
+        QString first;
+        QString last;
+    };
+    struct MasterTexts {
+        QString categoryAmounts;
+        QString feesTypeName;
+        QString yearName;
+    };
+    QHash<qint64, Names> students;
+    QHash<qint64, MasterTexts> masters;
+    QHash<QByteArray, QString> places;
+    const auto place = [&places](const RowCursor& row, int column) {
+        const std::string_view bytes = row.utf8(column);
+        const auto size = qsizetype(bytes.size());
+        auto found = places.constFind(QByteArray::fromRawData(bytes.data(), size));
+        if (found == places.constEnd())
+            found = places.insert(QByteArray(bytes.data(), size), row.text(column));
+        return *found;
+    };
     QList<StoredStudentMaster> rows;
     db.forEachRow(statement, args, [&](const RowCursor& row) {
-        rows.append({{row.integer(0), row.text(1), row.text(2), row.text(3), row.text(4), row.integer(5), row.text(7),
-                      row.integer(9), row.text(8)},
-                     row.text(6)});
+        auto student = students.constFind(row.integer(0));
+        if (student == students.constEnd())
+            student = students.insert(row.integer(0), {row.text(1), row.text(2)});
+        auto master = masters.constFind(row.integer(5));
+        if (master == masters.constEnd())
+            master = masters.insert(row.integer(5), {row.text(6), row.text(7), row.text(8)});
+        rows.append({{row.integer(0), student->first, student->last, place(row, 3), place(row, 4), row.integer(5),
+                      master->feesTypeName, row.integer(9), master->yearName},
+                     master->categoryAmounts});
     });
     return rows;
 }
@@ -176,7 +208,7 @@ QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter
             const CategoryTotals paid = totals.of(owner.studentId, owner.feesMasterId, categoryId);
             const qint64 balance = unclampedBalancePaise(amount, paid);
             if (balance > 0)
-                entries.append({owner, categoryId, amount, paid, balance});
+                entries.append({owner, categoryId, amount, paid, balance, {}});
         }
     }
     return entries;
@@ -258,57 +290,167 @@ Rows readCollectionList(DatabaseHelper& db, const CollectionListQuery& query)
     return db.rawQuery(statement, args);
 }
 
-QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionListQuery& query)
+namespace {
+
+// A payment's fee master with what the lists' conditions ask of it.
+struct ListedMaster {
+    qint64 feesTypeId = 0;
+    qint64 academicYearId = 0;
+    QString feesTypeName;
+    QString categoryAmounts;
+};
+
+// One active admission of a payment's student; a student may hold more than one, and each
+// gives a line, as the joined statement does.
+struct ListedAdmission {
+    qint64 classId = 0;
+    QString firstName;
+    QString lastName;
+    QString guardianName;
+    QString className;
+    QString sectionName;
+    bool hasSection = true;  // the lines need the section row; the summary's classes do not
+};
+
+bool listed(const ListedMaster& master, const CollectionListQuery& query)
 {
-    // The payments are read alone and joined here with the few thousand students and the
-    // masters: the joined statement costs more than a month of a large school allows. The
-    // conditions and the order are those of collectionListWhere and kCollectionListOrderSql.
-    struct Master {
-        QString feesTypeName;
-        QString categoryAmounts;
-    };
-    QHash<qint64, Master> masters;
+    return (!query.feesTypeId || master.feesTypeId == *query.feesTypeId) &&
+           (!query.academicYearId || master.academicYearId == *query.academicYearId) &&
+           (!query.feesTypeName || *query.feesTypeName == QLatin1String("all") ||
+            master.feesTypeName == *query.feesTypeName);
+}
+
+bool listed(const ListedAdmission& admission, const CollectionListQuery& query)
+{
+    return admission.hasSection && (!query.classId || admission.classId == *query.classId);
+}
+
+// A sum of amounts kept compensated, so that the order the payments come in does not change
+// the total.
+class AmountSum {
+public:
+    void add(double amount)
     {
-        QString where = QStringLiteral(" WHERE 1=1");
+        const double next = m_sum + amount;
+        m_error += std::abs(m_sum) >= std::abs(amount) ? (m_sum - next) + amount : (amount - next) + m_sum;
+        m_sum = next;
+    }
+    double value() const { return m_sum + m_error; }
+
+private:
+    double m_sum = 0.0;
+    double m_error = 0.0;
+};
+
+// The payments of a range counted and summed as a whole, by the class of each active
+// admission of the student, and by fee type.
+class SummaryTotals {
+public:
+    void add(double paid, const ListedMaster* master, const QList<ListedAdmission>* admissions)
+    {
+        ++m_count;
+        m_total.add(paid);
+        if (master)
+            m_byType[master->feesTypeName].add(paid);
+        if (admissions) {
+            for (const ListedAdmission& admission : *admissions)
+                m_byClass[admission.className].add(paid);
+        }
+    }
+
+    Row summary() const
+    {
+        Row summary = emptyCollectionSummary();
+        summary[QStringLiteral("total_receipts")] = m_count;
+        const double total = m_total.value();
+        summary[QStringLiteral("total_collected")] = total;
+        summary[QStringLiteral("average_collection")] = m_count > 0 ? total / double(m_count) : 0.0;
+        summary[QStringLiteral("class_wise")] = list(m_byClass, "class_name", "class_total");
+        summary[QStringLiteral("fee_type_wise")] = list(m_byType, "fee_type_name", "type_total");
+        return summary;
+    }
+
+private:
+    struct Group {
+        qint64 count = 0;
+        AmountSum total;
+        void add(double paid)
+        {
+            ++count;
+            total.add(paid);
+        }
+    };
+
+    // Largest total first; equal totals by name from the last, as SQLite's sort of the
+    // grouped statement gave them.
+    static QVariantList list(const QHash<QString, Group>& groups, const char* nameKey, const char* totalKey)
+    {
+        struct Entry {
+            QString name;
+            QByteArray utf8;
+            qint64 count;
+            double total;
+        };
+        QList<Entry> entries;
+        for (auto group = groups.begin(); group != groups.end(); ++group)
+            entries.append({group.key(), group.key().toUtf8(), group->count, group->total.value()});
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            return a.total != b.total ? a.total > b.total : a.utf8 > b.utf8;
+        });
+        QVariantList list;
+        list.reserve(entries.size());
+        for (const Entry& entry : entries) {
+            list.append(Row{{QLatin1String(nameKey), entry.name},
+                            {QStringLiteral("receipt_count"), entry.count},
+                            {QLatin1String(totalKey), entry.total}});
+        }
+        return list;
+    }
+
+    qint64 m_count = 0;
+    AmountSum m_total;
+    QHash<QString, Group> m_byClass;
+    QHash<QString, Group> m_byType;
+};
+
+// The payments are read alone and joined here with the few thousand students and the
+// masters: the joined statement costs more than a month of a large school allows. The
+// conditions and the order are those of collectionListWhere and kCollectionListOrderSql.
+// With `summary`, every master and admission is read, the conditions kept in memory, and the
+// summary of every payment of the range is made from the same read; without `withLines` it
+// makes the summary alone.
+QList<CollectionLine> readLines(DatabaseHelper& db, const CollectionListQuery& query, SummaryTotals* summary,
+                                bool withLines)
+{
+    QHash<qint64, ListedMaster> masters;
+    {
+        // The master's own conditions (none for the summary).
+        CollectionListQuery ofMaster;
+        if (!summary) {
+            ofMaster.feesTypeId = query.feesTypeId;
+            ofMaster.academicYearId = query.academicYearId;
+            ofMaster.feesTypeName = query.feesTypeName;
+        }
         QVariantList args;
-        if (query.feesTypeId) {
-            where += QStringLiteral(" AND fm.fees_type_id = ?");
-            args << *query.feesTypeId;
-        }
-        if (query.academicYearId) {
-            where += QStringLiteral(" AND fm.academic_year_id = ?");
-            args << *query.academicYearId;
-        }
-        if (query.feesTypeName && *query.feesTypeName != QLatin1String("all")) {
-            where += QStringLiteral(" AND ft.name = ?");
-            args << *query.feesTypeName;
-        }
+        const QString where = collectionListWhere(ofMaster, args);
         QHash<qint64, QString> typeNames;
-        db.forEachRow(sql("SELECT fm.id, fm.fees_type_id, ft.name, fm.category_amounts FROM fees_master AS fm"
-                          " JOIN fees_types AS ft ON fm.fees_type_id = ft.id") +
+        db.forEachRow(sql("SELECT fm.id, fm.fees_type_id, ft.name, fm.category_amounts, fm.academic_year_id"
+                          " FROM fees_master AS fm JOIN fees_types AS ft ON fm.fees_type_id = ft.id") +
                           where,
                       args, [&](const RowCursor& row) {
                           auto type = typeNames.constFind(row.integer(1));
                           if (type == typeNames.constEnd())
                               type = typeNames.insert(row.integer(1), row.text(2));
-                          masters.insert(row.integer(0), {*type, row.text(3)});
+                          masters.insert(row.integer(0), {row.integer(1), row.integer(4), *type, row.text(3)});
                       });
     }
 
-    // The active admissions (a student may hold more than one: each gives a line, as the join
-    // does), the names shared per id.
-    struct Admission {
-        QString firstName;
-        QString lastName;
-        QString guardianName;
-        QString className;
-        QString sectionName;
-    };
-    QHash<qint64, QList<Admission>> admissions;
+    // The active admissions, the names shared per id.
+    QHash<qint64, QList<ListedAdmission>> admissions;
     {
         QString where;
         QVariantList args;
-        if (query.classId) {
+        if (!summary && query.classId) {
             where = QStringLiteral(" WHERE sa.class_id = ?");
             args << *query.classId;
         }
@@ -320,15 +462,17 @@ QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionLi
                 found = names.insert(row.integer(idColumn), row.text(idColumn + 1));
             return *found;
         };
+        // The summary counts an admission by its class alone: its section may be missing.
+        const char* const sections = summary ? " LEFT JOIN sections AS sec ON sa.section_id = sec.id"
+                                             : " JOIN sections AS sec ON sa.section_id = sec.id";
         db.forEachRow(sql("SELECT s.id, s.first_name, s.last_name, s.guardian_name, sa.class_id, c.name,"
-                          " sa.section_id, sec.name FROM students AS s"
+                          " sa.section_id, sec.name, sec.id IS NOT NULL FROM students AS s"
                           " JOIN student_admissions AS sa ON s.id = sa.student_id AND sa.is_active = 1"
-                          " JOIN classes AS c ON sa.class_id = c.id"
-                          " JOIN sections AS sec ON sa.section_id = sec.id") +
-                          where + sql(" ORDER BY s.id, sa.class_id, sa.section_id"),
+                          " JOIN classes AS c ON sa.class_id = c.id") +
+                          sql(sections) + where + sql(" ORDER BY s.id, sa.class_id, sa.section_id"),
                       args, [&](const RowCursor& row) {
-                          QList<Admission>& ofStudent = admissions[row.integer(0)];
-                          Admission admission;
+                          QList<ListedAdmission>& ofStudent = admissions[row.integer(0)];
+                          ListedAdmission admission;
                           if (ofStudent.isEmpty()) {
                               admission.firstName = row.text(1);
                               admission.lastName = row.text(2);
@@ -338,8 +482,11 @@ QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionLi
                               admission.lastName = ofStudent.first().lastName;
                               admission.guardianName = ofStudent.first().guardianName;
                           }
+                          admission.classId = row.integer(4);
                           admission.className = shared(classNames, row, 4);
-                          admission.sectionName = shared(sectionNames, row, 6);
+                          admission.hasSection = row.integer(8) != 0;
+                          if (admission.hasSection)
+                              admission.sectionName = shared(sectionNames, row, 6);
                           ofStudent.append(std::move(admission));
                       });
     }
@@ -368,10 +515,14 @@ QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionLi
                       where + sql(kCollectionListOrderSql),
                   args, [&](const RowCursor& row) {
                       const auto master = masters.constFind(row.integer(2));
-                      if (master == masters.constEnd())
-                          return;
                       const auto ofStudent = admissions.constFind(row.integer(1));
-                      if (ofStudent == admissions.constEnd())
+                      const double paid = number(row, 6);
+                      if (summary) {
+                          summary->add(paid, master == masters.constEnd() ? nullptr : &*master,
+                                       ofStudent == admissions.constEnd() ? nullptr : &*ofStudent);
+                      }
+                      if (!withLines || master == masters.constEnd() || ofStudent == admissions.constEnd() ||
+                          !listed(*master, query))
                           return;
                       CollectionLine line;
                       line.id = row.integer(0);
@@ -388,12 +539,14 @@ QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionLi
                       }
                       line.paymentDate = lastDateText;
                       line.paymentWallMs = lastWallMs;
-                      line.paidAmount = number(row, 6);
+                      line.paidAmount = paid;
                       line.discountAmount = number(row, 7);
                       line.fineAmount = number(row, 8);
                       line.feesTypeName = master->feesTypeName;
                       line.categoryAmounts = master->categoryAmounts;
-                      for (const Admission& admission : *ofStudent) {
+                      for (const ListedAdmission& admission : *ofStudent) {
+                          if (!listed(admission, query))
+                              continue;
                           line.studentFirstName = admission.firstName;
                           line.studentLastName = admission.lastName;
                           line.guardianName = admission.guardianName;
@@ -403,6 +556,23 @@ QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionLi
                       }
                   });
     return lines;
+}
+
+}  // namespace
+
+QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionListQuery& query)
+{
+    return readLines(db, query, nullptr, true);
+}
+
+CollectionReport readCollectionReport(DatabaseHelper& db, const CollectionListQuery& query)
+{
+    Q_ASSERT(!query.paymentYearId);
+    SummaryTotals totals;
+    CollectionReport report;
+    report.lines = readLines(db, query, &totals, true);
+    report.summary = totals.summary();
+    return report;
 }
 
 Row emptyCollectionSummary()
@@ -416,47 +586,9 @@ Row emptyCollectionSummary()
 
 Row readCollectionSummary(DatabaseHelper& db, const StoredDateRange& range)
 {
-    const QVariantList args{range.from, range.until};
-    const Rows totals = db.rawQuery(
-        sql("SELECT COUNT(*) AS total_receipts, SUM(fc.paid_amount) AS total_collected,"
-            " AVG(fc.paid_amount) AS average_collection"
-            " FROM fees_collections AS fc WHERE fc.payment_date >= ? AND fc.payment_date < ?"),
-        args);
-    const Rows byClass = db.rawQuery(
-        sql("SELECT c.name AS class_name, COUNT(*) AS receipt_count, SUM(fc.paid_amount) AS class_total"
-            " FROM fees_collections AS fc"
-            " JOIN students AS s ON fc.student_id = s.id"
-            " JOIN student_admissions AS sa ON s.id = sa.student_id AND sa.is_active = 1"
-            " JOIN classes AS c ON sa.class_id = c.id"
-            " WHERE fc.payment_date >= ? AND fc.payment_date < ?"
-            " GROUP BY c.name ORDER BY class_total DESC"),
-        args);
-    const Rows byType = db.rawQuery(
-        sql("SELECT ft.name AS fee_type_name, COUNT(*) AS receipt_count, SUM(fc.paid_amount) AS type_total"
-            " FROM fees_collections AS fc"
-            " JOIN fees_master AS fm ON fc.fees_master_id = fm.id"
-            " JOIN fees_types AS ft ON fm.fees_type_id = ft.id"
-            " WHERE fc.payment_date >= ? AND fc.payment_date < ?"
-            " GROUP BY ft.name ORDER BY type_total DESC"),
-        args);
-
-    const auto list = [](const Rows& rows) {
-        QVariantList list;
-        list.reserve(rows.size());
-        for (const Row& row : rows)
-            list.append(row);
-        return list;
-    };
-    Row summary = emptyCollectionSummary();
-    if (!totals.isEmpty()) {
-        const Row& first = totals.first();
-        summary[QStringLiteral("total_receipts")] = first.value(QStringLiteral("total_receipts")).toLongLong();
-        summary[QStringLiteral("total_collected")] = first.value(QStringLiteral("total_collected")).toDouble();
-        summary[QStringLiteral("average_collection")] = first.value(QStringLiteral("average_collection")).toDouble();
-    }
-    summary[QStringLiteral("class_wise")] = list(byClass);
-    summary[QStringLiteral("fee_type_wise")] = list(byType);
-    return summary;
+    SummaryTotals totals;
+    readLines(db, {range}, &totals, false);
+    return totals.summary();
 }
 
 }  // namespace tessivo

@@ -72,6 +72,7 @@ struct DueEntry {
     double amount = 0.0;
     CategoryTotals totals;
     qint64 balancePaise = 0;  // above 0
+    QString categoryName;     // left empty here: the fee store names it from its categories
 };
 
 struct DueReportFilter {
@@ -160,6 +161,15 @@ QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionLi
 // total_receipts, total_collected, average_collection, class_wise and fee_type_wise of the
 // payments in the range.
 Row readCollectionSummary(DatabaseHelper& db, const StoredDateRange& range);
+
+// The lines of `query` and the summary of every payment of its range (its other conditions
+// narrow the lines only), from one read of the range's payments. The query must not ask for
+// the payment's own year.
+struct CollectionReport {
+    QList<CollectionLine> lines;
+    Row summary;
+};
+CollectionReport readCollectionReport(DatabaseHelper& db, const CollectionListQuery& query);
 // The summary of a month without payments (and of a failed read).
 Row emptyCollectionSummary();
 

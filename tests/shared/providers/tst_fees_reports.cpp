@@ -49,6 +49,8 @@ private Q_SLOTS:
     void collectionLineDates();
     void collectionLinesJoinAsTheRows();
     void failedCollectionLinesAreTellable();
+    void collectionReportAsTheLinesAndTheSummary_data();
+    void collectionReportAsTheLinesAndTheSummary();
 };
 
 namespace {
@@ -752,6 +754,103 @@ void TestFeesReports::failedCollectionLinesAreTellable()
     const Result<QList<CollectionLine>> read = s.store.readCollectionLines({date_range::month(2024, 6)});
     QVERIFY(!read.isOk());
     QCOMPARE(read.error(), QStringLiteral("no such table: student_admissions"));
+}
+
+void TestFeesReports::collectionReportAsTheLinesAndTheSummary_data()
+{
+    QTest::addColumn<qint64>("classId");  // 0: none
+    QTest::addColumn<qint64>("feesTypeId");
+    QTest::addColumn<qint64>("masterYear");
+    QTest::addColumn<QString>("feesTypeName");  // a null text: none
+    QTest::newRow("the month") << 0ll << 0ll << 0ll << QString();
+    QTest::newRow("class") << kLkg << 0ll << 0ll << QString();
+    QTest::newRow("fee type id") << 0ll << kAdmissionFees << 0ll << QString();
+    QTest::newRow("master's year") << 0ll << 0ll << kDefaultYear << QString();
+    QTest::newRow("fee type name") << 0ll << 0ll << 0ll << QStringLiteral("Tuition Fees");
+    QTest::newRow("all") << kUkg << 0ll << kDefaultYear << QStringLiteral("all");
+}
+
+void TestFeesReports::collectionReportAsTheLinesAndTheSummary()
+{
+    QFETCH(qint64, classId);
+    QFETCH(qint64, feesTypeId);
+    QFETCH(qint64, masterYear);
+    QFETCH(QString, feesTypeName);
+    CollectionScene s;
+    // Equal class totals (UKG and Class 4: 900; Class 3 and Class 5: 0.1 + 0.2), a student in
+    // two classes at once, an admission whose section is gone, a payment whose master is gone.
+    const qint64 tuition = scalar(s.db, QStringLiteral("SELECT id FROM fees_master WHERE name = 'Tuition'")).toLongLong();
+    const qint64 esha = addStudent(s.db, QStringLiteral("Esha"));
+    admit(s.db, esha, 7);
+    addPayment(s.db, {esha, tuition, QStringLiteral("RCP010_CAT1"), 900.0, 0, 0, QStringLiteral("2024-06-21T10:00:00.000")});
+    const qint64 farid = addStudent(s.db, QStringLiteral("Farid"));
+    admit(s.db, farid, 6);
+    admit(s.db, farid, 8);
+    addPayment(s.db, {farid, tuition, QStringLiteral("RCP011_CAT2"), 0.1, 0, 0, QStringLiteral("2024-06-22T10:00:00.000")});
+    addPayment(s.db, {farid, tuition, QStringLiteral("RCP012_CAT2"), 0.2, 0, 0, QStringLiteral("2024-06-22T10:00:00.000")});
+    const qint64 gita = addStudent(s.db, QStringLiteral("Gita"));
+    admit(s.db, gita, 9, kDefaultYear, true, 5);
+    addPayment(s.db, {gita, tuition, QStringLiteral("RCP013_CAT1"), 30.0, 0, 0, QStringLiteral("2024-06-23T10:00:00.000")});
+    s.db.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    s.db.execute(QStringLiteral("DELETE FROM sections WHERE id = 5"));
+    addPayment(s.db, {gita, 999, QStringLiteral("RCP014_CAT1"), 40.0, 0, 0, QStringLiteral("2024-06-24T10:00:00.000")});
+
+    const StoredDateRange june = date_range::month(2024, 6);
+    const CollectionListQuery query{june, optionalId(masterYear), optionalId(classId), optionalId(feesTypeId),
+                                    optionalText(feesTypeName)};
+    const Result<CollectionReport> read = s.store.readCollectionReport(query);
+    QVERIFY(read.isOk());
+    const QList<CollectionLine> lines = s.store.readCollectionLines(query).value();
+    const QList<CollectionLine>& reported = read.value().lines;
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(reported.size(), lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QCOMPARE(reported.at(i).id, lines.at(i).id);
+        QCOMPARE(reported.at(i).className, lines.at(i).className);
+        QCOMPARE(reported.at(i).sectionName, lines.at(i).sectionName);
+        QCOMPARE(reported.at(i).studentFirstName, lines.at(i).studentFirstName);
+        QCOMPARE(reported.at(i).categoryName, lines.at(i).categoryName);
+        QCOMPARE(reported.at(i).paidAmount, lines.at(i).paidAmount);
+    }
+
+    // The summary, whatever the conditions, is the whole month's as the grouped statements give it.
+    const Row summary = read.value().summary;
+    QCOMPARE(summary, s.store.getMonthlyCollectionSummary(6, 2024));
+    const QVariantList args{june.from, june.until};
+    const Row totals = s.db.rawQuery(QStringLiteral("SELECT COUNT(*) AS n, SUM(paid_amount) AS total FROM fees_collections"
+                                                    " WHERE payment_date >= ? AND payment_date < ?"),
+                                     args)
+                           .first();
+    QCOMPARE(summary.value(QStringLiteral("total_receipts")), totals.value(QStringLiteral("n")));
+    const double total = totals.value(QStringLiteral("total")).toDouble();
+    QCOMPARE(summary.value(QStringLiteral("total_collected")).toDouble(), total);
+    QCOMPARE(summary.value(QStringLiteral("average_collection")).toDouble(),
+             total / totals.value(QStringLiteral("n")).toDouble());
+    const auto grouped = [&](const char* statement, const char* listKey, const char* nameKey, const char* totalKey) {
+        QStringList expected;
+        for (const Row& row : s.db.rawQuery(QString::fromLatin1(statement), args))
+            expected << row.value(QStringLiteral("name")).toString() + QLatin1Char(' ') +
+                            row.value(QStringLiteral("n")).toString() + QLatin1Char(' ') +
+                            QString::number(row.value(QStringLiteral("total")).toDouble(), 'f', 2);
+        QStringList actual;
+        for (const QVariant& each : summary.value(QLatin1String(listKey)).toList()) {
+            const Row entry = each.toMap();
+            actual << entry.value(QLatin1String(nameKey)).toString() + QLatin1Char(' ') +
+                          entry.value(QStringLiteral("receipt_count")).toString() + QLatin1Char(' ') +
+                          QString::number(entry.value(QLatin1String(totalKey)).toDouble(), 'f', 2);
+        }
+        QCOMPARE(actual, expected);
+    };
+    grouped("SELECT c.name AS name, COUNT(*) AS n, SUM(fc.paid_amount) AS total FROM fees_collections AS fc"
+            " JOIN students AS s ON fc.student_id = s.id"
+            " JOIN student_admissions AS sa ON s.id = sa.student_id AND sa.is_active = 1"
+            " JOIN classes AS c ON sa.class_id = c.id WHERE fc.payment_date >= ? AND fc.payment_date < ?"
+            " GROUP BY c.name ORDER BY total DESC",
+            "class_wise", "class_name", "class_total");
+    grouped("SELECT ft.name AS name, COUNT(*) AS n, SUM(fc.paid_amount) AS total FROM fees_collections AS fc"
+            " JOIN fees_master AS fm ON fc.fees_master_id = fm.id JOIN fees_types AS ft ON fm.fees_type_id = ft.id"
+            " WHERE fc.payment_date >= ? AND fc.payment_date < ? GROUP BY ft.name ORDER BY total DESC",
+            "fee_type_wise", "fee_type_name", "type_total");
 }
 
 QTEST_GUILESS_MAIN(TestFeesReports)

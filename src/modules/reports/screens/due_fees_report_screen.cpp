@@ -26,16 +26,6 @@ namespace {
 
 enum Column { kStudent, kClass, kFeesType, kCategory, kAmount, kPaid, kDue };
 
-QString text(const Row& row, const char* key)
-{
-    return row.value(QLatin1String(key)).toString();
-}
-
-double number(const Row& row, const char* key)
-{
-    return row.value(QLatin1String(key)).toDouble();
-}
-
 }  // namespace
 
 DueFeesReportScreen::DueFeesReportScreen(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
@@ -119,18 +109,12 @@ void DueFeesReportScreen::loadReport()
 {
     {
         report_tabs::LoadingScope busy(m_loading, m_applyButton, *m_body);
-        Result<Rows> read = m_context.fees.readDueFeesReport(m_context.academic.activeAcademicYearId(), m_classFilter,
-                                                             m_feesTypeFilter);
-        if (read) {
-            m_rows = std::move(read.value());
-            m_lines.clear();
-            m_lines.reserve(m_rows.size());
-            for (const Row& row : std::as_const(m_rows))
-                m_lines.append(
-                    {text(row, "class_name"), text(row, "fees_type_name"), money::toPaise(number(row, "balance"))});
-        } else {
+        Result<QList<DueEntry>> read = m_context.fees.readDueReportEntries(
+            m_context.academic.activeAcademicYearId(), m_classFilter, m_feesTypeFilter);
+        if (read)
+            m_entries = std::move(read.value());
+        else
             report_tabs::showLoadFailure(m_context.messenger, read.error());
-        }
     }
     narrow();
     emit reportLoaded();
@@ -148,11 +132,11 @@ void DueFeesReportScreen::clearFilters()
 void DueFeesReportScreen::narrow()
 {
     m_shown.clear();
-    for (int i = 0; i < m_lines.size(); ++i) {
-        const DueLine& line = m_lines.at(i);
-        if (!m_classFilter.isEmpty() && line.className != m_classFilter)
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const StudentMaster& owner = m_entries.at(i).owner;
+        if (!m_classFilter.isEmpty() && owner.className != m_classFilter)
             continue;
-        if (!m_feesTypeFilter.isEmpty() && line.feesTypeName != m_feesTypeFilter)
+        if (!m_feesTypeFilter.isEmpty() && owner.feesTypeName != m_feesTypeFilter)
             continue;
         m_shown.append(i);
     }
@@ -166,7 +150,7 @@ void DueFeesReportScreen::showFigures()
 {
     report_figures::MoneyTotal due;
     for (int index : std::as_const(m_shown)) {
-        due.paise += m_lines.at(index).balancePaise;
+        due.paise += m_entries.at(index).balancePaise;
         ++due.count;
     }
     m_summary.at(0)->setValue(QString::number(due.count));
@@ -176,22 +160,22 @@ void DueFeesReportScreen::showFigures()
 
 QString DueFeesReportScreen::cellText(int shownRow, int column) const
 {
-    const Row& row = m_rows.at(m_shown.at(shownRow));
+    const DueEntry& entry = m_entries.at(m_shown.at(shownRow));
     switch (column) {
     case kStudent:
-        return report_tabs::studentName(text(row, "first_name"), text(row, "last_name"));
+        return report_tabs::studentName(entry.owner.firstName, entry.owner.lastName);
     case kClass:
-        return report_tabs::classAndSection(text(row, "class_name"), text(row, "section_name"));
+        return report_tabs::classAndSection(entry.owner.className, entry.owner.sectionName);
     case kFeesType:
-        return report_tabs::orUnknown(text(row, "fees_type_name"));
+        return report_tabs::orUnknown(entry.owner.feesTypeName);
     case kCategory:
-        return report_tabs::orUnknown(text(row, "category_name"));
+        return report_tabs::orUnknown(entry.categoryName);
     case kAmount:
-        return report_figures::money(number(row, "amount"));
+        return report_figures::money(entry.amount);
     case kPaid:
-        return report_figures::money(number(row, "total_paid"));
+        return report_figures::money(money::fromPaise(entry.totals.paidPaise));
     case kDue:
-        return report_figures::money(number(row, "balance"));
+        return report_figures::money(money::fromPaise(entry.balancePaise));
     default:
         return {};
     }
@@ -202,7 +186,8 @@ void DueFeesReportScreen::collectFees(int shownRow)
     if (shownRow < 0 || shownRow >= m_shown.size())
         return;
     // The history page does not read the row; it goes along as the route's argument.
-    m_context.navigator.pushNamed(QStringLiteral("/fees-collection"), m_rows.at(m_shown.at(shownRow)));
+    m_context.navigator.pushNamed(QStringLiteral("/fees-collection"),
+                                  FeesProvider::dueFeesRow(m_entries.at(m_shown.at(shownRow))));
 }
 
 }  // namespace tessivo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/database/values.h"
+#include "shared/providers/fees_report_queries.h"
 
 #include <QList>
 #include <QString>
@@ -31,7 +31,7 @@ public:
     ~DueFeesReportScreen() override;
 
     // The loaded lines, and the indexes of those shown, in load order.
-    const Rows& rows() const { return m_rows; }
+    const QList<DueEntry>& entries() const { return m_entries; }
     const QList<int>& shownRows() const { return m_shown; }
     QString classFilter() const { return m_classFilter; }
     QString feesTypeFilter() const { return m_feesTypeFilter; }
@@ -50,16 +50,8 @@ private:
     void collectFees(int shownRow);
     QString cellText(int shownRow, int column) const;
 
-    // What the narrowing and the totals read of a loaded row, taken out once per load.
-    struct DueLine {
-        QString className;
-        QString feesTypeName;
-        qint64 balancePaise = 0;
-    };
-
     AppContext& m_context;
-    Rows m_rows;
-    QList<DueLine> m_lines;
+    QList<DueEntry> m_entries;
     QList<int> m_shown;
     QString m_classFilter;
     QString m_feesTypeFilter;

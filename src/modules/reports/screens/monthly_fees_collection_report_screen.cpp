@@ -252,14 +252,13 @@ void MonthlyFeesCollectionReportScreen::loadReport()
         query.feesTypeId = m_feesTypeId;
         // The Category choice names a fee type ("all" names none).
         query.feesTypeName = m_category;
-        Result<QList<CollectionLine>> lines = m_context.fees.readCollectionLines(query);
-        const Result<Row> summary =
-            lines ? m_context.fees.readMonthlyCollectionSummary(m_month, m_year) : Result<Row>::failure(lines.error());
-        if (lines && summary) {
-            m_lines = std::move(lines.value());
-            m_summary = summary.value();
+        // The lines and the whole month's summary from one read of the month's payments.
+        Result<CollectionReport> read = m_context.fees.readCollectionReport(query);
+        if (read) {
+            m_lines = std::move(read.value().lines);
+            m_summary = std::move(read.value().summary);
         } else {
-            report_tabs::showLoadFailure(m_context.messenger, lines ? summary.error() : lines.error());
+            report_tabs::showLoadFailure(m_context.messenger, read.error());
         }
     }
     m_model->setRows(int(m_lines.size()), [this](int row, int column) { return cellText(row, column); });
