@@ -354,9 +354,21 @@ QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionLi
         where += QStringLiteral(" AND fc.payment_date < ?");
         args << *query.range.until;
     }
-    if (query.paymentYearId) {
+    // A class's payments are found through its students' index rather than by reading every
+    // payment of the year (or of every year) and dropping the other classes': within a year by
+    // (student, year) pairs. The admissions above still decide which payments are lines. A
+    // range without a year is left to the date index, which narrows it better.
+    const QString classStudents =
+        sql(" FROM student_admissions AS sa WHERE sa.is_active = 1 AND sa.class_id = ?)");
+    if (query.classId && query.paymentYearId) {
+        where += sql(" AND (fc.student_id, fc.academic_year_id) IN (SELECT sa.student_id, ?") + classStudents;
+        args << *query.paymentYearId << *query.classId;
+    } else if (query.paymentYearId) {
         where += QStringLiteral(" AND fc.academic_year_id = ?");
         args << *query.paymentYearId;
+    } else if (query.classId && !query.range.from && !query.range.until) {
+        where += sql(" AND fc.student_id IN (SELECT sa.student_id") + classStudents;
+        args << *query.classId;
     }
     QList<CollectionLine> lines;
     QString lastDateText;
