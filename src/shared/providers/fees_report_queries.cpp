@@ -370,7 +370,20 @@ QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionLi
         where += sql(" AND fc.student_id IN (SELECT sa.student_id") + classStudents;
         args << *query.classId;
     }
+    // Room for every line at once (one more for a student with two active admissions is
+    // rare): a year's seventy thousand lines are then never copied to a larger block as the
+    // list grows. The count reads only the index the list itself goes through; the masters'
+    // conditions are not in it, so a list they thin out gives its spare room back below.
     QList<CollectionLine> lines;
+    db.forEachRow(sql("SELECT COUNT(*) FROM fees_collections AS fc") + where, args,
+                  [&](const RowCursor& row) { lines.reserve(row.integer(0)); });
+    const auto setAdmission = [](CollectionLine& line, const Admission& admission) {
+        line.studentFirstName = admission.firstName;
+        line.studentLastName = admission.lastName;
+        line.guardianName = admission.guardianName;
+        line.className = admission.className;
+        line.sectionName = admission.sectionName;
+    };
     QString lastDateText;
     std::optional<qint64> lastWallMs;
     std::string lastDateBytes;
@@ -385,7 +398,8 @@ QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionLi
                       const auto ofStudent = admissions.constFind(row.integer(1));
                       if (ofStudent == admissions.constEnd())
                           return;
-                      CollectionLine line;
+                      // Filled where it stays: a line is not built aside and copied in.
+                      CollectionLine& line = lines.emplaceBack();
                       line.id = row.integer(0);
                       line.studentId = row.integer(1);
                       line.feesMasterId = row.integer(2);
@@ -405,15 +419,15 @@ QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionLi
                       line.fineAmount = number(row, 8);
                       line.feesTypeName = master->feesTypeName;
                       line.categoryAmounts = master->categoryAmounts;
-                      for (const Admission& admission : *ofStudent) {
-                          line.studentFirstName = admission.firstName;
-                          line.studentLastName = admission.lastName;
-                          line.guardianName = admission.guardianName;
-                          line.className = admission.className;
-                          line.sectionName = admission.sectionName;
-                          lines.append(line);
+                      setAdmission(line, ofStudent->first());
+                      for (qsizetype i = 1; i < ofStudent->size(); ++i) {
+                          CollectionLine other = lines.last();
+                          setAdmission(other, ofStudent->at(i));
+                          lines.append(std::move(other));
                       }
                   });
+    if (lines.size() < lines.capacity() / 2)
+        lines.squeeze();
     return lines;
 }
 
