@@ -18,6 +18,9 @@ QStringList feesQueryStatements()
         // A student's payments: dues, histories, receipts, the admission form's check.
         QStringLiteral("CREATE INDEX IF NOT EXISTS fees_query_collections_student_year "
                        "ON fees_collections (student_id, academic_year_id)"),
+        // A year's payments newest first, without a sort: the history and a year's dues.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS fees_query_collections_year_date "
+                       "ON fees_collections (academic_year_id, payment_date, created_at)"),
         // The day and month lists and the summary.
         QStringLiteral("CREATE INDEX IF NOT EXISTS fees_query_collections_payment_date "
                        "ON fees_collections (payment_date)"),

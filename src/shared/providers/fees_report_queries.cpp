@@ -501,11 +501,40 @@ QList<CollectionLine> readLines(DatabaseHelper& db, const CollectionListQuery& q
         where += QStringLiteral(" AND fc.payment_date < ?");
         args << *query.range.until;
     }
-    if (query.paymentYearId) {
+    // A class's payments are found through its students' index rather than by reading every
+    // payment of the year (or of every year) and dropping the other classes': within a year by
+    // (student, year) pairs. The admissions above still decide which payments are lines. A
+    // range without a year is left to the date index, which narrows it better.
+    const QString classStudents =
+        sql(" FROM student_admissions AS sa WHERE sa.is_active = 1 AND sa.class_id = ?)");
+    // A summary covers every class of the period, so it reads every payment.
+    const bool byClass = query.classId && !summary;
+    if (byClass && query.paymentYearId) {
+        where += sql(" AND (fc.student_id, fc.academic_year_id) IN (SELECT sa.student_id, ?") + classStudents;
+        args << *query.paymentYearId << *query.classId;
+    } else if (query.paymentYearId) {
         where += QStringLiteral(" AND fc.academic_year_id = ?");
         args << *query.paymentYearId;
+    } else if (byClass && !query.range.from && !query.range.until) {
+        where += sql(" AND fc.student_id IN (SELECT sa.student_id") + classStudents;
+        args << *query.classId;
     }
+    // Room for every line at once (one more for a student with two active admissions is
+    // rare): a year's seventy thousand lines are then never copied to a larger block as the
+    // list grows. The count reads only the index the list itself goes through; the masters'
+    // conditions are not in it, so a list they thin out gives its spare room back below.
     QList<CollectionLine> lines;
+    if (withLines) {
+        db.forEachRow(sql("SELECT COUNT(*) FROM fees_collections AS fc") + where, args,
+                      [&](const RowCursor& row) { lines.reserve(row.integer(0)); });
+    }
+    const auto setAdmission = [](CollectionLine& line, const ListedAdmission& admission) {
+        line.studentFirstName = admission.firstName;
+        line.studentLastName = admission.lastName;
+        line.guardianName = admission.guardianName;
+        line.className = admission.className;
+        line.sectionName = admission.sectionName;
+    };
     QString lastDateText;
     std::optional<qint64> lastWallMs;
     std::string lastDateBytes;
@@ -524,7 +553,8 @@ QList<CollectionLine> readLines(DatabaseHelper& db, const CollectionListQuery& q
                       if (!withLines || master == masters.constEnd() || ofStudent == admissions.constEnd() ||
                           !listed(*master, query))
                           return;
-                      CollectionLine line;
+                      // Filled where it stays: a line is not built aside and copied in.
+                      CollectionLine& line = lines.emplaceBack();
                       line.id = row.integer(0);
                       line.studentId = row.integer(1);
                       line.feesMasterId = row.integer(2);
@@ -544,17 +574,25 @@ QList<CollectionLine> readLines(DatabaseHelper& db, const CollectionListQuery& q
                       line.fineAmount = number(row, 8);
                       line.feesTypeName = master->feesTypeName;
                       line.categoryAmounts = master->categoryAmounts;
+                      // A line for each listed admission (a student with two active ones has two).
+                      bool placed = false;
                       for (const ListedAdmission& admission : *ofStudent) {
                           if (!listed(admission, query))
                               continue;
-                          line.studentFirstName = admission.firstName;
-                          line.studentLastName = admission.lastName;
-                          line.guardianName = admission.guardianName;
-                          line.className = admission.className;
-                          line.sectionName = admission.sectionName;
-                          lines.append(line);
+                          if (!placed) {
+                              setAdmission(line, admission);
+                              placed = true;
+                              continue;
+                          }
+                          CollectionLine other = lines.last();
+                          setAdmission(other, admission);
+                          lines.append(std::move(other));
                       }
+                      if (!placed)
+                          lines.removeLast();
                   });
+    if (lines.size() < lines.capacity() / 2)
+        lines.squeeze();
     return lines;
 }
 

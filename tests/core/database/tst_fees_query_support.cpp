@@ -44,7 +44,7 @@ void TestFeesQuerySupport::openAddsIndexesOnce()
     DbFixture f;
     const QStringList expected{"fees_query_admissions_student", "fees_query_collections_master",
                                "fees_query_collections_payment_date", "fees_query_collections_receipt_number",
-                               "fees_query_collections_student_year"};
+                               "fees_query_collections_student_year", "fees_query_collections_year_date"};
     QCOMPARE(indexNames(f.db()), expected);
     QCOMPARE(scalar(f.db(), QStringLiteral("PRAGMA user_version")).toLongLong(), qint64(kSchemaVersion));
     f.close();
@@ -71,6 +71,18 @@ void TestFeesQuerySupport::queriesUseTheirIndexes_data()
     QTest::newRow("a student's payments of a year")
         << "SELECT * FROM fees_collections WHERE student_id = ? AND academic_year_id = ?" << QVariantList{1, 1}
         << "fees_query_collections_student_year";
+    QTest::newRow("a year's payments newest first")
+        << "SELECT * FROM fees_collections WHERE academic_year_id = ?"
+           " ORDER BY payment_date DESC, created_at DESC, id DESC"
+        << QVariantList{1} << "fees_query_collections_year_date";
+    QTest::newRow("a day's payments of a year")
+        << "SELECT * FROM fees_collections WHERE payment_date >= ? AND payment_date < ? AND academic_year_id = ?"
+           " ORDER BY payment_date DESC, created_at DESC, id DESC"
+        << QVariantList{"2024-06-15", "2024-06-16", 1} << "fees_query_collections_year_date";
+    QTest::newRow("a class's payments of a year")
+        << "SELECT * FROM fees_collections WHERE (student_id, academic_year_id) IN"
+           " (SELECT student_id, ? FROM student_admissions WHERE is_active = 1 AND class_id = ?)"
+        << QVariantList{1, 3} << "fees_query_collections_student_year";
 }
 
 void TestFeesQuerySupport::queriesUseTheirIndexes()

@@ -623,6 +623,25 @@ void TestFeesReports::collectionLinesEqualTheRows_data()
                                 << QStringList{"RCP007_CAT99"};
     QTest::newRow("no range") << "list" << none << none << 0ll << 0ll << 0ll << 0ll << none
                               << QStringList{"RCP008_CAT1", "RCP006"} + allOfJune + QStringList{"RCP007_CAT99"};
+    // A class's payments are read through its students: only the active admissions count,
+    // within a payment year or over every year, with or without a range.
+    QTest::newRow("class of the payment's year") << "list" << none << none << kLkg << 0ll << 0ll << kDefaultYear
+                                                 << none
+                                                 << QStringList{"RCP006", "RCP003_CAT1", "RCP001_CAT2", "RCP001_CAT1"};
+    QTest::newRow("class, paid in its master's year before")
+        << "list" << none << none << 4ll << 0ll << 0ll << kDefaultYear << none << QStringList{"RCP004_CAT1"};
+    QTest::newRow("class of a later payment year")
+        << "list" << none << none << 4ll << 0ll << 0ll << 2ll << none << QStringList{"RCP008_CAT1"};
+    QTest::newRow("class over every year")
+        << "list" << none << none << 4ll << 0ll << 0ll << 0ll << none << QStringList{"RCP008_CAT1", "RCP004_CAT1"};
+    QTest::newRow("class and month of the payment's year")
+        << "list" << june << july << kLkg << 0ll << 0ll << kDefaultYear << none
+        << QStringList{"RCP003_CAT1", "RCP001_CAT2", "RCP001_CAT1"};
+    QTest::newRow("class from a day of the payment's year")
+        << "list" << july << none << kLkg << 0ll << 0ll << kDefaultYear << none << QStringList{"RCP006"};
+    QTest::newRow("class and fee type of the payment's year")
+        << "list" << none << none << kUkg << kAdmissionFees << 0ll << kDefaultYear << none
+        << QStringList{"RCP002_CAT16", "RCP007_CAT99"};
 }
 
 void TestFeesReports::collectionLinesEqualTheRows()
@@ -722,8 +741,14 @@ void TestFeesReports::collectionLinesJoinAsTheRows()
     addPayment(s.db, {asha, typeless, QStringLiteral("RCP010_CAT1"), 10.0, 0, 0, QStringLiteral("2024-06-26T10:00:00.000")});
     s.db.execute(QStringLiteral("DELETE FROM fees_types WHERE id = 5"));
 
-    for (const std::optional<qint64> classId : {std::optional<qint64>(), std::optional<qint64>(kUkg)}) {
-        const CollectionListQuery query{date_range::month(2024, 6), std::nullopt, classId};
+    // The month with and without the class, and the class within the payments' year.
+    CollectionListQuery ofYear{{}, std::nullopt, kUkg};
+    ofYear.paymentYearId = kDefaultYear;
+    const QList<std::pair<CollectionListQuery, qsizetype>> queries{
+        {{date_range::month(2024, 6), std::nullopt, std::nullopt}, 8},
+        {{date_range::month(2024, 6), std::nullopt, kUkg}, 4},
+        {ofYear, 6}};
+    for (const auto& [query, count] : queries) {
         const Rows rows = readCollectionList(s.db, query);
         const QList<CollectionLine> lines = s.store.readCollectionLines(query).valueOr({});
         QStringList fromRows;
@@ -734,7 +759,7 @@ void TestFeesReports::collectionLinesJoinAsTheRows()
         QStringList fromLines;
         for (const CollectionLine& line : lines)
             fromLines << line.receiptNo + QLatin1Char('/') + line.className + QLatin1Char('/') + line.sectionName;
-        QCOMPARE(fromLines.size(), classId ? 4 : 8);
+        QCOMPARE(fromLines.size(), count);
         QCOMPARE(fromLines.count(QStringLiteral("RCP001_CAT1/UKG/C")), 1);
         QVERIFY(!fromLines.join(QLatin1Char(' ')).contains(QStringLiteral("RCP009")));
         QVERIFY(!fromLines.join(QLatin1Char(' ')).contains(QStringLiteral("RCP010")));
