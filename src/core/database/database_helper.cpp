@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace tessivo {
@@ -237,25 +238,75 @@ int DatabaseHelper::readUserVersion()
     return int(value);
 }
 
-Rows DatabaseHelper::run(const QString& sql, const QVariantList& args, int* changes, qint64* lastId)
+namespace {
+
+// A statement's columns as a Row's keys, in key order, so that a row's map is filled each key
+// after the last and no insertion searches it. A name that comes twice keeps its last column,
+// as inserting every column in turn would.
+QList<QPair<QString, int>> columnsInKeyOrder(sqlite3_stmt* statement)
+{
+    const int count = sqlite3_column_count(statement);
+    QList<QPair<QString, int>> order;
+    order.reserve(count);
+    for (int c = 0; c < count; ++c)
+        order.append({QString::fromUtf8(sqlite3_column_name(statement, c)), c});
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QPair<QString, int>> keys;
+    keys.reserve(count);
+    for (const auto& column : std::as_const(order)) {
+        if (!keys.isEmpty() && keys.last().first == column.first)
+            keys.last().second = column.second;
+        else
+            keys.append(column);
+    }
+    return keys;
+}
+
+Row rowOf(sqlite3_stmt* statement, const QList<QPair<QString, int>>& keys)
+{
+    Row row;
+    for (const auto& [name, column] : keys)
+        row.insert(row.cend(), name, columnValue(statement, column));
+    return row;
+}
+
+}  // namespace
+
+Rows DatabaseHelper::run(const QString& sql, const QVariantList& args, int* changes, qint64* lastId,
+                         const RowTest* test)
 {
     sqlite3* db = database();
     Statement statement = prepare(db, sql, args);
 
     Rows rows;
-    const int columns = sqlite3_column_count(statement.get());
-    QStringList names;
-    names.reserve(columns);
-    for (int c = 0; c < columns; ++c)
-        names.append(QString::fromUtf8(sqlite3_column_name(statement.get(), c)));
-
+    const QList<QPair<QString, int>> keys = columnsInKeyOrder(statement.get());
+    QList<QPair<QString, int>> testedKeys;
+    if (test) {
+        for (const auto& key : keys) {
+            if (test->columns.contains(key.first))
+                testedKeys.append(key);
+        }
+    }
+    // One map of the tested columns serves every row: after the first row its values are
+    // replaced in place.
+    Row tested;
+    bool testedBuilt = false;
     for (;;) {
         const int rc = sqlite3_step(statement.get());
         if (rc == SQLITE_ROW) {
-            Row row;
-            for (int c = 0; c < columns; ++c)
-                row.insert(names.at(c), columnValue(statement.get(), c));
-            rows.append(std::move(row));
+            if (test) {
+                if (!testedBuilt) {
+                    tested = rowOf(statement.get(), testedKeys);
+                    testedBuilt = true;
+                } else {
+                    auto value = tested.begin();
+                    for (const auto& key : std::as_const(testedKeys))
+                        (value++).value() = columnValue(statement.get(), key.second);
+                }
+                if (!test->keep(tested))
+                    continue;
+            }
+            rows.append(rowOf(statement.get(), keys));
         } else if (rc == SQLITE_DONE) {
             break;
         } else {
@@ -284,6 +335,11 @@ Rows DatabaseHelper::query(const QString& table, const QueryOptions& options)
 Rows DatabaseHelper::rawQuery(const QString& sql, const QVariantList& args)
 {
     return run(sql, args, nullptr, nullptr);
+}
+
+Rows DatabaseHelper::rawQuery(const QString& sql, const QVariantList& args, const RowTest& test)
+{
+    return run(sql, args, nullptr, nullptr, &test);
 }
 
 void DatabaseHelper::execute(const QString& sql, const QVariantList& args)

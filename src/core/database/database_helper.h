@@ -77,6 +77,9 @@ public:
 
     Rows query(const QString& table, const QueryOptions& options = {});
     Rows rawQuery(const QString& sql, const QVariantList& args = {});
+    // The rows `test` keeps, each as rawQuery gives it; for a long result that a cheap test
+    // cuts down.
+    Rows rawQuery(const QString& sql, const QVariantList& args, const RowTest& test);
     // Returns the new row's id.
     qint64 insert(const QString& table, const Values& values);
     // Without a condition every row is changed. Returns the number of rows changed.
@@ -120,7 +123,8 @@ private:
     void beginTransaction();
     void commitTransaction();
     void rollbackTransaction() noexcept;
-    Rows run(const QString& sql, const QVariantList& args, int* changes, qint64* lastId);
+    Rows run(const QString& sql, const QVariantList& args, int* changes, qint64* lastId,
+             const RowTest* test = nullptr);
     void closeHandle() noexcept;
 
     QString m_path;

@@ -3,14 +3,24 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+
+#include <functional>
 
 namespace tessivo {
 
 // A row as read: column name (or alias) to value; SQL NULL is an invalid QVariant.
 using Row = QVariantMap;
 using Rows = QList<Row>;
+
+// Which rows a query keeps: `keep` is shown a Row of the named columns alone, and a row it
+// refuses is never built in full.
+struct RowTest {
+    QStringList columns;
+    std::function<bool(const Row&)> keep;
+};
 
 // Column values to write, in the order given: INSERT and UPDATE name the columns in this
 // order, and a record's toMap() keeps its table's column order.

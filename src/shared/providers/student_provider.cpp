@@ -96,15 +96,29 @@ Rows StudentProvider::getStudentsWithAdmissionDetails(std::optional<qint64> acad
 
 Result<Rows> StudentProvider::readStudentsWithAdmissionDetails(std::optional<qint64> academicYearId)
 {
+    return readStudentRows(academicYearId, nullptr);
+}
+
+Result<Rows> StudentProvider::readStudentsWithAdmissionDetails(std::optional<qint64> academicYearId,
+                                                               const RowTest& test)
+{
+    return readStudentRows(academicYearId, &test);
+}
+
+Result<Rows> StudentProvider::readStudentRows(std::optional<qint64> academicYearId, const RowTest* test)
+{
+    const auto read = [&](const QString& sql, const QVariantList& args) {
+        return test ? m_db.rawQuery(sql, args, *test) : m_db.rawQuery(sql, args);
+    };
     Rows rows;
     const auto error = attempt(QStringLiteral("Error getting students with admission details: "), [&] {
         if (academicYearId) {
-            rows = m_db.rawQuery(
+            rows = read(
                 kStudentRowsSql + QStringLiteral(" WHERE sa.academic_year_id = ? ORDER BY s.created_at DESC, s.id DESC"),
                 {*academicYearId});
         } else {
-            rows = m_db.rawQuery(kStudentRowsSql +
-                                 QStringLiteral(" WHERE sa.is_active = 1 ORDER BY s.created_at DESC, s.id DESC"));
+            rows = read(kStudentRowsSql + QStringLiteral(" WHERE sa.is_active = 1 ORDER BY s.created_at DESC, s.id DESC"),
+                        {});
         }
     });
     if (error)

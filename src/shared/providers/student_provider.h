@@ -49,6 +49,8 @@ public:
     Rows getStudentsWithAdmissionDetails(std::optional<qint64> academicYearId = std::nullopt);
     // The same rows, or the failure's text (after its console line).
     Result<Rows> readStudentsWithAdmissionDetails(std::optional<qint64> academicYearId = std::nullopt);
+    // The same rows that `test` keeps, in the same order; for a search over the whole year.
+    Result<Rows> readStudentsWithAdmissionDetails(std::optional<qint64> academicYearId, const RowTest& test);
 
     std::optional<qint64> addStudent(const Student& student);
     bool updateStudent(const Student& student);
@@ -77,6 +79,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    Result<Rows> readStudentRows(std::optional<qint64> academicYearId, const RowTest* test);
     // The highest roll number of the class, section and year plus one; 1 when none is
     // stored or the reading fails. Run inside the caller's transaction.
     qint64 nextRollNumberInTransaction(DatabaseHelper& tx, qint64 classId, qint64 sectionId, qint64 academicYearId);

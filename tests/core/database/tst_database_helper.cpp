@@ -15,6 +15,8 @@ private Q_SLOTS:
     void writes();
     void queryOptions();
     void nullAndTypes();
+    void repeatedColumnNameKeepsTheLastValue();
+    void rowTestKeepsOnlyWhatItAccepts();
     void oneStatementPerCall();
     void transactionCommitsOrRollsBack();
     void nestedTransactionRollsBackInner();
@@ -139,6 +141,39 @@ void TestDatabaseHelper::nullAndTypes()
     QCOMPARE(row.value(QStringLiteral("ts")).toString(), QStringLiteral("text"));
     QVERIFY(!row.value(QStringLiteral("z")).isValid());
     QVERIFY(row.contains(QStringLiteral("z")));
+}
+
+void TestDatabaseHelper::repeatedColumnNameKeepsTheLastValue()
+{
+    Scratch s;
+    const Rows rows = s.db.rawQuery(QStringLiteral("SELECT n AS z, name AS b, id, n AS b, 'a' AS a FROM t ORDER BY id"));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(1).keys(), (QStringList{"a", "b", "id", "z"}));
+    QCOMPARE(rows.at(1).value(QStringLiteral("b")).toLongLong(), qint64(2));
+    QCOMPARE(rows.at(1).value(QStringLiteral("z")).toLongLong(), qint64(2));
+    QCOMPARE(rows.at(1).value(QStringLiteral("a")).toString(), QStringLiteral("a"));
+}
+
+void TestDatabaseHelper::rowTestKeepsOnlyWhatItAccepts()
+{
+    Scratch s;
+    s.db.insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("c")}, {QStringLiteral("n"), 3}});
+    s.db.insert(QStringLiteral("t"), {{QStringLiteral("name"), QString()}, {QStringLiteral("n"), 4}});
+    const QString sql = QStringLiteral("SELECT *, n AS note FROM t WHERE n > ? ORDER BY id DESC");
+    Rows shown;
+    const RowTest test{{QStringLiteral("note"), QStringLiteral("name"), QStringLiteral("absent")},
+                       [&](const Row& probe) {
+                           shown.append(probe);  // kept past the call: it must not change afterwards
+                           return probe.value(QStringLiteral("note")).toLongLong() != 3;
+                       }};
+    const Rows kept = s.db.rawQuery(sql, {1}, test);
+    const Rows all = s.db.rawQuery(sql, {1});
+    QCOMPARE(all.size(), 3);
+    QCOMPARE(kept, (Rows{all.at(0), all.at(2)}));
+    // The test saw each row's named columns, the repeated name with its last value.
+    QCOMPARE(shown, (Rows{{{QStringLiteral("name"), QStringLiteral("")}, {QStringLiteral("note"), qint64(4)}},
+                          {{QStringLiteral("name"), QStringLiteral("c")}, {QStringLiteral("note"), qint64(3)}},
+                          {{QStringLiteral("name"), QStringLiteral("b")}, {QStringLiteral("note"), qint64(2)}}}));
 }
 
 void TestDatabaseHelper::oneStatementPerCall()

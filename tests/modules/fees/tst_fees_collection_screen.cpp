@@ -113,6 +113,14 @@ void TestFeesCollectionScreen::searchRule_data()
     QTest::newRow("no mobile") << studentRow({{"mobile", QVariant()}, {"guardian_mobile", QVariant()}}) << "987" << false;
     QTest::newRow("no mobile, found by name") << studentRow({{"mobile", QVariant()}}) << "asha" << true;
     QTest::newRow("a roll number stored as a number") << studentRow({{"roll_no", 42}}) << "42" << true;
+    // Beyond plain ASCII the texts are lower-cased as QString does.
+    QTest::newRow("accented capitals") << studentRow({{"first_name", "ÖZGE"}}) << "özg" << true;
+    QTest::newRow("accented text, capitals typed") << studentRow({{"last_name", "Çelik"}}) << "ÇEL" << true;
+    QTest::newRow("a dotted capital I") << studentRow({{"first_name", "İrem"}}) << "i" << true;
+    QTest::newRow("the Kelvin sign lower-cases to k") << studentRow({{"first_name", "\u212Aavi"}}) << "kav" << true;
+    QTest::newRow("an accented letter is not its plain one") << asha << "ásha" << false;
+    QTest::newRow("Devanagari") << studentRow({{"first_name", "आशा"}}) << "आश" << true;
+    QTest::newRow("longer than every value") << asha << "ashaaaaaaaaaaaaaaaaa" << false;
 }
 
 void TestFeesCollectionScreen::searchRule()

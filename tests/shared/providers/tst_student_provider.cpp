@@ -174,6 +174,24 @@ void TestStudentProvider::studentRows()
     keys.sort();
     wanted.sort();
     QCOMPARE(keys, wanted);
+
+    // With a test: the same rows in the same order, only those it keeps; it sees the named
+    // columns alone (a name the rows lack is absent) and every row once.
+    QStringList seen;
+    const RowTest test{{"roll_no", "class_name", "no_such_column"}, [&](const Row& probe) {
+                           seen.append(probe.keys().join(','));
+                           return probe.value("roll_no").toString() != QLatin1String("001");
+                       }};
+    const Result<Rows> kept = s.store.readStudentsWithAdmissionDetails(
+        year.isEmpty() ? std::nullopt : std::optional<qint64>(year == QLatin1String("2024-25") ? y1 : y2), test);
+    QVERIFY(kept.error().isEmpty());
+    Rows wantedRows;
+    for (const Row& row : rows) {
+        if (row.value("roll_no").toString() != QLatin1String("001"))
+            wantedRows.append(row);
+    }
+    QCOMPARE(kept.valueOr({}), wantedRows);
+    QCOMPARE(seen, QStringList(rows.size(), QStringLiteral("class_name,roll_no")));
     QCOMPARE(s.notified.size(), 0);
 }
 
@@ -205,6 +223,10 @@ void TestStudentProvider::loadsNotifyAndKeepTheirListsOnFailure()
     QVERIFY(!s.store.lastError());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error getting students with admission details: "));
     QVERIFY(s.store.getStudentsWithAdmissionDetails().isEmpty());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error getting students with admission details: "));
+    const Result<Rows> kept =
+        s.store.readStudentsWithAdmissionDetails(1, RowTest{{"first_name"}, [](const Row&) { return true; }});
+    QVERIFY(kept.error().contains(QStringLiteral("no such table")));
 }
 
 void TestStudentProvider::addAndUpdateStudent()

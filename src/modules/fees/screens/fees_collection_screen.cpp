@@ -235,22 +235,22 @@ void FeesCollectionScreen::searchStudents()
         return;
     m_searching = true;
     m_searchButton->setLoading(true);
-    Rows kept;
-    for (const Row& row : m_context.students.getStudentsWithAdmissionDetails(m_context.academic.activeAcademicYearId())) {
-        if (matchesFeeSearch(row, text))
-            kept.append(row);
-    }
-    showResults(kept);
+    // The year's rows are read anew; only those that match are built in full.
+    const FeeSearch search(text);
+    showResults(m_context.students
+                    .readStudentsWithAdmissionDetails(m_context.academic.activeAcademicYearId(), search.rowTest())
+                    .valueOr({}));
     ++m_searches;
     m_searching = false;
     m_searchButton->setLoading(false);
 }
 
-void FeesCollectionScreen::showResults(const Rows& rows)
+void FeesCollectionScreen::showResults(Rows rows)
 {
     const int scrolled = m_view->verticalScrollBar()->value();
-    m_model->setRows(rows);
-    m_stack->setCurrentWidget(rows.isEmpty() ? m_idle : static_cast<QWidget*>(m_view));
+    const bool none = rows.isEmpty();
+    m_model->setRows(std::move(rows));
+    m_stack->setCurrentWidget(none ? m_idle : static_cast<QWidget*>(m_view));
     m_view->verticalScrollBar()->setValue(scrolled);
 }
 

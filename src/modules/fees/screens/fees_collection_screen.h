@@ -49,7 +49,7 @@ private:
     QWidget* buildIdleState();
     void loadProviders();
     void placeHeaderButtons();
-    void showResults(const Rows& rows);
+    void showResults(Rows rows);
 
     AppContext& m_context;
     QLabel* m_title = nullptr;

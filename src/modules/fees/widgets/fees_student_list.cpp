@@ -68,16 +68,61 @@ void paintButton(QPainter& painter, const QRect& rect, const QString& text, cons
                      Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
+const QStringList& searchedColumns()
+{
+    static const QStringList columns{QStringLiteral("first_name"), QStringLiteral("last_name"),
+                                     QStringLiteral("roll_no"), QStringLiteral("mobile"),
+                                     QStringLiteral("guardian_mobile")};
+    return columns;
+}
+
 }  // namespace
 
-bool matchesFeeSearch(const Row& row, const QString& text)
+FeeSearch::FeeSearch(const QString& text) : m_needle(text.toLower()) {}
+
+bool FeeSearch::matches(const Row& row) const
 {
-    const QString needle = text.toLower();
-    for (const char* key : {"first_name", "last_name", "roll_no", "mobile", "guardian_mobile"}) {
-        if (textOf(row, QString::fromLatin1(key)).toLower().contains(needle))
+    for (const QString& key : searchedColumns()) {
+        if (occursIn(textOf(row, key)))
             return true;
     }
     return false;
+}
+
+bool FeeSearch::occursIn(const QString& value) const
+{
+    // Plain ASCII, where lower-casing changes A to Z alone, is compared in place; any other
+    // text is lower-cased whole, as it would be without this shortcut.
+    const QChar* text = value.constData();
+    const qsizetype length = value.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        if (text[i].unicode() >= 0x80)
+            return value.toLower().contains(m_needle);
+    }
+    const QChar* needle = m_needle.constData();
+    const qsizetype needleLength = m_needle.size();
+    for (qsizetype start = 0; start + needleLength <= length; ++start) {
+        qsizetype i = 0;
+        while (i < needleLength) {
+            const char16_t c = text[start + i].unicode();
+            if ((c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) != needle[i].unicode())
+                break;
+            ++i;
+        }
+        if (i == needleLength)
+            return true;
+    }
+    return false;
+}
+
+RowTest FeeSearch::rowTest() const
+{
+    return {searchedColumns(), [this](const Row& row) { return matches(row); }};
+}
+
+bool matchesFeeSearch(const Row& row, const QString& text)
+{
+    return FeeSearch(text).matches(row);
 }
 
 FeesStudentCardTexts feesStudentCardTexts(const Row& row)
@@ -95,14 +140,10 @@ FeesStudentCardTexts feesStudentCardTexts(const Row& row)
 
 FeesStudentListModel::FeesStudentListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void FeesStudentListModel::setRows(const Rows& rows)
+void FeesStudentListModel::setRows(Rows rows)
 {
     beginResetModel();
-    m_rows = rows;
-    m_texts.clear();
-    m_texts.reserve(rows.size());
-    for (const Row& row : rows)
-        m_texts.append(feesStudentCardTexts(row));
+    m_rows = std::move(rows);
     endResetModel();
 }
 
@@ -117,12 +158,12 @@ QVariant FeesStudentListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case TextsRole:
-        return QVariant::fromValue(m_texts.at(index.row()));
+        return QVariant::fromValue(feesStudentCardTexts(m_rows.at(index.row())));
     case RowRole:
         return m_rows.at(index.row());
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return m_texts.at(index.row()).name;
+        return feesStudentCardTexts(m_rows.at(index.row())).name;
     default:
         return {};
     }

@@ -15,6 +15,22 @@ namespace tessivo {
 // itself; a missing value is the empty text. The guardian's name is not searched.
 bool matchesFeeSearch(const Row& row, const QString& text);
 
+// The same search with the text lower-cased once, for testing many rows.
+class FeeSearch {
+public:
+    explicit FeeSearch(const QString& text);
+    bool matches(const Row& row) const;
+    // The test for a store's read: it needs only the five searched columns of each row, so
+    // the rows that do not match are never built. Valid while this search lives.
+    RowTest rowTest() const;
+
+    // Whether the lower-cased text occurs in `value` lower-cased.
+    bool occursIn(const QString& value) const;
+
+private:
+    QString m_needle;
+};
+
 // What a card shows of a student row.
 struct FeesStudentCardTexts {
     QString name;       // first name, a blank, last name
@@ -24,7 +40,8 @@ struct FeesStudentCardTexts {
 
 FeesStudentCardTexts feesStudentCardTexts(const Row& row);
 
-// The students that matched the last search, in the store's order.
+// The students that matched the last search, in the store's order. A card's texts are made
+// when it is painted: only the few cards in view are.
 class FeesStudentListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -32,7 +49,7 @@ public:
 
     explicit FeesStudentListModel(QObject* parent = nullptr);
 
-    void setRows(const Rows& rows);
+    void setRows(Rows rows);
     const Row& row(int index) const { return m_rows.at(index); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -40,7 +57,6 @@ public:
 
 private:
     Rows m_rows;
-    QList<FeesStudentCardTexts> m_texts;
 };
 
 // Paints one student card per row: the badge, the three lines and, on the right, "Collect
