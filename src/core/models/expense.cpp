@@ -1,6 +1,9 @@
 #include "core/models/expense.h"
 
+#include "core/database/database_helper.h"
 #include "core/models/record_fields.h"
+
+#include <QStringList>
 
 namespace tessivo {
 
@@ -21,20 +24,43 @@ const QString kEditLog = QStringLiteral("edit_log");
 
 using namespace record_fields;
 
-Expense Expense::fromMap(const Row& row)
+namespace {
+
+// The fields in columns() order; `value(index, name)` gives a column's value.
+template <class Value>
+Expense expenseFrom(const Value& value)
 {
     Expense expense;
-    expense.id = optionalInt(row, kId);
-    expense.title = requiredText(row, kTitle);
-    expense.description = optionalText(row, kDescription);
-    expense.amount = requiredNumber(row, kAmount);
-    expense.categoryId = requiredInt(row, kCategoryId);
-    expense.expenseDate = requiredDate(row, kExpenseDate);
-    expense.createdAt = requiredDate(row, kCreatedAt);
-    expense.updatedAt = requiredDate(row, kUpdatedAt);
-    expense.remarks = optionalText(row, kRemarks);
-    expense.editLog = optionalText(row, kEditLog);
+    expense.id = optionalInt(value(0, kId), kId);
+    expense.title = requiredText(value(1, kTitle), kTitle);
+    expense.description = optionalText(value(2, kDescription), kDescription);
+    expense.amount = requiredNumber(value(3, kAmount), kAmount);
+    expense.categoryId = requiredInt(value(4, kCategoryId), kCategoryId);
+    expense.expenseDate = requiredDate(value(5, kExpenseDate), kExpenseDate);
+    expense.createdAt = requiredDate(value(6, kCreatedAt), kCreatedAt);
+    expense.updatedAt = requiredDate(value(7, kUpdatedAt), kUpdatedAt);
+    expense.remarks = optionalText(value(8, kRemarks), kRemarks);
+    expense.editLog = optionalText(value(9, kEditLog), kEditLog);
     return expense;
+}
+
+}  // namespace
+
+Expense Expense::fromMap(const Row& row)
+{
+    return expenseFrom([&row](int, const QString& column) { return row.value(column); });
+}
+
+QString Expense::columns()
+{
+    return QStringList{kId,        kTitle,     kDescription, kAmount,  kCategoryId,
+                       kExpenseDate, kCreatedAt, kUpdatedAt, kRemarks, kEditLog}
+        .join(QStringLiteral(", "));
+}
+
+Expense Expense::fromCursor(const RowCursor& row)
+{
+    return expenseFrom([&row](int index, const QString&) { return row.value(index); });
 }
 
 Values Expense::toMap() const

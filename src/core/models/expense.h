@@ -9,6 +9,8 @@
 
 namespace tessivo {
 
+class RowCursor;
+
 // A row of expenses.
 struct Expense {
     std::optional<qint64> id;
@@ -24,6 +26,11 @@ struct Expense {
     std::optional<QString> editLog;
 
     static Expense fromMap(const Row& row);
+    // The columns, in the order fromCursor reads them, for a SELECT of the expenses table.
+    static QString columns();
+    // One row of a SELECT of columns(), read without building a Row: the expense list is
+    // read twenty thousand at a time.
+    static Expense fromCursor(const RowCursor& row);
     Values toMap() const;
 };
 

@@ -9,13 +9,17 @@ namespace tessivo::record_fields {
 
 namespace {
 
-// The value under `column`, or absent for a missing key or an SQL NULL.
-std::optional<QVariant> present(const Row& row, const QString& column)
+// The value, or absent for an SQL NULL (an invalid QVariant).
+const QVariant* present(const QVariant& value)
+{
+    return value.isValid() && !value.isNull() ? &value : nullptr;
+}
+
+// The value under `column`; a missing key reads as an SQL NULL.
+QVariant valueIn(const Row& row, const QString& column)
 {
     const auto it = row.constFind(column);
-    if (it == row.constEnd() || !it->isValid() || it->isNull())
-        return std::nullopt;
-    return *it;
+    return it == row.constEnd() ? QVariant() : *it;
 }
 
 std::optional<qint64> asInteger(const QVariant& v)
@@ -49,9 +53,9 @@ std::optional<qint64> asInteger(const QVariant& v)
 
 }  // namespace
 
-std::optional<qint64> optionalInt(const Row& row, const QString& column)
+std::optional<qint64> optionalInt(const QVariant& value, const QString& column)
 {
-    const auto v = present(row, column);
+    const QVariant* v = present(value);
     if (!v)
         return std::nullopt;
     const auto integer = asInteger(*v);
@@ -60,17 +64,17 @@ std::optional<qint64> optionalInt(const Row& row, const QString& column)
     return integer;
 }
 
-qint64 requiredInt(const Row& row, const QString& column)
+qint64 requiredInt(const QVariant& value, const QString& column)
 {
-    const auto integer = optionalInt(row, column);
+    const auto integer = optionalInt(value, column);
     if (!integer)
         throwMissing(column);
     return *integer;
 }
 
-std::optional<double> optionalNumber(const Row& row, const QString& column)
+std::optional<double> optionalNumber(const QVariant& value, const QString& column)
 {
-    const auto v = present(row, column);
+    const QVariant* v = present(value);
     if (!v)
         return std::nullopt;
     if (v->typeId() == QMetaType::Double || v->typeId() == QMetaType::Float)
@@ -80,17 +84,17 @@ std::optional<double> optionalNumber(const Row& row, const QString& column)
     throwWrongKind(column, *v, "a number");
 }
 
-double requiredNumber(const Row& row, const QString& column)
+double requiredNumber(const QVariant& value, const QString& column)
 {
-    const auto number = optionalNumber(row, column);
+    const auto number = optionalNumber(value, column);
     if (!number)
         throwMissing(column);
     return *number;
 }
 
-std::optional<QString> optionalText(const Row& row, const QString& column)
+std::optional<QString> optionalText(const QVariant& value, const QString& column)
 {
-    const auto v = present(row, column);
+    const QVariant* v = present(value);
     if (!v)
         return std::nullopt;
     if (v->typeId() != QMetaType::QString)
@@ -98,17 +102,17 @@ std::optional<QString> optionalText(const Row& row, const QString& column)
     return v->toString();
 }
 
-QString requiredText(const Row& row, const QString& column)
+QString requiredText(const QVariant& value, const QString& column)
 {
-    auto text = optionalText(row, column);
+    auto text = optionalText(value, column);
     if (!text)
         throwMissing(column);
     return std::move(*text);
 }
 
-std::optional<QDateTime> optionalDate(const Row& row, const QString& column)
+std::optional<QDateTime> optionalDate(const QVariant& value, const QString& column)
 {
-    const auto text = optionalText(row, column);
+    const auto text = optionalText(value, column);
     if (!text)
         return std::nullopt;
     auto date = iso_time::parse(*text);
@@ -117,17 +121,58 @@ std::optional<QDateTime> optionalDate(const Row& row, const QString& column)
     return date;
 }
 
-QDateTime requiredDate(const Row& row, const QString& column)
+QDateTime requiredDate(const QVariant& value, const QString& column)
 {
-    auto date = optionalDate(row, column);
+    auto date = optionalDate(value, column);
     if (!date)
         throwMissing(column);
     return std::move(*date);
 }
 
+std::optional<qint64> optionalInt(const Row& row, const QString& column)
+{
+    return optionalInt(valueIn(row, column), column);
+}
+
+qint64 requiredInt(const Row& row, const QString& column)
+{
+    return requiredInt(valueIn(row, column), column);
+}
+
+std::optional<double> optionalNumber(const Row& row, const QString& column)
+{
+    return optionalNumber(valueIn(row, column), column);
+}
+
+double requiredNumber(const Row& row, const QString& column)
+{
+    return requiredNumber(valueIn(row, column), column);
+}
+
+std::optional<QString> optionalText(const Row& row, const QString& column)
+{
+    return optionalText(valueIn(row, column), column);
+}
+
+QString requiredText(const Row& row, const QString& column)
+{
+    return requiredText(valueIn(row, column), column);
+}
+
+std::optional<QDateTime> optionalDate(const Row& row, const QString& column)
+{
+    return optionalDate(valueIn(row, column), column);
+}
+
+QDateTime requiredDate(const Row& row, const QString& column)
+{
+    return requiredDate(valueIn(row, column), column);
+}
+
 bool isOne(const Row& row, const QString& column)
 {
-    const auto v = present(row, column);
+    const QVariant field = valueIn(row, column);
+    const QVariant* v = present(field);
     if (!v)
         return false;
     const auto integer = asInteger(*v);

@@ -29,6 +29,17 @@ QString requiredText(const Row& row, const QString& column);
 std::optional<QDateTime> optionalDate(const Row& row, const QString& column);
 QDateTime requiredDate(const Row& row, const QString& column);
 
+// The same readers for a value on its own (an invalid QVariant is an SQL NULL), as a cursor
+// gives it without a row of its own; `column` names it in an error.
+std::optional<qint64> optionalInt(const QVariant& value, const QString& column);
+qint64 requiredInt(const QVariant& value, const QString& column);
+std::optional<double> optionalNumber(const QVariant& value, const QString& column);
+double requiredNumber(const QVariant& value, const QString& column);
+std::optional<QString> optionalText(const QVariant& value, const QString& column);
+QString requiredText(const QVariant& value, const QString& column);
+std::optional<QDateTime> optionalDate(const QVariant& value, const QString& column);
+QDateTime requiredDate(const QVariant& value, const QString& column);
+
 // A boolean column is true only when it holds the integer 1; 0, NULL, 2 or the text "1" are false.
 bool isOne(const Row& row, const QString& column);
 

@@ -43,8 +43,8 @@ void ExpenseProvider::loadExpenses()
     Q_EMIT changed();
     attempt(QStringLiteral("Error loading expenses: "), [&] {
         QList<Expense> expenses;
-        for (const Row& row : m_db.rawQuery(QStringLiteral("SELECT * FROM expenses ORDER BY expense_date DESC")))
-            expenses.append(Expense::fromMap(row));
+        m_db.forEachRow(QStringLiteral("SELECT %1 FROM expenses ORDER BY expense_date DESC").arg(Expense::columns()), {},
+                        [&expenses](const RowCursor& row) { expenses.append(Expense::fromCursor(row)); });
         m_expenses = std::move(expenses);
     });
     m_loading = false;

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void filter();
     void loadNotifiesAroundTheRead();
     void failedLoadKeepsTheList();
+    void loadReadsEveryFieldAsTheRowForm();
     void categoriesSortByCharacterCode();
     void expensesAreAddedAtTheHeadAndUpdatedInPlace();
     void updateOfAMissingExpenseFails();
@@ -187,6 +188,35 @@ void TestExpenseProvider::failedLoadKeepsTheList()
 
     QTest::ignoreMessage(QtWarningMsg, "Error getting expenses with category details: no such table: expenses");
     QVERIFY(store.getExpensesWithCategoryDetails().isEmpty());
+}
+
+void TestExpenseProvider::loadReadsEveryFieldAsTheRowForm()
+{
+    DbFixture f;
+    const qint64 id = seedExpense(f.db(), QStringLiteral("chalk"), 40.25, 2, QStringLiteral("2024-06-01T10:00:00.000"));
+    f.db().execute(QStringLiteral("UPDATE expenses SET description = 'two\nlines', remarks = '', edit_log = 'log ₹',"
+                                  " created_at = '2024-05-30', updated_at = '2024-06-02 08:15:00' WHERE id = ?"),
+                   {id});
+    seedExpense(f.db(), QStringLiteral("paper"), 10, 1, QStringLiteral("2024-06-03T09:00:00.000"));
+    ExpenseProvider store(f.db(), f.clock());
+    store.loadExpenses();
+    QList<Expense> expected;
+    for (const Row& row : f.db().rawQuery(QStringLiteral("SELECT * FROM expenses ORDER BY expense_date DESC")))
+        expected.append(Expense::fromMap(row));
+    QCOMPARE(store.expenses().size(), 2);
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const Expense& read = store.expenses().at(i);
+        QCOMPARE(read.toMap().toRow(), expected.at(i).toMap().toRow());
+    }
+    QCOMPARE(store.expenses().at(1).description, std::optional<QString>(QStringLiteral("two\nlines")));
+    QCOMPARE(store.expenses().at(1).remarks, std::optional<QString>(QString()));
+    QCOMPARE(store.expenses().at(0).description, std::nullopt);
+
+    // A row that does not read fails the whole load, which keeps what was read before.
+    f.db().execute(QStringLiteral("UPDATE expenses SET expense_date = 'someday' WHERE id = ?"), {id});
+    QTest::ignoreMessage(QtWarningMsg, "Error loading expenses: Column expense_date holds \"someday\", which is not a date");
+    store.loadExpenses();
+    QCOMPARE(titles(store.expenses()), (QStringList{"paper", "chalk"}));
 }
 
 void TestExpenseProvider::categoriesSortByCharacterCode()
