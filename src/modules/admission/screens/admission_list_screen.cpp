@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/navigator.h"
 #include "core/utils/iso_time.h"
+#include "core/utils/queued_once.h"
 #include "modules/admission/screens/admission_form_screen.h"
 #include "modules/admission/widgets/admission_controls.h"
 #include "modules/admission/widgets/student_card.h"
@@ -124,13 +125,7 @@ QWidget* AdmissionListScreen::buildEmptyState()
 void AdmissionListScreen::scheduleFetch()
 {
     // A load notifies several times in a row; one fetch after the burst is enough.
-    if (m_fetchPending)
-        return;
-    m_fetchPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_fetchPending = false;
-        fetchRows();
-    });
+    runOnceQueued(this, m_fetchPending, [this] { fetchRows(); });
 }
 
 void AdmissionListScreen::fetchRows()

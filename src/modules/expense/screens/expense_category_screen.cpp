@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/navigator.h"
 #include "core/platform/clock.h"
+#include "core/utils/queued_once.h"
 #include "modules/academic/widgets/dialog_save.h"
 #include "modules/expense/widgets/expense_category_card.h"
 #include "shared/providers/expense_provider.h"
@@ -62,13 +63,7 @@ ExpenseCategoryScreen::ExpenseCategoryScreen(AppContext& context, QWidget* paren
 void ExpenseCategoryScreen::scheduleRefresh()
 {
     // A load notifies more than once; one round of questions after the burst is enough.
-    if (m_refreshPending)
-        return;
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        refresh();
-    });
+    runOnceQueued(this, m_refreshPending, [this] { refresh(); });
 }
 
 void ExpenseCategoryScreen::refresh()

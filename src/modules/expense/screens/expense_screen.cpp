@@ -4,6 +4,7 @@
 #include "app/navigator.h"
 #include "core/platform/clock.h"
 #include "core/utils/number_format.h"
+#include "core/utils/queued_once.h"
 #include "modules/admission/widgets/admission_controls.h"
 #include "modules/expense/widgets/edit_history_dialog.h"
 #include "modules/expense/widgets/expense_card.h"
@@ -11,6 +12,7 @@
 #include "modules/expense/widgets/expense_list_model.h"
 #include "modules/expense/widgets/summary_tile.h"
 #include "shared/providers/expense_provider.h"
+#include "shared/widgets/card_face.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
@@ -91,15 +93,9 @@ ExpenseScreen::ExpenseScreen(AppContext& context, QWidget* parent) : QWidget(par
     m_view->setObjectName(QStringLiteral("expenseList"));
     m_view->setModel(m_proxy);
     m_view->setItemDelegate(m_delegate);
-    // Every card has the same height, so the view never measures the rows one by one.
-    m_view->setUniformItemSizes(true);
-    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_view->verticalScrollBar()->setSingleStep(24);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setSelectionMode(QAbstractItemView::NoSelection);
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_view->viewport()->setAutoFillBackground(false);
+    card_face::setUpList(m_view);
+    // Unlike the admission and staff lists, the cards here take the keyboard.
+    m_view->setFocusPolicy(Qt::StrongFocus);
     // The Menu key opens the current card's menu.
     m_view->installEventFilter(this);
     m_progress = createProgressIndicator(m_stack);
@@ -278,13 +274,7 @@ void ExpenseScreen::loadData()
 void ExpenseScreen::scheduleRebuild()
 {
     // A load notifies several times in a row; one rebuild after the burst is enough.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_rebuildPending = false;
-        rebuild();
-    });
+    runOnceQueued(this, m_rebuildPending, [this] { rebuild(); });
 }
 
 void ExpenseScreen::rebuild()

@@ -9,6 +9,7 @@
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/providers/student_provider.h"
+#include "shared/widgets/card_face.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
@@ -69,16 +70,11 @@ FeesCollectionScreen::FeesCollectionScreen(AppContext& context, QWidget* parent)
     m_view->setObjectName(QStringLiteral("studentResults"));
     m_view->setModel(m_model);
     m_view->setItemDelegate(m_delegate);
-    m_view->setUniformItemSizes(true);
+    card_face::setUpList(m_view);
+    // Unlike the admission and staff lists, the cards here take the keyboard (Enter collects).
+    m_view->setFocusPolicy(Qt::StrongFocus);
     // The cards follow the width both ways.
     m_view->setResizeMode(QListView::Adjust);
-    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_view->verticalScrollBar()->setSingleStep(24);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setSelectionMode(QAbstractItemView::NoSelection);
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_view->viewport()->setAutoFillBackground(false);
     m_view->installEventFilter(this);
     m_stack->addWidget(m_view);
     layout->addWidget(m_stack, 1);

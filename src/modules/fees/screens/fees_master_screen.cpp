@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/navigator.h"
+#include "core/utils/queued_once.h"
 #include "modules/admission/widgets/admission_controls.h"
 #include "modules/fees/screens/fees_setup_pages.h"
 #include "modules/fees/widgets/assign_to_class_dialog.h"
@@ -116,13 +117,7 @@ void FeesMasterScreen::loadData()
 
 void FeesMasterScreen::scheduleRedraw()
 {
-    if (m_redrawPending)
-        return;
-    m_redrawPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_redrawPending = false;
-        redraw();
-    });
+    runOnceQueued(this, m_redrawPending, [this] { redraw(); });
 }
 
 bool FeesMasterScreen::isEmptyStateShown() const

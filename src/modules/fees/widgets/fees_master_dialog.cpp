@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "core/platform/clock.h"
 #include "core/utils/number_format.h"
+#include "core/utils/queued_once.h"
 #include "modules/academic/widgets/dialog_save.h"
 #include "modules/admission/widgets/admission_controls.h"
 #include "shared/providers/academic_provider.h"
@@ -23,7 +24,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tessivo {
@@ -200,11 +200,7 @@ CustomTextField* FeesMasterDialog::amountField(qint64 categoryId) const
 void FeesMasterDialog::scheduleRefresh()
 {
     // A save reloads four lists in a row: one redraw after them is enough.
-    if (m_refreshPending)
-        return;
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
+    runOnceQueued(this, m_refreshPending, [this] {
         refreshTypes();
         refreshYears();
         refreshCategoryRows();

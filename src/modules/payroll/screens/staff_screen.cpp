@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/navigator.h"
+#include "core/utils/queued_once.h"
 #include "modules/admission/widgets/admission_controls.h"
 #include "modules/payroll/widgets/payroll_generation_dialog.h"
 #include "modules/payroll/widgets/staff_card.h"
@@ -97,13 +98,7 @@ StaffScreen::StaffScreen(AppContext& context, QWidget* parent) : QWidget(parent)
 void StaffScreen::scheduleRebuild()
 {
     // A load notifies at its start and its end; one rebuild after the burst is enough.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_rebuildPending = false;
-        rebuild();
-    });
+    runOnceQueued(this, m_rebuildPending, [this] { rebuild(); });
 }
 
 void StaffScreen::rebuild()
