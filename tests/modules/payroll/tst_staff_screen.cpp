@@ -336,8 +336,14 @@ void TestStaffScreen::dialogInput_data()
     QTest::newRow("salary 0") << "monthlySalaryField" << "0" << false << "0" << "Please enter a valid salary amount";
     QTest::newRow("ten digits") << "monthlySalaryField" << "9999999999" << false << "9999999999" << "";
     QTest::newRow("an eleventh digit typed") << "monthlySalaryField" << "12345678901" << false << "1234567890" << "";
-    QTest::newRow("an eleventh digit pasted") << "monthlySalaryField" << "12345678901" << true << "1234567890" << "";
-    QTest::newRow("a pasted amount with a point") << "monthlySalaryField" << "25,000.50" << true << "2500050" << "";
+    // A paste stands whole or is refused whole: a salary with a part dropped is another salary.
+    QTest::newRow("an eleventh digit pasted") << "monthlySalaryField" << "12345678901" << true << ""
+                                              << "Salary is required";
+    QTest::newRow("a pasted amount with a point") << "monthlySalaryField" << "25,000.50" << true << ""
+                                                  << "Salary is required";
+    QTest::newRow("a pasted amount with grouping") << "monthlySalaryField" << "1,00,000" << true << "100000" << "";
+    QTest::newRow("a pasted negative salary") << "monthlySalaryField" << "-5" << true << "" << "Salary is required";
+    QTest::newRow("a pasted exponent") << "monthlySalaryField" << "1e309" << true << "" << "Salary is required";
     QTest::newRow("an e-mail starting with a dot") << "emailField" << ".asha@school.in" << false
                                                    << ".asha@school.in" << "Invalid email format";
     QTest::newRow("two dots in a row") << "emailField" << "asha@school..in" << false << "asha@school..in"
