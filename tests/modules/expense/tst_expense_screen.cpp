@@ -361,7 +361,7 @@ void TestExpenseScreen::cardMenuOpensInsideTheWindow()
     QVERIFY(openExpensePage(*m_shell));
     for (const QSize size : {QSize(800, 600), QSize(1200, 800)}) {
         m_shell->resizeWindow(size.width(), size.height());
-        ExpenseCardMenu* menu = openCardMenu(page(), QStringLiteral("Rent"));
+        ExpenseCardMenu* menu = openCardMenu(page(), QStringLiteral("Chalk"));
         QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
         const QWidget* window = page()->window();

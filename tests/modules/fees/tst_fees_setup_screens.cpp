@@ -388,7 +388,8 @@ void TestFeesSetupScreens::failedCheckRefusesTheEditDialog()
     NamedRecordScreen* screen = openPage(Page::Categories);
     QVERIFY(screen);
     db().execute(QStringLiteral("ALTER TABLE fees_master RENAME TO fees_master_gone"));
-    // Drawn again, every card is locked: no check could say it is unused.
+    // Asked again at the store's next notice, every card is locked: no check could say it is unused.
+    m_shell->context.fees.loadFeesCategories();
     typeInto(screen->grid()->searchField(), QStringLiteral("mar"));
     QCOMPARE(cardNames(screen->grid()), QStringList{"March"});
     QVERIFY(cardNamed(screen, QStringLiteral("March"))->isInUse());

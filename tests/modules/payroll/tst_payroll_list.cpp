@@ -53,6 +53,7 @@ private Q_SLOTS:
 
     void editLimits_data();
     void editLimits();
+    void nothingIsCutAt800x600();
     void badInputsAreRefused_data();
     void badInputsAreRefused();
     void failedUpdateKeepsTheDialog();
@@ -509,6 +510,48 @@ void TestPayrollList::printFromTheList()
     clickAction("Asha", PayrollAction::Print);
     QTRY_COMPARE(lastMessage().text, QStringLiteral("Error generating PDF: the printer is offline"));
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
+}
+
+// At the smallest window the column titles keep their words whole and apart, the actions keep
+// their four buttons, and the edit dialog's employee lines show whole.
+void TestPayrollList::nothingIsCutAt800x600()
+{
+    openPage();
+    for (const QSize size : {QSize(800, 600), QSize(1200, 800)}) {
+        m_shell->resizeWindow(size.width(), size.height());
+        QTableView* table = page()->table();
+        const QAbstractItemModel* model = table->model();
+        const QFontMetrics metrics(model->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>());
+        int total = 0;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const int width = table->columnWidth(column);
+            total += width;
+            if (column == PayrollTableModel::ActionsColumn) {
+                QVERIFY(width >= 4 + 4 * (PayrollRowDelegate::kButtonSize + 4));
+                continue;
+            }
+            const QString title = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            for (const QString& word : title.split(QLatin1Char(' ')))
+                QVERIFY2(metrics.horizontalAdvance(word) + 12 <= width, qPrintable(title));
+        }
+        QVERIFY(total <= table->viewport()->width());
+    }
+    // The Part's shares where the window has room.
+    QTableView* table = page()->table();
+    QCOMPARE(table->columnWidth(PayrollTableModel::NameColumn), 2 * table->columnWidth(PayrollTableModel::PositionColumn));
+
+    m_shell->resizeWindow(800, 600);
+    PayrollEditDialog* dialog = openEdit("Asha");
+    QVERIFY(dialog);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    QVERIFY(dialog->geometry().bottom() < m_shell->window.height());
+    for (QLabel* line : dialog->findChild<QWidget*>(QStringLiteral("employeeBox"))->findChildren<QLabel*>()) {
+        QVERIFY2(line->height() >= line->heightForWidth(line->width()), qPrintable(line->text()));
+        QVERIFY2(line->height() >= line->fontMetrics().height(), qPrintable(line->text()));
+    }
+    for (CustomTextField* field : {dialog->basicField(), dialog->allowancesField(), dialog->deductionsField()})
+        QVERIFY(field->height() >= field->minimumSizeHint().height());
 }
 
 QTEST_MAIN(TestPayrollList)

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void menuOpensGenerationAndEdit();
     void viewPayrollsOpensTheList();
 
+    void titleIsWholeAt800x600();
     void dialogInput_data();
     void dialogInput();
     void addStaff();
@@ -552,6 +553,24 @@ void TestStaffScreen::failedSaveKeepsTheDialogOpen()
     QCOMPARE(m_shell->dialogs->currentDialog(), dialog);
     QVERIFY(!dialog->confirmButton()->isLoading());
     QCOMPARE(staffCount(), 0);
+}
+
+// Beside its two buttons the title wraps rather than losing its end.
+void TestStaffScreen::titleIsWholeAt800x600()
+{
+    openPage();
+    for (const QSize size : {QSize(800, 600), QSize(1200, 800)}) {
+        m_shell->resizeWindow(size.width(), size.height());
+        auto* title = page()->findChild<QLabel*>(QStringLiteral("pageTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("Staff Management"));
+        for (const QString& word : title->text().split(QLatin1Char(' ')))
+            QVERIFY(title->fontMetrics().horizontalAdvance(word) <= title->width());
+        QVERIFY(title->height() >= title->heightForWidth(title->width()));
+        auto* add = page()->findChild<QWidget*>(QStringLiteral("addStaffButton"));
+        QVERIFY(title->geometry().right() < add->geometry().left());
+        QVERIFY(page()->rect().contains(QRect(add->mapTo(page(), QPoint(0, 0)), add->size())));
+    }
 }
 
 QTEST_MAIN(TestStaffScreen)
