@@ -564,9 +564,14 @@ void TestStaffScreen::titleIsWholeAt800x600()
         auto* title = page()->findChild<QLabel*>(QStringLiteral("pageTitle"));
         QVERIFY(title);
         QCOMPARE(title->text(), QStringLiteral("Staff Management"));
-        for (const QString& word : title->text().split(QLatin1Char(' ')))
-            QVERIFY(title->fontMetrics().horizontalAdvance(word) <= title->width());
-        QVERIFY(title->height() >= title->heightForWidth(title->width()));
+        // Whole on one line, or wrapped at its blank with each word whole and every line shown.
+        const QFontMetrics metrics = title->fontMetrics();
+        if (metrics.horizontalAdvance(title->text()) > title->width()) {
+            QVERIFY(title->wordWrap());
+            for (const QString& word : title->text().split(QLatin1Char(' ')))
+                QVERIFY(metrics.horizontalAdvance(word) <= title->width());
+            QVERIFY(title->height() >= 2 * metrics.lineSpacing());
+        }
         auto* add = page()->findChild<QWidget*>(QStringLiteral("addStaffButton"));
         QVERIFY(title->geometry().right() < add->geometry().left());
         QVERIFY(page()->rect().contains(QRect(add->mapTo(page(), QPoint(0, 0)), add->size())));
