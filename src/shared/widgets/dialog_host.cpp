@@ -222,11 +222,11 @@ void DialogHost::open(QWidget* panel, bool dismissible)
         }
     });
 
+    // Polished first, so the panel is centred at its true size once and then keeps still.
+    panel->ensurePolished();
     scrim->place();
     panel->show();
     scrim->show();
-    // Shown, the panel is polished and laid out: centred again at its true size.
-    scrim->place();
     scrim->raise();
     scrim->focusFirst();
     emit dialogOpened(panel);
