@@ -27,4 +27,19 @@ void CardMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* acti
     }
 }
 
+void popupInsideWindow(QMenu* menu, const QPoint& globalPosition, const QWidget* anchor)
+{
+    const QWidget* window = anchor->window();
+    const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QSize size = menu->sizeHint();
+    QPoint at = globalPosition;
+    if (at.x() + size.width() > inside.right() + 1)
+        at.setX(at.x() - size.width());
+    if (at.y() + size.height() > inside.bottom() + 1)
+        at.setY(at.y() - size.height());
+    at.setX(qBound(inside.left(), at.x(), qMax(inside.left(), inside.right() + 1 - size.width())));
+    at.setY(qBound(inside.top(), at.y(), qMax(inside.top(), inside.bottom() + 1 - size.height())));
+    menu->popup(at);
+}
+
 }  // namespace tessivo

@@ -24,4 +24,9 @@ private:
     QAction* m_danger = nullptr;
 };
 
+// Opens `menu` at `globalPosition` (under a card's "more" button, or where the card was
+// clicked) so that it lies inside the window of `anchor`: a menu that would pass the window's
+// right or bottom edge opens to the left of or above the point instead.
+void popupInsideWindow(QMenu* menu, const QPoint& globalPosition, const QWidget* anchor);
+
 }  // namespace tessivo

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QPainter>
 #include <QScreen>
 #include <QStyledItemDelegate>
@@ -256,10 +257,15 @@ void CustomDropdown::userChose(int index)
     m_value = chosen;
     if (changed)
         emit valueChanged(m_value);
+    const QPointer<CustomDropdown> self(this);
     if (m_onChanged) {
         const auto onChanged = m_onChanged;
         onChanged(chosen);
     }
+    // A message such as "Class is required" goes once a value is chosen, though the form
+    // itself may check only when saved.
+    if (self && hasError())
+        validate();
 }
 
 bool CustomDropdown::validate()

@@ -19,7 +19,7 @@ const QColor kIconColor{0xFF757575u};
 }
 
 CustomTextField::CustomTextField(QWidget* parent)
-    : LabeledField(parent)
+    : LabeledField(parent), m_iconColor(kIconColor)
 {
     buildEditor();
 }
@@ -79,6 +79,8 @@ void CustomTextField::setText(const QString& text)
         return;
     putEditorText(text, static_cast<int>(text.size()));
     const bool changed = m_text != text;
+    if (changed)
+        endRefusal();
     m_text = text;
     if (changed)
         emit textChanged(m_text);
@@ -138,6 +140,18 @@ void CustomTextField::setSuffixIcon(const QString& name)
     applyIcons();
 }
 
+void CustomTextField::setIconColor(const QColor& color)
+{
+    m_iconColor = color;
+    applyIcons();
+}
+
+void CustomTextField::setTextColor(const QColor& color)
+{
+    m_textColor = color;
+    refreshDecoration();
+}
+
 void CustomTextField::applyIcons()
 {
     if (!m_line)
@@ -150,7 +164,11 @@ void CustomTextField::applyIcons()
         }
         if (name.isEmpty())
             return;
-        action = m_line->addAction(icons::icon(name, kIconColor, 24), position);
+        QIcon shown = icons::icon(name, m_iconColor, 24);
+        // A colour that was asked for holds in a disabled field too (a total's green icon).
+        if (m_iconColor != kIconColor)
+            shown.addPixmap(icons::pixmap(name, m_iconColor, 24), QIcon::Disabled);
+        action = m_line->addAction(shown, position);
         // The icons are part of the field: a click on them is a click on the field.
         connect(action, &QAction::triggered, this, &CustomTextField::tap);
     };
@@ -198,6 +216,7 @@ void CustomTextField::setOnSubmitted(std::function<void(const QString&)> onSubmi
 
 bool CustomTextField::validate()
 {
+    m_refusalShown = false;
     setError(m_validator ? m_validator(m_text) : QString());
     return !hasError();
 }
@@ -236,14 +255,41 @@ void CustomTextField::userEdited()
     const TextEditValue kept = input_filters::apply(m_filters, TextEditValue{m_text, beforeCursor}, after);
     if (kept.text != after.text || kept.cursor != after.cursor)
         putEditorText(kept.text, kept.cursor);
+    if (kept.refused) {
+        showRefusal(after.text);
+        return;
+    }
     if (kept.text == m_text)
         return;
+    endRefusal();
     m_text = kept.text;
     emit textChanged(m_text);
     if (m_onChanged) {
         const auto changed = m_onChanged;
         changed(m_text);
     }
+}
+
+void CustomTextField::showRefusal(const QString& refused)
+{
+    // The field says why, where its check has words for the refused text ("Cannot be negative").
+    const QString message = m_validator ? m_validator(refused) : QString();
+    if (message.isEmpty())
+        return;
+    if (!m_refusalShown)
+        m_errorBeforeRefusal = errorText();
+    m_refusalShown = true;
+    setError(message);
+}
+
+void CustomTextField::endRefusal()
+{
+    // The refusal spoke of a text the field never held; once the text changes, the field's own
+    // message (if a check had given one) is back.
+    if (!m_refusalShown)
+        return;
+    m_refusalShown = false;
+    setError(m_errorBeforeRefusal);
 }
 
 void CustomTextField::tap()
@@ -266,8 +312,11 @@ bool CustomTextField::isKeyTap(const QKeyEvent* key) const
 void CustomTextField::applyDecoration(const QColor& border, int width)
 {
     const QColor fill = isEnabled() ? QColor(Qt::white) : colors::kFieldDisabledFill;
-    m_editor->setStyleSheet(outlineStyle(m_line ? QStringLiteral("QLineEdit") : QStringLiteral("QPlainTextEdit"),
-                                         border, width, fill));
+    const QString widgetClass = m_line ? QStringLiteral("QLineEdit") : QStringLiteral("QPlainTextEdit");
+    QString style = outlineStyle(widgetClass, border, width, fill);
+    if (m_textColor.isValid())
+        style += QStringLiteral("%1, %1:disabled { color: %2; }").arg(widgetClass, m_textColor.name());
+    m_editor->setStyleSheet(style);
 }
 
 bool CustomTextField::eventFilter(QObject* watched, QEvent* event)

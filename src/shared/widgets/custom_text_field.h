@@ -41,11 +41,18 @@ public:
     // Material icons by ligature name, before and after the text (one-line fields only).
     void setPrefixIcon(const QString& name);
     void setSuffixIcon(const QString& name);
+    // The icons' colour, enabled or disabled (grey unless set).
+    void setIconColor(const QColor& color);
+    // The text's colour, enabled or disabled: a disabled field that shows a result (a total)
+    // stays readable.
+    void setTextColor(const QColor& color);
     void setMaxLines(int lines);
     int maxLines() const { return m_maxLines; }
     // A read-only field takes no typing but stays white and still runs onTap.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
+    // An edit the filters refuse leaves the text as it was; the validator's message for the
+    // refused text, if it has one, shows under the field until the next change of the text.
     void setInputFilters(QList<InputFilter> filters);
 
     // Run on a click on the field (or its icons) while it is enabled; on a read-only field
@@ -77,6 +84,8 @@ private:
     void applyIcons();
     void applyKeyboardType();
     void userEdited();
+    void showRefusal(const QString& refused);
+    void endRefusal();
     QString editorText() const;
     int editorCursor() const;
     void putEditorText(const QString& text, int cursor);
@@ -93,6 +102,8 @@ private:
     QString m_hint;
     QString m_prefixIcon;
     QString m_suffixIcon;
+    QColor m_iconColor;
+    QColor m_textColor;
     TextValidator m_validator;
     QList<InputFilter> m_filters;
     std::function<void()> m_onTap;
@@ -102,6 +113,8 @@ private:
     int m_maxLines = 1;
     bool m_readOnly = false;
     bool m_settingText = false;
+    bool m_refusalShown = false;
+    QString m_errorBeforeRefusal;
 };
 
 }  // namespace tessivo

@@ -6,6 +6,7 @@
 #include "shared/widgets/icons.h"
 
 #include <QCalendarWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextCharFormat>
@@ -16,6 +17,35 @@
 
 namespace tessivo {
 
+namespace {
+
+const QColor kUnchoosableDay{0xFFBDBDBDu};
+const QColor kUnchoosableFill{0xFFF5F5F5u};
+
+// The calendar's own cells draw the days outside the range like any other; here every day
+// that cannot be chosen, before the first as after the last, is drawn greyed.
+class BoundedCalendar : public QCalendarWidget {
+public:
+    using QCalendarWidget::QCalendarWidget;
+
+protected:
+    void paintCell(QPainter* painter, const QRect& rect, QDate date) const override
+    {
+        if (date >= minimumDate() && date <= maximumDate()) {
+            QCalendarWidget::paintCell(painter, rect, date);
+            return;
+        }
+        painter->save();
+        painter->fillRect(rect, kUnchoosableFill);
+        painter->setPen(kUnchoosableDay);
+        painter->setFont(font());
+        painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
+        painter->restore();
+    }
+};
+
+}  // namespace
+
 DatePickerDialog::DatePickerDialog(const QDate& first, const QDate& last, const QDate& opening, QWidget* parent)
     : DialogPanel(QString(), parent)
     , m_first(first <= last ? first : last)
@@ -24,7 +54,7 @@ DatePickerDialog::DatePickerDialog(const QDate& first, const QDate& last, const 
 {
     setObjectName(QStringLiteral("datePicker"));
 
-    m_calendar = new QCalendarWidget(this);
+    m_calendar = new BoundedCalendar(this);
     m_calendar->setObjectName(QStringLiteral("datePickerCalendar"));
     m_calendar->setFixedWidth(kCalendarWidth);
     m_calendar->setGridVisible(false);

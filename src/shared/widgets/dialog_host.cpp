@@ -38,18 +38,37 @@ public:
         panel->installEventFilter(this);
     }
 
+    // Centres the panel at the size it asks for: at opening and when the window is resized.
     void place()
     {
         setGeometry(parentWidget()->rect());
         if (!m_panel)
             return;
-        const QRect area = rect().adjusted(kInsetX, kInsetY, -kInsetX, -kInsetY);
-        const QSize hint = m_panel->sizeHint().expandedTo(m_panel->minimumSizeHint());
-        const int width = qBound(m_panel->minimumWidth(), qMin(hint.width(), area.width()), m_panel->maximumWidth());
-        int height = m_panel->hasHeightForWidth() ? m_panel->heightForWidth(width) : hint.height();
-        height = qMin(qBound(m_panel->minimumHeight(), height, m_panel->maximumHeight()), area.height());
-        QRect box(0, 0, width, height);
+        QRect box(QPoint(0, 0), wantedSize());
         box.moveCenter(rect().center());
+        m_panel->setGeometry(box);
+        update();
+    }
+
+    // After the panel's content changed (a message under a field, a list that appeared): the
+    // panel keeps its place and never shrinks, so nothing moves under the pointer. It grows
+    // only when the content needs more room, downwards, and moves up only as far as the
+    // window's edge makes it.
+    void follow()
+    {
+        if (!m_panel)
+            return;
+        const QRect area = usableArea();
+        const QSize wanted = wantedSize();
+        QRect box = m_panel->geometry();
+        box.setSize(box.size().expandedTo(wanted).boundedTo(area.size()));
+        if (box.right() > area.right())
+            box.moveRight(area.right());
+        if (box.bottom() > area.bottom())
+            box.moveBottom(area.bottom());
+        box.moveTopLeft(QPoint(qMax(box.left(), area.left()), qMax(box.top(), area.top())));
+        if (box == m_panel->geometry())
+            return;
         m_panel->setGeometry(box);
         update();
     }
@@ -74,7 +93,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_panel && event->type() == QEvent::LayoutRequest)
-            place();
+            follow();
         return QWidget::eventFilter(watched, event);
     }
 
@@ -136,6 +155,18 @@ protected:
     }
 
 private:
+    QRect usableArea() const { return rect().adjusted(kInsetX, kInsetY, -kInsetX, -kInsetY); }
+
+    QSize wantedSize() const
+    {
+        const QRect area = usableArea();
+        const QSize hint = m_panel->sizeHint().expandedTo(m_panel->minimumSizeHint());
+        const int width = qBound(m_panel->minimumWidth(), qMin(hint.width(), area.width()), m_panel->maximumWidth());
+        int height = m_panel->hasHeightForWidth() ? m_panel->heightForWidth(width) : hint.height();
+        height = qMin(qBound(m_panel->minimumHeight(), height, m_panel->maximumHeight()), area.height());
+        return {width, height};
+    }
+
     bool missesPanel(const QMouseEvent* event) const
     {
         return !m_panel || !m_panel->geometry().contains(event->position().toPoint());
@@ -191,6 +222,8 @@ void DialogHost::open(QWidget* panel, bool dismissible)
         }
     });
 
+    // Polished first, so the panel is centred at its true size once and then keeps still.
+    panel->ensurePolished();
     scrim->place();
     panel->show();
     scrim->show();

@@ -40,17 +40,61 @@ InputFilter maxLength(int length)
     };
 }
 
+namespace {
+
+TextEditValue refusal(const TextEditValue& before)
+{
+    TextEditValue kept = before;
+    kept.refused = true;
+    return kept;
+}
+
+// The text stands when, without its grouping commas, it matches `whole` and has at most
+// `length` characters; an empty text always stands.
+InputFilter numberText(const QRegularExpression& whole, int length)
+{
+    // Commas only between groups of the whole part, Western (1,234,567) or Indian (12,34,567):
+    // "12,34" may be a decimal comma and is refused rather than read as 1234.
+    static const QRegularExpression grouped(QStringLiteral(
+        "^(?:[0-9]{1,3}(?:,[0-9]{3})+|[0-9]{1,2}(?:,[0-9]{2})+,[0-9]{3})(?:\\.[0-9]*)?$"));
+    return [whole, length](const TextEditValue& before, const TextEditValue& after) {
+        TextEditValue kept = after;
+        if (kept.text.contains(QLatin1Char(','))) {
+            if (!grouped.match(kept.text).hasMatch())
+                return refusal(before);
+            kept.cursor -= static_cast<int>(kept.text.left(kept.cursor).count(QLatin1Char(',')));
+            kept.text.remove(QLatin1Char(','));
+        }
+        if (kept.text.isEmpty())
+            return kept;
+        if ((length > 0 && kept.text.size() > length) || !whole.match(kept.text).hasMatch())
+            return refusal(before);
+        return kept;
+    };
+}
+
+}  // namespace
+
 QList<InputFilter> amount()
 {
-    static const QRegularExpression leadingAmount(QStringLiteral("^\\d{1,10}\\.?\\d{0,2}"));
-    return {allow(leadingAmount), maxLength(12)};
+    static const QRegularExpression wholeAmount(QStringLiteral("^[0-9]{1,10}\\.?[0-9]{0,2}$"));
+    return {numberText(wholeAmount, 12)};
+}
+
+QList<InputFilter> wholeNumber(int maxDigits)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    return {numberText(digits, maxDigits)};
 }
 
 TextEditValue apply(const QList<InputFilter>& filters, const TextEditValue& before, const TextEditValue& after)
 {
     TextEditValue value = after;
-    for (const auto& filter : filters)
+    for (const auto& filter : filters) {
         value = filter(before, value);
+        if (value.refused)
+            return refusal(before);
+    }
     return value;
 }
 

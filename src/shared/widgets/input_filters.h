@@ -12,11 +12,15 @@ namespace tessivo {
 struct TextEditValue {
     QString text;
     int cursor = 0;
+    // Set by a filter that turns the whole edit down: the field keeps its text as it was.
+    bool refused = false;
 };
 
-// An input filter turns the text an edit produced into the text the field keeps.
-// Filters transform rather than refuse: a paste of "98-76 54a" into a digits field
-// keeps "987654". They act on what the user types or pastes, never on text set by code.
+// An input filter turns the text an edit produced into the text the field keeps. The
+// character filters transform: a paste of "98-76 54a" into a phone field keeps "987654".
+// The number filters take an edit whole or refuse it whole, since a number with a part
+// dropped is another number. Filters act on what the user types or pastes, never on text
+// set by code.
 using InputFilter = std::function<TextEditValue(const TextEditValue& before, const TextEditValue& after)>;
 
 namespace input_filters {
@@ -29,9 +33,12 @@ InputFilter digitsOnly();
 // At most `length` characters: a longer paste is cut, and an edit of a text that is
 // already full is refused.
 InputFilter maxLength(int length);
-// Money fields: at most ten integer digits and two decimals, twelve characters in all. A paste
-// keeps its leading amount ("12a.345" gives "12"); typed key by key, a stray key is dropped.
+// Money fields: at most ten integer digits and two decimals, twelve characters in all.
+// Grouping commas ("1,000", "1,00,000") are dropped; any other text that is not such an
+// amount ("-5", "1e309", "12a4", "12,34") refuses the edit.
 QList<InputFilter> amount();
+// Whole numbers, digits only, the same way; at most `maxDigits` of them (0: no limit).
+QList<InputFilter> wholeNumber(int maxDigits = 0);
 
 // Runs the filters in order.
 TextEditValue apply(const QList<InputFilter>& filters, const TextEditValue& before, const TextEditValue& after);

@@ -1,5 +1,6 @@
 #include "shared/widgets/named_record_card.h"
 
+#include "shared/widgets/card_menu.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
 
@@ -73,7 +74,7 @@ NamedRecordCard::NamedRecordCard(const QString& name, QWidget* parent) : QFrame(
     connect(m_deleteAction, &QAction::triggered, this, [this] { run(m_onDelete); });
     // popup(), not exec(): no nested event loop.
     connect(m_more, &QToolButton::clicked, this,
-            [this] { m_menu->popup(m_more->mapToGlobal(QPoint(0, m_more->height()))); });
+            [this] { popupInsideWindow(m_menu, m_more->mapToGlobal(QPoint(0, m_more->height())), m_more); });
 
     m_inUseBadge = new QLabel(QStringLiteral("In Use"), this);
     m_inUseBadge->setObjectName(QStringLiteral("inUseBadge"));

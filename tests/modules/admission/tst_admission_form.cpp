@@ -55,7 +55,7 @@ private Q_SLOTS:
 
     void freshFormShowsNoMessages();
     void firstKeystrokeShowsEveryRequiredMessage();
-    void choosingClassOrSectionDoesNotValidate();
+    void choosingClassOrSectionClearsOnlyItsMessage();
     void inputFilters_data();
     void inputFilters();
     void checks_data();
@@ -238,18 +238,23 @@ void TestAdmissionForm::firstKeystrokeShowsEveryRequiredMessage()
     QCOMPARE(field(m_page, "dateOfBirthField")->text(), QStringLiteral("01/07/2015"));
 }
 
-void TestAdmissionForm::choosingClassOrSectionDoesNotValidate()
+// A choice takes away the field's own "... is required"; the rest of the form is not checked.
+void TestAdmissionForm::choosingClassOrSectionClearsOnlyItsMessage()
 {
     open();
     type(field(m_page, "firstNameField"), "A");
     auto* classes = field<CustomDropdown>(m_page, "classField");
     chooseEntry(classes, entryIndex(classes, "Class 2"));
+    QCOMPARE(errorOf("classField"), QString());
+    QCOMPARE(errorOf("sectionField"), QStringLiteral("Section is required"));
     chooseEntry(field<CustomDropdown>(m_page, "sectionField"), 1);
     pickDate(field(m_page, "admissionDateField"), QDate(2024, 6, 1));
     QCOMPARE(m_page->chosenClassId(), classId("Class 2"));
     QCOMPARE(m_page->chosenSectionId(), sectionId("B"));
-    QCOMPARE(errorOf("classField"), QStringLiteral("Class is required"));
-    QCOMPARE(errorOf("sectionField"), QStringLiteral("Section is required"));
+    QCOMPARE(errorOf("sectionField"), QString());
+    QVERIFY(!field<CustomDropdown>(m_page, "classField")->errorLabel()->isVisible());
+    QCOMPARE(errorOf("genderField"), QStringLiteral("Gender is required"));
+    QCOMPARE(errorOf("firstNameField"), QStringLiteral("First name must be at least 2 characters"));
     QCOMPARE(m_page->admissionDate(), QDateTime(QDate(2024, 6, 1), QTime(0, 0)));
 
     type(field(m_page, "firstNameField"), "s");

@@ -95,6 +95,13 @@ ExpenseDialog* TestExpenseDialog::openEditDialog(const QString& title)
     return dialog();
 }
 
+namespace {
+QString invalidAmount()
+{
+    return QStringLiteral("Please enter a valid amount");
+}
+}  // namespace
+
 void TestExpenseDialog::amountFilterAndValidation_data()
 {
     QTest::addColumn<QString>("how");  // typed key by key, pasted, or put in by code
@@ -105,7 +112,11 @@ void TestExpenseDialog::amountFilterAndValidation_data()
     const QString valid;
     const QString invalid = QStringLiteral("Please enter a valid amount");
     QTest::newRow("a typed letter is dropped") << "type" << "12a3" << "123" << valid;
-    QTest::newRow("a paste keeps its leading amount") << "paste" << "12a.345" << "12" << valid;
+    QTest::newRow("a paste with grouping commas") << "paste" << "1,000" << "1000" << valid;
+    QTest::newRow("a paste with Indian grouping") << "paste" << "1,00,000.50" << "100000.50" << valid;
+    QTest::newRow("a paste that is no amount is refused") << "paste" << "12a.345" << "" << "Amount is required";
+    QTest::newRow("a negative paste is refused") << "paste" << "-5" << "" << "Amount is required";
+    QTest::newRow("an exponent is refused") << "paste" << "1e309" << "" << "Amount is required";
     QTest::newRow("typed, the same keys give two decimals") << "type" << "12a.345" << "12.34" << valid;
     QTest::newRow("a second point is dropped") << "type" << "1.2.3" << "1.23" << valid;
     QTest::newRow("a third decimal is dropped") << "type" << "1.234" << "1.23" << valid;
@@ -144,6 +155,9 @@ void TestExpenseDialog::amountFilterAndValidation()
     }
     QCOMPARE(amount->text(), kept);
     QCOMPARE(line->text(), kept);
+    // A refused paste says why at once.
+    if (how == QLatin1String("paste") && kept.isEmpty())
+        QCOMPARE(amount->errorText(), invalidAmount());
 
     // The rest of the form filled in, so only the amount decides.
     admission::type(d->titleField(), QStringLiteral("Chalk"));

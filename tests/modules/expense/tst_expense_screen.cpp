@@ -61,6 +61,7 @@ private Q_SLOTS:
     void menuOffersTheLogOnlyWhenThereIsOne_data();
     void menuOffersTheLogOnlyWhenThereIsOne();
     void historyViewerShowsTheEntriesOldestFirst();
+    void cardMenuOpensInsideTheWindow();
     void menuKeyOpensTheCurrentCardsMenu();
     void noCardShowsTheEmptyState();
     void categoriesButtonPushesItsPage();
@@ -349,6 +350,29 @@ void TestExpenseScreen::narrowWindowKeepsEverythingInside()
         const QRect card = ExpenseCardDelegate::cardRect(view->visualRect(view->model()->index(0, 0)));
         QVERIFY(card.width() <= view->viewport()->width());
         QVERIFY(card.width() >= view->viewport()->width() - 8);
+    }
+}
+
+// The "more" button sits at the card's right edge; its menu opens leftwards rather than past
+// the window's edge, at both window sizes.
+void TestExpenseScreen::cardMenuOpensInsideTheWindow()
+{
+    seedFour();
+    QVERIFY(openExpensePage(*m_shell));
+    for (const QSize size : {QSize(800, 600), QSize(1200, 800)}) {
+        m_shell->resizeWindow(size.width(), size.height());
+        ExpenseCardMenu* menu = openCardMenu(page(), QStringLiteral("Chalk"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        const QWidget* window = page()->window();
+        const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
+        QVERIFY2(inside.contains(menu->geometry()),
+                 qPrintable(QStringLiteral("menu %1,%2 %3x%4")
+                                .arg(menu->geometry().x())
+                                .arg(menu->geometry().y())
+                                .arg(menu->width())
+                                .arg(menu->height())));
+        menu->close();
     }
 }
 

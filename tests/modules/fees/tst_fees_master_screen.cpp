@@ -504,13 +504,22 @@ void TestFeesMasterScreen::amountFieldKeepsTheLeadingAmount()
     QVERIFY(dialog);
     clickBox(dialog->categoryCheck(kJanuary));
     CustomTextField* amount = dialog->amountField(kJanuary);
-    // Key by key a stray key is dropped; a paste keeps only its leading amount.
+    // Key by key a stray key is dropped; a paste stands whole or is refused whole.
     typeInto(amount, QStringLiteral("12a.345"));
     QCOMPARE(amount->text(), QStringLiteral("12.34"));
-    amount->lineEdit()->selectAll();
-    QGuiApplication::clipboard()->setText(QStringLiteral("12a.345"));
-    QTest::keyClick(amount->lineEdit(), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(amount->text(), QStringLiteral("12"));
+    const auto pasteOver = [amount](const QString& text) {
+        amount->lineEdit()->selectAll();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(amount->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    };
+    pasteOver(QStringLiteral("12a.345"));
+    QCOMPARE(amount->text(), QStringLiteral("12.34"));
+    QCOMPARE(amount->errorText(), QStringLiteral("Invalid amount"));
+    pasteOver(QStringLiteral("1,00,000"));
+    QCOMPARE(amount->text(), QStringLiteral("100000"));
+    QCOMPARE(amount->errorText(), QString());
+    pasteOver(QStringLiteral("-5"));
+    QCOMPARE(amount->text(), QStringLiteral("100000"));
     // Ten digits leave room for one decimal only.
     typeInto(amount, QStringLiteral("1234567890.12"));
     QCOMPARE(amount->text(), QStringLiteral("1234567890.1"));
@@ -693,15 +702,28 @@ void TestFeesMasterScreen::assignmentPanelAndButton()
     QVERIFY(!dialog->selectionPanel()->isVisible());
     QCOMPARE(dialog->assignButton()->text(), QStringLiteral("Select Classes"));
     QVERIFY(!dialog->assignButton()->isEnabled());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect opened = dialog->geometry();
+    const QPoint firstBoxAt = dialog->classCheck(kClass3)->mapTo(dialog->window(), QPoint(0, 0));
 
     clickBox(dialog->classCheck(kClass3));
     clickBox(dialog->classCheck(fees_seed::kPreKg));
     QVERIFY(dialog->selectionPanel()->isVisible());
     QCOMPARE(dialog->selectionTitle()->text(), QStringLiteral("Selected Classes (2):"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(dialog->geometry().topLeft(), opened.topLeft());
+    QVERIFY(dialog->geometry().height() > opened.height());
+    QCOMPARE(dialog->classCheck(kClass3)->mapTo(dialog->window(), QPoint(0, 0)), firstBoxAt);
     QCOMPARE(dialog->selectionNames()->text(), QStringLiteral("Class 3, Pre-KG"));
     QVERIFY(dialog->assignButton()->isEnabled());
+    // The panel appearing and going moves nothing under the pointer.
+    const QRect placed = dialog->geometry();
+    const QPoint boxAt = dialog->classCheck(kClass3)->mapTo(dialog->window(), QPoint(0, 0));
     clickBox(dialog->classCheck(kClass3));
     clickBox(dialog->classCheck(fees_seed::kPreKg));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(dialog->geometry(), placed);
+    QCOMPARE(dialog->classCheck(kClass3)->mapTo(dialog->window(), QPoint(0, 0)), boxAt);
     QCOMPARE(dialog->assignButton()->text(), QStringLiteral("Select Classes"));
     QVERIFY(!dialog->assignButton()->isEnabled());
     QVERIFY(!dialog->selectionPanel()->isVisible());

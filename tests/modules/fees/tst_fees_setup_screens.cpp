@@ -16,6 +16,7 @@
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
+#include "support/statement_counter.h"
 
 #include <QAction>
 #include <QLabel>
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void categoryCreatedDay();
 
     void usedCategoryIsRefused();
+    void categoriesAskOncePerNotice();
     void failedCheckRefusesTheEditDialog();
     void updateRefusedAfterTheDialogOpened_data();
     void updateRefusedAfterTheDialogOpened();
@@ -333,6 +335,29 @@ void TestFeesSetupScreens::categoryCreatedDay()
     QCOMPARE(card->createdText(), QStringLiteral("Created: 5/4/2025"));
 }
 
+// The search rebuilds the cards at every keystroke without asking the store again; a store
+// notice asks once for every category.
+void TestFeesSetupScreens::categoriesAskOncePerNotice()
+{
+    NamedRecordScreen* screen = openPage(Page::Categories);
+    QVERIFY(screen);
+    const qint64 categories = seed::count(db(), tableOf(Page::Categories));
+    QVERIFY(categories > 3);
+    {
+        StatementCounter statements(db().database());
+        typeInto(screen->grid()->searchField(), QStringLiteral("a"));
+        typeInto(screen->grid()->searchField(), QStringLiteral("an"));
+        QVERIFY(!screen->grid()->cards().isEmpty());
+        QCOMPARE(statements.count(), 0);
+    }
+    StatementCounter statements(db().database());
+    m_shell->context.fees.loadFeesCategories();
+    QTRY_VERIFY(statements.count() > 0);
+    QCoreApplication::processEvents();
+    // The load's own query, then one question per category.
+    QVERIFY2(statements.count() <= 1 + categories * 2, qPrintable(QString::number(statements.count())));
+}
+
 void TestFeesSetupScreens::usedCategoryIsRefused()
 {
     fees_seed::addMaster(db(), QStringLiteral("Quarter"), {{kMarch, 100.0}});
@@ -363,7 +388,8 @@ void TestFeesSetupScreens::failedCheckRefusesTheEditDialog()
     NamedRecordScreen* screen = openPage(Page::Categories);
     QVERIFY(screen);
     db().execute(QStringLiteral("ALTER TABLE fees_master RENAME TO fees_master_gone"));
-    // Drawn again, every card is locked: no check could say it is unused.
+    // Asked again at the store's next notice, every card is locked: no check could say it is unused.
+    m_shell->context.fees.loadFeesCategories();
     typeInto(screen->grid()->searchField(), QStringLiteral("mar"));
     QCOMPARE(cardNames(screen->grid()), QStringList{"March"});
     QVERIFY(cardNamed(screen, QStringLiteral("March"))->isInUse());

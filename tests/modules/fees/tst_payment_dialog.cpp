@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -55,7 +57,9 @@ private Q_SLOTS:
     void amountsAreComparedInPaise();
     void paidAmountValidation_data();
     void paidAmountValidation();
-    void amountFieldsKeepTheLeadingAmount();
+    void amountFieldsTakeAPasteWholeOrNot_data();
+    void amountFieldsTakeAPasteWholeOrNot();
+    void keepsItsPlaceWhileMessagesComeAndGo();
     void allPaidTicksNothing();
     void ticksDecideThePaidField();
     void collectOneRowPartly();
@@ -263,19 +267,80 @@ void TestPaymentDialog::paidAmountValidation()
     }
 }
 
-void TestPaymentDialog::amountFieldsKeepTheLeadingAmount()
+void TestPaymentDialog::amountFieldsTakeAPasteWholeOrNot_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("grouping commas") << "1,000" << "1000" << "";
+    QTest::newRow("Indian grouping") << "1,00,000" << "100000" << "Amount cannot exceed \u20B9" "5000.00";
+    QTest::newRow("negative") << "-5" << "5000.00" << "Please enter a valid amount";
+    QTest::newRow("exponent") << "1e309" << "5000.00" << "Please enter a valid amount";
+    QTest::newRow("a letter inside") << "12a4" << "5000.00" << "Please enter a valid amount";
+}
+
+// A paste into "Paid Amount" stands whole or is refused whole; what stands is what is collected.
+void TestPaymentDialog::amountFieldsTakeAPasteWholeOrNot()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QFETCH(QString, message);
+
+    start({{{kJanuary, 5000.0}}});
+    PaymentDialog* d = openDialog();
+    // Typed key by key, a stray key is dropped.
+    setField(d->fineField(), QStringLiteral("12a.345"));
+    QCOMPARE(d->fineField()->text(), QStringLiteral("12.34"));
+    setField(d->fineField(), QStringLiteral("0"));
+
+    QLineEdit* editor = d->paidAmountField()->lineEdit();
+    editor->setFocus();
+    QTest::keySequence(editor, QKeySequence::SelectAll);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(editor, QKeySequence::Paste);
+    QCOMPARE(d->paidAmountField()->text(), kept);
+    QCOMPARE(editor->text(), kept);
+    if (kept == QStringLiteral("5000.00")) {
+        QCOMPARE(fieldError(d->paidAmountField()), message);
+        return;
+    }
+    m_shell->click(d->collectButton());
+    if (!message.isEmpty()) {
+        QCOMPARE(fieldError(d->paidAmountField()), message);
+        QVERIFY(payments().isEmpty());
+        return;
+    }
+    QTRY_VERIFY(dialog() != d);
+    QCOMPARE(payments().size(), 1);
+    QCOMPARE(payments().first().value(QStringLiteral("paid_amount")).toDouble(), kept.toDouble());
+}
+
+// The dialog keeps its size and place while a message under "Paid Amount" comes and goes, so
+// the next click on "Collect Payment" still lands on it.
+void TestPaymentDialog::keepsItsPlaceWhileMessagesComeAndGo()
 {
     start({{{kJanuary, 500.0}}});
     PaymentDialog* d = openDialog();
-    // Typed key by key, a stray key is dropped.
-    setField(d->paidAmountField(), QStringLiteral("12a.345"));
-    QCOMPARE(d->paidAmountField()->text(), QStringLiteral("12.34"));
-    // A paste keeps its leading amount.
-    QLineEdit* editor = d->fineField()->lineEdit();
-    editor->setFocus();
-    QTest::keySequence(editor, QKeySequence::SelectAll);
-    editor->insert(QStringLiteral("12a.345"));
-    QCOMPARE(d->fineField()->text(), QStringLiteral("12"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect opened = d->geometry();
+    QCOMPARE(opened.size(), QSize(950, 750));
+    const QPoint collectAt = d->collectButton()->mapTo(d->window(), QPoint(0, 0));
+
+    setField(d->paidAmountField(), QString());
+    m_shell->click(d->collectButton());
+    QCOMPARE(fieldError(d->paidAmountField()), QStringLiteral("Paid amount is required"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    QCOMPARE(d->geometry(), opened);
+    QCOMPARE(d->collectButton()->mapTo(d->window(), QPoint(0, 0)), collectAt);
+
+    setField(d->paidAmountField(), QStringLiteral("200"));
+    setField(d->discountField(), QStringLiteral("10"));
+    m_shell->click(d->collectButton());
+    QTRY_VERIFY(dialog() != d);
+    QCOMPARE(payments().size(), 1);
+    QCOMPARE(payments().first().value(QStringLiteral("discount_amount")).toDouble(), 10.0);
 }
 
 void TestPaymentDialog::allPaidTicksNothing()

@@ -14,6 +14,8 @@
 #include "support/payroll_seed.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +51,9 @@ private Q_SLOTS:
     void closingStoresNothing_data();
     void closingStoresNothing();
     void opensOnItsFirstChoice();
+    void pastesStandWholeOrNot_data();
+    void pastesStandWholeOrNot();
+    void totalIsGreenAndReadable();
 
 private:
     PayrollGenerationDialog* open(double salary);
@@ -295,6 +300,63 @@ void TestPayrollGenerationDialog::opensOnItsFirstChoice()
     QVERIFY(focused != dialog->closeIcon());
     QVERIFY(!qobject_cast<QScrollArea*>(focused));
     QVERIFY(qobject_cast<QComboBox*>(focused) || qobject_cast<QLineEdit*>(focused));
+}
+
+void TestPayrollGenerationDialog::pastesStandWholeOrNot_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("message");  // shown at once, before "Generate"
+    QTest::addColumn<QString>("total");
+
+    QTest::newRow("grouping commas") << "1,000" << "1000" << "" << "29,000.00";
+    QTest::newRow("negative") << "-5" << "0" << "Cannot be negative" << "30,000.00";
+    QTest::newRow("exponent") << "1e309" << "0" << "Invalid number" << "30,000.00";
+    QTest::newRow("a letter inside") << "12a4" << "0" << "Invalid number" << "30,000.00";
+    QTest::newRow("a point") << "12.5" << "0" << "Invalid number" << "30,000.00";
+}
+
+void TestPayrollGenerationDialog::pastesStandWholeOrNot()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QFETCH(QString, message);
+    QFETCH(QString, total);
+
+    PayrollGenerationDialog* dialog = open(30000);
+    QLineEdit* editor = dialog->deductionsField()->lineEdit();
+    editor->setFocus();
+    editor->selectAll();
+    QApplication::clipboard()->setText(pasted);
+    QTest::keySequence(editor, QKeySequence::Paste);
+    QCOMPARE(dialog->deductionsField()->text(), kept);
+    QCOMPARE(editor->text(), kept);
+    QCOMPARE(dialog->deductionsField()->errorText(), message);
+    QCOMPARE(dialog->totalField()->text(), total);
+}
+
+// "Total Amount": a green calculator icon, and the total in dark text on the field's face.
+void TestPayrollGenerationDialog::totalIsGreenAndReadable()
+{
+    PayrollGenerationDialog* dialog = open(30000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QLineEdit* editor = dialog->totalField()->lineEdit();
+    QVERIFY(!editor->isEnabled());
+    const QImage face = editor->grab().toImage();
+    int green = 0;
+    int darkest = 255;
+    for (int y = 0; y < face.height(); ++y) {
+        for (int x = 0; x < face.width(); ++x) {
+            const QColor pixel = face.pixelColor(x, y);
+            if (x < 56 && pixel.green() > 140 && pixel.red() < 120 && pixel.blue() < 120)
+                ++green;
+            if (x >= 56)
+                darkest = qMin(darkest, qGray(pixel.rgb()));
+        }
+    }
+    QVERIFY2(green > 20, "the calculator icon is green");
+    // Dark text on #F5F5F5: well above 4.5:1 (grey 158 gave 2.5:1).
+    QVERIFY2(darkest < 80, qPrintable(QStringLiteral("darkest text pixel %1").arg(darkest)));
 }
 
 QTEST_MAIN(TestPayrollGenerationDialog)

@@ -20,6 +20,7 @@
 #include "support/pdf_reading.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -52,6 +53,7 @@ private Q_SLOTS:
 
     void editLimits_data();
     void editLimits();
+    void nothingIsCutAt800x600();
     void badInputsAreRefused_data();
     void badInputsAreRefused();
     void failedUpdateKeepsTheDialog();
@@ -291,10 +293,9 @@ void TestPayrollList::editLimits_data()
         << "Deductions (\u20B9" "5.00) cannot exceed total salary (\u20B9" "0.00)" << 12000.0;
     QTest::newRow("deductions equal to the total") << "10000" << "0" << "10000" << "" << "\u20B9" "0.00" << ""
                                                    << 0.0;
-    QTest::newRow("a negative amount") << "-1" << "0" << "0" << "" << "\u20B9" "-1.00" << "Values cannot be negative"
-                                       << 12000.0;
-    QTest::newRow("negative deductions") << "100" << "0" << "-1" << "Cannot be negative" << "\u20B9" "101.00"
-                                         << "Values cannot be negative" << 12000.0;
+    // The fields take amounts only: a minus sign is refused, the digits after it stand.
+    QTest::newRow("a minus sign is refused") << "-1" << "0" << "0" << "" << "\u20B9" "1.00" << "" << 1.0;
+    QTest::newRow("a minus sign in deductions") << "100" << "0" << "-1" << "" << "\u20B9" "99.00" << "" << 99.0;
     QTest::newRow("an emptied field counts as 0") << "20000" << "" << "500" << "" << "\u20B9" "19500.00" << ""
                                                   << 19500.0;
     QTest::newRow("fractions of a rupee") << "20000.25" << "1500.5" << "0.75" << "" << "\u20B9" "21500.00" << ""
@@ -346,33 +347,47 @@ void TestPayrollList::editLimits()
 
 void TestPayrollList::badInputsAreRefused_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::newRow("grouped digits") << "25,000";
-    QTest::newRow("letters") << "abc";
-    QTest::newRow("not a number") << "nan";
-    QTest::newRow("infinity") << "inf";
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("message");  // under Deductions
+    QTest::addColumn<QString>("net");
+
+    QTest::newRow("grouped digits") << "basicSalaryField" << "25,000" << "25000" << "" << "\u20B9" "26000.00";
+    QTest::newRow("Indian grouping") << "basicSalaryField" << "1,00,000" << "100000" << "" << "\u20B9" "101000.00";
+    QTest::newRow("letters") << "basicSalaryField" << "abc" << "20000.0" << "" << "\u20B9" "21000.00";
+    QTest::newRow("not a number") << "basicSalaryField" << "nan" << "20000.0" << "" << "\u20B9" "21000.00";
+    QTest::newRow("infinity") << "allowancesField" << "inf" << "1500.0" << "" << "\u20B9" "21000.00";
+    QTest::newRow("an exponent") << "allowancesField" << "1e309" << "1500.0" << "" << "\u20B9" "21000.00";
+    QTest::newRow("more than ten digits") << "deductionsField" << "12345678901234567890" << "500.0" << ""
+                                          << "\u20B9" "21000.00";
+    QTest::newRow("negative deductions") << "deductionsField" << "-5" << "500.0" << "Cannot be negative"
+                                         << "\u20B9" "21000.00";
 }
 
+// A paste stands whole or is refused whole, so no figure the clerk did not mean reaches the net
+// salary or the store.
 void TestPayrollList::badInputsAreRefused()
 {
-    QFETCH(QString, text);
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QFETCH(QString, message);
+    QFETCH(QString, net);
     openPage();
-    const QString before = scalar(db(), "SELECT basic_salary || '/' || net_salary || '/' || updated_at FROM payroll"
-                                        " WHERE id = ?",
-                                  {m_ashaMarch})
-                               .toString();
     PayrollEditDialog* dialog = openEdit("Asha");
     QVERIFY(dialog);
-    clear(dialog->basicField());
-    type(dialog->basicField(), text);
-    m_shell->click(dialog->updateButton());
-    QCOMPARE(lastMessage().text, QStringLiteral("Please enter valid amounts"));
-    QCOMPARE(lastMessage().kind, MessageKind::FailureAlt);
-    QCOMPARE(m_shell->dialogs->currentDialog(), dialog);
-    QCOMPARE(scalar(db(), "SELECT basic_salary || '/' || net_salary || '/' || updated_at FROM payroll WHERE id = ?",
-                    {m_ashaMarch})
-                 .toString(),
-             before);
+    auto* target = dialog->findChild<CustomTextField*>(field);
+    QVERIFY(target);
+    QLineEdit* editor = target->lineEdit();
+    editor->setFocus();
+    editor->selectAll();
+    QApplication::clipboard()->setText(pasted);
+    QTest::keySequence(editor, QKeySequence::Paste);
+    QCOMPARE(target->text(), kept);
+    QCOMPARE(editor->text(), kept);
+    QCOMPARE(dialog->deductionsField()->errorText(), message);
+    QCOMPARE(dialog->netSalaryLabel()->text(), net);
 }
 
 void TestPayrollList::failedUpdateKeepsTheDialog()
@@ -495,6 +510,48 @@ void TestPayrollList::printFromTheList()
     clickAction("Asha", PayrollAction::Print);
     QTRY_COMPARE(lastMessage().text, QStringLiteral("Error generating PDF: the printer is offline"));
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
+}
+
+// At the smallest window the column titles keep their words whole and apart, the actions keep
+// their four buttons, and the edit dialog's employee lines show whole.
+void TestPayrollList::nothingIsCutAt800x600()
+{
+    openPage();
+    for (const QSize size : {QSize(800, 600), QSize(1200, 800)}) {
+        m_shell->resizeWindow(size.width(), size.height());
+        QTableView* table = page()->table();
+        const QAbstractItemModel* model = table->model();
+        const QFontMetrics metrics(model->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>());
+        int total = 0;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const int width = table->columnWidth(column);
+            total += width;
+            if (column == PayrollTableModel::ActionsColumn) {
+                QVERIFY(width >= 4 + 4 * (PayrollRowDelegate::kButtonSize + 4));
+                continue;
+            }
+            const QString title = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            for (const QString& word : title.split(QLatin1Char(' ')))
+                QVERIFY2(metrics.horizontalAdvance(word) + 12 <= width, qPrintable(title));
+        }
+        QVERIFY(total <= table->viewport()->width());
+    }
+    // The Part's shares where the window has room.
+    QTableView* table = page()->table();
+    QCOMPARE(table->columnWidth(PayrollTableModel::NameColumn), 2 * table->columnWidth(PayrollTableModel::PositionColumn));
+
+    m_shell->resizeWindow(800, 600);
+    PayrollEditDialog* dialog = openEdit("Asha");
+    QVERIFY(dialog);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    QVERIFY(dialog->geometry().bottom() < m_shell->window.height());
+    for (QLabel* line : dialog->findChild<QWidget*>(QStringLiteral("employeeBox"))->findChildren<QLabel*>()) {
+        QVERIFY2(line->height() >= line->heightForWidth(line->width()), qPrintable(line->text()));
+        QVERIFY2(line->height() >= line->fontMetrics().height(), qPrintable(line->text()));
+    }
+    for (CustomTextField* field : {dialog->basicField(), dialog->allowancesField(), dialog->deductionsField()})
+        QVERIFY(field->height() >= field->minimumSizeHint().height());
 }
 
 QTEST_MAIN(TestPayrollList)

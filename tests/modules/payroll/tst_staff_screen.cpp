@@ -54,6 +54,7 @@ private Q_SLOTS:
     void menuOpensGenerationAndEdit();
     void viewPayrollsOpensTheList();
 
+    void titleIsWholeAt800x600();
     void dialogInput_data();
     void dialogInput();
     void addStaff();
@@ -336,8 +337,14 @@ void TestStaffScreen::dialogInput_data()
     QTest::newRow("salary 0") << "monthlySalaryField" << "0" << false << "0" << "Please enter a valid salary amount";
     QTest::newRow("ten digits") << "monthlySalaryField" << "9999999999" << false << "9999999999" << "";
     QTest::newRow("an eleventh digit typed") << "monthlySalaryField" << "12345678901" << false << "1234567890" << "";
-    QTest::newRow("an eleventh digit pasted") << "monthlySalaryField" << "12345678901" << true << "1234567890" << "";
-    QTest::newRow("a pasted amount with a point") << "monthlySalaryField" << "25,000.50" << true << "2500050" << "";
+    // A paste stands whole or is refused whole: a salary with a part dropped is another salary.
+    QTest::newRow("an eleventh digit pasted") << "monthlySalaryField" << "12345678901" << true << ""
+                                              << "Salary is required";
+    QTest::newRow("a pasted amount with a point") << "monthlySalaryField" << "25,000.50" << true << ""
+                                                  << "Salary is required";
+    QTest::newRow("a pasted amount with grouping") << "monthlySalaryField" << "1,00,000" << true << "100000" << "";
+    QTest::newRow("a pasted negative salary") << "monthlySalaryField" << "-5" << true << "" << "Salary is required";
+    QTest::newRow("a pasted exponent") << "monthlySalaryField" << "1e309" << true << "" << "Salary is required";
     QTest::newRow("an e-mail starting with a dot") << "emailField" << ".asha@school.in" << false
                                                    << ".asha@school.in" << "Invalid email format";
     QTest::newRow("two dots in a row") << "emailField" << "asha@school..in" << false << "asha@school..in"
@@ -546,6 +553,29 @@ void TestStaffScreen::failedSaveKeepsTheDialogOpen()
     QCOMPARE(m_shell->dialogs->currentDialog(), dialog);
     QVERIFY(!dialog->confirmButton()->isLoading());
     QCOMPARE(staffCount(), 0);
+}
+
+// Beside its two buttons the title wraps rather than losing its end.
+void TestStaffScreen::titleIsWholeAt800x600()
+{
+    openPage();
+    for (const QSize size : {QSize(800, 600), QSize(1200, 800)}) {
+        m_shell->resizeWindow(size.width(), size.height());
+        auto* title = page()->findChild<QLabel*>(QStringLiteral("pageTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("Staff Management"));
+        // Whole on one line, or wrapped at its blank with each word whole and every line shown.
+        const QFontMetrics metrics = title->fontMetrics();
+        if (metrics.horizontalAdvance(title->text()) > title->width()) {
+            QVERIFY(title->wordWrap());
+            for (const QString& word : title->text().split(QLatin1Char(' ')))
+                QVERIFY(metrics.horizontalAdvance(word) <= title->width());
+            QVERIFY(title->height() >= 2 * metrics.lineSpacing());
+        }
+        auto* add = page()->findChild<QWidget*>(QStringLiteral("addStaffButton"));
+        QVERIFY(title->geometry().right() < add->geometry().left());
+        QVERIFY(page()->rect().contains(QRect(add->mapTo(page(), QPoint(0, 0)), add->size())));
+    }
 }
 
 QTEST_MAIN(TestStaffScreen)

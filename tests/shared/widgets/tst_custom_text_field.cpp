@@ -61,8 +61,11 @@ class TestCustomTextField : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void numberFilters_data();
+    void numberFilters();
     void filters_data();
     void filters();
+    void refusalShowsTheFieldsMessage();
     void codeTextIsKeptAsItIs();
     void onChangedOnlyForUserEdits();
     void validationMessageAndBorder();
@@ -74,6 +77,64 @@ private Q_SLOTS:
     void focusComesBackAfterThePicker_data();
     void focusComesBackAfterThePicker();
 };
+
+void TestCustomTextField::numberFilters_data()
+{
+    QTest::addColumn<QString>("filters");  // "amount", "whole" (no limit) or "whole10"
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");    // the text the edit produced, the cursor at "|"
+    QTest::addColumn<QString>("kept");     // the same, or the text before when refused
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("a plain amount") << "amount" << "" << "1500.50|" << "1500.50|" << false;
+    QTest::newRow("Western grouping") << "amount" << "" << "1,000|" << "1000|" << false;
+    QTest::newRow("Indian grouping") << "amount" << "" << "1,00,000|" << "100000|" << false;
+    QTest::newRow("grouping with paise") << "amount" << "" << "12,34,567.50|" << "1234567.50|" << false;
+    QTest::newRow("millions") << "amount" << "" << "1,234,567|" << "1234567|" << false;
+    QTest::newRow("the cursor keeps its digit") << "amount" << "1000" << "1,|000" << "1|000" << false;
+    QTest::newRow("a minus sign") << "amount" << "7" << "-5|" << "7|" << true;
+    QTest::newRow("an exponent") << "amount" << "" << "1e309|" << "|" << true;
+    QTest::newRow("a letter inside") << "amount" << "" << "12a4|" << "|" << true;
+    QTest::newRow("a decimal comma") << "amount" << "" << "12,34|" << "|" << true;
+    QTest::newRow("a comma out of place") << "amount" << "" << "1,0000|" << "|" << true;
+    QTest::newRow("a comma in the paise") << "amount" << "" << "1.0,0|" << "|" << true;
+    QTest::newRow("a leading point") << "amount" << "" << ".5|" << "|" << true;
+    QTest::newRow("a third decimal") << "amount" << "12.34" << "12.345|" << "12.34|" << true;
+    QTest::newRow("eleven digits before the point") << "amount" << "" << "12345678901.5|" << "|" << true;
+    QTest::newRow("thirteen characters") << "amount" << "" << "1234567890.12|" << "|" << true;
+    QTest::newRow("twelve digits without a point") << "amount" << "" << "123456789012|" << "123456789012|" << false;
+    QTest::newRow("twenty digits") << "amount" << "" << "12345678901234567890|" << "|" << true;
+    QTest::newRow("a blank") << "amount" << "5" << "5 |" << "5|" << true;
+    QTest::newRow("emptied") << "amount" << "5" << "|" << "|" << false;
+    QTest::newRow("whole: grouping") << "whole10" << "" << "25,000|" << "25000|" << false;
+    QTest::newRow("whole: a point") << "whole10" << "" << "25,000.50|" << "|" << true;
+    QTest::newRow("whole: a minus sign") << "whole10" << "" << "-5|" << "|" << true;
+    QTest::newRow("whole: an exponent") << "whole" << "" << "1e309|" << "|" << true;
+    QTest::newRow("whole: eleven digits") << "whole10" << "" << "12345678901|" << "|" << true;
+    QTest::newRow("whole: ten digits") << "whole10" << "" << "1234567890|" << "1234567890|" << false;
+    QTest::newRow("whole: no limit") << "whole" << "" << "12345678901234567890|" << "12345678901234567890|" << false;
+}
+
+void TestCustomTextField::numberFilters()
+{
+    QFETCH(QString, filters);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, kept);
+    QFETCH(bool, refused);
+
+    const auto value = [](const QString& marked) {
+        return TextEditValue{QString(marked).remove(QLatin1Char('|')), static_cast<int>(marked.indexOf(QLatin1Char('|')))};
+    };
+    const QList<InputFilter> chosen = filters == QLatin1String("amount") ? input_filters::amount()
+                                      : filters == QLatin1String("whole10") ? input_filters::wholeNumber(10)
+                                                                            : input_filters::wholeNumber();
+    const TextEditValue beforeValue{before, static_cast<int>(before.size())};
+    const TextEditValue result = input_filters::apply(chosen, beforeValue, value(after));
+    QCOMPARE(result.text, value(kept).text);
+    QCOMPARE(result.cursor, value(kept).cursor);
+    QCOMPARE(result.refused, refused);
+}
 
 void TestCustomTextField::filters_data()
 {
@@ -92,8 +153,9 @@ void TestCustomTextField::filters_data()
     QTest::newRow("amount: two decimals") << "amount" << 1 << "" << "12.345" << "" << "12.34";
     QTest::newRow("amount: a second point") << "amount" << 1 << "" << "1.2.3" << "" << "1.23";
     QTest::newRow("amount: twelve digits pass") << "amount" << 1 << "" << "1234567890123" << "" << "123456789012";
-    QTest::newRow("amount: paste with a comma") << "amount" << 1 << "" << "" << "1500,50" << "1500";
-    QTest::newRow("amount: paste keeps the leading amount") << "amount" << 1 << "" << "" << "12a.345" << "12";
+    QTest::newRow("amount: paste with grouping commas") << "amount" << 1 << "" << "" << "1,00,000" << "100000";
+    QTest::newRow("amount: a decimal comma is refused") << "amount" << 1 << "" << "" << "1500,50" << "";
+    QTest::newRow("amount: a paste that is no amount is refused") << "amount" << 1 << "75" << "" << "12a.345" << "75";
     QTest::newRow("amount: the same keys typed") << "amount" << 1 << "" << "12a.345" << "" << "12.34";
     QTest::newRow("amount: leading letter") << "amount" << 1 << "" << "" << "a12" << "";
     QTest::newRow("full field refuses typing") << "max5" << 1 << "abcde" << "xy" << "" << "abcde";
@@ -135,6 +197,37 @@ void TestCustomTextField::filters()
         QCOMPARE(form.field->textEdit()->toPlainText(), expected);
     else
         QCOMPARE(form.field->lineEdit()->text(), expected);
+}
+
+// A refused edit leaves the text; the field's check says why, until the text next changes, and
+// then the message the form had given comes back.
+void TestCustomTextField::refusalShowsTheFieldsMessage()
+{
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    form.field->setInputFilters(input_filters::amount());
+    form.field->setValidator([](const QString& text) {
+        if (text.isEmpty())
+            return QStringLiteral("Amount is required");
+        return text.startsWith(QLatin1Char('-')) ? QStringLiteral("Cannot be negative") : QString();
+    });
+    QVERIFY(!form.field->validate());
+    QCOMPARE(form.field->errorText(), QStringLiteral("Amount is required"));
+    QLineEdit* editor = form.field->lineEdit();
+    editor->setFocus();
+    paste(editor, QStringLiteral("-5"));
+    QCOMPARE(form.field->text(), QString());
+    QCOMPARE(editor->text(), QString());
+    QCOMPARE(form.field->errorText(), QStringLiteral("Cannot be negative"));
+    QVERIFY(form.field->errorLabel()->isVisible());
+    // A refusal the check has no words for shows none and leaves the message standing.
+    paste(editor, QStringLiteral("1e309"));
+    QCOMPARE(form.field->errorText(), QStringLiteral("Cannot be negative"));
+    QTest::keyClicks(editor, QStringLiteral("5"));
+    QCOMPARE(form.field->text(), QStringLiteral("5"));
+    QCOMPARE(form.field->errorText(), QStringLiteral("Amount is required"));
+    QVERIFY(form.field->validate());
+    QVERIFY(!form.field->errorLabel()->isVisible());
 }
 
 // What code puts into a field is shown as stored; the filters apply to typing only.

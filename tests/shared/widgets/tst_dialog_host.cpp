@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void dialogsStack();
     void keyboardStaysInTheDialog();
     void followsTheHostsSize();
+    void keepsStillWhileItsContentChanges();
     void dialogsCloseWithTheirHost();
     void confirmAnswers_data();
     void confirmAnswers();
@@ -63,6 +65,7 @@ private Q_SLOTS:
     void datePickerBounds_data();
     void datePickerBounds();
     void datePickerAnswers();
+    void datePickerGreysTheDaysItCannotGive();
 };
 
 void TestDialogHost::dismissal_data()
@@ -182,6 +185,67 @@ void TestDialogHost::followsTheHostsSize()
     w.window.resize(1400, 900);
     QCOMPARE(scrim->geometry(), w.window.rect());
     QCOMPARE(panel->geometry().center(), w.window.rect().center());
+}
+
+// A message or a list that appears in an open dialog moves nothing under the pointer: the panel
+// keeps its place, grows downwards only as far as needed, and never shrinks back.
+void TestDialogHost::keepsStillWhileItsContentChanges()
+{
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    auto* button = new QPushButton(QStringLiteral("Show"), panel);
+    auto* message = new QLabel(QStringLiteral("A message that wraps over more than one line when the panel is narrow"),
+                               panel);
+    message->setWordWrap(true);
+    message->hide();
+    auto* list = new QWidget(panel);
+    list->setFixedHeight(120);
+    list->hide();
+    layout->addWidget(button);
+    layout->addWidget(message);
+    layout->addWidget(list);
+    panel->setFixedWidth(300);
+    w.host.open(panel);
+    QCOMPARE(panel->geometry().center().x(), w.window.rect().center().x());
+    QVERIFY(qAbs(panel->geometry().center().y() - w.window.rect().center().y()) <= 1);
+    const QRect opened = panel->geometry();
+    const QPoint buttonAt = button->mapTo(&w.window, QPoint(0, 0));
+
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    };
+    message->show();
+    settle();
+    QCOMPARE(panel->geometry().topLeft(), opened.topLeft());
+    QVERIFY(panel->height() >= opened.height());
+    QCOMPARE(button->mapTo(&w.window, QPoint(0, 0)), buttonAt);
+    list->show();
+    settle();
+    const QRect grown = panel->geometry();
+    QCOMPARE(grown.topLeft(), opened.topLeft());
+    QVERIFY(grown.height() >= opened.height() + 120);
+    QVERIFY(list->geometry().bottom() < panel->height());
+    QCOMPARE(button->mapTo(&w.window, QPoint(0, 0)), buttonAt);
+    message->hide();
+    list->hide();
+    settle();
+    QCOMPARE(panel->geometry(), grown);
+
+    // Content that passes the window's foot moves the panel up only as far as it must.
+    list->setFixedHeight(500);
+    list->show();
+    settle();
+    QVERIFY(panel->geometry().bottom() <= w.window.height() - 24);
+    QVERIFY(panel->geometry().top() >= 24);
+    QVERIFY(panel->geometry().top() < opened.top());
+
+    // A resized window centres the panel again at the size it asks for.
+    w.window.resize(1100, 760);
+    settle();
+    QCOMPARE(panel->geometry().center().x(), w.window.rect().center().x());
 }
 
 void TestDialogHost::dialogsCloseWithTheirHost()
@@ -327,6 +391,52 @@ void TestDialogHost::datePickerAnswers()
     test::clickOutsideDialog(w.host);
     QCOMPARE(w.host.currentDialog(), nullptr);
     QCOMPARE(picked.size(), 2);
+}
+
+// The days before the first and after the last are drawn alike, greyed, and a click on them
+// marks nothing; the days between are drawn dark.
+void TestDialogHost::datePickerGreysTheDaysItCannotGive()
+{
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    auto* picker = DatePickerDialog::pick(w.host, QDate(2024, 6, 5), QDate(2024, 6, 20), QDate(2024, 6, 15), {});
+    auto* view = picker->calendar()->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    QVERIFY(view);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const auto cellOf = [view](int day) {
+        // The first cell in reading order showing the day: June's, as May shows none of these.
+        for (int row = 1; row < view->model()->rowCount(); ++row) {
+            for (int column = 0; column < view->model()->columnCount(); ++column) {
+                const QModelIndex index = view->model()->index(row, column);
+                if (index.data(Qt::DisplayRole).toInt() == day)
+                    return view->visualRect(index);
+            }
+        }
+        return QRect();
+    };
+    const QImage face = view->viewport()->grab().toImage();
+    const auto darkest = [&face](const QRect& cell) {
+        int found = 255;
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                found = qMin(found, qGray(face.pixel(x, y)));
+        }
+        return found;
+    };
+    const int before = darkest(cellOf(3));
+    const int inside = darkest(cellOf(12));
+    const int after = darkest(cellOf(25));
+    QVERIFY2(inside < 100, qPrintable(QString::number(inside)));
+    QVERIFY2(before > 150, qPrintable(QString::number(before)));
+    QVERIFY2(after > 150, qPrintable(QString::number(after)));
+    QVERIFY(qAbs(before - after) <= 8);
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellOf(25).center());
+    QCOMPARE(picker->markedDate(), QDate(2024, 6, 15));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellOf(3).center());
+    QCOMPARE(picker->markedDate(), QDate(2024, 6, 15));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellOf(12).center());
+    QCOMPARE(picker->markedDate(), QDate(2024, 6, 12));
 }
 
 QTEST_MAIN(TestDialogHost)

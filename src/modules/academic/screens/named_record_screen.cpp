@@ -32,9 +32,16 @@ NamedRecordScreen::NamedRecordScreen(AppContext& context, NamedRecordKind kind, 
     layout->addWidget(m_grid, 1);
 
     if (m_kind.operations.followChanges)
-        m_kind.operations.followChanges(this, [this] { redraw(); });
-    redraw();
+        m_kind.operations.followChanges(this, [this] { storeChanged(); });
+    storeChanged();
     QTimer::singleShot(0, this, [this] { m_kind.operations.load(); });
+}
+
+void NamedRecordScreen::storeChanged()
+{
+    if (m_kind.operations.cardsShowUse)
+        m_use.askAll(storedIds(m_kind.operations.records()), m_kind.operations.checkUse);
+    redraw();
 }
 
 void NamedRecordScreen::redraw()
@@ -42,6 +49,8 @@ void NamedRecordScreen::redraw()
     m_grid->setLoading(m_kind.operations.isLoading && m_kind.operations.isLoading());
     m_grid->setRecords<NamedRecord>(m_kind.operations.records(), [this](const NamedRecord& record) {
         NamedRecordCard* card = m_kind.operations.makeCard(record);
+        if (m_kind.operations.cardsShowUse)
+            card->setInUse(record.id && m_use.answer(*record.id, UseCheck::Failed) != UseCheck::Unused);
         card->setOnEdit([this, record] { showDialog(record); });
         card->setOnDelete([this, record] { deleteRecord(record); });
         return card;

@@ -3,6 +3,7 @@
 #include "core/models/named_record.h"
 #include "core/models/operation_result.h"
 #include "core/utils/result.h"
+#include "core/utils/use_answers.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/widgets/named_record_grid.h"
 
@@ -55,6 +56,10 @@ struct NamedRecordOperations {
     std::function<UseCheck(qint64 id)> checkUse;
     std::function<bool(qint64 id)> remove;
     std::function<NamedRecordCard*(const NamedRecord&)> makeCard;
+    // The cards show whether their record is in use: asked of checkUse once for every record
+    // at each store notice, never at a keystroke of the search. Only an answer "unused" shows
+    // a card free, so a failed check cannot unlock one.
+    bool cardsShowUse = false;
     // Asked before the edit dialog opens (none: it always opens). False keeps it closed; the
     // check has then told the user why.
     std::function<bool(const NamedRecord&)> mayEdit;
@@ -142,6 +147,7 @@ public:
     void deleteRecord(const NamedRecord& record);
 
 private:
+    void storeChanged();
     void redraw();
     QString checkName(const QString& text) const;
     void save(NamedRecordDialog* dialog, const std::optional<NamedRecord>& edited, const QString& typed);
@@ -150,6 +156,7 @@ private:
     NamedRecordKind m_kind;
     AppBar* m_appBar = nullptr;
     NamedRecordGrid* m_grid = nullptr;
+    UseAnswers m_use;
 };
 
 }  // namespace tessivo

@@ -12,6 +12,7 @@
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/store_failure.h"
 #include "shared/providers/student_provider.h"
+#include "shared/widgets/card_menu.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/custom_button.h"
@@ -200,7 +201,7 @@ void AdmissionListScreen::showCardMenu(const QModelIndex& index, const QPoint& g
     connect(menu->viewAction(), &QAction::triggered, this, [this, row] { viewStudent(row); });
     connect(menu->editAction(), &QAction::triggered, this, [this, row] { navigateToAdmissionForm(row); });
     connect(menu->deleteAction(), &QAction::triggered, this, [this, row] { deleteStudent(row); });
-    menu->popup(globalPosition);
+    popupInsideWindow(menu, globalPosition, this);
 }
 
 void AdmissionListScreen::navigateToAdmissionForm(const std::optional<Row>& student)

@@ -69,13 +69,8 @@ void ExpenseCategoryScreen::scheduleRefresh()
 void ExpenseCategoryScreen::refresh()
 {
     // The cards are built anew at every keystroke of the search; the answers are kept for them.
-    m_use.clear();
-    for (const ExpenseCategory& category : m_context.expenses.expenseCategories()) {
-        if (!category.id)
-            continue;
-        m_use.insert(*category.id, m_context.expenses.checkCategoryUsedInExpenses(*category.id));
-        ++m_cardUseChecks;
-    }
+    m_use.askAll(storedIds(m_context.expenses.expenseCategories()),
+                 [this](qint64 id) { return m_context.expenses.checkCategoryUsedInExpenses(id); });
     redraw();
 }
 
@@ -85,7 +80,7 @@ void ExpenseCategoryScreen::redraw()
     m_grid->setRecords<ExpenseCategory>(m_context.expenses.expenseCategories(), [this](const ExpenseCategory& category) {
         auto* card = new ExpenseCategoryCard(category);
         // A failed question shows the card as free; editing and deleting ask again and refuse.
-        card->setInUse(category.id && m_use.value(*category.id, UseCheck::Unused) == UseCheck::Used);
+        card->setInUse(category.id && m_use.answer(*category.id, UseCheck::Unused) == UseCheck::Used);
         card->setOnEdit([this, category] { showCategoryDialog(category); });
         card->setOnDelete([this, category] { deleteCategory(category); });
         return static_cast<QWidget*>(card);

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/models/expense_category.h"
-#include "core/utils/result.h"
+#include "core/utils/use_answers.h"
 
-#include <QHash>
 #include <QWidget>
 
 #include <optional>
@@ -27,7 +26,7 @@ public:
     AppBar* appBar() const { return m_appBar; }
     NamedRecordGrid* grid() const { return m_grid; }
     // How many in-use questions the cards have asked the store.
-    int cardUseChecks() const { return m_cardUseChecks; }
+    int cardUseChecks() const { return m_use.asked(); }
 
     // Without a category the dialog opens to add one; with one, only when it is not in use.
     NamedRecordDialog* showCategoryDialog(const std::optional<ExpenseCategory>& category);
@@ -42,9 +41,8 @@ private:
     AppContext& m_context;
     AppBar* m_appBar = nullptr;
     NamedRecordGrid* m_grid = nullptr;
-    QHash<qint64, UseCheck> m_use;
+    UseAnswers m_use;
     bool m_refreshPending = false;
-    int m_cardUseChecks = 0;
 };
 
 }  // namespace tessivo

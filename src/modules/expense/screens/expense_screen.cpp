@@ -12,6 +12,7 @@
 #include "modules/expense/widgets/expense_list_model.h"
 #include "modules/expense/widgets/summary_tile.h"
 #include "shared/providers/expense_provider.h"
+#include "shared/widgets/card_menu.h"
 #include "shared/widgets/card_face.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
@@ -413,7 +414,7 @@ void ExpenseScreen::showCardMenu(const QModelIndex& index, const QPoint& globalP
         connect(logs, &QAction::triggered, this,
                 [this, expense] { QTimer::singleShot(0, this, [this, expense] { viewExpenseLogs(expense); }); });
     }
-    menu->popup(globalPosition);
+    popupInsideWindow(menu, globalPosition, this);
 }
 
 bool ExpenseScreen::eventFilter(QObject* watched, QEvent* event)

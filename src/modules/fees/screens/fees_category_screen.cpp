@@ -23,12 +23,7 @@ NamedRecordOperations categoryOperations(FeesProvider& store, Messenger& messeng
                         : QStringLiteral("Failed to save category");
          }});
 
-    // Locked unless the check says unused: a failed check must not unlock a category.
-    operations.makeCard = [&store](const NamedRecord& fields) {
-        auto* card = new FeesCategoryCard(recordOf<FeesCategory>(fields));
-        card->setInUse(fields.id && store.checkFeesCategoryUsed(*fields.id) != UseCheck::Unused);
-        return card;
-    };
+    operations.cardsShowUse = true;
 
     operations.mayEdit = [&store, &messenger](const NamedRecord& category) {
         if (!category.id)

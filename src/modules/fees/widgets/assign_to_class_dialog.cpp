@@ -89,6 +89,8 @@ AssignToClassDialog::AssignToClassDialog(AppContext& context, const FeesMaster& 
     panelLayout->addWidget(m_panelNames);
     m_panel = panel;
     bodyLayout()->addWidget(m_panel);
+    // Room the dialog keeps after the panel has gone stays below the list, which does not move.
+    bodyLayout()->addStretch(1);
 
     m_cancel = new CustomButton(QStringLiteral("Cancel"), [this] { m_context.dialogs.close(this); }, this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));

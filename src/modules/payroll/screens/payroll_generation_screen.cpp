@@ -17,6 +17,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -58,15 +59,43 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QTableView::resizeEvent(event);
-        const int share = qMax(0, viewport()->width() - kActionsWidth) / 8;
-        setColumnWidth(PayrollTableModel::NameColumn, 2 * share);
+        const int width = viewport()->width();
+        int share = qMax(0, width - kActionsWidth) / 8;
+        int name = 2 * share;
+        const int need = titleWordsWidth();
+        // Narrow (800 x 600): each title keeps its longest word whole, so "Allowances" and
+        // "Deductions" do not run into each other; the actions give up their spare room, then the name.
+        const int actionsNeeded = 4 + 4 * (PayrollRowDelegate::kButtonSize + 4);
+        if (share < need && need * 7 + actionsNeeded <= width) {
+            share = need;
+            name = qMin(2 * need, width - actionsNeeded - 6 * need);
+        }
+        setColumnWidth(PayrollTableModel::NameColumn, name);
         for (int column = PayrollTableModel::PositionColumn; column <= PayrollTableModel::StatusColumn; ++column)
             setColumnWidth(column, share);
-        setColumnWidth(PayrollTableModel::ActionsColumn, qMax(0, viewport()->width() - 8 * share));
+        setColumnWidth(PayrollTableModel::ActionsColumn, qMax(0, width - name - 6 * share));
         m_empty->setGeometry(viewport()->rect());
     }
 
 private:
+    // The widest word of the one-share columns' titles, with the section's padding on both sides.
+    int titleWordsWidth() const
+    {
+        if (!model())
+            return 0;
+        const QFontMetrics metrics(
+            model()->headerData(PayrollTableModel::PositionColumn, Qt::Horizontal, Qt::FontRole).value<QFont>());
+        int widest = 0;
+        for (int column = PayrollTableModel::PositionColumn; column <= PayrollTableModel::StatusColumn; ++column) {
+            const QString title = model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            for (const QString& word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                widest = qMax(widest, metrics.horizontalAdvance(word));
+        }
+        return widest + 2 * kTitlePadding;
+    }
+
+    static constexpr int kTitlePadding = 6;
+
     QLabel* m_empty;
 };
 

@@ -9,6 +9,7 @@
 #include "modules/payroll/widgets/staff_dialog.h"
 #include "modules/payroll/widgets/staff_list_model.h"
 #include "shared/providers/payroll_provider.h"
+#include "shared/widgets/card_menu.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
@@ -45,6 +46,8 @@ StaffScreen::StaffScreen(AppContext& context, QWidget* parent) : QWidget(parent)
     headingRow->setSpacing(16);
     QLabel* title = admission_controls::heading(QStringLiteral("Staff Management"), 28, this);
     title->setObjectName(QStringLiteral("pageTitle"));
+    // Beside the two buttons at 800 x 600 the title takes two lines rather than losing its end.
+    title->setWordWrap(true);
     headingRow->addWidget(title, 1);
     auto* add = new CustomButton(QStringLiteral("Add Staff"), [this] { showStaffDialog(); }, this);
     add->setObjectName(QStringLiteral("addStaffButton"));
@@ -133,7 +136,7 @@ void StaffScreen::showCardMenu(const QModelIndex& index, const QPoint& globalPos
     connect(menu->generatePayrollAction(), &QAction::triggered, this, later([this, staff] { generatePayroll(staff); }));
     connect(menu->editAction(), &QAction::triggered, this, later([this, staff] { showStaffDialog(staff); }));
     connect(menu->deleteAction(), &QAction::triggered, this, later([this, staff] { deleteStaff(staff); }));
-    menu->popup(globalPosition);
+    popupInsideWindow(menu, globalPosition, this);
 }
 
 void StaffScreen::showStaffDialog(const std::optional<Staff>& staff)

@@ -69,39 +69,53 @@ PayrollEditDialog::PayrollEditDialog(AppContext& context, const Row& payroll, st
     connect(m_close, &QToolButton::clicked, this, [this] { m_context.dialogs.close(this); });
     bodyLayout()->addLayout(header);
 
-    QWidget* info = payroll_controls::box(QStringLiteral("employeeBox"), kInfoFill, kInfoFill, this);
+    // Below the title the form scrolls when the window is low (800 x 600), rather than squeezing
+    // the employee's lines and the fields into each other.
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("payrollEditForm"));
+    auto* form = new QVBoxLayout(content);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(bodyLayout()->spacing());
+    QWidget* info = payroll_controls::box(QStringLiteral("employeeBox"), kInfoFill, kInfoFill, content);
     auto* infoLines = new QVBoxLayout(info);
     infoLines->setContentsMargins(16, 12, 16, 12);
     infoLines->setSpacing(4);
     const QString period = payslip_values::monthName(payroll.value(QStringLiteral("month"))) +
                            QLatin1Char(' ') + payroll.value(QStringLiteral("year")).toString();
-    infoLines->addWidget(payroll_controls::label(
-        QStringLiteral("Employee: ") + payroll.value(QStringLiteral("name")).toString(), colors::kTextDark, 16, 700, info));
-    infoLines->addWidget(payroll_controls::label(
-        QStringLiteral("Position: ") + payroll.value(QStringLiteral("position")).toString(), payroll_controls::kGrey, 14,
-        400, info));
-    infoLines->addWidget(
-        payroll_controls::label(QStringLiteral("Period: ") + period, payroll_controls::kGrey, 14, 400, info));
-    bodyLayout()->addWidget(info);
+    const auto infoLine = [infoLines, info](const QString& text, const QColor& colour, int pixels, int weight) {
+        QLabel* line = payroll_controls::label(text, colour, pixels, weight, info);
+        // A long name or position wraps inside the box, never cut at its edge.
+        line->setWordWrap(true);
+        infoLines->addWidget(line);
+    };
+    infoLine(QStringLiteral("Employee: ") + payroll.value(QStringLiteral("name")).toString(), colors::kTextDark, 16, 700);
+    infoLine(QStringLiteral("Position: ") + payroll.value(QStringLiteral("position")).toString(),
+             payroll_controls::kGrey, 14, 400);
+    infoLine(QStringLiteral("Period: ") + period, payroll_controls::kGrey, 14, 400);
+    form->addWidget(info);
 
     m_basic = amountField(QStringLiteral("basicSalaryField"), QStringLiteral("Basic Salary"),
-                          QStringLiteral("basic_salary"));
+                          QStringLiteral("basic_salary"), content);
     m_allowances = amountField(QStringLiteral("allowancesField"), QStringLiteral("Allowances"),
-                               QStringLiteral("allowances"));
+                               QStringLiteral("allowances"), content);
     m_deductions = amountField(QStringLiteral("deductionsField"), QStringLiteral("Deductions"),
-                               QStringLiteral("deductions"));
-    m_deductions->setValidator([this](const QString&) {
-        return deductionsMessage(shownAmount(m_basic), shownAmount(m_allowances), shownAmount(m_deductions));
+                               QStringLiteral("deductions"), content);
+    // The text checked, not the field's: a refused "-5" is told "Cannot be negative".
+    m_deductions->setValidator([this](const QString& text) {
+        if (text.trimmed().startsWith(QLatin1Char('-')))
+            return QStringLiteral("Cannot be negative");
+        return deductionsMessage(shownAmount(m_basic), shownAmount(m_allowances), readAmount(text).value_or(0.0));
     });
 
-    QWidget* netBox = payroll_controls::box(QStringLiteral("netSalaryBox"), Qt::white, colors::kPrimary, this);
+    QWidget* netBox = payroll_controls::box(QStringLiteral("netSalaryBox"), Qt::white, colors::kPrimary, content);
     auto* netRow = new QHBoxLayout(netBox);
     netRow->setContentsMargins(16, 12, 16, 12);
     netRow->addWidget(payroll_controls::label(QStringLiteral("Net Salary:"), colors::kTextDark, 16, 700, netBox), 1);
     m_net = payroll_controls::label(QString(), colors::kSuccess, 18, 700, netBox);
     m_net->setObjectName(QStringLiteral("netSalaryValue"));
     netRow->addWidget(m_net);
-    bodyLayout()->addWidget(netBox);
+    form->addWidget(netBox);
+    bodyLayout()->addWidget(new ScrollingBody(content, this), 1);
 
     m_cancel = DialogPanel::textButton(QStringLiteral("Cancel"), payroll_controls::kGrey, this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
@@ -121,16 +135,18 @@ PayrollEditDialog* PayrollEditDialog::open(AppContext& context, const Row& payro
     return dialog;
 }
 
-CustomTextField* PayrollEditDialog::amountField(const QString& objectName, const QString& label, const QString& key)
+CustomTextField* PayrollEditDialog::amountField(const QString& objectName, const QString& label, const QString& key,
+                                               QWidget* content)
 {
-    auto* field = new CustomTextField(label, this);
+    auto* field = new CustomTextField(label, content);
     field->setObjectName(objectName);
     field->setPrefixIcon(QStringLiteral("currency_rupee"));
     field->setKeyboardType(CustomTextField::KeyboardType::Decimal);
+    field->setInputFilters(input_filters::amount());
     field->setText(number_format::shortestDouble(m_payroll.value(key).toDouble()));
     field->setOnChanged([this](const QString&) { updateValidation(); });
     field->setOnSubmitted([this](const QString&) { updatePayroll(); });
-    bodyLayout()->addWidget(field);
+    content->layout()->addWidget(field);
     return field;
 }
 

@@ -49,7 +49,8 @@ public:
     void updatePayroll();
 
 private:
-    CustomTextField* amountField(const QString& objectName, const QString& label, const QString& key);
+    CustomTextField* amountField(const QString& objectName, const QString& label, const QString& key,
+                                 QWidget* content);
     void updateValidation();
     double shownAmount(const CustomTextField* field) const;
 

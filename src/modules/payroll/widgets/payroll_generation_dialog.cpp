@@ -170,6 +170,8 @@ PayrollGenerationDialog::PayrollGenerationDialog(AppContext& context, const Staf
     m_total = new CustomTextField(QStringLiteral("Total Amount"), totalBox);
     m_total->setObjectName(QStringLiteral("totalAmountField"));
     m_total->setPrefixIcon(QStringLiteral("calculate"));
+    m_total->setIconColor(colors::kSuccess);
+    m_total->setTextColor(colors::kTextDark);
     m_total->setReadOnly(true);
     m_total->setEnabled(false);
     totalLayout->addWidget(m_total);
@@ -216,7 +218,7 @@ CustomTextField* PayrollGenerationDialog::numberField(const QString& objectName,
     auto* field = new CustomTextField(label);
     field->setObjectName(objectName);
     field->setKeyboardType(CustomTextField::KeyboardType::Number);
-    field->setInputFilters({input_filters::digitsOnly()});
+    field->setInputFilters(input_filters::wholeNumber());
     field->setText(start);
     return field;
 }
