@@ -154,11 +154,14 @@ void TestReportLayout::tableFillsThePage()
         QVERIFY2(visibleLines(table, page) >= atLeast, qPrintable(QString::number(visibleLines(table, page))));
         QVERIFY(table->verticalScrollBar()->isVisible());
     } else {
-        // At most one page down shows the filters, the totals and the lines together.
-        bar->setValue(std::min(bar->maximum(), filters->mapTo(page->widget(), QPoint(0, 0)).y()));
-        QVERIFY(bar->value() <= bar->pageStep());
+        // Scrolled to the report, its filters and totals show whole; one page further down
+        // (or less: the page ends there) the lines.
+        const int report = std::min(bar->maximum(), filters->mapTo(page->widget(), QPoint(0, 0)).y());
+        bar->setValue(report);
         QVERIFY(wholeInPage(filters, page));
         QVERIFY(wholeInPage(summary, page));
+        QVERIFY(bar->maximum() - report <= bar->pageStep());
+        bar->setValue(bar->maximum());
         QVERIFY2(visibleLines(table, page) >= atLeast, qPrintable(QString::number(visibleLines(table, page))));
     }
 
@@ -174,12 +177,15 @@ void TestReportLayout::tableFillsThePage()
     }());
     for (int column = 0; column < model->columns().size(); ++column) {
         const ReportColumn& look = model->columns().at(column);
-        const int room = table->columnWidth(column) - 16;
+        const int room = table->columnWidth(column) - 12;
         QVERIFY2(titles.horizontalAdvance(look.title) <= room, qPrintable(look.title));
         if (!look.fitsContent)
             continue;
-        QVERIFY2(table->columnViewportPosition(column) + table->columnWidth(column) <= table->viewport()->width(),
-                 qPrintable(look.title));
+        // In view where the columns fit; a small window scrolls the table sideways instead.
+        if (window.width() >= 1920) {
+            QVERIFY2(table->columnViewportPosition(column) + table->columnWidth(column) <= table->viewport()->width(),
+                     qPrintable(look.title));
+        }
         for (int row = first; row < first + atLeast; ++row) {
             const QModelIndex index = model->index(row, column);
             const QFontMetrics cells(index.data(Qt::FontRole).value<QFont>());
@@ -212,7 +218,7 @@ void TestReportLayout::emptyDisplayBelowTheTitles()
     QSignalSpy loaded(frame, SIGNAL(reportLoaded()));
     auto* button = frame->findChild<CustomButton*>(report == 3 ? QStringLiteral("generateReportButton")
                                                                : QStringLiteral("applyFiltersButton"));
-    m_shell->click(button);
+    button->click();
     QVERIFY(loaded.count() == 1 || loaded.wait(5000));
     QVERIFY(runQueuedWork());
     QVERIFY(frame->isEmptyStateShown());

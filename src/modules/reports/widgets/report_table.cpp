@@ -18,7 +18,7 @@ namespace {
 
 const QColor kRule{0xFFEEEEEEu};
 constexpr int kActionIconSize = 22;
-constexpr int kCellPadding = 8;
+constexpr int kCellPadding = 6;
 // Room for the rounding of a measured text.
 constexpr int kSlack = 2;
 
@@ -258,7 +258,7 @@ ReportTable::ReportTable(ReportTableModel* model, QWidget* parent) : QTableView(
     horizontalHeader()->setStyleSheet(QStringLiteral(
         "QHeaderView { background: #EEEEEE; border: none; }"
         "QHeaderView::section { background: #EEEEEE; color: #212121; font-weight: bold; font-size: 14px;"
-        " border: none; padding-left: 8px; padding-right: 8px; }"));
+        " border: none; padding-left: 6px; padding-right: 6px; }"));
     setStyleSheet(QStringLiteral("QTableView { background: white; border: none; }"));
 
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {

@@ -78,10 +78,11 @@ QSize WrappingRow::sizeHint() const
 
 QSize WrappingRow::minimumSize() const
 {
+    // An item's own minimum: the width given to an item only decides where lines break.
     int width = 0;
     for (const Entry& entry : m_entries) {
         if (!entry.item->isEmpty())
-            width = std::max(width, widthOf(entry));
+            width = std::max(width, entry.item->minimumSize().width());
     }
     // The height follows the width (heightForWidth): a row laid out one item to a line is no
     // floor for the page around it.
