@@ -58,7 +58,10 @@ int WrappingRow::count() const
 
 int WrappingRow::widthOf(const Entry& entry) const
 {
-    const int own = entry.stretch ? entry.item->minimumSize().width() : entry.item->sizeHint().width();
+    int own = entry.stretch ? entry.item->minimumSize().width() : entry.item->sizeHint().width();
+    // A minimum width set on the widget does not let it go below what it needs to show.
+    if (const QWidget* widget = entry.item->widget(); widget && entry.stretch)
+        own = std::max(own, widget->minimumSizeHint().width());
     return std::max(entry.minimumWidth, own);
 }
 
