@@ -100,7 +100,7 @@ void TestDailyFeeReportTab::theDay()
 void TestDailyFeeReportTab::classStrip()
 {
     QVERIFY(tab()->classStripShown());
-    const QList<report_figures::ClassTotal>& strip = tab()->classSummary();
+    const QList<report_cells::ClassTotal>& strip = tab()->classSummary();
     QCOMPARE(strip.size(), 2);
     // Two sections of LKG form one card; Asha's two payments count one student.
     QCOMPARE(strip.at(0).className, QStringLiteral("LKG"));

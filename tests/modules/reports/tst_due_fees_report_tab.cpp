@@ -41,7 +41,12 @@ private:
     }
     static void seedSchool(DatabaseHelper& db);
     void pressButton(const char* name) { press(tab()->findChild<CustomButton*>(QLatin1String(name))); }
-    QWidget* shownBody() const { return tab()->findChild<QStackedWidget*>(QStringLiteral("tableBody"))->currentWidget(); }
+    // What stands below the table's titles: the lines, or the overlay over them.
+    QWidget* shownBody() const
+    {
+        ReportTable* table = tab()->table();
+        return table->overlay() ? table->overlay() : static_cast<QWidget*>(table);
+    }
 
     std::unique_ptr<ShellFixture> m_shell;
 };

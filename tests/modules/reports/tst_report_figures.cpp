@@ -1,11 +1,11 @@
-#include "modules/reports/widgets/report_figures.h"
+#include "modules/reports/widgets/report_cells.h"
 
 #include "core/utils/wall_time.h"
 
 #include <QTest>
 
 using namespace tessivo;
-using namespace tessivo::report_figures;
+using namespace tessivo::report_cells;
 
 Q_DECLARE_METATYPE(QList<std::optional<qint64>>)
 
@@ -50,7 +50,7 @@ void TestReportFigures::collectionHours()
 {
     QFETCH(QList<std::optional<qint64>>, times);
     QFETCH(QString, expected);
-    QCOMPARE(report_figures::collectionHours(times), expected);
+    QCOMPARE(report_cells::collectionHours(times), expected);
 }
 
 void TestReportFigures::totalsInPaise()

@@ -117,8 +117,21 @@ void TestReportWidgets::widthsFollowTheRatios()
     const int action = withAction ? ReportTableModel::kActionWidth : 0;
     QHeaderView* header = table.horizontalHeader();
     QCOMPARE(header->length(), viewport);
-    QCOMPARE(header->sectionSize(0), (viewport - action) / 2);
-    QCOMPARE(header->sectionSize(1), (viewport - action) / 4);
+    if (width >= 1000) {
+        QCOMPARE(header->sectionSize(0), (viewport - action) / 2);
+        QCOMPARE(header->sectionSize(1), (viewport - action) / 4);
+    } else {
+        // Too narrow for the ratios: a column keeps its whole title, the others share the rest.
+        QFont bold;
+        bold.setPixelSize(14);
+        bold.setBold(true);
+        const QFontMetrics titles(bold);
+        for (int column = 0; column < 3; ++column) {
+            const QString title = model.headerData(column, Qt::Horizontal).toString();
+            QVERIFY2(header->sectionSize(column) >= titles.horizontalAdvance(title) + 12, qPrintable(title));
+        }
+        QVERIFY(header->sectionSize(0) > header->sectionSize(1));
+    }
     if (withAction)
         QCOMPARE(header->sectionSize(3), ReportTableModel::kActionWidth);
     QVERIFY(!table.horizontalScrollBar()->isVisible());
@@ -227,10 +240,12 @@ void TestReportWidgets::summaryCard()
     auto* value = card.findChild<QLabel*>(QStringLiteral("summaryValue"));
     QVERIFY(value->styleSheet().contains(QStringLiteral("font-size: 22px")));
     QVERIFY(value->styleSheet().contains(QColor(0xFFFF9800u).name()));
-    // A narrow page shortens the card, never the other way round.
-    card.resize(120, card.sizeHint().height());
+    // Never narrower than its whole title and value: a row of cards wraps instead.
     card.show();
-    QVERIFY(card.minimumSizeHint().width() <= 120);
+    const QFontMetrics titleMetrics(card.findChild<QLabel*>(QStringLiteral("summaryTitle"))->font());
+    QVERIFY(card.minimumSizeHint().width() >= titleMetrics.horizontalAdvance(card.title()) + 20 + 16);
+    card.resize(card.minimumSizeHint().width(), card.sizeHint().height());
+    QVERIFY(value->width() >= value->fontMetrics().horizontalAdvance(card.value()));
 }
 
 QTEST_MAIN(TestReportWidgets)

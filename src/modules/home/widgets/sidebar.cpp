@@ -24,7 +24,7 @@ constexpr int kEntryHeight = 46;
 constexpr int kSubEntryHeight = 38;
 constexpr int kSubEntryIndent = 24;
 constexpr int kListMargin = 10;
-constexpr int kScrollBarWidth = 6;  // as theme.qss draws it
+constexpr int kScrollBarWidth = 8;  // as theme.qss draws it
 }  // namespace
 
 SidebarEntryButton::SidebarEntryButton(Kind kind, const QString& iconName, const QString& title, QWidget* parent)

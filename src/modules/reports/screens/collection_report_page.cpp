@@ -1,8 +1,7 @@
 #include "modules/reports/screens/collection_report_page.h"
 
 #include "app/app_context.h"
-#include "core/utils/money.h"
-#include "modules/reports/screens/report_cells.h"
+#include "modules/reports/widgets/report_cells.h"
 #include "modules/reports/widgets/name_lookup.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
@@ -19,12 +18,13 @@ enum LineColumn { kName, kClass, kFeeType, kCategory, kAmount, kPaymentDate };
 CollectionReportPage::CollectionReportPage(AppContext& context, const QString& objectName, const QString& title,
                                            QWidget* parent)
     : StandaloneReportPage(context, objectName, title,
-                           {{{QStringLiteral("Student Name"), 2}, QStringLiteral("Student Name")},
-                            {{QStringLiteral("Class"), 1}, QStringLiteral("Class")},
-                            {{QStringLiteral("Fee Type"), 1}, QStringLiteral("Fee Type")},
-                            {{QStringLiteral("Category"), 1}, QStringLiteral("Category")},
-                            {{QStringLiteral("Amount"), 1, colors::kSuccess, true}, QStringLiteral("Amount Paid")},
-                            {{QStringLiteral("Payment Date"), 1, {}, false, 12}, QStringLiteral("Payment Date")}},
+                           {{ReportColumn::text(QStringLiteral("Student Name"), 2), QStringLiteral("Student Name")},
+                            {ReportColumn::text(QStringLiteral("Class")), QStringLiteral("Class")},
+                            {ReportColumn::text(QStringLiteral("Fee Type")), QStringLiteral("Fee Type")},
+                            {ReportColumn::text(QStringLiteral("Category")), QStringLiteral("Category")},
+                            {ReportColumn::figure(QStringLiteral("Amount"), colors::kSuccess, true),
+                             QStringLiteral("Amount Paid")},
+                            {ReportColumn::whole(QStringLiteral("Payment Date"), 12), QStringLiteral("Payment Date")}},
                            kAmount, parent)
 {
 }
@@ -57,17 +57,17 @@ QString CollectionReportPage::cellText(int line, int column) const
     const CollectionLine& payment = m_lines.at(line);
     switch (column) {
     case kName:
-        return report_cells::studentName(payment.studentFirstName, payment.studentLastName);
+        return report_cells::trimmedStudentName(payment.studentFirstName, payment.studentLastName);
     case kClass:
-        return report_cells::orElse(payment.className, QStringLiteral("Unknown"));
+        return report_cells::orUnknown(payment.className);
     case kFeeType:
-        return report_cells::orElse(payment.feesTypeName, QStringLiteral("Unknown"));
+        return report_cells::orUnknown(payment.feesTypeName);
     case kCategory:
-        return report_cells::orElse(payment.categoryName, QStringLiteral("N/A"));
+        return report_cells::orNotAvailable(payment.categoryName);
     case kAmount:
         return report_cells::rupees(payment.paidAmount);
     case kPaymentDate:
-        return report_cells::orElse(payment.paymentDate, QStringLiteral("Unknown"));
+        return report_cells::orUnknown(payment.paymentDate);
     default:
         return {};
     }
@@ -78,13 +78,15 @@ double CollectionReportPage::exportAmount(int line) const
     return m_lines.at(line).paidAmount;
 }
 
-void CollectionReportPage::updateTotals()
+QStringList CollectionReportPage::updateTotals()
 {
-    qint64 paidPaise = 0;
-    for (const CollectionLine& line : m_lines)
-        paidPaise += money::toPaise(line.paidAmount);
+    const report_cells::CollectionFigures figures = report_cells::collectionFigures(m_lines);
     m_collections->setValue(QString::number(m_lines.size()));
-    m_amount->setValue(report_cells::rupees(money::fromPaise(paidPaise)));
+    m_amount->setValue(report_cells::rupees(figures.total.rupees()));
+    QStringList widest(kPaymentDate + 1);
+    widest[kAmount] = report_cells::rupees(figures.total.largestRupees());
+    widest[kPaymentDate] = report_cells::longest(QStringLiteral("Unknown"), figures.widestStoredDate);
+    return widest;
 }
 
 }  // namespace tessivo

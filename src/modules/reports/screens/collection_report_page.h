@@ -25,7 +25,7 @@ protected:
     int lineCount() const override { return int(m_lines.size()); }
     QString cellText(int line, int column) const override;
     double exportAmount(int line) const override;
-    void updateTotals() override;
+    QStringList updateTotals() override;
 
 private:
     QList<CollectionLine> m_lines;

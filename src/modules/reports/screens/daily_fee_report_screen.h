@@ -1,51 +1,43 @@
 #pragma once
 
-#include "modules/reports/widgets/report_figures.h"
+#include "modules/reports/widgets/report_cells.h"
+#include "modules/reports/widgets/report_frame.h"
 #include "shared/providers/fees_report_queries.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <QWidget>
 
-#include <memory>
 #include <optional>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
+class QScrollArea;
 
 namespace tessivo {
 
-struct AppContext;
 class CustomButton;
 class CustomDropdown;
 class CustomTextField;
-class EmptyState;
 class ReportSummaryCard;
-class ReportTable;
-class ReportTableModel;
-class WrappingRow;
-namespace report_tabs {
-class TableBody;
-}
 
 // The second tab of the reports page: the payments of one day in the active year, narrowed to
 // a class and a fee type, with four totals, a summary by class and each payment's details. A
 // new date or choice waits for "Apply Filters" or "Refresh".
-class DailyFeeReportScreen : public QWidget {
+class DailyFeeReportScreen : public ReportFrame {
     Q_OBJECT
 public:
     explicit DailyFeeReportScreen(AppContext& context, QWidget* parent = nullptr);
-    ~DailyFeeReportScreen() override;
 
     QDateTime date() const { return m_date; }
     std::optional<qint64> classFilter() const { return m_classId; }
     std::optional<qint64> feesTypeFilter() const { return m_feesTypeId; }
     const QList<CollectionLine>& lines() const { return m_lines; }
     // The cards of the class strip as last loaded, and whether the strip shows.
-    const QList<report_figures::ClassTotal>& classSummary() const { return m_classes; }
+    const QList<report_cells::ClassTotal>& classSummary() const { return m_classes; }
     bool classStripShown() const;
-    ReportTable* table() const { return m_table; }
+    QScrollArea* classStrip() const { return m_classStrip; }
 
 Q_SIGNALS:
     // After every report load, whether it succeeded or not.
@@ -56,19 +48,18 @@ private:
     void selectDate();
     void clearFilters();
     void showDate();
-    void showLines();
+    void showReport();
     void showTotals();
     void showClassStrip();
     void viewReceipt(int row);
     QString cellText(int row, int column) const;
 
-    AppContext& m_context;
     QDateTime m_date;
     std::optional<qint64> m_classId;
     std::optional<qint64> m_feesTypeId;
     QList<CollectionLine> m_lines;
-    QList<report_figures::ClassTotal> m_classes;
-    report_figures::MoneyTotal m_total;
+    QList<report_cells::ClassTotal> m_classes;
+    report_cells::MoneyTotal m_total;
     QString m_hours = QStringLiteral("N/A");
     bool m_loading = false;
 
@@ -79,11 +70,8 @@ private:
     CustomButton* m_applyButton = nullptr;
     QList<ReportSummaryCard*> m_summary;
     QFrame* m_classCard = nullptr;
-    QWidget* m_classStrip = nullptr;
-    ReportTableModel* m_model = nullptr;
-    ReportTable* m_table = nullptr;
-    EmptyState* m_empty = nullptr;
-    std::unique_ptr<report_tabs::TableBody> m_body;
+    QScrollArea* m_classStrip = nullptr;
+    QStringList m_widest;
 };
 
 }  // namespace tessivo

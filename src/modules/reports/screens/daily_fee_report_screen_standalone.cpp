@@ -28,7 +28,7 @@ DailyFeeReportScreenStandalone::DailyFeeReportScreenStandalone(AppContext& conte
     showDate();
     addCommonControls();
     finishLayout(QStringLiteral("No fee collections found for selected date"));
-    showLines();
+    showReport();
     startFirstLoad();
 }
 

@@ -22,7 +22,6 @@ protected:
     std::optional<QString> readReport() override;
     void resetFilters() override;
     QString exportFilterText() const override;
-    QString exportTitle() const override { return QStringLiteral("Daily Fee Report"); }
 
 private:
     void selectDate();

@@ -2,8 +2,7 @@
 
 #include "app/app_context.h"
 #include "core/utils/excel_export_util.h"
-#include "core/utils/money.h"
-#include "modules/reports/screens/report_cells.h"
+#include "modules/reports/widgets/report_cells.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/widgets/colors.h"
@@ -25,11 +24,12 @@ QString text(const Row& row, const char* key)
 
 DueFeesReportScreenStandalone::DueFeesReportScreenStandalone(AppContext& context, QWidget* parent)
     : StandaloneReportPage(context, QStringLiteral("DueFeesReportScreenStandalone"), QStringLiteral("Due Fees Report"),
-                           {{{QStringLiteral("Student Name"), 2}, QStringLiteral("Student Name")},
-                            {{QStringLiteral("Class"), 1}, QStringLiteral("Class")},
-                            {{QStringLiteral("Fee Type"), 1}, QStringLiteral("Fee Type")},
-                            {{QStringLiteral("Category"), 1}, QStringLiteral("Category")},
-                            {{QStringLiteral("Due Amount"), 1, colors::kFailure, true}, QStringLiteral("Due Amount")}},
+                           {{ReportColumn::text(QStringLiteral("Student Name"), 2), QStringLiteral("Student Name")},
+                            {ReportColumn::text(QStringLiteral("Class")), QStringLiteral("Class")},
+                            {ReportColumn::text(QStringLiteral("Fee Type")), QStringLiteral("Fee Type")},
+                            {ReportColumn::text(QStringLiteral("Category")), QStringLiteral("Category")},
+                            {ReportColumn::figure(QStringLiteral("Due Amount"), colors::kFailure, true),
+                             QStringLiteral("Due Amount")}},
                            kDue, parent)
 {
     addClassFilter();
@@ -38,7 +38,7 @@ DueFeesReportScreenStandalone::DueFeesReportScreenStandalone(AppContext& context
     m_records = addSummaryCard(QStringLiteral("Total Due Records"), QStringLiteral("list"), colors::kPrimary);
     m_amount = addSummaryCard(QStringLiteral("Total Due Amount"), QStringLiteral("money_off"), colors::kWarning);
     finishLayout(QStringLiteral("No due fees found"));
-    showLines();
+    showReport();
     startFirstLoad();
 }
 
@@ -52,19 +52,22 @@ std::optional<QString> DueFeesReportScreenStandalone::readReport()
     return std::nullopt;
 }
 
-void DueFeesReportScreenStandalone::updateTotals()
+QStringList DueFeesReportScreenStandalone::updateTotals()
 {
     QSet<qint64> students;
-    qint64 duePaise = 0;
+    report_cells::MoneyTotal due;
     for (const Row& row : m_rows) {
         const QVariant student = row.value(QStringLiteral("student_id"));
         if (!student.isNull())
             students.insert(student.toLongLong());
-        duePaise += money::toPaise(row.value(QStringLiteral("balance")).toDouble());
+        due.add(row.value(QStringLiteral("balance")).toDouble());
     }
     m_students->setValue(QString::number(students.size()));
     m_records->setValue(QString::number(m_rows.size()));
-    m_amount->setValue(report_cells::rupees(money::fromPaise(duePaise)));
+    m_amount->setValue(report_cells::rupees(due.rupees()));
+    QStringList widest(kDue + 1);
+    widest[kDue] = report_cells::rupees(due.largestRupees());
+    return widest;
 }
 
 QString DueFeesReportScreenStandalone::cellText(int line, int column) const
@@ -72,13 +75,13 @@ QString DueFeesReportScreenStandalone::cellText(int line, int column) const
     const Row& row = m_rows.at(line);
     switch (column) {
     case kName:
-        return report_cells::studentName(text(row, "first_name"), text(row, "last_name"));
+        return report_cells::trimmedStudentName(text(row, "first_name"), text(row, "last_name"));
     case kClass:
-        return report_cells::orElse(text(row, "class_name"), QStringLiteral("Unknown"));
+        return report_cells::orUnknown(text(row, "class_name"));
     case kFeeType:
-        return report_cells::orElse(text(row, "fees_type_name"), QStringLiteral("Unknown"));
+        return report_cells::orUnknown(text(row, "fees_type_name"));
     case kCategory:
-        return report_cells::orElse(text(row, "category_name"), QStringLiteral("N/A"));
+        return report_cells::orNotAvailable(text(row, "category_name"));
     case kDue:
         return report_cells::rupees(exportAmount(line));
     default:

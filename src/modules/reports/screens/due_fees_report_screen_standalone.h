@@ -21,8 +21,7 @@ protected:
     QString cellText(int line, int column) const override;
     double exportAmount(int line) const override;
     QString exportFilterText() const override;
-    QString exportTitle() const override { return QStringLiteral("Due Fees Report"); }
-    void updateTotals() override;
+    QStringList updateTotals() override;
 
 private:
     Rows m_rows;

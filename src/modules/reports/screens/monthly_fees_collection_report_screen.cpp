@@ -4,9 +4,8 @@
 #include "core/platform/clock.h"
 #include "core/utils/date_range.h"
 #include "core/utils/period_choices.h"
-#include "modules/reports/widgets/report_figures.h"
+#include "modules/reports/widgets/report_cells.h"
 #include "modules/reports/widgets/report_summary_card.h"
-#include "modules/reports/widgets/report_tab_parts.h"
 #include "modules/reports/widgets/report_table.h"
 #include "modules/reports/widgets/wrapping_row.h"
 #include "shared/providers/academic_provider.h"
@@ -31,7 +30,8 @@ namespace {
 
 const QColor kGrey{0xFF757575u};
 constexpr int kBreakdownMinimum = 260;
-constexpr int kBreakdownListHeight = 170;
+// Two entries; more scroll.
+constexpr int kBreakdownListHeight = 72;
 
 void clearLayout(QVBoxLayout* layout)
 {
@@ -44,7 +44,7 @@ void clearLayout(QVBoxLayout* layout)
 // One breakdown card: its heading over a list of fixed height that scrolls.
 QFrame* breakdownCard(const QString& heading, const QString& objectName, QVBoxLayout** list, QWidget* parent)
 {
-    QFrame* card = report_tabs::card(parent, heading);
+    QFrame* card = report_frame::card(parent, heading);
     card->setObjectName(objectName);
     auto* scroll = new QScrollArea(card);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -57,9 +57,9 @@ QFrame* breakdownCard(const QString& heading, const QString& objectName, QVBoxLa
     content->setObjectName(QStringLiteral("breakdownList"));
     *list = new QVBoxLayout(content);
     (*list)->setContentsMargins(0, 0, 8, 0);
-    (*list)->setSpacing(12);
+    (*list)->setSpacing(8);
     scroll->setWidget(content);
-    report_tabs::cardLayout(card)->addWidget(scroll);
+    report_frame::cardLayout(card)->addWidget(scroll);
     return card;
 }
 
@@ -75,13 +75,13 @@ QWidget* breakdownEntry(const QString& name, double total, double fraction, cons
     nameLabel->setObjectName(QStringLiteral("entryName"));
     nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     nameLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(colors::kTextDark.name()));
-    auto* amount = new QLabel(report_figures::money(total), entry);
+    auto* amount = new QLabel(report_cells::money(total), entry);
     amount->setObjectName(QStringLiteral("entryTotal"));
     amount->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: bold;").arg(colors::kTextDark.name()));
     top->addWidget(nameLabel, 1);
     top->addWidget(amount);
     column->addLayout(top);
-    QProgressBar* bar = report_tabs::shareBar(fraction, color, entry);
+    QProgressBar* bar = report_cells::shareBar(fraction, color, entry);
     bar->setObjectName(QStringLiteral("entryShare"));
     column->addWidget(bar);
     return entry;
@@ -95,20 +95,16 @@ QStringList MonthlyFeesCollectionReportScreen::categoryValues()
 }
 
 MonthlyFeesCollectionReportScreen::MonthlyFeesCollectionReportScreen(AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context), m_today(context.clock.now().date())
+    : ReportFrame(context, Kind::Tab, QStringLiteral("MonthlyFeesCollectionReportScreen"), parent)
+    , m_today(context.clock.now().date())
 {
-    setObjectName(QStringLiteral("MonthlyFeesCollectionReportScreen"));
     m_month = m_today.month();
     m_year = m_today.year();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    m_subtitle = setTitle(QStringLiteral("Monthly Fees Collection Report"), true);
+    addTabActions([this] { loadReport(); });
 
-    layout->addWidget(report_tabs::header(QStringLiteral("Monthly Fees Collection Report"), &m_subtitle,
-                                          context.messenger, [this] { loadReport(); }, this));
-
-    QFrame* filters = report_tabs::card(this, QStringLiteral("Report Filters"));
-    WrappingRow* row = report_tabs::filterRow(filters);
+    setFilterHeading(QStringLiteral("Report Filters"));
+    QWidget* filters = this;
     m_monthDropdown = new CustomDropdown(QStringLiteral("Month"), filters);
     m_monthDropdown->setObjectName(QStringLiteral("monthFilter"));
     m_monthDropdown->setOnChanged([this](const QVariant& value) {
@@ -125,13 +121,13 @@ MonthlyFeesCollectionReportScreen::MonthlyFeesCollectionReportScreen(AppContext&
     m_yearDropdown->setOnChanged([this](const QVariant& value) { chooseYear(value.toInt()); });
     m_classDropdown = new CustomDropdown(QStringLiteral("Class (Optional)"), filters);
     m_classDropdown->setObjectName(QStringLiteral("classFilter"));
-    report_tabs::followClasses(m_classDropdown, context.academic, QStringLiteral("All Classes"), false);
+    report_frame::followClasses(m_classDropdown, context.academic, QStringLiteral("All Classes"), false);
     m_classDropdown->setOnChanged([this](const QVariant& value) {
         m_classId = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
     });
     m_typeDropdown = new CustomDropdown(QStringLiteral("Fee Type (Optional)"), filters);
     m_typeDropdown->setObjectName(QStringLiteral("feeTypeFilter"));
-    report_tabs::followFeesTypes(m_typeDropdown, context.fees, QStringLiteral("All Fee Types"), false);
+    report_frame::followFeesTypes(m_typeDropdown, context.fees, QStringLiteral("All Fee Types"), false);
     m_typeDropdown->setOnChanged([this](const QVariant& value) {
         m_feesTypeId = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
     });
@@ -152,17 +148,15 @@ MonthlyFeesCollectionReportScreen::MonthlyFeesCollectionReportScreen(AppContext&
     m_yearDropdown->setMinimumWidth(120);
     m_categoryDropdown->setMinimumWidth(180);
     for (CustomDropdown* dropdown : {m_monthDropdown, m_yearDropdown, m_classDropdown, m_typeDropdown, m_categoryDropdown})
-        row->addWidget(dropdown);
-    row->addWidget(m_applyButton, 0, false);
-    row->addWidget(clear, 0, false);
-    layout->addWidget(filters);
+        addField(dropdown);
+    addButton(m_applyButton);
+    addButton(clear);
 
-    m_cards = report_tabs::summaryRow(
-        {{QStringLiteral("Total Collections"), QStringLiteral("account_balance_wallet"), colors::kSuccess},
-         {QStringLiteral("Total Receipts"), QStringLiteral("receipt"), colors::kPrimary},
-         {QStringLiteral("Average Collection"), QStringLiteral("analytics"), colors::kPrimary},
-         {QStringLiteral("Period"), QStringLiteral("date_range"), colors::kWarning}},
-        layout, this);
+    m_cards = {addSummaryCard(QStringLiteral("Total Collections"), QStringLiteral("account_balance_wallet"),
+                              colors::kSuccess),
+               addSummaryCard(QStringLiteral("Total Receipts"), QStringLiteral("receipt"), colors::kPrimary),
+               addSummaryCard(QStringLiteral("Average Collection"), QStringLiteral("analytics"), colors::kPrimary),
+               addSummaryCard(QStringLiteral("Period"), QStringLiteral("date_range"), colors::kWarning)};
 
     m_breakdowns = new QWidget(this);
     m_breakdowns->setObjectName(QStringLiteral("breakdowns"));
@@ -173,28 +167,28 @@ MonthlyFeesCollectionReportScreen::MonthlyFeesCollectionReportScreen(AppContext&
     breakdownRow->addWidget(breakdownCard(QStringLiteral("Fee Type-wise Collection"),
                                           QStringLiteral("feeTypeWiseCard"), &m_typeList, m_breakdowns),
                             kBreakdownMinimum);
+    addSection(m_breakdowns, 2 * kBreakdownMinimum + 16);
     m_breakdowns->hide();
-    layout->addWidget(m_breakdowns);
 
-    QFrame* tableCard = report_tabs::card(this);
-    m_model = new ReportTableModel(report_tabs::collectionColumns(QStringLiteral("Date")), this);
-    m_table = new ReportTable(m_model, tableCard);
-    m_empty = report_tabs::emptyState(QStringLiteral("bar_chart"),
-                                      QStringLiteral("Try adjusting the filters or selecting a different period"),
-                                      tableCard);
-    m_body = std::make_unique<report_tabs::TableBody>(m_table, m_empty, tableCard);
-    layout->addWidget(tableCard, 1);
+    setColumns({ReportColumn::figure(QStringLiteral("Date")), ReportColumn::text(QStringLiteral("Student Name"), 2),
+                ReportColumn::text(QStringLiteral("Class")), ReportColumn::text(QStringLiteral("Fee Type")),
+                ReportColumn::text(QStringLiteral("Category")),
+                ReportColumn::figure(QStringLiteral("Amount"), colors::kSuccess, true),
+                ReportColumn::whole(QStringLiteral("Receipt No"))});
+    setEmptyState(report_frame::tabEmptyState(QStringLiteral("bar_chart"),
+                                              QStringLiteral("Try adjusting the filters or selecting a different period"),
+                                              this));
 
     fillMonths();
     showPeriod();
     showSummary();
+    showLines(false);
     QTimer::singleShot(0, this, [this] {
-        report_tabs::loadTypesAndClasses(m_context);
+        this->context().fees.loadFeesTypes();
+        this->context().academic.loadClasses();
         loadReport();
     });
 }
-
-MonthlyFeesCollectionReportScreen::~MonthlyFeesCollectionReportScreen() = default;
 
 QString MonthlyFeesCollectionReportScreen::periodText() const
 {
@@ -228,7 +222,7 @@ void MonthlyFeesCollectionReportScreen::showPeriod()
     const QString period = periodText();
     m_subtitle->setText(period);
     m_cards.at(3)->setValue(period);
-    m_empty->setText(QStringLiteral("No collections found for ") + period);
+    emptyState()->setText(QStringLiteral("No collections found for ") + period);
 }
 
 void MonthlyFeesCollectionReportScreen::clearFilters()
@@ -244,34 +238,39 @@ void MonthlyFeesCollectionReportScreen::clearFilters()
 void MonthlyFeesCollectionReportScreen::loadReport()
 {
     {
-        report_tabs::LoadingScope busy(m_loading, m_applyButton, *m_body);
+        Busy busy(*this, m_loading, m_applyButton);
         CollectionListQuery query;
         query.range = date_range::month(m_year, m_month);
-        query.academicYearId = m_context.academic.activeAcademicYearId();
+        query.academicYearId = context().academic.activeAcademicYearId();
         query.classId = m_classId;
         query.feesTypeId = m_feesTypeId;
         // The Category choice names a fee type ("all" names none).
         query.feesTypeName = m_category;
         // The lines and the whole month's summary from one read of the month's payments.
-        Result<CollectionReport> read = m_context.fees.readCollectionReport(query);
+        Result<CollectionReport> read = context().fees.readCollectionReport(query);
         if (read) {
             m_lines = std::move(read.value().lines);
             m_summary = std::move(read.value().summary);
         } else {
-            report_tabs::showLoadFailure(m_context.messenger, read.error());
+            report_frame::showLoadFailure(context().messenger, read.error());
         }
     }
-    m_model->setRows(int(m_lines.size()), [this](int row, int column) { return cellText(row, column); });
-    m_body->showLines(!m_lines.isEmpty());
+    const report_cells::CollectionFigures figures = report_cells::collectionFigures(m_lines);
+    QStringList widest(7);
+    widest[0] = QStringLiteral("00/00");
+    widest[5] = report_cells::money(figures.total.largestRupees());
+    widest[6] = report_cells::longest(QStringLiteral("N/A"), figures.widestReceipt);
+    tableModel()->setRows(int(m_lines.size()), [this](int row, int column) { return cellText(row, column); }, widest);
+    showLines(!m_lines.isEmpty());
     showSummary();
     emit reportLoaded();
 }
 
 void MonthlyFeesCollectionReportScreen::showSummary()
 {
-    m_cards.at(0)->setValue(report_figures::money(m_summary.value(QStringLiteral("total_collected")).toDouble()));
+    m_cards.at(0)->setValue(report_cells::money(m_summary.value(QStringLiteral("total_collected")).toDouble()));
     m_cards.at(1)->setValue(QString::number(m_summary.value(QStringLiteral("total_receipts")).toLongLong()));
-    m_cards.at(2)->setValue(report_figures::money(m_summary.value(QStringLiteral("average_collection")).toDouble()));
+    m_cards.at(2)->setValue(report_cells::money(m_summary.value(QStringLiteral("average_collection")).toDouble()));
     m_breakdowns->setVisible(!m_summary.isEmpty());
     if (m_summary.isEmpty())
         return;
@@ -302,8 +301,8 @@ void MonthlyFeesCollectionReportScreen::fillBreakdown(QVBoxLayout* list, const c
     for (const QVariant& each : entries) {
         const Row entry = each.toMap();
         const double total = entry.value(QLatin1String(totalKey)).toDouble();
-        list->addWidget(breakdownEntry(report_tabs::orUnknown(entry.value(QLatin1String(nameKey)).toString()), total,
-                                       report_figures::barFraction(total, whole), color, parent));
+        list->addWidget(breakdownEntry(report_cells::orUnknown(entry.value(QLatin1String(nameKey)).toString()), total,
+                                       report_cells::barFraction(total, whole), color, parent));
     }
     list->addStretch(1);
 }
@@ -312,8 +311,8 @@ QString MonthlyFeesCollectionReportScreen::cellText(int row, int column) const
 {
     const CollectionLine& line = m_lines.at(row);
     if (column == 0)
-        return report_tabs::paymentTime(line, QStringLiteral("dd/MM"));
-    return report_tabs::lineCell(line, report_tabs::LineCell(column - 1));
+        return report_cells::paymentTime(line, QStringLiteral("dd/MM"));
+    return report_cells::collectionCell(line, column);
 }
 
 }  // namespace tessivo

@@ -1,44 +1,35 @@
 #pragma once
 
 #include "core/database/values.h"
+#include "modules/reports/widgets/report_frame.h"
 #include "shared/providers/fees_report_queries.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <QWidget>
 
-#include <memory>
 #include <optional>
 
-class QFrame;
 class QLabel;
 class QVBoxLayout;
 
 namespace tessivo {
 
-struct AppContext;
 class CustomButton;
 class CustomDropdown;
 class EmptyState;
 class ReportSummaryCard;
-class ReportTable;
-class ReportTableModel;
-namespace report_tabs {
-class TableBody;
-}
 
 // The third tab of the reports page: the payments of one month in the active year, narrowed
 // by class, fee type and the fee type named as the Category choice, beside the month's totals
 // and its breakdowns by class and by fee type, which always cover the whole month.
-class MonthlyFeesCollectionReportScreen : public QWidget {
+class MonthlyFeesCollectionReportScreen : public ReportFrame {
     Q_OBJECT
 public:
     // The Category choice's values; "all" does not narrow.
     static QStringList categoryValues();
 
     explicit MonthlyFeesCollectionReportScreen(AppContext& context, QWidget* parent = nullptr);
-    ~MonthlyFeesCollectionReportScreen() override;
 
     int month() const { return m_month; }
     int year() const { return m_year; }
@@ -67,7 +58,6 @@ private:
                        const QColor& color, const QString& emptyText);
     QString cellText(int row, int column) const;
 
-    AppContext& m_context;
     QDate m_today;
     int m_month = 1;
     int m_year = 2024;
@@ -89,10 +79,6 @@ private:
     QWidget* m_breakdowns = nullptr;
     QVBoxLayout* m_classList = nullptr;
     QVBoxLayout* m_typeList = nullptr;
-    ReportTableModel* m_model = nullptr;
-    ReportTable* m_table = nullptr;
-    EmptyState* m_empty = nullptr;
-    std::unique_ptr<report_tabs::TableBody> m_body;
 };
 
 }  // namespace tessivo

@@ -40,7 +40,7 @@ MonthlyFeesCollectionReportScreenStandalone::MonthlyFeesCollectionReportScreenSt
 
     addCommonControls();
     finishLayout(emptyText());
-    showLines();
+    showReport();
     startFirstLoad();
 }
 

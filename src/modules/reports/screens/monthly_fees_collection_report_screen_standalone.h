@@ -19,7 +19,6 @@ protected:
     std::optional<QString> readReport() override;
     void resetFilters() override;
     QString exportFilterText() const override;
-    QString exportTitle() const override { return QStringLiteral("Monthly Fees Collection Report"); }
 
 private:
     QDate today() const;

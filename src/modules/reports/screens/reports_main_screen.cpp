@@ -6,7 +6,7 @@
 #include "modules/reports/screens/fees_collection_report_screen.h"
 #include "modules/reports/screens/monthly_fees_collection_report_screen.h"
 #include "modules/reports/widgets/quick_report_card.h"
-#include "modules/reports/widgets/report_tab_parts.h"
+#include "modules/reports/widgets/report_frame.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/dialog_host.h"
@@ -36,6 +36,9 @@ constexpr int kTabCount = 4;
 constexpr int kRefreshMessageMs = 2000;
 // Below this width a quick card would cut its title short: the cards go two to a row.
 constexpr int kNarrowCard = 150;
+// From this width on a quick card fits between the titles and the buttons: the header takes
+// one line and leaves the height to the tab's table.
+constexpr int kInlineCard = 170;
 
 CustomButton* dialogButton(const QString& text, QWidget* parent)
 {
@@ -82,7 +85,9 @@ ReportsMainScreen::ReportsMainScreen(AppContext& context, QWidget* parent) : QWi
         [](AppContext& context, QWidget* parent) { return new FeesCollectionReportScreen(context, parent); },
     };
 
-    // On a short window the page scrolls as a whole, so the tab keeps room for its table.
+    // The shown tab's table takes the height left below the header and the tab bar; a window
+    // too short for the tab's filters, totals and a screenful of lines scrolls the page as a
+    // whole.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea(this);
@@ -91,7 +96,6 @@ ReportsMainScreen::ReportsMainScreen(AppContext& context, QWidget* parent) : QWi
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(m_scroll);
-    m_scroll->viewport()->installEventFilter(this);
     auto* content = new QWidget(m_scroll);
     content->setObjectName(QStringLiteral("reportsContent"));
     content->setAttribute(Qt::WA_StyledBackground, true);
@@ -120,7 +124,7 @@ ReportsMainScreen::ReportsMainScreen(AppContext& context, QWidget* parent) : QWi
     m_tabBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_tabBar->setStyleSheet(
         QStringLiteral("QTabBar::tab { background: white; color: %1; font-size: 14px; font-weight: normal;"
-                       " padding: 12px 8px 9px 8px; border: none; border-bottom: 3px solid transparent; }"
+                       " padding: 8px 8px 5px 8px; border: none; border-bottom: 3px solid transparent; }"
                        "QTabBar::tab:selected { color: %2; font-weight: 600; border-bottom: 3px solid %2; }"
                        "QTabBar::tab:hover:!selected { background: #FAFAFA; }")
             .arg(kGrey.name(), colors::kPrimary.name()));
@@ -134,7 +138,7 @@ ReportsMainScreen::ReportsMainScreen(AppContext& context, QWidget* parent) : QWi
     m_tabHost = new QWidget(this);
     m_tabHost->setObjectName(QStringLiteral("reportsTabHost"));
     m_tabLayout = new QVBoxLayout(m_tabHost);
-    m_tabLayout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    m_tabLayout->setContentsMargins(kMargin, kMargin / 2, kMargin, kMargin / 2);
     layout->addWidget(m_tabHost, 1);
 
     connect(m_tabBar, &QTabBar::currentChanged, this, &ReportsMainScreen::showTab);
@@ -156,8 +160,9 @@ QWidget* ReportsMainScreen::buildHeader()
     header->setAttribute(Qt::WA_StyledBackground, true);
     header->setStyleSheet(QStringLiteral("QWidget#reportsHeader { background: %1; }").arg(colors::kPageBackground.name()));
     auto* column = new QVBoxLayout(header);
-    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    column->setContentsMargins(kMargin, kMargin - 8, kMargin, kMargin - 8);
     column->setSpacing(kMargin);
+    m_headerColumn = column;
 
     m_titleBlock = new QWidget(header);
     auto* titles = new QVBoxLayout(m_titleBlock);
@@ -281,11 +286,11 @@ void ReportsMainScreen::printCurrentReport()
     panel->setObjectName(QStringLiteral("printReportDialog"));
     panel->setMinimumWidth(360);
     panel->bodyLayout()->setSpacing(6);
-    panel->bodyLayout()->addWidget(report_tabs::dialogLine(QStringLiteral("Report: ") + title, panel));
+    panel->bodyLayout()->addWidget(report_frame::dialogLine(QStringLiteral("Report: ") + title, panel));
     panel->bodyLayout()->addSpacing(8);
     for (const char* line : {"Print options:", "\u2022 Include summary", "\u2022 Include detailed data",
                              "\u2022 Include charts/graphs"})
-        panel->bodyLayout()->addWidget(report_tabs::dialogLine(QString::fromUtf8(line), panel));
+        panel->bodyLayout()->addWidget(report_frame::dialogLine(QString::fromUtf8(line), panel));
 
     QPushButton* cancel = DialogPanel::textButton(QStringLiteral("Cancel"), colors::kPrimary, panel);
     cancel->setObjectName(QStringLiteral("cancelButton"));
@@ -315,11 +320,11 @@ void ReportsMainScreen::exportAllReports()
     panel->setObjectName(QStringLiteral("exportAllDialog"));
     panel->setMinimumWidth(400);
     panel->bodyLayout()->setSpacing(6);
-    panel->bodyLayout()->addWidget(report_tabs::dialogLine(QStringLiteral("Select export format:"), panel));
+    panel->bodyLayout()->addWidget(report_frame::dialogLine(QStringLiteral("Select export format:"), panel));
     panel->bodyLayout()->addSpacing(8);
     for (const char* line : {"\u2022 PDF - Complete formatted reports", "\u2022 Excel - Data for analysis",
                              "\u2022 CSV - Raw data export"})
-        panel->bodyLayout()->addWidget(report_tabs::dialogLine(QString::fromUtf8(line), panel));
+        panel->bodyLayout()->addWidget(report_frame::dialogLine(QString::fromUtf8(line), panel));
 
     QPushButton* cancel = DialogPanel::textButton(QStringLiteral("Cancel"), colors::kPrimary, panel);
     cancel->setObjectName(QStringLiteral("cancelButton"));
@@ -349,15 +354,6 @@ void ReportsMainScreen::performExportAll(const QString& format)
                              [] {});
 }
 
-bool ReportsMainScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    // Scrolled down to the tab bar, the tab fills the window: the header scrolls away, and
-    // the tab's table takes the height the window has.
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
-        m_tabHost->setMinimumHeight(std::max(0, m_scroll->viewport()->height() - m_tabStrip->sizeHint().height() - 2));
-    return QWidget::eventFilter(watched, event);
-}
-
 void ReportsMainScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -371,9 +367,23 @@ void ReportsMainScreen::fitHeader(int width)
     const int room = width - 2 * kMargin;
     // A narrow window keeps the tab's width for its table.
     const int inset = room < 700 ? kMargin / 2 : kMargin;
-    m_tabLayout->setContentsMargins(inset, kMargin, inset, kMargin);
-    placeCards((room - 3 * kMargin) / 4 < kNarrowCard ? 2 : 4);
-    const int wanted = m_titleBlock->sizeHint().width() + m_titleRow->spacing() + m_actions->sizeHint().width();
+    // Above and below, half the margin: the height goes to the tab's table.
+    m_tabLayout->setContentsMargins(inset, kMargin / 2, inset, kMargin / 2);
+    const int titleAndActions =
+        m_titleBlock->sizeHint().width() + 2 * m_titleRow->spacing() + m_actions->sizeHint().width();
+    const bool inlineCards = (room - titleAndActions - 3 * kMargin) / 4 >= kInlineCard;
+    if (inlineCards != m_cardsInline) {
+        m_cardsInline = inlineCards;
+        if (inlineCards) {
+            m_headerColumn->removeItem(m_cardGrid);
+            m_titleRow->insertLayout(1, m_cardGrid, 3);
+        } else {
+            m_titleRow->removeItem(m_cardGrid);
+            m_headerColumn->addLayout(m_cardGrid);
+        }
+    }
+    placeCards(inlineCards || (room - 3 * kMargin) / 4 >= kNarrowCard ? 4 : 2);
+    const int wanted = inlineCards ? 0 : titleAndActions - m_titleRow->spacing();
     m_titleRow->setDirection(wanted <= room ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_titleRow->setAlignment(m_actions, wanted <= room ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft);
 }

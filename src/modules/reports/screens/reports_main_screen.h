@@ -41,7 +41,6 @@ public:
     const QList<QuickReportCard*>& quickCards() const { return m_cards; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -65,6 +64,8 @@ private:
     QWidget* m_titleBlock = nullptr;
     QWidget* m_actions = nullptr;
     QGridLayout* m_cardGrid = nullptr;
+    QBoxLayout* m_headerColumn = nullptr;
+    bool m_cardsInline = false;
     int m_cardColumns = 0;
     QList<QuickReportCard*> m_cards;
     QScrollArea* m_scroll = nullptr;

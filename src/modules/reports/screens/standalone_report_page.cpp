@@ -2,7 +2,6 @@
 
 #include "app/app_context.h"
 #include "core/utils/excel_export_util.h"
-#include "modules/reports/widgets/wrapping_row.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/providers/school_info_provider.h"
@@ -13,117 +12,42 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QTimer>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tessivo {
 
 namespace {
 
-// Wide enough for "Select Fee Type" and for "Apply Filters" with its spinner.
+// Wide enough for "Select Fee Type".
 constexpr int kFilterWidth = 170;
-constexpr int kSummaryWidth = 220;
-constexpr int kRowSpacing = 16;
-// The titles and three lines.
-constexpr int kTableMinHeight = 44 + 3 * ReportTable::kRowHeight + 2;
-
-QFrame* card(QWidget* parent)
-{
-    auto* frame = new QFrame(parent);
-    frame->setProperty("card", true);
-    return frame;
-}
-
-QList<DropdownEntry> namesWithAll(const QString& allText, const QStringList& names)
-{
-    QList<DropdownEntry> entries{{QVariant(), allText}};
-    for (const QString& name : names)
-        entries.append({name, name});
-    return entries;
-}
 
 }  // namespace
 
 StandaloneReportPage::StandaloneReportPage(AppContext& context, const QString& objectName, const QString& title,
                                            QList<Column> columns, int amountColumn, QWidget* parent)
-    : QWidget(parent), m_context(context), m_columns(std::move(columns)), m_amountColumn(amountColumn)
+    : ReportFrame(context, Kind::Page, objectName, parent)
+    , m_title(title)
+    , m_columns(std::move(columns))
+    , m_amountColumn(amountColumn)
 {
-    setObjectName(objectName);
-    // A short window scrolls the page rather than squeezing the filters; a tall one gives the
-    // table the rest of the height.
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("reportScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QWidget#reportContent { background: transparent; }"));
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("reportContent"));
-    scroll->setWidget(content);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-
-    auto* header = new QHBoxLayout;
-    header->setSpacing(16);
-    auto* heading = new QLabel(title, content);
-    heading->setObjectName(QStringLiteral("pageTitle"));
-    heading->setStyleSheet(QStringLiteral("color: #212121; font-size: 28px; font-weight: bold;"));
-    heading->setWordWrap(true);
-    header->addWidget(heading, 1);
-    m_export = new CustomButton(QStringLiteral("Export to Excel"), [this] { exportReport(); }, content);
+    setTitle(title, false);
+    m_export = new CustomButton(QStringLiteral("Export to Excel"), [this] { exportReport(); }, this);
     m_export->setObjectName(QStringLiteral("exportExcelButton"));
     m_export->setIconName(QStringLiteral("download"));
-    header->addWidget(m_export, 0, Qt::AlignTop);
-    layout->addLayout(header);
-
-    m_filterCard = card(content);
-    auto* filterLayout = new QVBoxLayout(m_filterCard);
-    filterLayout->setContentsMargins(16, 16, 16, 16);
-    filterLayout->setSpacing(12);
-    auto* filtersHeading = new QLabel(QStringLiteral("Filters"), m_filterCard);
-    filtersHeading->setStyleSheet(QStringLiteral("color: #212121; font-size: 18px; font-weight: bold; border: none;"));
-    filterLayout->addWidget(filtersHeading);
-    auto* filterHolder = new QWidget(m_filterCard);
-    filterHolder->setObjectName(QStringLiteral("filterRow"));
-    m_filters = new WrappingRow(filterHolder, kRowSpacing);
-    filterLayout->addWidget(filterHolder);
-    layout->addWidget(m_filterCard);
-
-    auto* summaryHolder = new QWidget(content);
-    summaryHolder->setObjectName(QStringLiteral("summaryRow"));
-    m_summary = new WrappingRow(summaryHolder, kRowSpacing);
-    layout->addWidget(summaryHolder);
-
+    addHeaderAction(m_export);
+    setFilterHeading(QStringLiteral("Filters"));
     QList<ReportColumn> looks;
     for (const Column& column : m_columns)
         looks.append(column.look);
-    m_model = new ReportTableModel(looks, this);
-    m_tableCard = card(content);
-    m_tableCard->setMinimumHeight(kTableMinHeight);
-    auto* tableLayout = new QVBoxLayout(m_tableCard);
-    tableLayout->setContentsMargins(1, 1, 1, 1);
-    m_stack = new QStackedWidget(m_tableCard);
-    m_table = new ReportTable(m_model, m_stack);
-    m_stack->addWidget(m_table);
-    m_spinner = createProgressIndicator(m_stack);
-    m_stack->addWidget(m_spinner);
-    tableLayout->addWidget(m_stack);
-    layout->addWidget(m_tableCard, 1);
+    setColumns(looks);
 }
 
 void StandaloneReportPage::addFilter(QWidget* control)
 {
-    m_filters->addWidget(control, kFilterWidth);
+    control->setMinimumWidth(std::max(control->minimumWidth(), kFilterWidth));
+    addField(control);
 }
 
 CustomDropdown* StandaloneReportPage::addClassFilter()
@@ -132,8 +56,7 @@ CustomDropdown* StandaloneReportPage::addClassFilter()
     m_classFilter->setObjectName(QStringLiteral("classFilter"));
     m_classFilter->setHint(QStringLiteral("Select Class"));
     m_classFilter->setOnChanged([this](const QVariant&) { loadReport(); });
-    rebuildClassItems();
-    connect(&m_context.academic, &AcademicProvider::changed, this, &StandaloneReportPage::rebuildClassItems);
+    report_frame::followClasses(m_classFilter, context().academic, QStringLiteral("All Classes"), true);
     addFilter(m_classFilter);
     return m_classFilter;
 }
@@ -144,26 +67,9 @@ CustomDropdown* StandaloneReportPage::addFeeTypeFilter()
     m_feeTypeFilter->setObjectName(QStringLiteral("feeTypeFilter"));
     m_feeTypeFilter->setHint(QStringLiteral("Select Fee Type"));
     m_feeTypeFilter->setOnChanged([this](const QVariant&) { loadReport(); });
-    rebuildFeeTypeItems();
-    connect(&m_context.fees, &FeesProvider::changed, this, &StandaloneReportPage::rebuildFeeTypeItems);
+    report_frame::followFeesTypes(m_feeTypeFilter, context().fees, QStringLiteral("All Fee Types"), true);
     addFilter(m_feeTypeFilter);
     return m_feeTypeFilter;
-}
-
-void StandaloneReportPage::rebuildClassItems()
-{
-    QStringList names;
-    for (const auto& record : m_context.academic.classes())
-        names.append(record.name);
-    m_classFilter->setItems(namesWithAll(QStringLiteral("All Classes"), names));
-}
-
-void StandaloneReportPage::rebuildFeeTypeItems()
-{
-    QStringList names;
-    for (const auto& record : m_context.fees.feesTypes())
-        names.append(record.name);
-    m_feeTypeFilter->setItems(namesWithAll(QStringLiteral("All Fee Types"), names));
 }
 
 QString StandaloneReportPage::classFilter() const
@@ -176,20 +82,11 @@ QString StandaloneReportPage::feeTypeFilter() const
     return m_feeTypeFilter ? m_feeTypeFilter->value().toString() : QString();
 }
 
-ReportSummaryCard* StandaloneReportPage::addSummaryCard(const QString& title, const QString& iconName,
-                                                        const QColor& color)
-{
-    auto* summary = new ReportSummaryCard(title, iconName, color, this);
-    summary->setObjectName(QStringLiteral("summaryCard_%1").arg(m_summary->count()));
-    m_summary->addWidget(summary, kSummaryWidth);
-    return summary;
-}
-
 void StandaloneReportPage::finishLayout(const QString& emptyText)
 {
     m_apply = new CustomButton(QStringLiteral("Apply Filters"), [this] { loadReport(); }, this);
     m_apply->setObjectName(QStringLiteral("applyFiltersButton"));
-    addFilter(m_apply);
+    addButton(m_apply);
     m_clear = new CustomButton(QStringLiteral("Clear Filters"),
                                [this] {
                                    resetFilters();
@@ -198,34 +95,26 @@ void StandaloneReportPage::finishLayout(const QString& emptyText)
                                this);
     m_clear->setObjectName(QStringLiteral("clearFiltersButton"));
     m_clear->setOutlined(true);
-    addFilter(m_clear);
+    addButton(m_clear);
     // The table is made before the page's filters; Tab follows the screen instead.
     QList<QWidget*> order{m_export};
-    for (int i = 0; i < m_filters->count(); ++i)
-        order << m_filters->itemAt(i)->widget();
-    order << m_table;
+    order << filterControls() << table();
     setTabChain(order);
 
-    m_empty = new EmptyState(QStringLiteral("assignment"), emptyText, QString(), m_stack);
-    m_stack->addWidget(m_empty);
-    m_stack->setCurrentWidget(m_empty);
+    setEmptyState(new EmptyState(QStringLiteral("assignment"), emptyText, QString(), this));
+    showLines(false);
 }
 
 void StandaloneReportPage::setEmptyText(const QString& text)
 {
-    m_empty->setText(text);
-}
-
-bool StandaloneReportPage::isEmptyStateShown() const
-{
-    return m_stack->currentWidget() == m_empty;
+    emptyState()->setText(text);
 }
 
 void StandaloneReportPage::startFirstLoad()
 {
     QTimer::singleShot(0, this, [this] {
-        m_context.academic.loadClasses();
-        m_context.fees.loadFeesTypes();
+        context().academic.loadClasses();
+        context().fees.loadFeesTypes();
         loadReport();
     });
 }
@@ -242,17 +131,17 @@ void StandaloneReportPage::loadReport()
 {
     setLoading(true);
     if (const std::optional<QString> error = readReport())
-        m_context.messenger.show(QStringLiteral("Error loading report: ") + *error, MessageKind::Plain);
+        context().messenger.show(QStringLiteral("Error loading report: ") + *error, MessageKind::Plain);
     else
-        showLines();
+        showReport();
     setLoading(false);
     Q_EMIT reportLoaded();
 }
 
-void StandaloneReportPage::showLines()
+void StandaloneReportPage::showReport()
 {
-    updateTotals();
-    m_model->setRows(lineCount(), [this](int line, int column) { return cellText(line, column); });
+    const QStringList widest = updateTotals();
+    tableModel()->setRows(lineCount(), [this](int line, int column) { return cellText(line, column); }, widest);
 }
 
 void StandaloneReportPage::setLoading(bool loading)
@@ -260,9 +149,9 @@ void StandaloneReportPage::setLoading(bool loading)
     m_loading = loading;
     m_apply->setLoading(loading);
     if (loading)
-        m_stack->setCurrentWidget(m_spinner);
+        showLoading();
     else
-        m_stack->setCurrentWidget(lineCount() > 0 ? static_cast<QWidget*>(m_table) : m_empty);
+        showLines(lineCount() > 0);
 }
 
 Rows StandaloneReportPage::exportRows() const
@@ -288,20 +177,20 @@ Rows StandaloneReportPage::exportRows() const
 void StandaloneReportPage::exportReport()
 {
     if (lineCount() == 0) {
-        m_context.messenger.show(QStringLiteral("No data to export"), MessageKind::Warning);
+        context().messenger.show(QStringLiteral("No data to export"), MessageKind::Warning);
         return;
     }
     // The home page loads the profile at start-up; should that have failed, one more try.
-    if (!m_context.schoolInfo.schoolInfo())
-        m_context.schoolInfo.loadSchoolInfo();
-    const auto& school = m_context.schoolInfo.schoolInfo();
-    const auto& year = m_context.academic.activeAcademicYear();
+    if (!context().schoolInfo.schoolInfo())
+        context().schoolInfo.loadSchoolInfo();
+    const auto& school = context().schoolInfo.schoolInfo();
+    const auto& year = context().academic.activeAcademicYear();
     QStringList headers;
     for (const Column& column : m_columns)
         headers.append(column.exportHeader);
-    ExcelExportUtil::exportToExcel({m_context.clock, m_context.paths, m_context.fileDialogs, m_context.messenger},
+    ExcelExportUtil::exportToExcel({context().clock, context().paths, context().fileDialogs, context().messenger},
                                    year ? year->yearName : QStringLiteral("Unknown"), this, exportRows(),
-                                   exportFilterText(), headers, exportTitle(),
+                                   exportFilterText(), headers, m_title,
                                    school ? school->schoolName : QStringLiteral("My School"));
 }
 

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tessivo {
 
 ReportSummaryCard::ReportSummaryCard(const QString& title, const QString& iconName, const QColor& color,
@@ -21,10 +23,10 @@ ReportSummaryCard::ReportSummaryCard(const QString& title, const QString& iconNa
     setProperty("card", true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(12);
 
-    auto* icon = new QLabel(this);
+    auto* icon = m_icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("summaryIcon"));
     icon->setPixmap(icons::pixmap(iconName, color, sizes.iconSize));
     icon->setAlignment(Qt::AlignCenter);
@@ -50,7 +52,7 @@ ReportSummaryCard::ReportSummaryCard(const QString& title, const QString& iconNa
                                .arg(color.name())
                                .arg(sizes.valueSize));
     m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A narrow window shortens the labels instead of pushing the cards wider than the page.
+    // The card's own minimum holds the whole texts; the labels follow the card's width.
     for (QLabel* label : {m_title, m_value})
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(m_title);
@@ -71,6 +73,16 @@ QString ReportSummaryCard::value() const
 void ReportSummaryCard::setValue(const QString& value)
 {
     m_value->setText(value);
+    updateGeometry();
+}
+
+QSize ReportSummaryCard::minimumSizeHint() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int texts = std::max(m_title->fontMetrics().horizontalAdvance(m_title->text()),
+                               m_value->fontMetrics().horizontalAdvance(m_value->text()));
+    const int width = margins.left() + m_icon->width() + layout()->spacing() + texts + margins.right() + 2;
+    return {width, QFrame::minimumSizeHint().height()};
 }
 
 }  // namespace tessivo

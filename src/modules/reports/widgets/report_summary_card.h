@@ -30,9 +30,12 @@ public:
     QString value() const;
     void setValue(const QString& value);
     QColor color() const { return m_color; }
+    // Wide enough for the whole title and value: a figure is never cut.
+    QSize minimumSizeHint() const override;
 
 private:
     QColor m_color;
+    QLabel* m_icon = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_value = nullptr;
 };

@@ -6,9 +6,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QHelpEvent>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
-#include <numeric>
+#include <algorithm>
 
 namespace tessivo {
 
@@ -16,7 +18,30 @@ namespace {
 
 const QColor kRule{0xFFEEEEEEu};
 constexpr int kActionIconSize = 22;
-constexpr int kCellPadding = 8;
+constexpr int kCellPadding = 6;
+// Room for the rounding of a measured text.
+constexpr int kSlack = 2;
+
+QFont cellFont(const ReportColumn& column)
+{
+    QFont font;
+    font.setPixelSize(column.pixelSize);
+    font.setBold(column.bold);
+    return font;
+}
+
+QFont titleFont()
+{
+    QFont font;
+    font.setPixelSize(14);
+    font.setBold(true);
+    return font;
+}
+
+QRect textArea(const QRect& cell)
+{
+    return cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
+}
 
 // Draws a line's cells with the look of the report tables: the model's fill and text, the
 // action icon centred, and the rule below.
@@ -37,7 +62,7 @@ public:
         } else {
             painter->setFont(index.data(Qt::FontRole).value<QFont>());
             painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
-            const QRect area = option.rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
+            const QRect area = textArea(option.rect);
             const QString text =
                 painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, area.width());
             painter->drawText(area, int(index.data(Qt::TextAlignmentRole).toInt()), text);
@@ -52,9 +77,56 @@ public:
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         painter->restore();
     }
+
+    // The whole text of a cell only where the cell cuts it.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString tip = index.data(Qt::ToolTipRole).toString();
+        const bool action = index.data(Qt::DecorationRole).canConvert<QPixmap>();
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QFontMetrics metrics(index.data(Qt::FontRole).value<QFont>());
+        if (!tip.isEmpty() && (action || metrics.horizontalAdvance(text) > textArea(option.rect).width())) {
+            QToolTip::showText(event->globalPos(), tip, view);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
 };
 
 }  // namespace
+
+ReportColumn ReportColumn::text(const QString& title, int widthRatio)
+{
+    ReportColumn column;
+    column.title = title;
+    column.widthRatio = widthRatio;
+    return column;
+}
+
+ReportColumn ReportColumn::figure(const QString& title, const QColor& color, bool bold)
+{
+    ReportColumn column;
+    column.title = title;
+    column.color = color;
+    column.bold = bold;
+    column.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    column.fitsContent = true;
+    return column;
+}
+
+ReportColumn ReportColumn::whole(const QString& title, int pixelSize)
+{
+    ReportColumn column;
+    column.title = title;
+    column.pixelSize = pixelSize;
+    column.fitsContent = true;
+    return column;
+}
 
 ReportTableModel::ReportTableModel(QList<ReportColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), m_columns(std::move(columns))
@@ -70,12 +142,26 @@ void ReportTableModel::setAction(const QString& iconName, const QString& toolTip
     endResetModel();
 }
 
-void ReportTableModel::setRows(int rowCount, CellText cell)
+void ReportTableModel::setRows(int rowCount, CellText cell, QStringList widest)
 {
     beginResetModel();
     m_rowCount = rowCount;
     m_cell = std::move(cell);
+    m_widest = std::move(widest);
     endResetModel();
+}
+
+QString ReportTableModel::widestText(int column) const
+{
+    if (column < m_widest.size() && !m_widest.at(column).isNull())
+        return m_widest.at(column);
+    QString widest;
+    for (int row = 0; row < m_rowCount; ++row) {
+        const QString text = cellText(row, column);
+        if (text.size() > widest.size())
+            widest = text;
+    }
+    return widest;
 }
 
 void ReportTableModel::clear()
@@ -122,12 +208,8 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
         return cellText(index.row(), index.column());
     case Qt::ForegroundRole:
         return column.color.isValid() ? column.color : colors::kTextDark;
-    case Qt::FontRole: {
-        QFont font;
-        font.setPixelSize(column.pixelSize);
-        font.setBold(column.bold);
-        return font;
-    }
+    case Qt::FontRole:
+        return cellFont(column);
     case Qt::TextAlignmentRole:
         return int(column.alignment);
     default:
@@ -157,7 +239,9 @@ ReportTable::ReportTable(ReportTableModel* model, QWidget* parent) : QTableView(
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab leaves the table for the next control; the arrows move between lines.
     setTabKeyNavigation(false);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Sideways only when even the titles do not fit.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
@@ -170,25 +254,49 @@ ReportTable::ReportTable(ReportTableModel* model, QWidget* parent) : QTableView(
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);
-    horizontalHeader()->setFixedHeight(44);
+    horizontalHeader()->setFixedHeight(kHeaderHeight);
     horizontalHeader()->setStyleSheet(QStringLiteral(
         "QHeaderView { background: #EEEEEE; border: none; }"
         "QHeaderView::section { background: #EEEEEE; color: #212121; font-weight: bold; font-size: 14px;"
-        " border: none; padding-left: 8px; padding-right: 8px; }"));
+        " border: none; padding-left: 6px; padding-right: 6px; }"));
     setStyleSheet(QStringLiteral("QTableView { background: white; border: none; }"));
 
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid() && index.column() == m_model->actionColumn())
             Q_EMIT actionTriggered(index.row());
     });
-    connect(model, &QAbstractItemModel::modelReset, this, &ReportTable::applyWidths);
-    applyWidths();
+    connect(model, &QAbstractItemModel::modelReset, this, &ReportTable::measureColumns);
+    measureColumns();
 }
 
-void ReportTable::resizeEvent(QResizeEvent* event)
+bool ReportTable::viewportEvent(QEvent* event)
 {
-    QTableView::resizeEvent(event);
-    applyWidths();
+    if (event->type() == QEvent::Resize) {
+        applyWidths();
+        placeOverlay();
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void ReportTable::setOverlay(QWidget* overlay)
+{
+    if (m_overlay == overlay)
+        return;
+    if (m_overlay)
+        m_overlay->hide();
+    m_overlay = overlay;
+    if (m_overlay) {
+        if (m_overlay->parentWidget() != viewport())
+            m_overlay->setParent(viewport());
+        placeOverlay();
+        m_overlay->show();
+    }
+}
+
+void ReportTable::placeOverlay()
+{
+    if (m_overlay)
+        m_overlay->setGeometry(viewport()->rect());
 }
 
 void ReportTable::keyPressEvent(QKeyEvent* event)
@@ -201,24 +309,69 @@ void ReportTable::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+void ReportTable::measureColumns()
+{
+    const QList<ReportColumn>& columns = m_model->columns();
+    const QFontMetrics titles(titleFont());
+    m_minimumWidths.clear();
+    for (int i = 0; i < columns.size(); ++i) {
+        const ReportColumn& column = columns.at(i);
+        int width = titles.horizontalAdvance(column.title) + 2 * kCellPadding + kSlack;
+        if (column.fitsContent) {
+            const QFontMetrics cells(cellFont(column));
+            width = std::max(width, cells.horizontalAdvance(m_model->widestText(i)) + 2 * kCellPadding + kSlack);
+        }
+        m_minimumWidths.append(width);
+    }
+    applyWidths();
+}
+
 void ReportTable::applyWidths()
 {
     const QList<ReportColumn>& columns = m_model->columns();
-    if (columns.isEmpty())
+    if (columns.isEmpty() || m_minimumWidths.size() != columns.size())
         return;
-    const int action = m_model->hasAction() ? ReportTableModel::kActionWidth : 0;
-    const int available = std::max(0, viewport()->width() - action);
-    const int total = std::accumulate(columns.begin(), columns.end(), 0,
-                                      [](int sum, const ReportColumn& column) { return sum + column.widthRatio; });
-    int used = 0;
+    QList<int> widths = m_minimumWidths;
+    int left = viewport()->width() - (m_model->hasAction() ? ReportTableModel::kActionWidth : 0);
+    int ratios = 0;
     for (int i = 0; i < columns.size(); ++i) {
-        // The last column takes what rounding left, so the columns fill the width exactly.
-        const int width = i + 1 == columns.size() ? available - used : available * columns.at(i).widthRatio / total;
-        horizontalHeader()->resizeSection(i, width);
-        used += width;
+        if (columns.at(i).fitsContent)
+            left -= widths.at(i);
+        else
+            ratios += columns.at(i).widthRatio;
     }
-    if (action > 0)
-        horizontalHeader()->resizeSection(int(columns.size()), action);
+    // The width left goes to the shared columns by their ratios, none below its title: a
+    // column held at its title takes its share out of the others'.
+    QList<int> open;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (!columns.at(i).fitsContent)
+            open.append(i);
+    }
+    bool settled = false;
+    while (!settled && !open.isEmpty() && left > 0 && ratios > 0) {
+        settled = true;
+        for (qsizetype k = 0; k < open.size(); ++k) {
+            const int i = open.at(k);
+            if (left * columns.at(i).widthRatio / ratios < m_minimumWidths.at(i)) {
+                left -= m_minimumWidths.at(i);
+                ratios -= columns.at(i).widthRatio;
+                open.removeAt(k);
+                settled = false;
+                break;
+            }
+        }
+    }
+    int used = 0;
+    for (qsizetype k = 0; k < open.size() && ratios > 0; ++k) {
+        const int i = open.at(k);
+        // The last takes what rounding left, so the columns fill the width exactly.
+        widths[i] = k + 1 == open.size() ? left - used : left * columns.at(i).widthRatio / ratios;
+        used += widths.at(i);
+    }
+    for (int i = 0; i < columns.size(); ++i)
+        horizontalHeader()->resizeSection(i, widths.at(i));
+    if (m_model->hasAction())
+        horizontalHeader()->resizeSection(int(columns.size()), ReportTableModel::kActionWidth);
 }
 
 }  // namespace tessivo

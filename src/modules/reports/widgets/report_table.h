@@ -4,13 +4,17 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTableView>
 
 #include <functional>
 
 namespace tessivo {
 
-// One column of a report table: its title, its share of the width, and how its cells look.
+// One column of a report table: its title, how it takes its width, and how its cells look.
+// A column that fits its content (money, counts, times, dates, receipt numbers) is as wide as
+// its widest value or its title and never cut; the other columns (names, categories) share
+// the width left by their ratios, never narrower than their titles, and elide their cells.
 struct ReportColumn {
     QString title;
     int widthRatio = 1;
@@ -18,6 +22,14 @@ struct ReportColumn {
     bool bold = false;
     int pixelSize = 14;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool fitsContent = false;
+
+    // A name or category column.
+    static ReportColumn text(const QString& title, int widthRatio = 1);
+    // A figure (money, a count, a time): right-aligned, as wide as its widest value.
+    static ReportColumn figure(const QString& title, const QColor& color = {}, bool bold = false);
+    // A code or date shown whole, left-aligned.
+    static ReportColumn whole(const QString& title, int pixelSize = 14);
 };
 
 // The lines of a report over the page's own rows. A cell's text comes from the page's cell
@@ -39,9 +51,13 @@ public:
     bool hasAction() const { return !m_actionIcon.isEmpty(); }
     int actionColumn() const { return hasAction() ? int(m_columns.size()) : -1; }
 
-    // Shows `rowCount` lines; `cell` must stay valid until the next call.
-    void setRows(int rowCount, CellText cell);
+    // Shows `rowCount` lines; `cell` must stay valid until the next call. `widest` gives, by
+    // column, the widest text of a column that fits its content; a column left out is measured
+    // over all its cells.
+    void setRows(int rowCount, CellText cell, QStringList widest = {});
     void clear();
+    // The widest text of a content column, as the widths are taken from.
+    QString widestText(int column) const;
 
     const QList<ReportColumn>& columns() const { return m_columns; }
     // The text of a shown cell, as the view draws it.
@@ -56,35 +72,49 @@ private:
     QList<ReportColumn> m_columns;
     int m_rowCount = 0;
     CellText m_cell;
+    QStringList m_widest;
     QString m_actionIcon;
     QString m_actionToolTip;
     QColor m_actionColor;
 };
 
 // The table card's body: bold titles on a light grey strip, lines of one fixed height,
-// alternating faint grey and white with a thin rule below each, the columns sharing the
-// width by their ratios (the action column 50 pixels), never wider than the view. A click on
-// the action icon, or Enter on the current line, emits actionTriggered.
+// alternating faint grey and white with a thin rule below each. Content columns take their
+// widths first, the action column 50 pixels, the other columns share the rest; only when even
+// their titles do not fit does the table scroll sideways. A click on the action icon, or Enter
+// on the current line, emits actionTriggered. Below the titles the table can show an overlay
+// (the spinner of a load, the display for no lines) in place of its lines.
 class ReportTable : public QTableView {
     Q_OBJECT
 public:
-    static constexpr int kRowHeight = 48;
+    static constexpr int kRowHeight = 26;
+    static constexpr int kHeaderHeight = 30;
 
     explicit ReportTable(ReportTableModel* model, QWidget* parent = nullptr);
 
     ReportTableModel* reportModel() const { return m_model; }
+    // Shows `overlay` over the lines, below the titles; none shows the lines.
+    void setOverlay(QWidget* overlay);
+    QWidget* overlay() const { return m_overlay; }
+    // The height of the titles and `lines` lines.
+    static int heightFor(int lines) { return kHeaderHeight + lines * kRowHeight + 2; }
 
 Q_SIGNALS:
     void actionTriggered(int row);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The least width of each column: its title, and for a content column its widest value.
+    void measureColumns();
     void applyWidths();
+    void placeOverlay();
 
     ReportTableModel* m_model;
+    QWidget* m_overlay = nullptr;
+    QList<int> m_minimumWidths;
 };
 
 }  // namespace tessivo

@@ -25,6 +25,15 @@ void WrappingRow::addWidget(QWidget* widget, int minimumWidth, bool stretch)
     invalidate();
 }
 
+void WrappingRow::setMinimumWidthOf(QWidget* widget, int minimumWidth)
+{
+    for (Entry& entry : m_entries) {
+        if (entry.item->widget() == widget)
+            entry.minimumWidth = minimumWidth;
+    }
+    invalidate();
+}
+
 void WrappingRow::addItem(QLayoutItem* item)
 {
     m_entries.append({item, 0, true});
@@ -49,7 +58,10 @@ int WrappingRow::count() const
 
 int WrappingRow::widthOf(const Entry& entry) const
 {
-    const int own = entry.stretch ? entry.item->minimumSize().width() : entry.item->sizeHint().width();
+    int own = entry.stretch ? entry.item->minimumSize().width() : entry.item->sizeHint().width();
+    // A minimum width set on the widget does not let it go below what it needs to show.
+    if (const QWidget* widget = entry.item->widget(); widget && entry.stretch)
+        own = std::max(own, widget->minimumSizeHint().width());
     return std::max(entry.minimumWidth, own);
 }
 
@@ -69,13 +81,16 @@ QSize WrappingRow::sizeHint() const
 
 QSize WrappingRow::minimumSize() const
 {
+    // An item's own minimum: the width given to an item only decides where lines break.
     int width = 0;
     for (const Entry& entry : m_entries) {
         if (!entry.item->isEmpty())
-            width = std::max(width, widthOf(entry));
+            width = std::max(width, entry.item->minimumSize().width());
     }
+    // The height follows the width (heightForWidth): a row laid out one item to a line is no
+    // floor for the page around it.
     const QMargins margins = contentsMargins();
-    return {width + margins.left() + margins.right(), heightForWidth(width + margins.left() + margins.right())};
+    return {width + margins.left() + margins.right(), sizeHint().height()};
 }
 
 int WrappingRow::heightForWidth(int width) const
@@ -133,16 +148,16 @@ int WrappingRow::arrange(const QRect& rect, bool apply) const
     for (const QList<int>& line : std::as_const(lines)) {
         int natural = 0;
         int stretching = 0;
-        int height = 0;
         for (int i : line) {
             natural += widthOf(m_entries.at(i));
             stretching += m_entries.at(i).stretch ? 1 : 0;
-            height = std::max(height, m_entries.at(i).item->sizeHint().height());
         }
         natural += gap * (int(line.size()) - 1);
         int spare = std::max(0, area.width() - natural);
         int x = area.left();
         int shared = 0;
+        QList<QRect> placed;
+        int height = 0;
         for (int i : line) {
             const Entry& entry = m_entries.at(i);
             int width = widthOf(entry);
@@ -153,10 +168,19 @@ int WrappingRow::arrange(const QRect& rect, bool apply) const
                 spare -= share;
             }
             width = std::min(width, std::max(0, area.right() + 1 - x));
-            const int itemHeight = std::min(height, entry.item->sizeHint().height());
-            if (apply)
-                entry.item->setGeometry(QRect(x, y + height - itemHeight, width, itemHeight));
+            // An item that wraps its own contents is as tall as its width makes it.
+            const int itemHeight = entry.item->hasHeightForWidth() ? entry.item->heightForWidth(width)
+                                                                   : entry.item->sizeHint().height();
+            placed.append(QRect(x, 0, width, itemHeight));
+            height = std::max(height, itemHeight);
             x += width + gap;
+        }
+        if (apply) {
+            for (qsizetype k = 0; k < line.size(); ++k) {
+                const QRect& at = placed.at(k);
+                const int top = m_alignTop ? y : y + height - at.height();
+                m_entries.at(line.at(k)).item->setGeometry(QRect(at.x(), top, at.width(), at.height()));
+            }
         }
         y += height + gap;
     }

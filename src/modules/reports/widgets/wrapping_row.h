@@ -18,6 +18,11 @@ public:
     // `minimumWidth` 0: the widget's own minimum size hint.
     void addWidget(QWidget* widget, int minimumWidth = 0, bool stretch = true);
 
+    // The least width `widget` takes on a line with others.
+    void setMinimumWidthOf(QWidget* widget, int minimumWidth);
+    // Items of a line stand at its top rather than on its foot.
+    void setAlignTop(bool top) { m_alignTop = top; }
+
     // The number of lines at the current width, and the line an item is on (from 0).
     int lineCount() const;
     int lineOf(QWidget* widget) const;
@@ -44,7 +49,8 @@ private:
     int arrange(const QRect& rect, bool apply) const;
 
     QList<Entry> m_entries;
-    mutable QList<int> m_lines;  // the line of each entry at the last arrangement
+    mutable QList<int> m_lines;
+    bool m_alignTop = false;  // the line of each entry at the last arrangement
 };
 
 }  // namespace tessivo

@@ -1,0 +1,194 @@
+#include "modules/reports/widgets/report_cells.h"
+
+#include "core/utils/money.h"
+#include "core/utils/number_format.h"
+#include "core/utils/wall_time.h"
+
+#include <QColor>
+#include <QDate>
+#include <QHash>
+#include <QProgressBar>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessivo::report_cells {
+
+QString orUnknown(const QString& name)
+{
+    return name.isEmpty() ? QStringLiteral("Unknown") : name;
+}
+
+QString orNotAvailable(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral("N/A") : text;
+}
+
+QString studentName(const QString& firstName, const QString& lastName)
+{
+    return firstName + QLatin1Char(' ') + lastName;
+}
+
+QString trimmedStudentName(const QString& firstName, const QString& lastName)
+{
+    return orUnknown(studentName(firstName, lastName).trimmed());
+}
+
+QString classAndSection(const QString& className, const QString& sectionName)
+{
+    return orUnknown(className) + QLatin1Char('-') + orUnknown(sectionName);
+}
+
+QString rupees(double amount)
+{
+    return QStringLiteral("\u20B9") + number_format::twoDecimals(amount);
+}
+
+QString paymentTime(const CollectionLine& line, const QString& format)
+{
+    return line.paymentWallMs ? wall_time::toDateTime(*line.paymentWallMs).toString(format) : QStringLiteral("N/A");
+}
+
+QString collectionCell(const CollectionLine& line, int column)
+{
+    switch (column) {
+    case 1:
+        return studentName(line.studentFirstName, line.studentLastName);
+    case 2:
+        return classAndSection(line.className, line.sectionName);
+    case 3:
+        return orUnknown(line.feesTypeName);
+    case 4:
+        return orNotAvailable(line.categoryName);
+    case 5:
+        return money(line.paidAmount);
+    case 6:
+        return orNotAvailable(line.receiptNo);
+    default:
+        return {};
+    }
+}
+
+QString dayText(const QDate& date)
+{
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString longest(const QString& a, const QString& b)
+{
+    return b.size() > a.size() ? b : a;
+}
+
+
+void MoneyTotal::add(double rupees)
+{
+    addPaise(money::toPaise(rupees));
+}
+
+void MoneyTotal::addPaise(qint64 amount)
+{
+    paise += amount;
+    largestPaise = std::max(largestPaise, amount);
+    ++count;
+}
+
+double MoneyTotal::largestRupees() const
+{
+    return money::fromPaise(largestPaise);
+}
+
+double MoneyTotal::rupees() const
+{
+    return money::fromPaise(paise);
+}
+
+double MoneyTotal::averageRupees() const
+{
+    if (count == 0)
+        return 0.0;
+    return money::fromPaise(qint64(std::llround(double(paise) / double(count))));
+}
+
+QString money(double rupees)
+{
+    return QStringLiteral("\u20B9") + number_format::indianGrouped(rupees);
+}
+
+QString collectionHours(const QList<std::optional<qint64>>& paymentWallMs)
+{
+    std::optional<qint64> earliest;
+    std::optional<qint64> latest;
+    for (const std::optional<qint64>& wallMs : paymentWallMs) {
+        if (!wallMs)
+            continue;
+        if (!earliest || *wallMs < *earliest)
+            earliest = wallMs;
+        if (!latest || *wallMs > *latest)
+            latest = wallMs;
+    }
+    if (!earliest)
+        return QStringLiteral("N/A");
+    const QString format = QStringLiteral("HH:mm");
+    return wall_time::toDateTime(*earliest).toString(format) + QStringLiteral(" - ") +
+           wall_time::toDateTime(*latest).toString(format);
+}
+
+QList<ClassTotal> classWiseSummary(const QList<ClassPayment>& payments)
+{
+    QList<ClassTotal> classes;
+    QHash<QString, qsizetype> indexOf;
+    QList<QSet<qint64>> students;
+    for (const ClassPayment& payment : payments) {
+        auto found = indexOf.constFind(payment.className);
+        qsizetype index = 0;
+        if (found == indexOf.constEnd()) {
+            index = classes.size();
+            indexOf.insert(payment.className, index);
+            classes.append({payment.className, 0, 0});
+            students.append(QSet<qint64>());
+        } else {
+            index = *found;
+        }
+        classes[index].totalPaise += money::toPaise(payment.paid);
+        students[index].insert(payment.studentId);
+    }
+    for (qsizetype i = 0; i < classes.size(); ++i)
+        classes[i].studentCount = int(students.at(i).size());
+    std::stable_sort(classes.begin(), classes.end(),
+                     [](const ClassTotal& a, const ClassTotal& b) { return a.totalPaise > b.totalPaise; });
+    return classes;
+}
+
+double barFraction(double part, double whole)
+{
+    if (!(whole > 0))
+        return 0.0;
+    return std::clamp(part / whole, 0.0, 1.0);
+}
+
+QProgressBar* shareBar(double fraction, const QColor& color, QWidget* parent)
+{
+    auto* bar = new QProgressBar(parent);
+    bar->setRange(0, 1000);
+    bar->setValue(int(std::lround(std::clamp(fraction, 0.0, 1.0) * 1000)));
+    bar->setTextVisible(false);
+    bar->setFixedHeight(6);
+    bar->setStyleSheet(QStringLiteral("QProgressBar { background: #E0E0E0; border: none; border-radius: 3px; }"
+                                      "QProgressBar::chunk { background: %1; border-radius: 3px; }")
+                           .arg(color.name()));
+    return bar;
+}
+
+CollectionFigures collectionFigures(const QList<CollectionLine>& lines)
+{
+    CollectionFigures figures;
+    for (const CollectionLine& line : lines) {
+        figures.total.add(line.paidAmount);
+        figures.widestReceipt = longest(figures.widestReceipt, line.receiptNo);
+        figures.widestStoredDate = longest(figures.widestStoredDate, line.paymentDate);
+    }
+    return figures;
+}
+
+}  // namespace tessivo::report_cells

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "shared/widgets/custom_dropdown.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace tessivo {
+
+struct AppContext;
+class AcademicProvider;
+class CustomButton;
+class CustomTextField;
+class EmptyState;
+class FeesProvider;
+class Messenger;
+class ReportSummaryCard;
+class ReportTable;
+class ReportTableModel;
+struct ReportColumn;
+class WrappingRow;
+
+// The frame every report is made of, the four tabs of the reports page and the three report
+// pages of the sidebar, top to bottom: the header (the title, an optional grey line under it,
+// the actions at the right or under the title when narrow), the filter card (its heading and
+// one row of controls: fields share the width, buttons keep theirs, wrapping when narrow), the
+// summary cards, the report's own sections (strips, breakdowns) and the table card, which takes
+// all the height left. The table's titles stay in view while a load's spinner or the display
+// for no lines stands below them.
+//
+// The frame is never shorter than its parts above the table and about eight lines of the
+// table: a shorter window scrolls the page as a whole (a page of the sidebar scrolls itself;
+// a tab scrolls with the reports page around it), and the table keeps the lines' scroll bar.
+class ReportFrame : public QWidget {
+    Q_OBJECT
+public:
+    // A tab sits in the reports page, which scrolls around it; a page scrolls itself.
+    enum class Kind { Tab, Page };
+    static constexpr int kMinimumLines = 8;
+
+    ReportFrame(AppContext& context, Kind kind, const QString& objectName, QWidget* parent);
+
+    ReportTable* table() const { return m_table; }
+    ReportTableModel* tableModel() const { return m_model; }
+    EmptyState* emptyState() const { return m_empty; }
+    bool isEmptyStateShown() const;
+    // The page's own scroll area; none on a tab.
+    QScrollArea* pageScroll() const { return m_scroll; }
+
+    // The display of a report load under way, for as long as it lives: the flag set, the load
+    // button busy and the spinner below the table's titles.
+    class Busy {
+    public:
+        Busy(ReportFrame& frame, bool& loading, CustomButton* button);
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        bool& m_loading;
+        CustomButton* m_button;
+    };
+
+protected:
+    // The title (bold, 24 on a tab, 28 on a page) and, asked for, a grey line under it.
+    QLabel* setTitle(const QString& title, bool withSubtitle);
+    void addHeaderAction(QWidget* action);
+    // A bar of the report's own in place of the title and actions.
+    void setHeaderBar(QWidget* bar);
+    // "Export PDF", "Export Excel" and "Refresh" of the tabs.
+    void addTabActions(std::function<void()> onRefresh);
+
+    void setFilterHeading(const QString& heading);
+    // A field takes its share of the row's width; a button keeps its own.
+    void addField(QWidget* field);
+    void addButton(QWidget* button);
+    QList<QWidget*> filterControls() const;
+
+    ReportSummaryCard* addSummaryCard(const QString& title, const QString& iconName, const QColor& color);
+    QWidget* summaryRow() const { return m_summaryRow; }
+
+    // A section of the report's own (a strip, breakdowns) beside the summary cards where the
+    // width allows, else below them; `minimumWidth` is the least it takes beside them.
+    void addSection(QWidget* section, int minimumWidth);
+
+    // The table card: an optional strip over the table, the columns, the display for no lines.
+    void addTableStrip(QWidget* strip);
+    ReportTable* setColumns(const QList<ReportColumn>& columns);
+    void setEmptyState(EmptyState* empty);
+    // The lines, or the display for none.
+    void showLines(bool any);
+    void showLoading();
+
+    AppContext& context() const { return m_context; }
+
+private:
+    AppContext& m_context;
+    Kind m_kind;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_layout = nullptr;
+    WrappingRow* m_headerRow = nullptr;
+    QWidget* m_titles = nullptr;
+    QWidget* m_actions = nullptr;
+    QFrame* m_filterCard = nullptr;
+    QLabel* m_filterHeading = nullptr;
+    WrappingRow* m_filterRow = nullptr;
+    QWidget* m_summaryRow = nullptr;
+    WrappingRow* m_summary = nullptr;
+    WrappingRow* m_band = nullptr;
+    QFrame* m_tableCard = nullptr;
+    ReportTableModel* m_model = nullptr;
+    ReportTable* m_table = nullptr;
+    EmptyState* m_empty = nullptr;
+    QWidget* m_spinner = nullptr;
+};
+
+namespace report_frame {
+
+// Drop-down entries: the "all" entry (value none), then one per class or fee type, valued by
+// the record's id or, with `byName`, by its name. The drop-down follows its store's changes.
+void followClasses(CustomDropdown* dropdown, AcademicProvider& academic, const QString& allText, bool byName);
+void followFeesTypes(CustomDropdown* dropdown, FeesProvider& fees, const QString& allText, bool byName);
+
+// A read-only date field whose click, and Enter, run `onOpen` (which opens the picker).
+CustomTextField* dateField(const QString& label, const QString& objectName, std::function<void()> onOpen,
+                           QWidget* parent);
+
+// "Export PDF" and "Export Excel", outlined: a press only says the export is still to come.
+QList<CustomButton*> exportButtons(Messenger& messenger, QWidget* parent);
+
+// The red bar of a failed report load on a tab.
+void showLoadFailure(Messenger& messenger, const QString& error);
+
+// A white card; with a heading, the heading first (bold 18).
+QFrame* card(QWidget* parent, const QString& heading = {});
+QVBoxLayout* cardLayout(QFrame* card);
+
+// A line of text in a dialog's body.
+QLabel* dialogLine(const QString& text, QWidget* parent);
+
+// The empty display of the tabs: a large pale icon, a grey line and a lighter second one.
+EmptyState* tabEmptyState(const QString& iconName, const QString& secondLine, QWidget* parent);
+
+}  // namespace report_frame
+}  // namespace tessivo

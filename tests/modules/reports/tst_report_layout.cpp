@@ -1,0 +1,256 @@
+#include "modules/reports/screens/daily_fee_report_screen.h"
+#include "modules/reports/screens/standalone_report_page.h"
+#include "modules/reports/widgets/report_frame.h"
+
+#include "modules/home/screens/home_screen.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/page_states.h"
+#include "support/fees_seed.h"
+#include "support/gui/report_tab_helpers.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <memory>
+
+using namespace tessivo;
+using namespace tessivo::test;
+using namespace tessivo::test::tabs;
+namespace fs = tessivo::test::fees_seed;
+
+// Every report laid out at the large and the small window: the table takes the height left,
+// the page scrolls only when too short, and money, times and dates show whole.
+class TestReportLayout : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { m_shell.reset(); }
+
+    void tableFillsThePage_data();
+    void tableFillsThePage();
+    void emptyDisplayBelowTheTitles_data();
+    void emptyDisplayBelowTheTitles();
+    void classStripScrollsSideways();
+
+private:
+    // A tab of the reports page (0 to 3), or a page of the sidebar (60 to 62).
+    ReportFrame* open(int report);
+    QScrollArea* pageScroll(ReportFrame* frame) const;
+
+    std::unique_ptr<ShellFixture> m_shell;
+};
+
+namespace {
+
+constexpr int kStudents = 40;
+
+// 15 June 2024 (the fixture's clock): forty LKG students with long names, each owing large
+// amounts and each with one large payment that day, so every report has more lines than a
+// window shows and its widest amounts.
+void seedBusyDay(DatabaseHelper& db)
+{
+    const qint64 master =
+        fs::addMaster(db, QStringLiteral("Tuition"), {{1, 12345678.0}, {2, 9876543.0}, {3, 500.0}});
+    fs::assign(db, master, fs::kLkg);
+    for (int i = 0; i < kStudents; ++i) {
+        const qint64 student = fs::addStudent(db, QStringLiteral("Student%1 Withaverylongfirstname").arg(i),
+                                              QStringLiteral("Andaverylonglastname"));
+        fs::admit(db, student, fs::kLkg);
+        fs::addPayment(db, {student, master, QStringLiteral("RCP%1_CAT1").arg(100 + i), 1234567.5 + i, 0, 0,
+                            QStringLiteral("2024-06-15T%1:%2:07.123").arg(8 + i / 6, 2, 10, QChar('0')).arg(i % 60, 2,
+                                                                                                     10, QChar('0'))});
+    }
+}
+
+// The lines wholly in the window: inside the table's view and inside the page's.
+int visibleLines(ReportTable* table, QScrollArea* page)
+{
+    QRect seen = table->viewport()->rect();
+    if (page) {
+        const QPoint origin = table->viewport()->mapTo(page->viewport(), QPoint(0, 0));
+        seen &= page->viewport()->rect().translated(-origin);
+    }
+    int lines = 0;
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        const QRect line(0, table->rowViewportPosition(row), 1, table->rowHeight(row));
+        if (seen.top() <= line.top() && line.bottom() <= seen.bottom())
+            ++lines;
+    }
+    return lines;
+}
+
+bool wholeInPage(QWidget* widget, QScrollArea* page)
+{
+    if (!page)
+        return true;
+    const QRect at(widget->mapTo(page->viewport(), QPoint(0, 0)), widget->size());
+    return page->viewport()->rect().contains(at);
+}
+
+}  // namespace
+
+ReportFrame* TestReportLayout::open(int report)
+{
+    m_shell = std::make_unique<ShellFixture>(&seedBusyDay);
+    m_shell->services.academic.loadAcademicYears();
+    if (report < 4) {
+        m_shell->home().selectPage(6);
+        reportsPage(*m_shell)->tabBar()->setCurrentIndex(report);
+        auto* tab = qobject_cast<ReportFrame*>(reportsPage(*m_shell)->currentTabPage());
+        QSignalSpy loaded(tab, SIGNAL(reportLoaded()));
+        return loaded.wait(5000) ? tab : nullptr;
+    }
+    m_shell->home().selectPage(report);
+    auto* page = qobject_cast<StandaloneReportPage*>(m_shell->home().currentPage());
+    QSignalSpy loaded(page, &StandaloneReportPage::reportLoaded);
+    return loaded.wait(5000) ? page : nullptr;
+}
+
+QScrollArea* TestReportLayout::pageScroll(ReportFrame* frame) const
+{
+    if (frame->pageScroll())
+        return frame->pageScroll();
+    return reportsPage(*m_shell)->findChild<QScrollArea*>(QStringLiteral("reportsScroll"));
+}
+
+void TestReportLayout::tableFillsThePage_data()
+{
+    QTest::addColumn<int>("report");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("atLeast");
+    const QList<QPair<const char*, int>> reports{{"due tab", 0},  {"daily tab", 1}, {"monthly tab", 2},
+                                                 {"collection tab", 3}, {"due page", 60}, {"daily page", 61},
+                                                 {"monthly page", 62}};
+    for (const auto& [name, report] : reports) {
+        // The daily and monthly tabs show fifteen lines on a large screen without scrolling.
+        QTest::addRow("%s at 1920x1080", name) << report << QSize(1920, 1080) << (report == 1 || report == 2 ? 15 : 8);
+        QTest::addRow("%s at 800x600", name) << report << QSize(800, 600) << 5;
+    }
+}
+
+void TestReportLayout::tableFillsThePage()
+{
+    QFETCH(int, report);
+    QFETCH(QSize, window);
+    QFETCH(int, atLeast);
+    ReportFrame* frame = open(report);
+    QVERIFY(frame);
+    m_shell->resizeWindow(window.width(), window.height());
+    QVERIFY(runQueuedWork());
+    ReportTable* table = frame->table();
+    QVERIFY(table->model()->rowCount() >= kStudents);
+    if (qEnvironmentVariableIsSet("RL_SHOTS"))
+        m_shell->window.grab().save(QStringLiteral("/tmp/rl_%1_%2.png").arg(report).arg(window.width()));
+    QScrollArea* page = pageScroll(frame);
+    QScrollBar* bar = page->verticalScrollBar();
+    QWidget* filters = frame->findChild<QWidget*>(QStringLiteral("filterCard"));
+    QWidget* summary = frame->findChild<QWidget*>(QStringLiteral("summaryRow"));
+
+    if (window.height() >= 1080) {
+        // Tall enough: the page does not scroll, the table holds the lines' only bar.
+        QVERIFY2(bar->maximum() == 0, qPrintable(QString::number(bar->maximum())));
+        QVERIFY2(visibleLines(table, page) >= atLeast, qPrintable(QString::number(visibleLines(table, page))));
+        QVERIFY(table->verticalScrollBar()->isVisible());
+    } else {
+        // Scrolled to the report, its filters and totals show whole; one page further down
+        // (or less: the page ends there) the lines.
+        const int report = std::min(bar->maximum(), filters->mapTo(page->widget(), QPoint(0, 0)).y());
+        bar->setValue(report);
+        QVERIFY(wholeInPage(filters, page));
+        QVERIFY(wholeInPage(summary, page));
+        QVERIFY(bar->maximum() - report <= bar->pageStep());
+        bar->setValue(bar->maximum());
+        QVERIFY2(visibleLines(table, page) >= atLeast, qPrintable(QString::number(visibleLines(table, page))));
+    }
+
+    // Money, times, dates and receipt numbers whole; every title whole; and wholly in view.
+    const auto* model = qobject_cast<ReportTableModel*>(table->model());
+    const int first = table->rowAt(0);
+    QVERIFY(first >= 0);
+    const QFontMetrics titles([] {
+        QFont font;
+        font.setPixelSize(14);
+        font.setBold(true);
+        return font;
+    }());
+    for (int column = 0; column < model->columns().size(); ++column) {
+        const ReportColumn& look = model->columns().at(column);
+        const int room = table->columnWidth(column) - 12;
+        QVERIFY2(titles.horizontalAdvance(look.title) <= room, qPrintable(look.title));
+        if (!look.fitsContent)
+            continue;
+        // In view where the columns fit; a small window scrolls the table sideways instead.
+        if (window.width() >= 1920) {
+            QVERIFY2(table->columnViewportPosition(column) + table->columnWidth(column) <= table->viewport()->width(),
+                     qPrintable(look.title));
+        }
+        for (int row = first; row < first + atLeast; ++row) {
+            const QModelIndex index = model->index(row, column);
+            const QFontMetrics cells(index.data(Qt::FontRole).value<QFont>());
+            const QString text = index.data().toString();
+            QVERIFY2(cells.horizontalAdvance(text) <= room, qPrintable(look.title + QStringLiteral(": ") + text));
+        }
+    }
+    // The stored date in full on the daily and monthly pages.
+    if (report == 61 || report == 62)
+        QCOMPARE(model->cellText(0, 5), QStringLiteral("2024-06-15T14:39:07.123"));
+}
+
+void TestReportLayout::emptyDisplayBelowTheTitles_data()
+{
+    QTest::addColumn<int>("report");
+    for (int report : {0, 1, 2, 3, 60, 61, 62})
+        QTest::addRow("%d", report) << report;
+}
+
+// With no lines the titles stay, and the display for none stands wholly below them, even in
+// the small window.
+void TestReportLayout::emptyDisplayBelowTheTitles()
+{
+    QFETCH(int, report);
+    ReportFrame* frame = open(report);
+    QVERIFY(frame);
+    m_shell->data.db().execute(QStringLiteral("DELETE FROM fees_collections"));
+    m_shell->data.db().execute(QStringLiteral("DELETE FROM fees_assignments"));
+    m_shell->resizeWindow(800, 600);
+    QSignalSpy loaded(frame, SIGNAL(reportLoaded()));
+    auto* button = frame->findChild<CustomButton*>(report == 3 ? QStringLiteral("generateReportButton")
+                                                               : QStringLiteral("applyFiltersButton"));
+    button->click();
+    QVERIFY(loaded.count() == 1 || loaded.wait(5000));
+    QVERIFY(runQueuedWork());
+    QVERIFY(frame->isEmptyStateShown());
+    ReportTable* table = frame->table();
+    QVERIFY(table->horizontalHeader()->isVisible());
+    EmptyState* empty = frame->emptyState();
+    QCOMPARE(empty->parentWidget(), table->viewport());
+    QScrollArea* page = pageScroll(frame);
+    page->ensureWidgetVisible(empty, 0, 0);
+    for (QLabel* text : empty->findChildren<QLabel*>()) {
+        if (text->isHidden())
+            continue;
+        QVERIFY2(wholeInPage(text, page), qPrintable(text->text()));
+        QVERIFY2(table->viewport()->rect().contains(QRect(text->mapTo(table->viewport(), QPoint(0, 0)), text->size())),
+                 qPrintable(text->text()));
+    }
+}
+
+void TestReportLayout::classStripScrollsSideways()
+{
+    auto* tab = qobject_cast<DailyFeeReportScreen*>(open(1));
+    QVERIFY(tab);
+    m_shell->resizeWindow(800, 600);
+    QVERIFY(runQueuedWork());
+    QVERIFY(tab->classStripShown());
+    QScrollArea* strip = tab->classStrip();
+    QCOMPARE(strip->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(strip->verticalScrollBar()->maximum(), 0);
+    // The card shows whole, above the sideways bar.
+    auto* card = strip->findChild<QWidget*>(QStringLiteral("classSummaryCard"));
+    QVERIFY(strip->viewport()->height() >= card->height());
+}
+
+QTEST_MAIN(TestReportLayout)
+#include "tst_report_layout.moc"
