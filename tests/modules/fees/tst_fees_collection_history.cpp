@@ -41,8 +41,10 @@ constexpr qint64 kMarch = 3;
 QStringList receipts(const FeesCollectionHistoryScreen* page)
 {
     QStringList numbers;
-    for (const CollectionLine& line : page->model()->lines())
-        numbers.append(line.receiptNo);
+    for (int row = 0; row < page->model()->rowCount(); ++row) {
+        const CollectionLine* line = page->model()->line(row);
+        numbers.append(line ? line->receiptNo : QStringLiteral("<unread>"));
+    }
     return numbers;
 }
 
@@ -311,7 +313,8 @@ void TestFeesCollectionHistory::receiptNamesOnlyThePaidCategory()
     QVERIFY(page);
     QTableView* view = page->historyView();
     const QModelIndex receipt = view->model()->index(1, CollectionHistoryModel::ReceiptColumn);
-    QCOMPARE(page->model()->lines().at(1).receiptNo, QStringLiteral("RCP007_CAT2"));
+    QVERIFY(page->model()->line(1));
+    QCOMPARE(page->model()->line(1)->receiptNo, QStringLiteral("RCP007_CAT2"));
     if (how == QStringLiteral("click")) {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(receipt).center());
     } else {
