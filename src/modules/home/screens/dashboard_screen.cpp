@@ -1,5 +1,6 @@
 #include "modules/home/screens/dashboard_screen.h"
 
+#include "shared/widgets/after_first_paint.h"
 #include "app/app_context.h"
 #include "app/navigator.h"
 #include "modules/home/widgets/dashboard_card.h"
@@ -117,7 +118,7 @@ DashboardScreen::DashboardScreen(AppContext& context, std::function<void(int ind
     showYear();
     showFigures();
 
-    QTimer::singleShot(0, this, &DashboardScreen::refreshDashboard);
+    afterFirstPaint(this, [this] { refreshDashboard(); });
 }
 
 QWidget* DashboardScreen::buildHeader()

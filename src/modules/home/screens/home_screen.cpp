@@ -1,5 +1,6 @@
 #include "modules/home/screens/home_screen.h"
 
+#include "shared/widgets/after_first_paint.h"
 #include "app/app_context.h"
 #include "app/page_registry.h"
 #include "core/utils/responsive_utils.h"
@@ -48,7 +49,7 @@ HomeScreen::HomeScreen(AppContext& context, const PageRegistry& pages, WindowCon
 
     applyLayout(width());
     showPage(0);
-    QTimer::singleShot(0, this, [this] { loadStartupData(m_context); });
+    afterFirstPaint(this, [this] { loadStartupData(m_context); });
 }
 
 void HomeScreen::loadStartupData(AppContext& context)
