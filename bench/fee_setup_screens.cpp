@@ -38,11 +38,15 @@ QString sql(const char* text)
     return QString::fromLatin1(text);
 }
 
-// Runs the work queued for after the first frame, and what it queues in turn.
+// Runs the work queued for after the first frame, and what it queues in turn. What was
+// closed goes too, as the program's event loop deletes it: a closed dialog left standing
+// would redraw itself at every store notice of the next runs.
 void settle()
 {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
+    }
 }
 
 const char* const kMastersSql = "SELECT * FROM fees_master WHERE academic_year_id = ? ORDER BY created_at DESC";
