@@ -1,12 +1,12 @@
 #include "modules/home/screens/dashboard_screen.h"
 
-#include "shared/widgets/after_first_paint.h"
 #include "app/app_context.h"
 #include "app/navigator.h"
 #include "modules/home/widgets/dashboard_card.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/dashboard_provider.h"
 #include "shared/providers/store_failure.h"
+#include "shared/widgets/after_first_paint.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
 #include "shared/widgets/key_activation.h"
@@ -19,7 +19,6 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 

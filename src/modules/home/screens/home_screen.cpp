@@ -1,6 +1,5 @@
 #include "modules/home/screens/home_screen.h"
 
-#include "shared/widgets/after_first_paint.h"
 #include "app/app_context.h"
 #include "app/page_registry.h"
 #include "core/utils/responsive_utils.h"
@@ -9,10 +8,10 @@
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/dashboard_provider.h"
 #include "shared/providers/school_info_provider.h"
+#include "shared/widgets/after_first_paint.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tessivo {
