@@ -86,7 +86,7 @@ QList<ScreenTiming> timeAdmissionScreens(DatabaseHelper& db, const Clock& clock,
         paintedPhotos = page->delegate()->photos().decodedCount();
     });
     timings.append({QStringLiteral("admission list: first cards (%1 rows, %2 photos)").arg(shownRows).arg(paintedPhotos),
-                    openMs, rowsSqlMs, 300});
+                    openMs, rowsSqlMs, 150});
 
     auto* list = new AdmissionListScreen(*shell.context);
     shell.place(list);

@@ -332,7 +332,7 @@ int main(int argc, char** argv)
             dueSql();
         });
         report(qPrintable(QStringLiteral("loadDashboardData (pending %1)").arg(dashboard.pendingFees(), 0, 'f', 2)),
-               storeMs, sqlMs, 300);
+               storeMs, sqlMs, 150);
     }
 
     // The fee set-up pages and the collection history; the saves rewrite one master.

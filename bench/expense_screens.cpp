@@ -126,7 +126,7 @@ QList<ScreenTiming> timeExpenseScreens(DatabaseHelper& db, const Clock& clock, c
         page->repaint();
         shown = page->listView()->model()->rowCount();
     });
-    timings.append({QStringLiteral("expenses: first cards (%1 shown)").arg(shown), openMs, loadSqlMs, 300});
+    timings.append({QStringLiteral("expenses: first cards (%1 shown)").arg(shown), openMs, loadSqlMs, 150});
 
     auto* page = new ExpenseScreen(*shell.context);
     shell.place(page);
@@ -165,7 +165,7 @@ QList<ScreenTiming> timeExpenseScreens(DatabaseHelper& db, const Clock& clock, c
             page->listView()->viewport()->repaint();
         });
     });
-    timings.append({QStringLiteral("expenses: a date pick, %1 queries").arg(pickQueries), pickMs, 0, 30});
+    timings.append({QStringLiteral("expenses: a date pick, %1 queries").arg(pickQueries), pickMs, 0, 20});
 
     auto* category = page->findChild<CustomDropdown*>(QStringLiteral("categoryFilter"));
     bool chosen = false;
@@ -178,7 +178,7 @@ QList<ScreenTiming> timeExpenseScreens(DatabaseHelper& db, const Clock& clock, c
             page->listView()->viewport()->repaint();
         });
     });
-    timings.append({QStringLiteral("expenses: category change, %1 queries").arg(categoryQueries), categoryMs, 0, 30});
+    timings.append({QStringLiteral("expenses: category change, %1 queries").arg(categoryQueries), categoryMs, 0, 20});
     delete page;
 
     // The categories page: the load and one in-use question per category.

@@ -133,7 +133,7 @@ QList<ScreenTiming> timeFeeScreens(DatabaseHelper& db, const Clock& clock, const
     });
     const double rowsSqlMs = median([&] { scan(handle, kStudentRowsSql, {year}); });
     timings.append({QStringLiteral("fee collection: a search (%1 cards)").arg(page->resultsModel()->rowCount()),
-                    searchMs, rowsSqlMs, 50});
+                    searchMs, rowsSqlMs, 30});
 
     // "Collect Fees": the fee data again, the student's dues, the dialog laid out and painted.
     Row busy;
@@ -171,7 +171,7 @@ QList<ScreenTiming> timeFeeScreens(DatabaseHelper& db, const Clock& clock, const
     openDialog();
     dueRows = int(dialog->feesDetails().size());
     closeDialogs(*shell.dialogs);
-    timings.append({QStringLiteral("Collect Fees to its dialog (%1 rows)").arg(dueRows), collectMs, duesSqlMs, 150});
+    timings.append({QStringLiteral("Collect Fees to its dialog (%1 rows)").arg(dueRows), collectMs, duesSqlMs, 80});
 
     // Twelve ticked rows collected under one receipt number, up to the success dialog.
     const QString prefix = QString::number(masterId) + QLatin1Char('_');

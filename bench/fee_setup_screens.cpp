@@ -38,11 +38,15 @@ QString sql(const char* text)
     return QString::fromLatin1(text);
 }
 
-// Runs the work queued for after the first frame, and what it queues in turn.
+// Runs the work queued for after the first frame, and what it queues in turn. What was
+// closed goes too, as the program's event loop deletes it: a closed dialog left standing
+// would redraw itself at every store notice of the next runs.
 void settle()
 {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
+    }
 }
 
 const char* const kMastersSql = "SELECT * FROM fees_master WHERE academic_year_id = ? ORDER BY created_at DESC";
@@ -105,7 +109,7 @@ QList<ScreenTiming> timeFeeSetupScreens(DatabaseHelper& db, const Clock& clock, 
         cards = int(page->cards().size());
     });
     timings.append({QStringLiteral("fees master: first paint (%1 cards)").arg(cards), mastersMs,
-                    median([&] { mastersPageSql(db, year); }), 300});
+                    median([&] { mastersPageSql(db, year); }), 60});
 
     // The categories page asks each card's in-use check; the types page asks nothing.
     const double categoriesSqlMs = median([&] {
@@ -115,10 +119,10 @@ QList<ScreenTiming> timeFeeSetupScreens(DatabaseHelper& db, const Clock& clock, 
     });
     const double categoriesMs = firstPaint<FeesCategoryScreen>(shell, median, &cards);
     timings.append({QStringLiteral("fee categories: first paint (%1 cards)").arg(cards), categoriesMs, categoriesSqlMs,
-                    300});
+                    40});
     const double typesMs = firstPaint<FeesTypeScreen>(shell, median, &cards);
     timings.append({QStringLiteral("fee types: first paint (%1 cards)").arg(cards), typesMs,
-                    median([&] { scan(handle, sql("SELECT * FROM fees_types ORDER BY name ASC")); }), 300});
+                    median([&] { scan(handle, sql("SELECT * FROM fees_types ORDER BY name ASC")); }), 30});
 
     // A master saved unchanged, and a class assignment, each until its page has drawn again.
     auto* masters = new FeesMasterScreen(*shell.context);
@@ -136,7 +140,7 @@ QList<ScreenTiming> timeFeeSetupScreens(DatabaseHelper& db, const Clock& clock, 
              {QStringLiteral("2025-01-20T09:00:00.000"), *edited.id});
         refreshSql(handle, year);
     });
-    timings.append({QStringLiteral("fees master: save to its rebuilt page"), saveMs, saveSqlMs, 150});
+    timings.append({QStringLiteral("fees master: save to its rebuilt page"), saveMs, saveSqlMs, 80});
 
     // Each run assigns a class the master did not have yet.
     const QList<qint64> assigned = shell.services.fees.getAssignedClassIds(*edited.id);
@@ -161,7 +165,7 @@ QList<ScreenTiming> timeFeeSetupScreens(DatabaseHelper& db, const Clock& clock, 
         scan(handle, sql("SELECT * FROM classes WHERE id = ?"), {1});
         refreshSql(handle, year);
     });
-    timings.append({QStringLiteral("assignment: save to its rebuilt page"), assignMs, assignSqlMs, 150});
+    timings.append({QStringLiteral("assignment: save to its rebuilt page"), assignMs, assignSqlMs, 80});
     delete masters;
 
     // The history: the current year's payments as lines, then one day, then one class.
@@ -181,7 +185,7 @@ QList<ScreenTiming> timeFeeSetupScreens(DatabaseHelper& db, const Clock& clock, 
     });
     timings.append({QStringLiteral("history: first paint (%1 lines)").arg(lines), historyMs,
                     median([&] { scan(handle, historySql + sql(" WHERE fc.academic_year_id = ?") + order, {year}); }),
-                    500});
+                    150});
 
     auto* history = new FeesCollectionHistoryScreen(*shell.context);
     shell.place(history);
@@ -204,7 +208,7 @@ QList<ScreenTiming> timeFeeSetupScreens(DatabaseHelper& db, const Clock& clock, 
                                               " AND fc.academic_year_id = ?") + order,
                              {day.from, day.until, year});
                     }),
-                    50});
+                    30});
 
     history->clearFilters();
     const double classMs = median([&] {
@@ -217,7 +221,16 @@ QList<ScreenTiming> timeFeeSetupScreens(DatabaseHelper& db, const Clock& clock, 
                         scan(handle, historySql + sql(" WHERE sa.class_id = ? AND fc.academic_year_id = ?") + order,
                              {classId, year});
                     }),
-                    50});
+                    30});
+
+    // "Clear" from the class: the whole year again.
+    const double clearMs = median([&] {
+        history->clearFilters();
+        history->historyView()->viewport()->repaint();
+    });
+    timings.append({QStringLiteral("history: Clear (%1 lines)").arg(history->model()->rowCount()), clearMs,
+                    median([&] { scan(handle, historySql + sql(" WHERE fc.academic_year_id = ?") + order, {year}); }),
+                    150});
     delete history;
     return timings;
 }

@@ -18,9 +18,12 @@ QStringList feesQueryStatements()
         // A student's payments: dues, histories, receipts, the admission form's check.
         QStringLiteral("CREATE INDEX IF NOT EXISTS fees_query_collections_student_year "
                        "ON fees_collections (student_id, academic_year_id)"),
-        // A year's payments newest first, without a sort: the history and a year's dues.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS fees_query_collections_year_date "
-                       "ON fees_collections (academic_year_id, payment_date, created_at)"),
+        // A year's payments newest first, without a sort: the history and a year's dues. It
+        // holds each payment's student and master too, so the history's order and count of a
+        // whole year are read from the index alone; it replaces the index without them.
+        QStringLiteral("DROP INDEX IF EXISTS fees_query_collections_year_date"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS fees_query_collections_year_list "
+                       "ON fees_collections (academic_year_id, payment_date, created_at, id, student_id, fees_master_id)"),
         // The day and month lists and the summary.
         QStringLiteral("CREATE INDEX IF NOT EXISTS fees_query_collections_payment_date "
                        "ON fees_collections (payment_date)"),

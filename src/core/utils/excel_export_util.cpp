@@ -4,6 +4,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/file_dialogs.h"
 #include "core/utils/file_names.h"
+#include "shared/widgets/busy_cursor.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QDebug>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -184,6 +186,8 @@ bool ExcelExportUtil::exportToExcel(const ExcelExportSeams& seams, const QString
     const QPointer<QWidget> caller(page);
     const auto pageShown = [&] { return caller && caller->isVisible(); };
     try {
+        // Busy while the workbook is made and written, not while the save dialog waits.
+        std::optional<BusyCursor> busy(std::in_place);
         const QDateTime generatedAt = seams.clock.now();
         QTemporaryDir scratch;
         if (!scratch.isValid())
@@ -195,6 +199,7 @@ bool ExcelExportUtil::exportToExcel(const ExcelExportSeams& seams, const QString
         WorkbookCloser workbook{
             checked(workbook_new_opt(scratchFile.constData(), &options), "could not create the workbook")};
         writeSheet(workbook.workbook, generatedAt, academicYearName, rows, filterText, headers, title, schoolName);
+        busy.reset();
 
         const QString suggested = file_names::safe(title) + QLatin1Char('_') +
                                   seams.clock.now().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
@@ -205,6 +210,7 @@ bool ExcelExportUtil::exportToExcel(const ExcelExportSeams& seams, const QString
         if (!path)
             return false;  // the scratch copy goes with its folder
 
+        busy.emplace();
         check(workbook.close());
         QFile written(scratch.filePath(QStringLiteral("report.xlsx")));
         if (!written.open(QIODevice::ReadOnly))
@@ -213,6 +219,7 @@ bool ExcelExportUtil::exportToExcel(const ExcelExportSeams& seams, const QString
         if (bytes.isEmpty())
             return false;
         place(bytes, *path);
+        busy.reset();
 
         if (pageShown())
             seams.messenger.show(QStringLiteral("Report exported successfully to: ") + *path, MessageKind::Success,

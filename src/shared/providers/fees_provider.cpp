@@ -970,6 +970,25 @@ Result<QList<CollectionLine>> FeesProvider::readCollectionLines(const Collection
     });
 }
 
+Result<CollectionLinePages> FeesProvider::readCollectionLinePages(const CollectionListQuery& query)
+{
+    // The lines' category names come from the categories.
+    ensureCategoriesLoaded();
+    return attemptResult<CollectionLinePages>("Error getting fees collection lines: ",
+                                              [&] { return CollectionLinePages::read(m_db, query); });
+}
+
+Result<QList<CollectionLine>> FeesProvider::readCollectionLinePage(const CollectionLinePages& pages, qsizetype first,
+                                                                   qsizetype count)
+{
+    ensureCategoriesLoaded();
+    return attemptResult<QList<CollectionLine>>("Error getting fees collection lines: ", [&] {
+        QList<CollectionLine> lines = pages.lines(m_db, first, count);
+        nameCategories(lines);
+        return lines;
+    });
+}
+
 Result<CollectionReport> FeesProvider::readCollectionReport(const CollectionListQuery& query)
 {
     ensureCategoriesLoaded();

@@ -178,6 +178,11 @@ public:
     // The payments of a collection list as compact lines, with the Rows forms' conditions and
     // order, category names as they give them.
     Result<QList<CollectionLine>> readCollectionLines(const CollectionListQuery& query);
+    // The same lines for a view that reads them a chunk at a time; each chunk's lines named
+    // as readCollectionLines names them.
+    Result<CollectionLinePages> readCollectionLinePages(const CollectionListQuery& query);
+    Result<QList<CollectionLine>> readCollectionLinePage(const CollectionLinePages& pages, qsizetype first,
+                                                         qsizetype count);
     // The lines of readCollectionLines and, from the same read, the summary of every payment
     // of the query's range, as readMonthlyCollectionSummary gives it for a month.
     Result<CollectionReport> readCollectionReport(const CollectionListQuery& query);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace tessivo {
 
@@ -413,20 +414,23 @@ private:
     QHash<QString, Group> m_byType;
 };
 
-// The payments are read alone and joined here with the few thousand students and the
-// masters: the joined statement costs more than a month of a large school allows. The
-// conditions and the order are those of collectionListWhere and kCollectionListOrderSql.
-// With `summary`, every master and admission is read, the conditions kept in memory, and the
-// summary of every payment of the range is made from the same read; without `withLines` it
-// makes the summary alone.
-QList<CollectionLine> readLines(DatabaseHelper& db, const CollectionListQuery& query, SummaryTotals* summary,
-                                bool withLines)
-{
+// The fee masters and the active admissions a collection list joins its payments with, read
+// apart: the joined statement costs more than a month of a large school allows. Each
+// admission list's names are shared per id.
+struct ListedSources {
     QHash<qint64, ListedMaster> masters;
+    QHash<qint64, QList<ListedAdmission>> admissions;
+};
+
+// With `forSummary`, every master and admission is read (the conditions are then kept in
+// memory); else only those the query's conditions let through.
+ListedSources readListedSources(DatabaseHelper& db, const CollectionListQuery& query, bool forSummary)
+{
+    ListedSources sources;
     {
         // The master's own conditions (none for the summary).
         CollectionListQuery ofMaster;
-        if (!summary) {
+        if (!forSummary) {
             ofMaster.feesTypeId = query.feesTypeId;
             ofMaster.academicYearId = query.academicYearId;
             ofMaster.feesTypeName = query.feesTypeName;
@@ -441,58 +445,60 @@ QList<CollectionLine> readLines(DatabaseHelper& db, const CollectionListQuery& q
                           auto type = typeNames.constFind(row.integer(1));
                           if (type == typeNames.constEnd())
                               type = typeNames.insert(row.integer(1), row.text(2));
-                          masters.insert(row.integer(0), {row.integer(1), row.integer(4), *type, row.text(3)});
+                          sources.masters.insert(row.integer(0),
+                                                 {row.integer(1), row.integer(4), *type, row.text(3)});
                       });
     }
 
-    // The active admissions, the names shared per id.
-    QHash<qint64, QList<ListedAdmission>> admissions;
-    {
-        QString where;
-        QVariantList args;
-        if (!summary && query.classId) {
-            where = QStringLiteral(" WHERE sa.class_id = ?");
-            args << *query.classId;
-        }
-        QHash<qint64, QString> classNames;
-        QHash<qint64, QString> sectionNames;
-        const auto shared = [](QHash<qint64, QString>& names, const RowCursor& row, int idColumn) {
-            auto found = names.constFind(row.integer(idColumn));
-            if (found == names.constEnd())
-                found = names.insert(row.integer(idColumn), row.text(idColumn + 1));
-            return *found;
-        };
-        // The summary counts an admission by its class alone: its section may be missing.
-        const char* const sections = summary ? " LEFT JOIN sections AS sec ON sa.section_id = sec.id"
-                                             : " JOIN sections AS sec ON sa.section_id = sec.id";
-        db.forEachRow(sql("SELECT s.id, s.first_name, s.last_name, s.guardian_name, sa.class_id, c.name,"
-                          " sa.section_id, sec.name, sec.id IS NOT NULL FROM students AS s"
-                          " JOIN student_admissions AS sa ON s.id = sa.student_id AND sa.is_active = 1"
-                          " JOIN classes AS c ON sa.class_id = c.id") +
-                          sql(sections) + where + sql(" ORDER BY s.id, sa.class_id, sa.section_id"),
-                      args, [&](const RowCursor& row) {
-                          QList<ListedAdmission>& ofStudent = admissions[row.integer(0)];
-                          ListedAdmission admission;
-                          if (ofStudent.isEmpty()) {
-                              admission.firstName = row.text(1);
-                              admission.lastName = row.text(2);
-                              admission.guardianName = row.text(3);
-                          } else {
-                              admission.firstName = ofStudent.first().firstName;
-                              admission.lastName = ofStudent.first().lastName;
-                              admission.guardianName = ofStudent.first().guardianName;
-                          }
-                          admission.classId = row.integer(4);
-                          admission.className = shared(classNames, row, 4);
-                          admission.hasSection = row.integer(8) != 0;
-                          if (admission.hasSection)
-                              admission.sectionName = shared(sectionNames, row, 6);
-                          ofStudent.append(std::move(admission));
-                      });
-    }
-
-    QString where = QStringLiteral(" WHERE 1=1");
+    QString where;
     QVariantList args;
+    if (!forSummary && query.classId) {
+        where = QStringLiteral(" WHERE sa.class_id = ?");
+        args << *query.classId;
+    }
+    QHash<qint64, QString> classNames;
+    QHash<qint64, QString> sectionNames;
+    const auto shared = [](QHash<qint64, QString>& names, const RowCursor& row, int idColumn) {
+        auto found = names.constFind(row.integer(idColumn));
+        if (found == names.constEnd())
+            found = names.insert(row.integer(idColumn), row.text(idColumn + 1));
+        return *found;
+    };
+    // The summary counts an admission by its class alone: its section may be missing.
+    const char* const sections = forSummary ? " LEFT JOIN sections AS sec ON sa.section_id = sec.id"
+                                            : " JOIN sections AS sec ON sa.section_id = sec.id";
+    db.forEachRow(sql("SELECT s.id, s.first_name, s.last_name, s.guardian_name, sa.class_id, c.name,"
+                      " sa.section_id, sec.name, sec.id IS NOT NULL FROM students AS s"
+                      " JOIN student_admissions AS sa ON s.id = sa.student_id AND sa.is_active = 1"
+                      " JOIN classes AS c ON sa.class_id = c.id") +
+                      sql(sections) + where + sql(" ORDER BY s.id, sa.class_id, sa.section_id"),
+                  args, [&](const RowCursor& row) {
+                      QList<ListedAdmission>& ofStudent = sources.admissions[row.integer(0)];
+                      ListedAdmission admission;
+                      if (ofStudent.isEmpty()) {
+                          admission.firstName = row.text(1);
+                          admission.lastName = row.text(2);
+                          admission.guardianName = row.text(3);
+                      } else {
+                          admission.firstName = ofStudent.first().firstName;
+                          admission.lastName = ofStudent.first().lastName;
+                          admission.guardianName = ofStudent.first().guardianName;
+                      }
+                      admission.classId = row.integer(4);
+                      admission.className = shared(classNames, row, 4);
+                      admission.hasSection = row.integer(8) != 0;
+                      if (admission.hasSection)
+                          admission.sectionName = shared(sectionNames, row, 6);
+                      ofStudent.append(std::move(admission));
+                  });
+    return sources;
+}
+
+// The conditions of a list's payments on fees_collections alone (fc), in the order of
+// kCollectionListOrderSql; the masters and admissions decide the rest.
+QString paymentWhere(const CollectionListQuery& query, bool forSummary, QVariantList& args)
+{
+    QString where = QStringLiteral(" WHERE 1=1");
     if (query.range.from) {
         where += QStringLiteral(" AND fc.payment_date >= ?");
         args << *query.range.from;
@@ -503,12 +509,12 @@ QList<CollectionLine> readLines(DatabaseHelper& db, const CollectionListQuery& q
     }
     // A class's payments are found through its students' index rather than by reading every
     // payment of the year (or of every year) and dropping the other classes': within a year by
-    // (student, year) pairs. The admissions above still decide which payments are lines. A
-    // range without a year is left to the date index, which narrows it better.
+    // (student, year) pairs. The admissions still decide which payments are lines. A range
+    // without a year is left to the date index, which narrows it better.
     const QString classStudents =
         sql(" FROM student_admissions AS sa WHERE sa.is_active = 1 AND sa.class_id = ?)");
     // A summary covers every class of the period, so it reads every payment.
-    const bool byClass = query.classId && !summary;
+    const bool byClass = query.classId && !forSummary;
     if (byClass && query.paymentYearId) {
         where += sql(" AND (fc.student_id, fc.academic_year_id) IN (SELECT sa.student_id, ?") + classStudents;
         args << *query.paymentYearId << *query.classId;
@@ -519,6 +525,69 @@ QList<CollectionLine> readLines(DatabaseHelper& db, const CollectionListQuery& q
         where += sql(" AND fc.student_id IN (SELECT sa.student_id") + classStudents;
         args << *query.classId;
     }
+    return where;
+}
+
+void setAdmission(CollectionLine& line, const ListedAdmission& admission)
+{
+    line.studentFirstName = admission.firstName;
+    line.studentLastName = admission.lastName;
+    line.guardianName = admission.guardianName;
+    line.className = admission.className;
+    line.sectionName = admission.sectionName;
+}
+
+void setMaster(CollectionLine& line, const ListedMaster& master)
+{
+    line.feesTypeName = master.feesTypeName;
+    line.categoryAmounts = master.categoryAmounts;
+}
+
+// The payment's own columns of a line, from the columns id, student_id, fees_master_id,
+// academic_year_id, receipt_no, payment_date, paid_amount, discount_amount and fine_amount.
+// The payments of one receipt share their date: it is read once for a run of them.
+class PaymentColumns {
+public:
+    void fill(CollectionLine& line, const RowCursor& row, double paid)
+    {
+        line.id = row.integer(0);
+        line.studentId = row.integer(1);
+        line.feesMasterId = row.integer(2);
+        line.academicYearId = row.integer(3);
+        line.receiptNo = row.text(4);
+        const std::string_view date = row.utf8(5);
+        if (date != m_lastDateBytes) {
+            m_lastDateBytes.assign(date);
+            m_lastDateText = row.text(5);
+            m_lastWallMs = wall_time::fromStoredText(date);
+        }
+        line.paymentDate = m_lastDateText;
+        line.paymentWallMs = m_lastWallMs;
+        line.paidAmount = paid;
+        line.discountAmount = number(row, 7);
+        line.fineAmount = number(row, 8);
+    }
+
+private:
+    QString m_lastDateText;
+    std::optional<qint64> m_lastWallMs;
+    std::string m_lastDateBytes;
+};
+
+const char* const kPaymentColumnsSql =
+    "SELECT fc.id, fc.student_id, fc.fees_master_id, fc.academic_year_id, fc.receipt_no, fc.payment_date,"
+    " fc.paid_amount, fc.discount_amount, fc.fine_amount FROM fees_collections AS fc";
+
+// The lines of the query's payments joined in memory with their masters and admissions.
+// With `summary`, every master and admission is read, the conditions kept in memory, and the
+// summary of every payment of the range is made from the same read; without `withLines` it
+// makes the summary alone.
+QList<CollectionLine> readLines(DatabaseHelper& db, const CollectionListQuery& query, SummaryTotals* summary,
+                                bool withLines)
+{
+    const ListedSources sources = readListedSources(db, query, summary != nullptr);
+    QVariantList args;
+    const QString where = paymentWhere(query, summary != nullptr, args);
     // Room for every line at once (one more for a student with two active admissions is
     // rare): a year's seventy thousand lines are then never copied to a larger block as the
     // list grows. The count reads only the index the list itself goes through; the masters'
@@ -528,69 +597,39 @@ QList<CollectionLine> readLines(DatabaseHelper& db, const CollectionListQuery& q
         db.forEachRow(sql("SELECT COUNT(*) FROM fees_collections AS fc") + where, args,
                       [&](const RowCursor& row) { lines.reserve(row.integer(0)); });
     }
-    const auto setAdmission = [](CollectionLine& line, const ListedAdmission& admission) {
-        line.studentFirstName = admission.firstName;
-        line.studentLastName = admission.lastName;
-        line.guardianName = admission.guardianName;
-        line.className = admission.className;
-        line.sectionName = admission.sectionName;
-    };
-    QString lastDateText;
-    std::optional<qint64> lastWallMs;
-    std::string lastDateBytes;
-    db.forEachRow(sql("SELECT fc.id, fc.student_id, fc.fees_master_id, fc.academic_year_id, fc.receipt_no,"
-                      " fc.payment_date, fc.paid_amount, fc.discount_amount, fc.fine_amount"
-                      " FROM fees_collections AS fc") +
-                      where + sql(kCollectionListOrderSql),
-                  args, [&](const RowCursor& row) {
-                      const auto master = masters.constFind(row.integer(2));
-                      const auto ofStudent = admissions.constFind(row.integer(1));
-                      const double paid = number(row, 6);
-                      if (summary) {
-                          summary->add(paid, master == masters.constEnd() ? nullptr : &*master,
-                                       ofStudent == admissions.constEnd() ? nullptr : &*ofStudent);
-                      }
-                      if (!withLines || master == masters.constEnd() || ofStudent == admissions.constEnd() ||
-                          !listed(*master, query))
-                          return;
-                      // Filled where it stays: a line is not built aside and copied in.
-                      CollectionLine& line = lines.emplaceBack();
-                      line.id = row.integer(0);
-                      line.studentId = row.integer(1);
-                      line.feesMasterId = row.integer(2);
-                      line.academicYearId = row.integer(3);
-                      line.receiptNo = row.text(4);
-                      // The payments of one receipt share their date.
-                      const std::string_view date = row.utf8(5);
-                      if (date != lastDateBytes) {
-                          lastDateBytes.assign(date);
-                          lastDateText = row.text(5);
-                          lastWallMs = wall_time::fromStoredText(date);
-                      }
-                      line.paymentDate = lastDateText;
-                      line.paymentWallMs = lastWallMs;
-                      line.paidAmount = paid;
-                      line.discountAmount = number(row, 7);
-                      line.fineAmount = number(row, 8);
-                      line.feesTypeName = master->feesTypeName;
-                      line.categoryAmounts = master->categoryAmounts;
-                      // A line for each listed admission (a student with two active ones has two).
-                      bool placed = false;
-                      for (const ListedAdmission& admission : *ofStudent) {
-                          if (!listed(admission, query))
-                              continue;
-                          if (!placed) {
-                              setAdmission(line, admission);
-                              placed = true;
-                              continue;
-                          }
-                          CollectionLine other = lines.last();
-                          setAdmission(other, admission);
-                          lines.append(std::move(other));
-                      }
-                      if (!placed)
-                          lines.removeLast();
-                  });
+    PaymentColumns columns;
+    db.forEachRow(sql(kPaymentColumnsSql) + where + sql(kCollectionListOrderSql), args, [&](const RowCursor& row) {
+        const auto master = sources.masters.constFind(row.integer(2));
+        const auto ofStudent = sources.admissions.constFind(row.integer(1));
+        const double paid = number(row, 6);
+        if (summary) {
+            summary->add(paid, master == sources.masters.constEnd() ? nullptr : &*master,
+                         ofStudent == sources.admissions.constEnd() ? nullptr : &*ofStudent);
+        }
+        if (!withLines || master == sources.masters.constEnd() || ofStudent == sources.admissions.constEnd() ||
+            !listed(*master, query))
+            return;
+        // Filled where it stays: a line is not built aside and copied in.
+        CollectionLine& line = lines.emplaceBack();
+        columns.fill(line, row, paid);
+        setMaster(line, *master);
+        // A line for each listed admission (a student with two active ones has two).
+        bool placed = false;
+        for (const ListedAdmission& admission : *ofStudent) {
+            if (!listed(admission, query))
+                continue;
+            if (!placed) {
+                setAdmission(line, admission);
+                placed = true;
+                continue;
+            }
+            CollectionLine other = lines.last();
+            setAdmission(other, admission);
+            lines.append(std::move(other));
+        }
+        if (!placed)
+            lines.removeLast();
+    });
     if (lines.size() < lines.capacity() / 2)
         lines.squeeze();
     return lines;
@@ -601,6 +640,91 @@ QList<CollectionLine> readLines(DatabaseHelper& db, const CollectionListQuery& q
 QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionListQuery& query)
 {
     return readLines(db, query, nullptr, true);
+}
+
+struct CollectionLinePages::Data {
+    struct Key {
+        qint64 paymentId;
+        const ListedMaster* master;
+        const ListedAdmission* admission;
+    };
+    ListedSources sources;
+    QList<Key> keys;
+};
+
+CollectionLinePages::CollectionLinePages() = default;
+
+qsizetype CollectionLinePages::size() const
+{
+    return m_data ? m_data->keys.size() : 0;
+}
+
+CollectionLinePages CollectionLinePages::read(DatabaseHelper& db, const CollectionListQuery& query)
+{
+    auto data = std::make_shared<Data>();
+    data->sources = readListedSources(db, query, false);
+    const auto& masters = data->sources.masters;
+    const auto& admissions = data->sources.admissions;
+    QVariantList args;
+    const QString where = paymentWhere(query, false, args);
+    db.forEachRow(sql("SELECT COUNT(*) FROM fees_collections AS fc") + where, args,
+                  [&](const RowCursor& row) { data->keys.reserve(row.integer(0)); });
+    db.forEachRow(sql("SELECT fc.id, fc.student_id, fc.fees_master_id FROM fees_collections AS fc") + where +
+                      sql(kCollectionListOrderSql),
+                  args, [&](const RowCursor& row) {
+                      const auto master = masters.constFind(row.integer(2));
+                      const auto ofStudent = admissions.constFind(row.integer(1));
+                      if (master == masters.constEnd() || ofStudent == admissions.constEnd() ||
+                          !listed(*master, query))
+                          return;
+                      for (const ListedAdmission& admission : *ofStudent) {
+                          if (listed(admission, query))
+                              data->keys.append({row.integer(0), &*master, &admission});
+                      }
+                  });
+    if (data->keys.size() < data->keys.capacity() / 2)
+        data->keys.squeeze();
+    CollectionLinePages pages;
+    pages.m_data = std::move(data);
+    return pages;
+}
+
+QList<CollectionLine> CollectionLinePages::lines(DatabaseHelper& db, qsizetype first, qsizetype count) const
+{
+    QList<CollectionLine> lines;
+    const qsizetype end = qMin(size(), first + count);
+    if (first < 0 || first >= end)
+        return lines;
+    QVariantList ids;
+    ids.reserve(end - first);
+    for (qsizetype at = first; at < end; ++at) {
+        const qint64 id = m_data->keys.at(at).paymentId;
+        // Two admissions of one student give two lines, side by side, of one payment.
+        if (ids.isEmpty() || ids.last().toLongLong() != id)
+            ids.append(id);
+    }
+    QString marks = QStringLiteral("?");
+    marks += QStringLiteral(",?").repeated(ids.size() - 1);
+    QHash<qint64, CollectionLine> payments;
+    payments.reserve(ids.size());
+    PaymentColumns columns;
+    db.forEachRow(sql(kPaymentColumnsSql) + sql(" WHERE fc.id IN (") + marks + QLatin1Char(')'), ids,
+                  [&](const RowCursor& row) {
+                      CollectionLine& line = payments[row.integer(0)];
+                      columns.fill(line, row, number(row, 6));
+                  });
+    lines.reserve(end - first);
+    for (qsizetype at = first; at < end; ++at) {
+        const Data::Key& key = m_data->keys.at(at);
+        const auto payment = payments.constFind(key.paymentId);
+        // A payment deleted since the list was read keeps its place, with no receipt number and
+        // no amounts: the rows after it stay where the view has them.
+        CollectionLine& line = payment == payments.constEnd() ? lines.emplaceBack() : lines.emplaceBack(*payment);
+        line.id = key.paymentId;
+        setMaster(line, *key.master);
+        setAdmission(line, *key.admission);
+    }
+    return lines;
 }
 
 CollectionReport readCollectionReport(DatabaseHelper& db, const CollectionListQuery& query)

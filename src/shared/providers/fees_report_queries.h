@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // The fee queries that scale with the payments, on the database alone. Each reads what it
@@ -157,6 +158,24 @@ struct CollectionLine {
 // The payments readCollectionList gives, with the same conditions and in the same order, as
 // lines.
 QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionListQuery& query);
+
+// The lines readCollectionLines gives, read as a view needs them: the order and the count of
+// every line at once from the payments' keys, the lines themselves a chunk at a time. A copy
+// shares what was read; the chunks are read afresh each time.
+class CollectionLinePages {
+public:
+    // No lines.
+    CollectionLinePages();
+    static CollectionLinePages read(DatabaseHelper& db, const CollectionListQuery& query);
+
+    qsizetype size() const;
+    // The lines from `first`, at most `count` of them; category_name is left to the caller.
+    QList<CollectionLine> lines(DatabaseHelper& db, qsizetype first, qsizetype count) const;
+
+private:
+    struct Data;
+    std::shared_ptr<const Data> m_data;
+};
 
 // total_receipts, total_collected, average_collection, class_wise and fee_type_wise of the
 // payments in the range.

@@ -44,9 +44,14 @@ void TestFeesQuerySupport::openAddsIndexesOnce()
     DbFixture f;
     const QStringList expected{"fees_query_admissions_student", "fees_query_collections_master",
                                "fees_query_collections_payment_date", "fees_query_collections_receipt_number",
-                               "fees_query_collections_student_year", "fees_query_collections_year_date"};
+                               "fees_query_collections_student_year", "fees_query_collections_year_list"};
     QCOMPARE(indexNames(f.db()), expected);
     QCOMPARE(scalar(f.db(), QStringLiteral("PRAGMA user_version")).toLongLong(), qint64(kSchemaVersion));
+    // The year's index of an earlier release, without the student and master, gives way to the new one.
+    f.db().execute(QStringLiteral("CREATE INDEX fees_query_collections_year_date"
+                                  " ON fees_collections (academic_year_id, payment_date, created_at)"));
+    f.close();
+    QCOMPARE(indexNames(f.db()), expected);
     f.close();
 
     // A file that has them is opened without a write.
@@ -74,11 +79,15 @@ void TestFeesQuerySupport::queriesUseTheirIndexes_data()
     QTest::newRow("a year's payments newest first")
         << "SELECT * FROM fees_collections WHERE academic_year_id = ?"
            " ORDER BY payment_date DESC, created_at DESC, id DESC"
-        << QVariantList{1} << "fees_query_collections_year_date";
+        << QVariantList{1} << "fees_query_collections_year_list";
     QTest::newRow("a day's payments of a year")
         << "SELECT * FROM fees_collections WHERE payment_date >= ? AND payment_date < ? AND academic_year_id = ?"
            " ORDER BY payment_date DESC, created_at DESC, id DESC"
-        << QVariantList{"2024-06-15", "2024-06-16", 1} << "fees_query_collections_year_date";
+        << QVariantList{"2024-06-15", "2024-06-16", 1} << "fees_query_collections_year_list";
+    QTest::newRow("the order of a year's history from the index alone")
+        << "SELECT fc.id, fc.student_id, fc.fees_master_id FROM fees_collections AS fc WHERE fc.academic_year_id = ?"
+           " ORDER BY fc.payment_date DESC, fc.created_at DESC, fc.id DESC"
+        << QVariantList{1} << "COVERING INDEX fees_query_collections_year_list";
     QTest::newRow("a class's payments of a year")
         << "SELECT * FROM fees_collections WHERE (student_id, academic_year_id) IN"
            " (SELECT student_id, ? FROM student_admissions WHERE is_active = 1 AND class_id = ?)"

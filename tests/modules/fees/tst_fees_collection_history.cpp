@@ -11,6 +11,7 @@
 #include "shared/widgets/dialog_host.h"
 #include "support/academic_seed.h"
 #include "support/fees_seed.h"
+#include "support/statement_counter.h"
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/admission_pages.h"
 #include "support/gui/shell_fixture.h"
@@ -41,8 +42,10 @@ constexpr qint64 kMarch = 3;
 QStringList receipts(const FeesCollectionHistoryScreen* page)
 {
     QStringList numbers;
-    for (const CollectionLine& line : page->model()->lines())
-        numbers.append(line.receiptNo);
+    for (int row = 0; row < page->model()->rowCount(); ++row) {
+        const CollectionLine* line = page->model()->line(row);
+        numbers.append(line ? line->receiptNo : QStringLiteral("<unread>"));
+    }
     return numbers;
 }
 
@@ -68,6 +71,7 @@ private Q_SLOTS:
     void classFilterAndClear();
     void onlyThePaymentsOfTheActiveYear();
     void emptyAndFailedLoadsDiffer();
+    void longHistoryReadsItsLinesAsShown();
     void receiptNamesOnlyThePaidCategory_data();
     void receiptNamesOnlyThePaidCategory();
     void receiptOfACategoryTheStoreLacks();
@@ -294,6 +298,71 @@ void TestFeesCollectionHistory::emptyAndFailedLoadsDiffer()
     QCOMPARE(page->model()->rowCount(), 0);
 }
 
+void TestFeesCollectionHistory::longHistoryReadsItsLinesAsShown()
+{
+    constexpr int kLines = 2 * CollectionHistoryModel::kChunk + 50;
+    start([&](DatabaseHelper& db) {
+        // A student with two active admissions has a line for each, side by side.
+        fees_seed::admit(db, m_ravi, 6);
+        for (int i = 0; i < kLines - 2; ++i) {
+            const QString day = QDateTime(QDate(2024, 6, 1), QTime(8, 0)).addSecs(60 * i).toString(
+                QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+            fees_seed::addPayment(db, {.studentId = m_asha,
+                                       .masterId = m_master,
+                                       .receiptNo = QStringLiteral("RCP%1_CAT1").arg(i + 1, 3, 10, QLatin1Char('0')),
+                                       .paid = 100.0 + i,
+                                       .paymentDate = day});
+        }
+        fees_seed::addPayment(db, {.studentId = m_ravi,
+                                   .masterId = m_master,
+                                   .receiptNo = QStringLiteral("RCP999_CAT2"),
+                                   .paid = 75.0,
+                                   .paymentDate = QStringLiteral("2024-06-01T07:00:00.000")});
+    });
+    FeesCollectionHistoryScreen* page = openPage();
+    QVERIFY(page);
+    CollectionHistoryModel* model = page->model();
+    QCOMPARE(model->rowCount(), kLines);
+
+    // Line for line what the whole list gives, across the chunks' edges.
+    const Result<QList<CollectionLine>> whole = m_shell->context.fees.readCollectionLines(page->query());
+    QVERIFY(whole);
+    QCOMPARE(whole.value().size(), qsizetype(kLines));
+    for (const int row : {0, CollectionHistoryModel::kChunk - 1, CollectionHistoryModel::kChunk, kLines - 3,
+                          kLines - 2, kLines - 1}) {
+        const CollectionLine* line = model->line(row);
+        QVERIFY(line);
+        const CollectionLine& expected = whole.value().at(row);
+        QCOMPARE(line->receiptNo, expected.receiptNo);
+        QCOMPARE(line->paidAmount, expected.paidAmount);
+        QCOMPARE(line->className, expected.className);
+        QCOMPARE(line->categoryName, expected.categoryName);
+        QCOMPARE(model->index(row, CollectionHistoryModel::StudentColumn).data().toString(),
+                 expected.studentFirstName + QLatin1Char(' ') + expected.studentLastName);
+    }
+    QCOMPARE(model->line(kLines - 2)->receiptNo, QStringLiteral("RCP999_CAT2"));
+    QCOMPARE(model->line(kLines - 1)->receiptNo, QStringLiteral("RCP999_CAT2"));
+    QCOMPARE(model->line(kLines - 2)->className, QStringLiteral("Class 2"));
+    QCOMPARE(model->line(kLines - 1)->className, QStringLiteral("Class 3"));
+
+    // A chunk read once is kept; one not yet shown is read when it is first shown.
+    {
+        StatementCounter statements(db().database());
+        QVERIFY(model->line(1));
+        QCOMPARE(statements.count(), 0);
+    }
+    // A chunk that cannot be read fails the list as a failed load does.
+    press(page->applyButton());
+    QCOMPARE(page->shownArea(), QStringLiteral("list"));
+    QTableView* view = page->historyView();
+    db().execute(QStringLiteral("ALTER TABLE fees_collections RENAME TO fees_collections_gone"));
+    view->scrollTo(model->index(CollectionHistoryModel::kChunk + 10, 0));
+    view->viewport()->repaint();
+    QTRY_COMPARE(page->shownArea(), QStringLiteral("failed"));
+    QVERIFY2(page->failedLabel()->text().startsWith(QStringLiteral("Error loading fees history: no such table")),
+             qPrintable(page->failedLabel()->text()));
+}
+
 void TestFeesCollectionHistory::receiptNamesOnlyThePaidCategory_data()
 {
     QTest::addColumn<QString>("how");
@@ -311,7 +380,8 @@ void TestFeesCollectionHistory::receiptNamesOnlyThePaidCategory()
     QVERIFY(page);
     QTableView* view = page->historyView();
     const QModelIndex receipt = view->model()->index(1, CollectionHistoryModel::ReceiptColumn);
-    QCOMPARE(page->model()->lines().at(1).receiptNo, QStringLiteral("RCP007_CAT2"));
+    QVERIFY(page->model()->line(1));
+    QCOMPARE(page->model()->line(1)->receiptNo, QStringLiteral("RCP007_CAT2"));
     if (how == QStringLiteral("click")) {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(receipt).center());
     } else {

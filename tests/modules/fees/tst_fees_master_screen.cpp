@@ -26,6 +26,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QScrollArea>
 #include <QTest>
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void namesFallBackToUnknown();
     void emptyViewAddsTheFirstConfiguration();
     void yearSwitchShowsTheNewYearsMasters();
+    void reloadPaintsNoEmptyFrame();
+    void narrowCardsGrowToHoldTheirChips();
     void deletion_data();
     void deletion();
 
@@ -114,7 +117,8 @@ private:
     AssignToClassDialog* assignDialog() { return openDialog<AssignToClassDialog>(*m_shell->dialogs); }
     // Fills the open add dialog: name, "Tuition Fees", "2024-25", and amounts in order.
     void fill(FeesMasterDialog* dialog, const QString& name, const QList<QPair<qint64, QString>>& amounts);
-    void menu(FeesMasterCard* card, QAction* action);
+    // Clicks the menu button of the master's card and chooses the entry from its menu.
+    void menu(FeesMasterScreen* page, qint64 id, QAction* (FeesMasterCardMenu::*action)() const);
 
     std::unique_ptr<ShellFixture> m_shell;
 };
@@ -151,11 +155,21 @@ void TestFeesMasterScreen::fill(FeesMasterDialog* dialog, const QString& name,
     }
 }
 
-void TestFeesMasterScreen::menu(FeesMasterCard* card, QAction* action)
+void TestFeesMasterScreen::menu(FeesMasterScreen* page, qint64 id, QAction* (FeesMasterCardMenu::*action)() const)
 {
-    press(card->moreButton());
-    QTRY_VERIFY(card->menu()->isVisible());
-    QTest::mouseClick(card->menu(), Qt::LeftButton, {}, card->menu()->actionGeometry(action).center());
+    QListView* view = page->list();
+    int row = 0;
+    while (row < view->model()->rowCount() && page->cards().at(row)->master.id != id)
+        ++row;
+    QVERIFY(row < view->model()->rowCount());
+    const QRect button = FeesMasterCardDelegate::menuButtonRect(view->visualRect(view->model()->index(row, 0)));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
+    FeesMasterCardMenu* shown = nullptr;
+    QTRY_VERIFY((shown = qobject_cast<FeesMasterCardMenu*>(QApplication::activePopupWidget())));
+    QAction* chosen = (shown->*action)();
+    QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(chosen).center());
+    // The entry's action runs once the menu has gone.
+    QTRY_VERIFY(m_shell->dialogs->currentDialog());
 }
 
 void TestFeesMasterScreen::pageFace()
@@ -202,7 +216,7 @@ void TestFeesMasterScreen::cardShowsChipsInTheMastersOrder()
     });
     FeesMasterScreen* page = openPage();
     QVERIFY(page);
-    FeesMasterCard* card = page->cardOf(id);
+    const FeesMasterCardEntry* card = page->cardOf(id);
     QVERIFY(card);
     QCOMPARE(card->name(), QStringLiteral("Term fees"));
     QCOMPARE(card->feesTypeText(), QStringLiteral("Fee Type: Tuition Fees"));
@@ -210,12 +224,19 @@ void TestFeesMasterScreen::cardShowsChipsInTheMastersOrder()
     QCOMPARE(card->chipTexts(), (QStringList{"March: ₹300.00", "January: ₹100.50", "February: ₹200.00"}));
     QCOMPARE(card->academicYearText(), QStringLiteral("Academic Year: 2024-25"));
     QCOMPARE(card->assignmentText(), QStringLiteral("Assigned to: Class 1, Class 2"));
-    QCOMPARE(card->menu()->actions(), (QList<QAction*>{card->assignAction(), card->editAction(), card->deleteAction()}));
-    QCOMPARE(card->assignAction()->text(), QStringLiteral("Assign to Classes"));
+    FeesMasterCardMenu* shown = page->showCardMenu(id);
+    QVERIFY(shown);
+    QCOMPARE(shown->actions(), (QList<QAction*>{shown->assignAction(), shown->editAction(), shown->deleteAction()}));
+    QCOMPARE(shown->assignAction()->text(), QStringLiteral("Assign to Classes"));
+    QCOMPARE(shown->editAction()->text(), QStringLiteral("Edit"));
+    QCOMPARE(shown->deleteAction()->text(), QStringLiteral("Delete"));
+    shown->close();
 
     // A plain click opens nothing.
-    clickCard(card);
+    QListView* view = page->list();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
     QVERIFY(!m_shell->dialogs->currentDialog());
+    QVERIFY(!QApplication::activePopupWidget());
 }
 
 void TestFeesMasterScreen::namesFallBackToUnknown_data()
@@ -245,7 +266,7 @@ void TestFeesMasterScreen::namesFallBackToUnknown()
     });
     FeesMasterScreen* page = openPage();
     QVERIFY(page);
-    FeesMasterCard* card = page->cardOf(id);
+    const FeesMasterCardEntry* card = page->cardOf(id);
     QVERIFY(card);
     QCOMPARE(card->feesTypeText(), typeLine);
     QCOMPARE(card->chipTexts(), chips);
@@ -293,6 +314,86 @@ void TestFeesMasterScreen::yearSwitchShowsTheNewYearsMasters()
     QCOMPARE(page->cardOf(nextYearsMaster)->academicYearText(), QStringLiteral("Academic Year: 2025-26"));
 }
 
+namespace {
+
+// Runs `onPaint` before each paint of the watched widget: what it reads is what that frame shows.
+class PaintWatch : public QObject {
+public:
+    std::function<void()> onPaint;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && onPaint)
+            onPaint();
+        return false;
+    }
+};
+
+}  // namespace
+
+void TestFeesMasterScreen::reloadPaintsNoEmptyFrame()
+{
+    qint64 id = 0;
+    start([&](DatabaseHelper& db) {
+        id = fees_seed::addMaster(db, QStringLiteral("Term fees"), {{kJanuary, 100.0}});
+        fees_seed::addMaster(db, QStringLiteral("Bus fees"), {{kFebruary, 50.0}});
+    });
+    QVERIFY(openPage());
+    QVERIFY(m_shell->navigator.pop());
+    // Renamed behind the stores' back: the page opens on the loaded cards, then reloads.
+    db().execute(QStringLiteral("UPDATE fees_master SET name = 'Term fees (new)' WHERE id = %1").arg(id));
+
+    QVERIFY(m_shell->navigator.pushNamed(QStringLiteral("/fees-master")));
+    auto* page = qobject_cast<FeesMasterScreen*>(m_shell->topPage());
+    QVERIFY(page);
+    QStringList frames;
+    int emptyFrames = 0;
+    PaintWatch list;
+    list.onPaint = [&] {
+        QStringList names;
+        for (const FeesMasterCardEntry* card : page->cards())
+            names.append(card->name() + QLatin1Char('|') + card->chipTexts().join(QLatin1Char(',')));
+        frames.append(names.join(QStringLiteral("; ")));
+    };
+    PaintWatch empty;
+    empty.onPaint = [&] { ++emptyFrames; };
+    page->list()->viewport()->installEventFilter(&list);
+    page->emptyState()->installEventFilter(&empty);
+    QTRY_VERIFY(page->cardOf(id) && page->cardOf(id)->name() == QStringLiteral("Term fees (new)"));
+    QTRY_VERIFY(!frames.isEmpty() && frames.last().startsWith(QStringLiteral("Term fees (new)")));
+
+    // Each frame shows whole cards, the loaded ones or the final ones, never none.
+    const QString loaded = QStringLiteral("Term fees|January: ₹100.00; Bus fees|February: ₹50.00");
+    const QString final = QStringLiteral("Term fees (new)|January: ₹100.00; Bus fees|February: ₹50.00");
+    for (const QString& frame : std::as_const(frames))
+        QVERIFY2(frame == loaded || frame == final, qPrintable(frame));
+    QCOMPARE(emptyFrames, 0);
+}
+
+void TestFeesMasterScreen::narrowCardsGrowToHoldTheirChips()
+{
+    start([&](DatabaseHelper& db) {
+        CategoryAmounts amounts;
+        for (qint64 category = 1; category <= 12; ++category)
+            amounts.append({category, 1000.0 * double(category)});
+        fees_seed::addMaster(db, QStringLiteral("Monthly fees"), amounts);
+    });
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    QCOMPARE(page->cards().first()->chipTexts().size(), 12);
+    const FeesMasterCardEntry& card = *page->cards().first();
+    const int wide = FeesMasterCardDelegate::cardHeight(card, 1100);
+    const int narrow = FeesMasterCardDelegate::cardHeight(card, 500);
+    QVERIFY2(narrow > wide, qPrintable(QStringLiteral("%1 <= %2").arg(narrow).arg(wide)));
+    // The view measures its cards again when its width changes.
+    QListView* view = page->list();
+    m_shell->resizeWindow(800, 600);
+    QTRY_COMPARE(view->visualRect(view->model()->index(0, 0)).height(),
+                 FeesMasterCardDelegate::cardHeight(card, view->viewport()->width()) +
+                     FeesMasterCardDelegate::kGapBelow);
+}
+
 void TestFeesMasterScreen::deletion_data()
 {
     QTest::addColumn<QString>("setup");   // "payment", "assigned", "no collections table"
@@ -330,9 +431,9 @@ void TestFeesMasterScreen::deletion()
     if (setup == QStringLiteral("no collections table"))
         db().execute(QStringLiteral("ALTER TABLE fees_collections RENAME TO fees_collections_gone"));
 
-    FeesMasterCard* card = page->cardOf(id);
+    const FeesMasterCardEntry* card = page->cardOf(id);
     QVERIFY(card);
-    menu(card, card->deleteAction());
+    menu(page, id, &FeesMasterCardMenu::deleteAction);
     auto* confirm = openDialog<ConfirmDialog>(*m_shell->dialogs);
     QVERIFY(confirm);
     QCOMPARE(confirm->title(), QStringLiteral("Delete Fees Master"));
@@ -396,9 +497,9 @@ void TestFeesMasterScreen::editShowsShortestAmountsAndSavesThemBack()
     FeesMasterScreen* page = openPage();
     QVERIFY(page);
     m_shell->clock.set(QDateTime(QDate(2025, 1, 2), QTime(8, 0)));
-    FeesMasterCard* card = page->cardOf(id);
+    const FeesMasterCardEntry* card = page->cardOf(id);
     QVERIFY(card);
-    menu(card, card->editAction());
+    menu(page, id, &FeesMasterCardMenu::editAction);
     FeesMasterDialog* dialog = masterDialog();
     QVERIFY(dialog);
     QCOMPARE(dialog->title(), QStringLiteral("Edit Fees Master"));
@@ -663,9 +764,9 @@ void TestFeesMasterScreen::assignment()
     });
     FeesMasterScreen* page = openPage();
     QVERIFY(page);
-    FeesMasterCard* card = page->cardOf(id);
+    const FeesMasterCardEntry* card = page->cardOf(id);
     QVERIFY(card);
-    menu(card, card->assignAction());
+    menu(page, id, &FeesMasterCardMenu::assignAction);
     AssignToClassDialog* dialog = assignDialog();
     QVERIFY(dialog);
     QCOMPARE(dialog->title(), QStringLiteral("Assign Fees to Classes"));
@@ -743,9 +844,9 @@ void TestFeesMasterScreen::refusedInsertAssignsNothing()
     FeesMasterScreen* page = openPage();
     QVERIFY(page);
     fees_seed::refuseInserts(db(), QStringLiteral("fees_assignments"), QStringLiteral("NEW.class_id = %1").arg(kClass2));
-    FeesMasterCard* card = page->cardOf(id);
+    const FeesMasterCardEntry* card = page->cardOf(id);
     QVERIFY(card);
-    menu(card, card->assignAction());
+    menu(page, id, &FeesMasterCardMenu::assignAction);
     AssignToClassDialog* dialog = assignDialog();
     QVERIFY(dialog);
     clickBox(dialog->classCheck(kClass1));

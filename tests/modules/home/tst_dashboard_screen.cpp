@@ -178,7 +178,11 @@ void TestDashboardScreen::settlesOnTheActiveYearWhateverTheOrder()
     FreshStores fresh(*m_shell);
     QSignalSpy notified(&fresh.services.dashboard, &DashboardProvider::changed);
     DashboardScreen screen(fresh.context, [](int) {});
-    // The page's own first refresh, once the loop runs: no year is loaded yet, so it reads every year.
+    // The page's own first refresh waits for its first frame.
+    QVERIFY(runQueuedWork());
+    QCOMPARE(notified.count(), 0);
+    screen.show();
+    // Then it runs: no year is loaded yet, so it reads every year.
     QTRY_COMPARE(notified.count(), 2);
     verifyFigures(screen, seed::TwoYearSchool::kFiguresOfNoYear);
 

@@ -4,7 +4,9 @@
 #include "support/gui/fake_file_dialogs.h"
 #include "support/xlsx_reader.h"
 
+#include <QCursor>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -41,6 +43,7 @@ private Q_SLOTS:
     void tooLongCellFailsBeforeTheDialog();
     void directoryAsTarget();
     void pageLeftDuringTheDialog();
+    void busyWhileWritingNotWhileTheDialogWaits();
 };
 
 namespace {
@@ -449,6 +452,42 @@ void TestExcelExport::pageLeftDuringTheDialog()
                       kHeaders, &dialogs));
         QVERIFY(!readBack(*dialogs.answer).isEmpty());
         QCOMPARE(e.shown.count(), 0);
+    }
+}
+
+void TestExcelExport::busyWhileWritingNotWhileTheDialogWaits()
+{
+    // The clock is first read as the work starts; the dialog waits for the user.
+    struct CursorClock final : public Clock {
+        mutable QList<bool> busy;
+        QDateTime now() const override
+        {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            busy.append(cursor && cursor->shape() == Qt::WaitCursor);
+            return QDateTime(QDate(2025, 3, 3), QTime(14, 5, 9));
+        }
+    };
+    for (const bool fails : {false, true}) {
+        Export e;
+        CursorClock clock;
+        DialogsWithAction dialogs;
+        dialogs.answer = e.documents(QStringLiteral("busy.xlsx"));
+        bool busyInDialog = true;
+        dialogs.whileOpen = [&] { busyInDialog = QGuiApplication::overrideCursor() != nullptr; };
+        if (fails)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error exporting to Excel: .+")));
+        const QString name = fails ? QString(40000, QLatin1Char('a')) : QStringLiteral("Asha");
+        const bool written = ExcelExportUtil::exportToExcel(
+            {clock, e.paths, dialogs, e.messenger}, QStringLiteral("2024-25"), e.page,
+            {dueRow(name, QStringLiteral("LKG"), 1.0)}, QStringLiteral("Class: 5"), kHeaders,
+            QStringLiteral("Due Fees Report"), QStringLiteral("Green Valley School"));
+        QCOMPARE(written, !fails);
+        QVERIFY(!clock.busy.isEmpty());
+        QVERIFY(clock.busy.first());
+        if (!fails)
+            QVERIFY(!busyInDialog);
+        // Given back after the export, also after its failure.
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 }
 

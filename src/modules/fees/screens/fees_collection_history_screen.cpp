@@ -108,28 +108,6 @@ public:
     }
 };
 
-// A receipt's payment map and student map from one line of the list, as a stored row would give them.
-Row paymentRowOf(const CollectionLine& line)
-{
-    return {{QStringLiteral("receipt_no"), line.receiptNo},
-            {QStringLiteral("payment_date"), line.paymentDate},
-            {QStringLiteral("paid_amount"), line.paidAmount},
-            {QStringLiteral("discount_amount"), line.discountAmount},
-            {QStringLiteral("fine_amount"), line.fineAmount}};
-}
-
-Row studentRowOf(const CollectionLine& line)
-{
-    // The lines carry no roll number: the receipt prints "N/A" for it.
-    Row student{{QStringLiteral("first_name"), line.studentFirstName},
-                {QStringLiteral("last_name"), line.studentLastName},
-                {QStringLiteral("class_name"), line.className},
-                {QStringLiteral("section_name"), line.sectionName}};
-    if (!line.guardianName.isEmpty())
-        student.insert(QStringLiteral("guardian_name"), line.guardianName);
-    return student;
-}
-
 QString lineText(const CollectionLine& line)
 {
     return QStringLiteral("{id: %1, student_id: %2, fees_master_id: %3, receipt_no: %4, payment_date: %5, "
@@ -231,6 +209,10 @@ QWidget* FeesCollectionHistoryScreen::buildList()
     auto* cardLayout = new QVBoxLayout(listCard);
     cardLayout->setContentsMargins(0, 0, 0, 0);
     m_model = new CollectionHistoryModel(this);
+    // A chunk that cannot be read is told as the whole list's failure; it is not painted
+    // from inside the view's paint.
+    connect(m_model, &CollectionHistoryModel::chunkFailed, this,
+            [this](const QString& error) { showFailure(error); }, Qt::QueuedConnection);
     auto* view = new HistoryTable(listCard);
     view->onReceipt = [this](int row) { generateReceipt(row); };
     m_view = view;
@@ -318,19 +300,28 @@ void FeesCollectionHistoryScreen::loadFeesHistory()
 {
     m_loading = true;
     m_area->setCurrentWidget(m_progress);
-    const Result<QList<CollectionLine>> lines = m_context.fees.readCollectionLines(query());
+    // Only the order and count of the lines: the view reads the lines it shows.
+    const Result<CollectionLinePages> pages = m_context.fees.readCollectionLinePages(query());
     m_loading = false;
-    if (!lines) {
-        // Told as a failure, never as an empty history.
-        m_model->setLines({});
-        const QString text = QStringLiteral("Error loading fees history: ") + lines.error();
-        m_failedLabel->setText(text);
-        m_area->setCurrentWidget(m_failedLabel);
-        m_context.messenger.show(text, MessageKind::Failure);
+    if (!pages) {
+        m_model->clear();
+        showFailure(pages.error());
         return;
     }
-    m_model->setLines(lines.value());
+    FeesProvider& fees = m_context.fees;
+    m_model->setLines(pages.value().size(), [&fees, pages = pages.value()](qsizetype first, qsizetype count) {
+        return fees.readCollectionLinePage(pages, first, count);
+    });
     m_area->setCurrentWidget(m_model->rowCount() == 0 ? static_cast<QWidget*>(m_emptyLabel) : m_listCard);
+}
+
+void FeesCollectionHistoryScreen::showFailure(const QString& error)
+{
+    // Told as a failure, never as an empty history.
+    const QString text = QStringLiteral("Error loading fees history: ") + error;
+    m_failedLabel->setText(text);
+    m_area->setCurrentWidget(m_failedLabel);
+    m_context.messenger.show(text, MessageKind::Failure);
 }
 
 void FeesCollectionHistoryScreen::applyFilters()
@@ -405,26 +396,25 @@ void FeesCollectionHistoryScreen::chooseEnd(const QDate& day)
 
 void FeesCollectionHistoryScreen::generateReceipt(int row)
 {
-    if (row < 0 || row >= m_model->rowCount())
+    const CollectionLine* shown = m_model->line(row);
+    if (!shown)
         return;
     // A copy: the list may be reloaded while the receipt is made.
-    const CollectionLine line = m_model->lines().at(row);
+    const CollectionLine line = *shown;
     qInfo().noquote() << QStringLiteral("DEBUG: Collection history receipt generation for: ") + lineText(line);
     WaitingDialog waiting(m_context.dialogs, QStringLiteral("Generating receipt..."), QStringLiteral("receiptWaiting"),
                           QStringLiteral("receiptWaitingText"));
 
-    // Only the category this payment was for: the master's other categories were not paid here.
-    const QStringList names =
-        categoryNamesOfPayment(line.receiptNo, line.categoryAmounts, m_context.fees.feesCategories());
-    qInfo().noquote() << QStringLiteral("DEBUG: Final category names: ") + names.join(QStringLiteral(", "));
+    const Result<FeesReceipt> receipt = receiptOfLine(line, m_context.fees.feesCategories());
+    if (receipt) {
+        qInfo().noquote() << QStringLiteral("DEBUG: Final category names: ") +
+                                 receipt.value().categoryNames.join(QStringLiteral(", "));
+    }
     qInfo().noquote() << QStringLiteral("DEBUG: Amount breakdown - Paid: %1, Discount: %2, Fine: %3")
                              .arg(line.paidAmount)
                              .arg(line.discountAmount)
                              .arg(line.fineAmount);
 
-    const Result<FeesReceipt> receipt = PdfService::feesReceiptFrom(
-        names.isEmpty() ? std::nullopt : std::optional<QStringList>(names), receiptPaymentOf(paymentRowOf(line)),
-        line.feesTypeName, std::nullopt, receiptStudentOf(studentRowOf(line)));
     const std::optional<QString> error =
         receipt ? m_context.pdf.generateFeesReceipt(receipt.value()) : std::optional<QString>(receipt.error());
     waiting.close();

@@ -67,6 +67,7 @@ private:
     void chooseStart(const QDate& day);
     void chooseEnd(const QDate& day);
     void showDates();
+    void showFailure(const QString& error);
 
     AppContext& m_context;
     std::optional<QDate> m_start;

@@ -11,18 +11,22 @@
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/widgets/app_bar.h"
-#include "shared/widgets/card_column.h"
+#include "shared/widgets/card_face.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/page_states.h"
 #include "shared/widgets/record_deletion.h"
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace tessivo {
 
@@ -90,10 +94,24 @@ FeesMasterScreen::FeesMasterScreen(AppContext& context, QWidget* parent) : QWidg
                              QStringLiteral("Add First Configuration"), m_stack);
     m_empty->button()->setObjectName(QStringLiteral("addFirstConfigurationButton"));
     m_empty->button()->setOnPressed([this] { showFeesMasterDialog(std::nullopt); });
-    m_list = new CardColumn(kGap, m_stack);
-    m_list->setObjectName(QStringLiteral("feesMasterList"));
+    m_model = new FeesMasterListModel(this);
+    m_delegate = new FeesMasterCardDelegate(this);
+    connect(m_delegate, &FeesMasterCardDelegate::menuRequested, this,
+            [this](const QModelIndex& index, const QPoint& at) { showCardMenuAt(index, at); });
+    m_view = new QListView(m_stack);
+    m_view->setObjectName(QStringLiteral("feesMasterList"));
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(m_delegate);
+    card_face::setUpList(m_view);
+    // Chips and long names wrap: each card is measured at the width the view has.
+    m_view->setUniformItemSizes(false);
+    m_view->setResizeMode(QListView::Adjust);
+    m_view->setMouseTracking(true);
+    m_view->setFocusPolicy(Qt::StrongFocus);
+    // The Menu key opens the current card's menu.
+    m_view->installEventFilter(this);
     m_stack->addWidget(m_empty);
-    m_stack->addWidget(m_list);
+    m_stack->addWidget(m_view);
     body->addWidget(m_stack, 1);
 
     // Cards whose names come from both stores: a save reloads four lists in a row, drawn once.
@@ -125,42 +143,93 @@ bool FeesMasterScreen::isEmptyStateShown() const
     return m_stack->currentWidget() == m_empty;
 }
 
-FeesMasterCard* FeesMasterScreen::cardOf(qint64 id) const
+QList<const FeesMasterCardEntry*> FeesMasterScreen::cards() const
 {
-    const QString name = QStringLiteral("feesMasterCard_%1").arg(id);
-    for (FeesMasterCard* card : m_cards) {
-        if (card->objectName() == name)
-            return card;
+    QList<const FeesMasterCardEntry*> cards;
+    for (const FeesMasterCardEntry& entry : m_model->entries())
+        cards.append(&entry);
+    return cards;
+}
+
+const FeesMasterCardEntry* FeesMasterScreen::cardOf(qint64 id) const
+{
+    for (const FeesMasterCardEntry& entry : m_model->entries()) {
+        if (entry.master.id == id)
+            return &entry;
     }
     return nullptr;
 }
 
 void FeesMasterScreen::redraw()
 {
-    m_cards.clear();
+    QList<FeesMasterCardEntry> entries;
     for (const FeesMaster& master : m_context.fees.feesMasters())
-        m_cards.append(buildFeesMasterCard(master));
-    m_list->setCards({m_cards.cbegin(), m_cards.cend()});
-    m_stack->setCurrentWidget(m_cards.isEmpty() ? static_cast<QWidget*>(m_empty) : m_list);
+        entries.append(entryOf(master));
+    // Shown before the reset: the list is never painted empty between the old and new cards.
+    m_stack->setCurrentWidget(entries.isEmpty() ? static_cast<QWidget*>(m_empty) : m_view);
+    m_model->setEntries(std::move(entries));
 }
 
-FeesMasterCard* FeesMasterScreen::buildFeesMasterCard(const FeesMaster& master)
+FeesMasterCardEntry FeesMasterScreen::entryOf(const FeesMaster& master) const
 {
     FeesProvider& fees = m_context.fees;
-    FeesMasterCardTexts texts;
+    FeesMasterCardEntry entry{master, {}};
+    FeesMasterCardTexts& texts = entry.texts;
     texts.feesTypeName = nameOf(fees.feesTypes(), master.feesTypeId, &FeesType::name);
-    for (const auto& entry : master.categoryAmounts)
-        texts.categoryNames.append(nameOf(fees.feesCategories(), entry.first, &FeesCategory::name));
+    for (const auto& amount : master.categoryAmounts)
+        texts.categoryNames.append(nameOf(fees.feesCategories(), amount.first, &FeesCategory::name));
     texts.academicYearName =
         nameOf(m_context.academic.academicYears(), master.academicYearId, &AcademicYear::yearName);
     if (master.id)
         texts.assignedClassNames = fees.getAssignedClassNames(*master.id);
+    return entry;
+}
 
-    auto* card = new FeesMasterCard(master, texts, m_list->canvas());
-    connect(card->assignAction(), &QAction::triggered, this, [this, master] { assignToClass(master); });
-    connect(card->editAction(), &QAction::triggered, this, [this, master] { showFeesMasterDialog(master); });
-    connect(card->deleteAction(), &QAction::triggered, this, [this, master] { deleteFeesMaster(master); });
-    return card;
+FeesMasterCardMenu* FeesMasterScreen::showCardMenu(qint64 id)
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->entries().at(row).master.id != id)
+            continue;
+        const QModelIndex index = m_model->index(row);
+        m_view->scrollTo(index);
+        const QRect button = FeesMasterCardDelegate::menuButtonRect(m_view->visualRect(index));
+        return showCardMenuAt(index, m_view->viewport()->mapToGlobal(button.bottomLeft()));
+    }
+    return nullptr;
+}
+
+FeesMasterCardMenu* FeesMasterScreen::showCardMenuAt(const QModelIndex& index, const QPoint& globalPosition)
+{
+    const auto* entry = index.data(FeesMasterListModel::EntryRole).value<const FeesMasterCardEntry*>();
+    if (!entry)
+        return nullptr;
+    // A copy: the list may be rebuilt before an action runs.
+    const FeesMaster master = entry->master;
+    auto* menu = new FeesMasterCardMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Queued, so the action runs after the menu has gone.
+    const auto later = [this](std::function<void()> action) {
+        return [this, action = std::move(action)] { QTimer::singleShot(0, this, action); };
+    };
+    connect(menu->assignAction(), &QAction::triggered, this, later([this, master] { assignToClass(master); }));
+    connect(menu->editAction(), &QAction::triggered, this, later([this, master] { showFeesMasterDialog(master); }));
+    connect(menu->deleteAction(), &QAction::triggered, this, later([this, master] { deleteFeesMaster(master); }));
+    menu->popup(globalPosition);
+    return menu;
+}
+
+bool FeesMasterScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Menu) {
+        const QModelIndex current = m_view->currentIndex();
+        if (current.isValid()) {
+            const QRect button = FeesMasterCardDelegate::menuButtonRect(m_view->visualRect(current));
+            showCardMenuAt(current, m_view->viewport()->mapToGlobal(button.bottomLeft()));
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 FeesMasterDialog* FeesMasterScreen::showFeesMasterDialog(const std::optional<FeesMaster>& master)

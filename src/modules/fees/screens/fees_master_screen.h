@@ -10,6 +10,8 @@
 class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
+class QListView;
+class QModelIndex;
 class QStackedWidget;
 
 namespace tessivo {
@@ -17,11 +19,13 @@ namespace tessivo {
 struct AppContext;
 class AppBar;
 class AssignToClassDialog;
-class CardColumn;
 class CustomButton;
 class EmptyState;
-class FeesMasterCard;
+class FeesMasterCardDelegate;
+class FeesMasterCardMenu;
 class FeesMasterDialog;
+class FeesMasterListModel;
+struct FeesMasterCardEntry;
 
 // The page of "/fees-master": one card per fee master of the loaded year, from which a
 // master is assigned to classes, edited or deleted; the header leads to the fee types and
@@ -38,8 +42,13 @@ public:
     CustomButton* addButton() const { return m_add; }
     EmptyState* emptyState() const { return m_empty; }
     bool isEmptyStateShown() const;
-    QList<FeesMasterCard*> cards() const { return m_cards; }
-    FeesMasterCard* cardOf(qint64 id) const;
+    QListView* list() const { return m_view; }
+    // The cards shown, in order.
+    QList<const FeesMasterCardEntry*> cards() const;
+    // Null when no card shows that master.
+    const FeesMasterCardEntry* cardOf(qint64 id) const;
+    // Opens the menu of the master's card below its button; null when no card shows it.
+    FeesMasterCardMenu* showCardMenu(qint64 id);
 
     FeesMasterDialog* showFeesMasterDialog(const std::optional<FeesMaster>& master);
     AssignToClassDialog* assignToClass(const FeesMaster& master);
@@ -47,12 +56,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void loadData();
     void scheduleRedraw();
     void redraw();
-    FeesMasterCard* buildFeesMasterCard(const FeesMaster& master);
+    FeesMasterCardEntry entryOf(const FeesMaster& master) const;
+    FeesMasterCardMenu* showCardMenuAt(const QModelIndex& index, const QPoint& globalPosition);
     void arrangeHeading(int width);
 
     AppContext& m_context;
@@ -66,8 +77,9 @@ private:
     QHBoxLayout* m_buttons = nullptr;
     QStackedWidget* m_stack = nullptr;
     EmptyState* m_empty = nullptr;
-    CardColumn* m_list = nullptr;
-    QList<FeesMasterCard*> m_cards;
+    FeesMasterListModel* m_model = nullptr;
+    FeesMasterCardDelegate* m_delegate = nullptr;
+    QListView* m_view = nullptr;
 };
 
 }  // namespace tessivo

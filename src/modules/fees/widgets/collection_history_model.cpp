@@ -37,16 +37,45 @@ Qt::Alignment alignmentOf(int column)
 
 CollectionHistoryModel::CollectionHistoryModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void CollectionHistoryModel::setLines(QList<CollectionLine> lines)
+void CollectionHistoryModel::setLines(qsizetype count, ChunkReader reader)
 {
     beginResetModel();
-    m_lines = std::move(lines);
+    m_reader = std::move(reader);
+    m_count = m_reader ? count : 0;
+    m_chunks.clear();
+    m_failed = false;
     endResetModel();
+}
+
+void CollectionHistoryModel::clear()
+{
+    setLines(0, {});
+}
+
+const CollectionLine* CollectionHistoryModel::line(int row) const
+{
+    if (row < 0 || row >= m_count)
+        return nullptr;
+    const qsizetype chunk = row / kChunk;
+    auto found = m_chunks.constFind(chunk);
+    if (found == m_chunks.constEnd()) {
+        if (m_failed)
+            return nullptr;
+        Result<QList<CollectionLine>> lines = m_reader(chunk * kChunk, kChunk);
+        if (!lines) {
+            m_failed = true;
+            Q_EMIT chunkFailed(lines.error());
+            return nullptr;
+        }
+        found = m_chunks.insert(chunk, std::move(lines.value()));
+    }
+    const qsizetype at = row - chunk * kChunk;
+    return at < found->size() ? &found->at(at) : nullptr;
 }
 
 int CollectionHistoryModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_lines.size());
+    return parent.isValid() ? 0 : int(m_count);
 }
 
 int CollectionHistoryModel::columnCount(const QModelIndex& parent) const
@@ -56,12 +85,15 @@ int CollectionHistoryModel::columnCount(const QModelIndex& parent) const
 
 QVariant CollectionHistoryModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_lines.size())
+    if (!index.isValid())
         return {};
-    const CollectionLine& line = m_lines.at(index.row());
     const int column = index.column();
     switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
+        const CollectionLine* read = line(index.row());
+        if (!read)
+            return {};
+        const CollectionLine& line = *read;
         switch (column) {
         case StudentColumn:
             return line.studentFirstName + QLatin1Char(' ') + line.studentLastName;
@@ -74,6 +106,7 @@ QVariant CollectionHistoryModel::data(const QModelIndex& index, int role) const
         default:
             return {};
         }
+    }
     case Qt::DecorationRole:
         if (column == ReceiptColumn) {
             static const QIcon receipt = icons::icon(QStringLiteral("receipt"), colors::kPrimary, 22);

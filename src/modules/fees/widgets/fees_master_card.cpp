@@ -1,121 +1,269 @@
 #include "modules/fees/widgets/fees_master_card.h"
 
 #include "core/utils/number_format.h"
-#include "modules/admission/widgets/notice_box.h"
-#include "modules/fees/widgets/chip_flow.h"
+#include "shared/widgets/card_face.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
+#include "shared/widgets/info_chip.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMenu>
-#include <QToolButton>
-#include <QVBoxLayout>
+#include <QAbstractItemView>
+#include <QPainter>
 
 namespace tessivo {
 
 namespace {
 
 const QColor kGrey{0xFF757575u};
+const QColor kBorder{0xFFE0E0E0u};
+constexpr int kRadius = 12;
+constexpr int kLeft = 16;
+constexpr int kTop = 16;
+constexpr int kRight = 8;
+constexpr int kBottom = 16;
+constexpr int kSpacing = 8;
+constexpr int kHeadingGap = 4;
+constexpr int kTopGap = 12;
+constexpr int kMenuButton = 40;
+constexpr int kMenuIcon = 20;
+constexpr int kChipGap = 8;
+constexpr int kBoxPadding = 16;
+constexpr int kBoxIcon = 20;
+constexpr int kBoxGap = 8;
+constexpr int kBoxRadius = 8;
 
-QLabel* textLabel(const QString& text, int pixels, const QString& weight, const QColor& colour, QWidget* parent)
+// Made once: every layout of the list measures with them.
+struct CardFonts {
+    QFont name = card_face::pixelFont(18, QFont::Bold);
+    QFont line = card_face::pixelFont(14);
+    QFont caption = card_face::pixelFont(14, QFont::Medium);
+    QFont total = card_face::pixelFont(18, QFont::Bold);
+    QFontMetrics nameMetrics{name};
+    QFontMetrics lineMetrics{line};
+    QFontMetrics captionMetrics{caption};
+    QFontMetrics totalMetrics{total};
+};
+
+const CardFonts& cardFonts()
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("background: transparent; color: %1; font-size: %2px; font-weight: %3;")
-                             .arg(colour.name())
-                             .arg(pixels)
-                             .arg(weight));
-    return label;
+    static const CardFonts fonts;
+    return fonts;
+}
+
+int wrappedHeight(const QFontMetrics& metrics, int width, const QString& text)
+{
+    return metrics.boundingRect(QRect(0, 0, qMax(1, width), 1 << 20), Qt::TextWordWrap, text).height();
+}
+
+QColor withAlpha(QColor colour, float alpha)
+{
+    colour.setAlphaF(alpha);
+    return colour;
+}
+
+// Where each part of a card lies, from the card's top left corner, at one width.
+struct CardGeometry {
+    QRect name;
+    QRect type;
+    QRect total;
+    QRect caption;
+    QList<QPoint> chips;
+    QRect year;
+    QRect box;
+    QRect boxText;
+    int height = 0;
+};
+
+CardGeometry geometryOf(const FeesMasterCardEntry& entry, int width)
+{
+    const CardFonts& f = cardFonts();
+    CardGeometry g;
+    const int inner = qMax(1, width - kLeft - kRight);
+    const QString total = entry.totalText();
+    const int totalWidth = f.totalMetrics.horizontalAdvance(total) + 1;
+    const int headingWidth = qMax(1, inner - totalWidth - kMenuButton - 2 * kTopGap);
+    int y = kTop;
+    g.name = QRect(kLeft, y, headingWidth, wrappedHeight(f.nameMetrics, headingWidth, entry.name()));
+    g.type = QRect(kLeft, g.name.bottom() + 1 + kHeadingGap, headingWidth,
+                   wrappedHeight(f.lineMetrics, headingWidth, entry.feesTypeText()));
+    g.total = QRect(kLeft + headingWidth + kTopGap, y, totalWidth, f.totalMetrics.height());
+    const int topHeight = qMax(g.type.bottom() + 1 - y, qMax(g.total.height(), kMenuButton));
+    y += topHeight + kSpacing;
+
+    static const QString caption = QStringLiteral("Fee Categories & Amounts:");
+    g.caption = QRect(kLeft, y, inner, wrappedHeight(f.captionMetrics, inner, caption));
+    y += g.caption.height() + kSpacing;
+
+    // The chips flow as a line of words does; one wider than the line still has a line of its own.
+    int x = 0;
+    int lineTop = 0;
+    int lineHeight = 0;
+    for (const QString& chip : entry.chipTexts()) {
+        const QSize size = InfoChip::sizeFor(chip);
+        if (x > 0 && x + size.width() > inner) {
+            x = 0;
+            lineTop += lineHeight + kChipGap;
+            lineHeight = 0;
+        }
+        g.chips.append(QPoint(kLeft + x, y + lineTop));
+        x += size.width() + kChipGap;
+        lineHeight = qMax(lineHeight, size.height());
+    }
+    y += lineTop + lineHeight + kSpacing;
+
+    g.year = QRect(kLeft, y, inner, wrappedHeight(f.lineMetrics, inner, entry.academicYearText()));
+    y += g.year.height() + kSpacing;
+
+    const int textWidth = qMax(1, inner - 2 * kBoxPadding - kBoxIcon - kBoxGap);
+    const int textHeight = wrappedHeight(f.lineMetrics, textWidth, entry.assignmentText());
+    g.box = QRect(kLeft, y, inner, 2 * kBoxPadding + qMax(kBoxIcon, textHeight));
+    g.boxText = QRect(kLeft + kBoxPadding + kBoxIcon + kBoxGap, y + kBoxPadding, textWidth, textHeight);
+    g.height = g.box.bottom() + 1 + kBottom;
+    return g;
 }
 
 }  // namespace
 
-FeesMasterCard::FeesMasterCard(const FeesMaster& master, const FeesMasterCardTexts& texts, QWidget* parent)
-    : NamedRecordCard(master.name, parent)
+QString FeesMasterCardEntry::feesTypeText() const
 {
-    setObjectName(QStringLiteral("feesMasterCard_%1").arg(master.id.value_or(0)));
-    // The menu is the card's only action.
-    setCursor(Qt::ArrowCursor);
-    m_assignAction = new QAction(icons::icon(QStringLiteral("assignment"), colors::kPrimary, 20),
-                                 QStringLiteral("Assign to Classes"), menu());
-    m_assignAction->setObjectName(QStringLiteral("assignAction"));
-    menu()->insertAction(editAction(), m_assignAction);
+    return QStringLiteral("Fee Type: ") + texts.feesTypeName;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 8, 16);
-    layout->setSpacing(8);
+QString FeesMasterCardEntry::totalText() const
+{
+    return QStringLiteral("₹") + number_format::twoDecimals(master.totalAmount());
+}
 
-    auto* top = new QHBoxLayout;
-    top->setSpacing(12);
-    auto* heading = new QVBoxLayout;
-    heading->setSpacing(4);
-    auto* name = textLabel(master.name, 18, QStringLiteral("bold"), colors::kTextDark, this);
-    name->setObjectName(QStringLiteral("masterName"));
-    heading->addWidget(name);
-    m_type = textLabel(QStringLiteral("Fee Type: ") + texts.feesTypeName, 14, QStringLiteral("normal"), kGrey, this);
-    m_type->setObjectName(QStringLiteral("feesTypeLine"));
-    heading->addWidget(m_type);
-    top->addLayout(heading, 1);
-    m_total = textLabel(QStringLiteral("₹") + number_format::twoDecimals(master.totalAmount()), 18,
-                        QStringLiteral("bold"), colors::kPrimary, this);
-    m_total->setObjectName(QStringLiteral("totalAmount"));
-    m_total->setWordWrap(false);
-    top->addWidget(m_total, 0, Qt::AlignTop);
-    top->addWidget(moreButton(), 0, Qt::AlignTop);
-    layout->addLayout(top);
-
-    auto* caption = textLabel(QStringLiteral("Fee Categories & Amounts:"), 14, QStringLiteral("500"), kGrey, this);
-    layout->addWidget(caption);
+QStringList FeesMasterCardEntry::chipTexts() const
+{
     QStringList chips;
     for (int i = 0; i < master.categoryAmounts.size(); ++i) {
         chips.append(texts.categoryNames.value(i) + QStringLiteral(": ₹") +
                      number_format::twoDecimals(master.categoryAmounts.at(i).second));
     }
-    m_chips = new ChipFlow(chips, this);
-    m_chips->setObjectName(QStringLiteral("categoryChips"));
-    layout->addWidget(m_chips);
-
-    m_year = textLabel(QStringLiteral("Academic Year: ") + texts.academicYearName, 14, QStringLiteral("normal"),
-                       kGrey, this);
-    m_year->setObjectName(QStringLiteral("academicYearLine"));
-    layout->addWidget(m_year);
-
-    const bool assigned = !texts.assignedClassNames.isEmpty();
-    m_assignment = new NoticeBox(
-        {assigned ? QStringLiteral("check_circle") : QStringLiteral("warning"),
-         assigned ? colors::kSuccess : colors::kFailure, 14, QFont::Normal},
-        assigned ? QStringLiteral("Assigned to: ") + texts.assignedClassNames.join(QStringLiteral(", "))
-                 : QStringLiteral("Not assigned to any classes"),
-        this);
-    m_assignment->setObjectName(QStringLiteral("assignmentLine"));
-    layout->addWidget(m_assignment);
+    return chips;
 }
 
-QString FeesMasterCard::feesTypeText() const
+QString FeesMasterCardEntry::academicYearText() const
 {
-    return m_type->text();
+    return QStringLiteral("Academic Year: ") + texts.academicYearName;
 }
 
-QString FeesMasterCard::totalText() const
+QString FeesMasterCardEntry::assignmentText() const
 {
-    return m_total->text();
+    return isAssigned() ? QStringLiteral("Assigned to: ") + texts.assignedClassNames.join(QStringLiteral(", "))
+                        : QStringLiteral("Not assigned to any classes");
 }
 
-QStringList FeesMasterCard::chipTexts() const
+void FeesMasterListModel::setEntries(QList<FeesMasterCardEntry> entries)
 {
-    return m_chips->texts();
+    beginResetModel();
+    m_entries = std::move(entries);
+    endResetModel();
 }
 
-QString FeesMasterCard::academicYearText() const
+int FeesMasterListModel::rowCount(const QModelIndex& parent) const
 {
-    return m_year->text();
+    return parent.isValid() ? 0 : int(m_entries.size());
 }
 
-QString FeesMasterCard::assignmentText() const
+QVariant FeesMasterListModel::data(const QModelIndex& index, int role) const
 {
-    return m_assignment->text();
+    if (!index.isValid() || index.row() >= m_entries.size())
+        return {};
+    const FeesMasterCardEntry& entry = m_entries.at(index.row());
+    switch (role) {
+    case EntryRole:
+        return QVariant::fromValue(&entry);
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return entry.name();
+    default:
+        return {};
+    }
+}
+
+int FeesMasterCardDelegate::cardHeight(const FeesMasterCardEntry& entry, int width)
+{
+    return geometryOf(entry, width).height;
+}
+
+QRect FeesMasterCardDelegate::menuButtonRect(const QRect& itemRect)
+{
+    return QRect(itemRect.right() - kRight - kMenuButton + 1, itemRect.top() + kTop, kMenuButton, kMenuButton);
+}
+
+QSize FeesMasterCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* entry = index.data(FeesMasterListModel::EntryRole).value<const FeesMasterCardEntry*>();
+    if (!entry)
+        return {};
+    // The height follows the width the view gives the cards: chips and long texts wrap.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int width = view ? view->viewport()->width() : option.rect.width();
+    return QSize(0, cardHeight(*entry, width) + kGapBelow);
+}
+
+void FeesMasterCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const
+{
+    const auto* entry = index.data(FeesMasterListModel::EntryRole).value<const FeesMasterCardEntry*>();
+    if (!entry)
+        return;
+    const CardFonts& f = cardFonts();
+    const CardGeometry g = geometryOf(*entry, option.rect.width());
+    const QPoint origin = option.rect.topLeft();
+    const QRect card(origin, QSize(option.rect.width(), g.height));
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(kBorder, 1));
+    painter->setBrush(option.state & QStyle::State_MouseOver ? QColor(0xFFFAFAFAu) : QColor(Qt::white));
+    painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(colors::kPrimary, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), kRadius, kRadius);
+    }
+
+    const auto text = [&](const QRect& at, const QFont& font, const QColor& colour, const QString& shown,
+                          int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap) {
+        painter->setFont(font);
+        painter->setPen(colour);
+        painter->drawText(at.translated(origin), flags, shown);
+    };
+    text(g.name, f.name, colors::kTextDark, entry->name());
+    text(g.type, f.line, kGrey, entry->feesTypeText());
+    text(g.total, f.total, colors::kPrimary, entry->totalText(), Qt::AlignLeft | Qt::AlignTop);
+    const QRect menu = menuButtonRect(option.rect);
+    painter->drawPixmap(menu.left() + (kMenuButton - kMenuIcon) / 2, menu.top() + (kMenuButton - kMenuIcon) / 2,
+                        icons::pixmap(QStringLiteral("more_vert"), kGrey, kMenuIcon));
+    text(g.caption, f.caption, kGrey, QStringLiteral("Fee Categories & Amounts:"));
+    const QStringList chips = entry->chipTexts();
+    for (int i = 0; i < chips.size(); ++i)
+        InfoChip::paint(*painter, g.chips.at(i) + origin, chips.at(i));
+    text(g.year, f.line, kGrey, entry->academicYearText());
+
+    const QColor colour = entry->isAssigned() ? colors::kSuccess : colors::kFailure;
+    const QRect box = g.box.translated(origin);
+    painter->setPen(QPen(withAlpha(colour, 0.3f), 1));
+    painter->setBrush(withAlpha(colour, 0.1f));
+    painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), kBoxRadius, kBoxRadius);
+    painter->drawPixmap(box.left() + kBoxPadding, box.top() + kBoxPadding,
+                        icons::pixmap(entry->isAssigned() ? QStringLiteral("check_circle") : QStringLiteral("warning"),
+                                      colour, kBoxIcon));
+    text(g.boxText, f.line, colour, entry->assignmentText());
+    painter->restore();
+}
+
+FeesMasterCardMenu::FeesMasterCardMenu(QWidget* parent) : CardMenu(parent)
+{
+    setObjectName(QStringLiteral("feesMasterCardMenu"));
+    m_assign = addEntry(QStringLiteral("assignment"), colors::kPrimary, QStringLiteral("Assign to Classes"),
+                        QStringLiteral("assignAction"));
+    m_edit = addEntry(QStringLiteral("edit"), kGrey, QStringLiteral("Edit"), QStringLiteral("editAction"));
+    m_delete = addEntry(QStringLiteral("delete"), colors::kFailure, QStringLiteral("Delete"),
+                        QStringLiteral("deleteAction"));
+    setDangerAction(m_delete);
 }
 
 }  // namespace tessivo

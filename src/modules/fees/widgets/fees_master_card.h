@@ -1,17 +1,16 @@
 #pragma once
 
 #include "core/models/fees_master.h"
-#include "shared/widgets/named_record_card.h"
+#include "shared/widgets/card_list_delegate.h"
+#include "shared/widgets/card_menu.h"
 
+#include <QAbstractListModel>
+#include <QList>
 #include <QStringList>
 
 class QAction;
-class QLabel;
 
 namespace tessivo {
-
-class ChipFlow;
-class NoticeBox;
 
 // What a fee master's card shows besides the master itself, looked up by the page.
 struct FeesMasterCardTexts {
@@ -21,29 +20,76 @@ struct FeesMasterCardTexts {
     QStringList assignedClassNames;
 };
 
-// One fee master on the fee masters page: name, fee type and total; a chip per category
-// amount in the master's order; the academic year; the classes it is assigned to. Its menu
-// assigns, edits and deletes; a plain click does nothing.
-class FeesMasterCard : public NamedRecordCard {
-    Q_OBJECT
-public:
-    FeesMasterCard(const FeesMaster& master, const FeesMasterCardTexts& texts, QWidget* parent = nullptr);
+// One card of the fee masters page: the master and the texts its card shows.
+struct FeesMasterCardEntry {
+    FeesMaster master;
+    FeesMasterCardTexts texts;
 
-    QAction* assignAction() const { return m_assignAction; }
+    QString name() const { return master.name; }
     QString feesTypeText() const;
     QString totalText() const;
+    // A chip per category amount, in the master's order.
     QStringList chipTexts() const;
     QString academicYearText() const;
+    bool isAssigned() const { return !texts.assignedClassNames.isEmpty(); }
     QString assignmentText() const;
-    NoticeBox* assignmentBox() const { return m_assignment; }
+};
+
+// The cards of the fee masters page; the row's entry under EntryRole.
+class FeesMasterListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    static constexpr int EntryRole = Qt::UserRole + 1;
+
+    using QAbstractListModel::QAbstractListModel;
+
+    // The new cards replace the old in one reset: the view never shows a list between them.
+    void setEntries(QList<FeesMasterCardEntry> entries);
+    const QList<FeesMasterCardEntry>& entries() const { return m_entries; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    QAction* m_assignAction = nullptr;
-    QLabel* m_type = nullptr;
-    QLabel* m_total = nullptr;
-    ChipFlow* m_chips = nullptr;
-    QLabel* m_year = nullptr;
-    NoticeBox* m_assignment = nullptr;
+    QList<FeesMasterCardEntry> m_entries;
+};
+
+// Paints one fee master card per row: the name and fee type beside the total and the menu
+// button; a chip per category amount, in the master's order, flowing over as many lines as
+// the width needs; the academic year; the classes it is assigned to in a green box, or a red
+// one saying it is not assigned. A plain click does nothing.
+class FeesMasterCardDelegate : public CardListDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kGapBelow = 12;
+
+    using CardListDelegate::CardListDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The card's height at the full width `width`, without the gap below it.
+    static int cardHeight(const FeesMasterCardEntry& entry, int width);
+    static QRect menuButtonRect(const QRect& itemRect);
+    QRect menuButtonAt(const QRect& itemRect) const override { return menuButtonRect(itemRect); }
+};
+
+// The card's menu: "Assign to Classes", "Edit" and "Delete" in red.
+class FeesMasterCardMenu : public CardMenu {
+    Q_OBJECT
+public:
+    explicit FeesMasterCardMenu(QWidget* parent = nullptr);
+
+    QAction* assignAction() const { return m_assign; }
+    QAction* editAction() const { return m_edit; }
+    QAction* deleteAction() const { return m_delete; }
+
+private:
+    QAction* m_assign;
+    QAction* m_edit;
+    QAction* m_delete;
 };
 
 }  // namespace tessivo
+
+Q_DECLARE_METATYPE(const tessivo::FeesMasterCardEntry*)

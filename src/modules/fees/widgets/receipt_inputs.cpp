@@ -1,5 +1,6 @@
 #include "modules/fees/widgets/receipt_inputs.h"
 
+#include "core/utils/iso_time.h"
 #include "core/utils/receipt_number.h"
 
 #include <nlohmann/json.hpp>
@@ -73,6 +74,28 @@ Row receiptStudentOf(const Row& student)
             {QStringLiteral("guardian_name"), textOrNotAvailable(student, QStringLiteral("guardian_name"))},
             {QStringLiteral("class_name"), textOrNotAvailable(student, QStringLiteral("class_name"))},
             {QStringLiteral("section_name"), textOrNotAvailable(student, QStringLiteral("section_name"))}};
+}
+
+Result<FeesReceipt> receiptOfLine(const CollectionLine& line, const QList<FeesCategory>& categories)
+{
+    const std::optional<QDateTime> date = iso_time::parse(line.paymentDate);
+    if (!date)
+        return Result<FeesReceipt>::failure(QStringLiteral("payment_date is not a date: ") + line.paymentDate);
+    FeesReceipt receipt;
+    receipt.receiptNo = line.receiptNo;
+    receipt.paymentDate = *date;
+    receipt.paid = line.paidAmount;
+    receipt.discount = line.discountAmount;
+    receipt.fine = line.fineAmount;
+    receipt.feesTypeName = line.feesTypeName;
+    // Only the category this payment was for: the master's other categories were not paid here.
+    receipt.categoryNames = categoryNamesOfPayment(line.receiptNo, line.categoryAmounts, categories);
+    receipt.student.firstName = line.studentFirstName;
+    receipt.student.lastName = line.studentLastName;
+    receipt.student.className = line.className;
+    receipt.student.sectionName = line.sectionName;
+    receipt.student.guardianName = line.guardianName.isEmpty() ? QStringLiteral("N/A") : line.guardianName;
+    return Result<FeesReceipt>::ok(receipt);
 }
 
 }  // namespace tessivo

@@ -2,6 +2,9 @@
 
 #include "core/database/values.h"
 #include "core/models/fees_category.h"
+#include "core/services/pdf_service.h"
+#include "core/utils/result.h"
+#include "shared/providers/fees_report_queries.h"
 
 #include <QList>
 #include <QString>
@@ -24,5 +27,10 @@ Row receiptPaymentOf(const Row& payment);
 // The student map of a receipt from a student row: first_name, last_name, roll_no, and
 // guardian_name, class_name and section_name ("N/A" when the row has none).
 Row receiptStudentOf(const Row& student);
+
+// The receipt of one line of the collection history, straight from the line: its category
+// as categoryNamesOfPayment names it, no roll number, a missing guardian as "N/A". The error
+// when the stored date does not read.
+Result<FeesReceipt> receiptOfLine(const CollectionLine& line, const QList<FeesCategory>& categories);
 
 }  // namespace tessivo

@@ -6,6 +6,7 @@
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/dashboard_provider.h"
 #include "shared/providers/store_failure.h"
+#include "shared/widgets/after_first_paint.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
 #include "shared/widgets/key_activation.h"
@@ -18,7 +19,6 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -117,7 +117,7 @@ DashboardScreen::DashboardScreen(AppContext& context, std::function<void(int ind
     showYear();
     showFigures();
 
-    QTimer::singleShot(0, this, &DashboardScreen::refreshDashboard);
+    afterFirstPaint(this, [this] { refreshDashboard(); });
 }
 
 QWidget* DashboardScreen::buildHeader()

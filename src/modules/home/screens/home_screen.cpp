@@ -8,10 +8,10 @@
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/dashboard_provider.h"
 #include "shared/providers/school_info_provider.h"
+#include "shared/widgets/after_first_paint.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tessivo {
@@ -48,7 +48,7 @@ HomeScreen::HomeScreen(AppContext& context, const PageRegistry& pages, WindowCon
 
     applyLayout(width());
     showPage(0);
-    QTimer::singleShot(0, this, [this] { loadStartupData(m_context); });
+    afterFirstPaint(this, [this] { loadStartupData(m_context); });
 }
 
 void HomeScreen::loadStartupData(AppContext& context)

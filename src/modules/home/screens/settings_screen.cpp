@@ -4,6 +4,7 @@
 #include "app/navigator.h"
 #include "core/platform/file_dialogs.h"
 #include "core/services/backup_service.h"
+#include "shared/widgets/busy_cursor.h"
 #include "modules/home/screens/school_information_screen.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
@@ -182,7 +183,11 @@ void exportDatabase(AppContext& context)
         context.fileDialogs.pickFolder(QString::fromLatin1(SettingsScreen::kBackupFolderTitle));
     if (!folder)
         return;
-    const Result<QString> written = context.backup.backupTo(*folder);
+    const Result<QString> written = [&] {
+        // The copy of a large school's file takes a while; the folder dialog above does not.
+        const BusyCursor busy;
+        return context.backup.backupTo(*folder);
+    }();
     if (written)
         context.messenger.show(QStringLiteral("Backup saved to: ") + *folder, MessageKind::Plain);
     else
