@@ -1,8 +1,22 @@
 #include "shared/widgets/card_list_delegate.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 
 namespace tessivo {
+
+void CardListDelegate::requestMenu(const QModelIndex& index, const QPoint& globalPosition)
+{
+    Q_EMIT menuRequested(index, globalPosition);
+}
+
+bool CardListDelegate::activate(const QModelIndex& index)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&CardListDelegate::cardActivated)))
+        return false;
+    Q_EMIT cardActivated(index);
+    return true;
+}
 
 bool CardListDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                    const QModelIndex& index)

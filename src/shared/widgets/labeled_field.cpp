@@ -1,6 +1,7 @@
 #include "shared/widgets/labeled_field.h"
 
 #include "shared/widgets/colors.h"
+#include "shared/widgets/focus_mark.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -81,6 +82,8 @@ void LabeledField::setEditor(QWidget* editor)
     }
     m_editor = editor;
     editor->installEventFilter(this);
+    // The outline, thicker and in the focus colour, is the field's focus mark.
+    focus_mark::setOwnMark(editor);
     setFocusProxy(editor);
     refreshDecoration();
 }
@@ -123,7 +126,7 @@ QColor LabeledField::borderColor() const
     if (hasError())
         return colors::kFailure;
     if (editorHasFocus())
-        return colors::kPrimary;
+        return focus_mark::kRing;
     return colors::kFieldBorder;
 }
 
