@@ -1,7 +1,10 @@
 #include "shared/widgets/card_list_delegate.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QToolTip>
 
 namespace tessivo {
 
@@ -16,6 +19,16 @@ bool CardListDelegate::activate(const QModelIndex& index)
         return false;
     Q_EMIT cardActivated(index);
     return true;
+}
+
+bool CardListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index)
+{
+    if (event->type() == QEvent::ToolTip && menuButtonAt(option.rect).contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), QStringLiteral("More (Menu key)"), view);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 bool CardListDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

@@ -23,6 +23,10 @@ public:
     // Runs what a click on the card does. False when a click on the card does nothing.
     bool activate(const QModelIndex& index);
 
+    // The menu button's tooltip names its key.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
 Q_SIGNALS:
     void menuRequested(const QModelIndex& index, const QPoint& globalPosition);
     // A click on the card away from its buttons, or Enter on the current card.

@@ -58,6 +58,7 @@ public:
         }
         const QVariant radius = control->property(focus_mark::kRadius);
         m_radius = radius.isValid() ? radius.toReal() : 4.0;
+        m_inset = control->property(focus_mark::kInset).toInt();
         setParent(control);
         setGeometry(control->rect());
         control->installEventFilter(this);
@@ -69,7 +70,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        focus_mark::paint(painter, QRectF(rect()), m_radius);
+        focus_mark::paint(painter, QRectF(rect().adjusted(m_inset, m_inset, -m_inset, -m_inset)),
+                          qMax<qreal>(0, m_radius - m_inset));
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -86,6 +88,7 @@ protected:
 private:
     QPointer<QWidget> m_control;
     qreal m_radius = 4.0;
+    int m_inset = 0;
 };
 
 // The control a focused part belongs to: a text box inside a labelled field marks the field.

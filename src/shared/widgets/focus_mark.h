@@ -25,6 +25,9 @@ void paint(QPainter& painter, const QRectF& rect, qreal radius = 4.0);
 inline constexpr char kOwnMark[] = "tessivoOwnFocusMark";
 // The corner radius of the ring over a control, when it is not 4 (a card's 12).
 inline constexpr char kRadius[] = "tessivoFocusRadius";
+// How far inside the control's edge the ring lies, when not at it: a card whose own border
+// marks it as chosen keeps that border visible outside the ring.
+inline constexpr char kInset[] = "tessivoFocusInset";
 
 void setOwnMark(QWidget* widget);
 

@@ -82,7 +82,7 @@ void LabeledField::setEditor(QWidget* editor)
     }
     m_editor = editor;
     editor->installEventFilter(this);
-    // The outline, thicker and in the focus colour, is the field's focus mark.
+    // The outline, thicker and blue, is the field's focus mark (3:1 against the white inside).
     focus_mark::setOwnMark(editor);
     setFocusProxy(editor);
     refreshDecoration();
@@ -126,7 +126,7 @@ QColor LabeledField::borderColor() const
     if (hasError())
         return colors::kFailure;
     if (editorHasFocus())
-        return focus_mark::kRing;
+        return colors::kPrimary;
     return colors::kFieldBorder;
 }
 

@@ -47,6 +47,8 @@ QuickReportCard::QuickReportCard(const QString& title, const QString& subtitle, 
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setProperty(focus_mark::kRadius, kRadius);
+    // Inside the active card's coloured border.
+    setProperty(focus_mark::kInset, 3);
     pressOnEnter(this);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
