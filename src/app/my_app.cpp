@@ -10,6 +10,7 @@
 #include "modules/home/screens/home_screen.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/focus_conventions.h"
+#include "shared/widgets/focus_mark.h"
 #include "shared/widgets/wheel_guard.h"
 
 #include <QApplication>
@@ -101,10 +102,11 @@ void MyApp::applyTheme(QApplication& application)
     application.setPalette(palette);
 
     application.setStyleSheet(themeStyleSheet());
-    // Part of how every page feels: the wheel scrolls it and never changes a choice, and
-    // Tab goes from control to control.
+    // Part of how every page feels: the wheel scrolls it and never changes a choice, Tab goes
+    // from control to control, and the control Tab reaches shows it.
     WheelGuard::guardApplication(application);
     keepScrollAreasOutOfTabOrder(application);
+    showFocusMarks(application);
 }
 
 QString MyApp::themeStyleSheet()

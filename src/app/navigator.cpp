@@ -53,6 +53,7 @@ QWidget* Navigator::buildRoute(const QString& name, const QVariant& arguments) c
 void Navigator::pushEntry(Entry entry)
 {
     Q_ASSERT(m_stack && entry.page);
+    entry.focusBefore = FocusReturn::fromFocus();
     m_stack->addWidget(entry.page);
     m_stack->setCurrentWidget(entry.page);
     entry.page->setFocus();
@@ -71,10 +72,14 @@ bool Navigator::pop(const QVariant& result)
         // The pop often comes from a button on the page itself.
         entry.page->deleteLater();
     }
-    m_stack->setCurrentWidget(topPage());
-    Q_EMIT topPageChanged(topPage());
+    QWidget* shown = topPage();
+    m_stack->setCurrentWidget(shown);
+    Q_EMIT topPageChanged(shown);
     if (entry.onPopped && entry.receiver)
         entry.onPopped(result);
+    // Back to the control that opened the page, unless the answer opened another one.
+    if (topPage() == shown && !entry.focusBefore.restore())
+        focusFirstControl(shown, Qt::OtherFocusReason);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/widgets/focus_conventions.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -52,6 +54,7 @@ private:
         QPointer<QWidget> page;
         QPointer<QObject> receiver;
         ResultCallback onPopped;
+        FocusReturn focusBefore;
     };
 
     void pushEntry(Entry entry);

@@ -1,5 +1,10 @@
 #include "app/my_app.h"
+#include "core/models/staff.h"
 #include "modules/academic/widgets/academic_year_dialog.h"
+#include "modules/expense/widgets/expense_dialog.h"
+#include "modules/fees/widgets/fees_master_dialog.h"
+#include "modules/payroll/widgets/payroll_generation_dialog.h"
+#include "modules/payroll/widgets/staff_dialog.h"
 #include "modules/admission/screens/admission_form_screen.h"
 #include "modules/admission/widgets/student_details_dialog.h"
 #include "modules/admission/widgets/student_filter_dialog.h"
@@ -18,6 +23,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cmath>
 #include <memory>
 
 using namespace tessivo;
@@ -25,7 +31,8 @@ using namespace tessivo::test;
 
 // The pages from the keyboard: every page pushed above the home page can be left from the
 // keyboard and with the mouse's Back button, exactly as its back arrow leaves it, and a stray
-// Esc leaves nothing; every control the keyboard can reach shows that it has the focus.
+// Esc leaves nothing; every control the keyboard can reach, on every page and dialog, shows
+// that it has the focus by a mark of 3:1 against its plain and its hovered look.
 class TestPageKeys : public QObject {
     Q_OBJECT
 
@@ -178,19 +185,68 @@ void TestPageKeys::noWayBackUnderADialog()
 void TestPageKeys::everyFocusableControlShowsItsFocus_data()
 {
     QTest::addColumn<QString>("page");
-    for (const char* page : {"dashboard", "admission list", "academic years", "fees collection", "settings", "/classes",
-                             "/sections",
-                             "/student-promotion", "admission form", "school information", "year dialog",
-                             "filter dialog", "details dialog"})
+    for (const char* page :
+         {"dashboard", "admission list", "academic years", "fees collection", "staff", "expenses", "reports",
+          "due fees report", "daily fee report", "monthly collection report", "settings", "/classes", "/sections",
+          "/student-promotion", "/fees-master", "/fees-collection-history", "/payroll-generation",
+          "/expense-categories", "admission form", "school information", "year dialog", "filter dialog",
+          "details dialog", "staff dialog", "payroll generation dialog", "expense dialog", "fees master dialog",
+          "confirm dialog"})
         QTest::newRow(page) << QString::fromLatin1(page);
 }
+
+namespace {
+
+double luminance(QRgb pixel)
+{
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(pixel)) + 0.7152 * channel(qGreen(pixel)) + 0.0722 * channel(qBlue(pixel));
+}
+
+// The strongest contrast between the two pictures at one pixel: the focus mark must stand
+// out by 3:1 somewhere, not merely differ.
+double strongestContrast(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 21.0;
+    const QImage first = a.convertToFormat(QImage::Format_RGB32);
+    const QImage second = b.convertToFormat(QImage::Format_RGB32);
+    double strongest = 1.0;
+    for (int y = 0; y < first.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(second.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x) {
+            if (p[x] == q[x])
+                continue;
+            const double l1 = luminance(p[x]);
+            const double l2 = luminance(q[x]);
+            strongest = std::max(strongest, (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05));
+        }
+    }
+    return strongest;
+}
+
+}  // namespace
 
 void TestPageKeys::everyFocusableControlShowsItsFocus()
 {
     QFETCH(QString, page);
 
-    const QHash<QString, int> homePages{
-        {"dashboard", 0}, {"admission list", 1}, {"academic years", 2}, {"fees collection", 3}, {"settings", 7}};
+    const QHash<QString, int> homePages{{"dashboard", 0},        {"admission list", 1},
+                                        {"academic years", 2},   {"fees collection", 3},
+                                        {"staff", 4},            {"expenses", 5},
+                                        {"reports", 6},          {"settings", 7},
+                                        {"due fees report", 60}, {"daily fee report", 61},
+                                        {"monthly collection report", 62}};
+    Staff staff;
+    staff.id = 1;
+    staff.staffId = QStringLiteral("STF001");
+    staff.name = QStringLiteral("Meena Iyer");
+    staff.position = QStringLiteral("Teacher");
+    staff.monthlySalary = 30000;
     if (homePages.contains(page))
         m_shell->home().selectPage(homePages.value(page));
     else if (page.startsWith(QLatin1Char('/')))
@@ -204,6 +260,17 @@ void TestPageKeys::everyFocusableControlShowsItsFocus()
     else if (page == QLatin1String("filter dialog"))
         StudentFilterDialog::open(*m_shell->dialogs, {{QVariant(1), QStringLiteral("Class 1")}}, {}, {},
                                   [](const StudentFilters&) {});
+    else if (page == QLatin1String("staff dialog"))
+        StaffDialog::open(m_shell->context, std::nullopt);
+    else if (page == QLatin1String("payroll generation dialog"))
+        PayrollGenerationDialog::open(m_shell->context, staff);
+    else if (page == QLatin1String("expense dialog"))
+        ExpenseDialog::open(m_shell->context, std::nullopt);
+    else if (page == QLatin1String("fees master dialog"))
+        FeesMasterDialog::open(m_shell->context, std::nullopt);
+    else if (page == QLatin1String("confirm dialog"))
+        ConfirmDialog::ask(*m_shell->dialogs, QStringLiteral("Remove Photo"), QStringLiteral("Sure?"),
+                           QStringLiteral("Remove"), [](bool) {});
     else
         StudentDetailsDialog::open(*m_shell->dialogs, {{QStringLiteral("first_name"), QStringLiteral("Asha")}});
     // The first loads run after the first frame.
@@ -224,17 +291,29 @@ void TestPageKeys::everyFocusableControlShowsItsFocus()
 
     // As after a press of Tab: the style draws its focus frames from then on.
     m_shell->window.setAttribute(Qt::WA_KeyboardFocusChange);
+    const QPoint away(2, m_shell->window.height() - 2);
     QStringList unmarked;
     for (QWidget* control : std::as_const(controls)) {
         if (QWidget* focused = QApplication::focusWidget())
             focused->clearFocus();
+        QTest::mouseMove(&m_shell->window, away);
         QApplication::processEvents();
-        const QImage before = control->grab().toImage();
+        const QImage plain = control->grab().toImage();
+        QTest::mouseMove(control, control->rect().center());
+        QApplication::processEvents();
+        const QImage hovered = control->grab().toImage();
+        QTest::mouseMove(&m_shell->window, away);
+        QApplication::processEvents();
         control->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
-        if (!control->hasFocus() || control->grab().toImage() == before)
-            unmarked << QStringLiteral("%1 %2").arg(QString::fromLatin1(control->metaObject()->className()),
-                                                    control->objectName());
+        const QImage focused = control->grab().toImage();
+        const double againstPlain = strongestContrast(focused, plain);
+        const double againstHover = strongestContrast(focused, hovered);
+        if (!control->hasFocus() || againstPlain < 3.0 || againstHover < 3.0)
+            unmarked << QStringLiteral("%1 %2 (%3:1, %4:1 against hover)")
+                            .arg(QString::fromLatin1(control->metaObject()->className()), control->objectName())
+                            .arg(againstPlain, 0, 'f', 2)
+                            .arg(againstHover, 0, 'f', 2);
     }
     QVERIFY2(unmarked.isEmpty(), qPrintable(unmarked.join(QStringLiteral(", "))));
 }

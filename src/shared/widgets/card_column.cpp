@@ -1,5 +1,7 @@
 #include "shared/widgets/card_column.h"
 
+#include "shared/widgets/card_group_keys.h"
+
 #include <QVBoxLayout>
 
 namespace tessivo {
@@ -18,10 +20,12 @@ CardColumn::CardColumn(int spacing, QWidget* parent) : QScrollArea(parent)
     m_layout->setSpacing(spacing);
     m_layout->addStretch(1);
     setWidget(m_canvas);
+    m_keys = new CardGroupKeys(this, 1);
 }
 
 void CardColumn::setCards(const QList<QWidget*>& cards)
 {
+    const int focused = m_keys->focusedIndex();
     for (QWidget* card : std::as_const(m_cards)) {
         m_layout->removeWidget(card);
         card->hide();
@@ -31,7 +35,9 @@ void CardColumn::setCards(const QList<QWidget*>& cards)
     for (QWidget* card : cards) {
         card->setParent(m_canvas);
         m_layout->insertWidget(m_layout->count() - 1, card);
+        card->show();
     }
+    m_keys->setCards(cards, focused);
 }
 
 }  // namespace tessivo

@@ -7,8 +7,11 @@ class QVBoxLayout;
 
 namespace tessivo {
 
+class CardGroupKeys;
+
 // Cards one under the other at the full width, scrolling up and down, never sideways: the
-// list of a page whose cards stay few (academic years, fee masters).
+// list of a page whose cards stay few (academic years, fee masters). One Tab stop whose
+// cards the arrows move through (CardGroupKeys).
 class CardColumn : public QScrollArea {
     Q_OBJECT
 public:
@@ -24,6 +27,7 @@ private:
     QWidget* m_canvas = nullptr;
     QVBoxLayout* m_layout = nullptr;
     QList<QWidget*> m_cards;
+    CardGroupKeys* m_keys = nullptr;
 };
 
 }  // namespace tessivo

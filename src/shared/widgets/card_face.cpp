@@ -2,6 +2,7 @@
 
 #include "shared/widgets/cover_image.h"
 #include "shared/widgets/icons.h"
+#include "shared/widgets/item_view_keys.h"
 
 #include <QListView>
 #include <QPainter>
@@ -77,7 +78,7 @@ void setUpList(QListView* view)
     view->verticalScrollBar()->setSingleStep(24);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setFocusPolicy(Qt::NoFocus);
+    new ItemViewKeys(view, ItemViewKeys::Items::Cards);
     view->setFrameShape(QFrame::NoFrame);
     view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     view->viewport()->setAutoFillBackground(false);

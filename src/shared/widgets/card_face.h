@@ -44,7 +44,8 @@ void paintAvatar(QPainter& painter, const QRect& circle, const QPixmap& thumbnai
 void paint(QPainter& painter, const QRect& card);
 
 // Sets up a list view of cards: rows of one height scrolled by pixels, no selection, no
-// frame, no sideways scrolling, the page's background showing through.
+// frame, no sideways scrolling, the page's background showing through; one Tab stop whose
+// current card the keyboard moves and works (ItemViewKeys).
 void setUpList(QListView* view);
 
 }  // namespace card_face

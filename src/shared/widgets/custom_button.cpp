@@ -211,13 +211,11 @@ void CustomButton::paintEvent(QPaintEvent*)
         painter.fillPath(shape, inactive ? kDisabledFill : backgroundColor());
     }
 
-    // Hover, press and keyboard focus darken or tint the face a little.
+    // Hover and press darken or tint the face a little; keyboard focus has the program's ring.
     if (isEnabled()) {
         int alpha = 0;
         if (isDown())
             alpha = 40;
-        else if (hasFocus())
-            alpha = 30;
         else if (m_hovered)
             alpha = 20;
         if (alpha > 0) {

@@ -17,12 +17,6 @@ constexpr int kInsetY = 24;
 constexpr int kCardRadius = 16;
 const QColor kScrimColor = QColor::fromRgba(0x8A000000u);  // 54 % black
 
-bool focusable(QWidget* widget, QWidget* panel)
-{
-    return panel->isAncestorOf(widget) && widget->isVisibleTo(panel) && widget->isEnabled() &&
-           (widget->focusPolicy() & Qt::TabFocus);
-}
-
 // The dim layer under one dialog. It draws the panel's card, takes every click that
 // misses the panel, and keeps the window's keys from reaching the page beneath.
 class Scrim : public QWidget {
@@ -75,18 +69,8 @@ public:
 
     void focusFirst()
     {
-        if (!m_panel) {
+        if (!focusFirstControl(m_panel, Qt::OtherFocusReason))
             setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        for (QWidget* widget = m_panel->nextInFocusChain(); widget && widget != m_panel;
-             widget = widget->nextInFocusChain()) {
-            if (focusable(widget, m_panel)) {
-                widget->setFocus(Qt::OtherFocusReason);
-                return;
-            }
-        }
-        setFocus(Qt::OtherFocusReason);
     }
 
 protected:
@@ -106,6 +90,31 @@ protected:
             return true;
         }
         return QWidget::event(event);
+    }
+
+    // Tab and Shift+Tab go round the dialog's own controls, both ways: the window's chain
+    // would lead out of the panel, and the focus would be sent back to its first control.
+    bool focusNextPrevChild(bool next) override
+    {
+        if (!m_panel)
+            return QWidget::focusNextPrevChild(next);
+        QList<QWidget*> stops;
+        for (QWidget* widget = m_panel->nextInFocusChain(); widget && widget != m_panel;
+             widget = widget->nextInFocusChain()) {
+            if (m_panel->isAncestorOf(widget) && widget->isVisibleTo(m_panel) && widget->isEnabled() &&
+                (widget->focusPolicy() & Qt::TabFocus) && !stops.contains(widget))
+                stops.append(widget);
+        }
+        if (stops.isEmpty())
+            return true;
+        const qsizetype at = stops.indexOf(QApplication::focusWidget());
+        qsizetype target = 0;
+        if (at < 0)
+            target = next ? 0 : stops.size() - 1;
+        else
+            target = (at + (next ? 1 : -1) + stops.size()) % stops.size();
+        stops.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
     }
 
     void keyPressEvent(QKeyEvent* event) override
@@ -209,7 +218,7 @@ void DialogHost::open(QWidget* panel, bool dismissible)
     Entry entry;
     entry.scrim = scrim;
     entry.panel = panel;
-    entry.focusBefore = QApplication::focusWidget();
+    entry.focusBefore = FocusReturn::fromFocus();
     entry.dismissible = dismissible;
     m_stack.append(entry);
     // A panel deleted by its owner takes its scrim with it.
@@ -253,12 +262,10 @@ void DialogHost::removeAt(int index)
             // Back to the control that opened the closed dialog (a date field and its
             // picker), so Tab goes on from there; else the first control.
             QWidget* below = m_stack.last().scrim;
-            if (entry.focusBefore && below && below->isAncestorOf(entry.focusBefore))
-                entry.focusBefore->setFocus(Qt::OtherFocusReason);
-            else if (below)
+            if (!(below && entry.focusBefore.isInside(below) && entry.focusBefore.restore()) && below)
                 static_cast<Scrim*>(below)->focusFirst();
-        } else if (entry.focusBefore) {
-            entry.focusBefore->setFocus(Qt::OtherFocusReason);
+        } else {
+            entry.focusBefore.restore();
         }
     }
     emit dialogClosed(entry.panel);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/widgets/focus_conventions.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -42,7 +44,7 @@ private:
     struct Entry {
         QPointer<QWidget> scrim;
         QPointer<QWidget> panel;
-        QPointer<QWidget> focusBefore;
+        FocusReturn focusBefore;
         bool dismissible = true;
     };
 

@@ -63,6 +63,54 @@ void setTabChain(const QList<QWidget*>& widgets)
     }
 }
 
+bool focusFirstControl(QWidget* container, Qt::FocusReason reason)
+{
+    if (!container)
+        return false;
+    for (QWidget* widget = container->nextInFocusChain(); widget && widget != container;
+         widget = widget->nextInFocusChain()) {
+        if (container->isAncestorOf(widget) && widget->isVisibleTo(container) && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus)) {
+            widget->setFocus(reason);
+            return true;
+        }
+    }
+    return false;
+}
+
+FocusReturn FocusReturn::fromFocus()
+{
+    FocusReturn result;
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        result.m_chain.append(widget);
+        if (widget->isWindow())
+            break;
+    }
+    return result;
+}
+
+bool FocusReturn::isInside(const QWidget* widget) const
+{
+    const QWidget* control = m_chain.isEmpty() ? nullptr : m_chain.first().data();
+    return control && widget && (widget == control || widget->isAncestorOf(control));
+}
+
+bool FocusReturn::restore(Qt::FocusReason reason) const
+{
+    for (int i = 0; i < m_chain.size(); ++i) {
+        QWidget* widget = m_chain.at(i);
+        if (!widget || !widget->isVisible())
+            continue;
+        if (i == 0 && widget->isEnabled()) {
+            widget->setFocus(reason);
+            return true;
+        }
+        if (i > 0 && focusFirstControl(widget, reason))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace tessivo
 
 #include "focus_conventions.moc"

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <Qt>
 
 class QApplication;
-class QWidget;
 
 namespace tessivo {
 
@@ -16,5 +18,29 @@ void keepScrollAreasOutOfTabOrder(QApplication& application);
 // parts is reached at its first part that takes Tab). For controls made after the ones they
 // stand before on screen, such as rows rebuilt under a form's buttons.
 void setTabChain(const QList<QWidget*>& widgets);
+
+// Puts the focus on the first control inside `container` that Tab reaches, in Tab order.
+// False (and the focus left where it was) when there is none.
+bool focusFirstControl(QWidget* container, Qt::FocusReason reason = Qt::TabFocusReason);
+
+// Where the focus goes back to when a dialog or a pushed page closes: the control that had
+// it when the dialog or page opened. When that control has gone in the meantime (a list
+// rebuilt its cards), the first control of the nearest part of the page still standing
+// takes it, the rebuilt list's current card.
+class FocusReturn {
+public:
+    // The control that has the focus now.
+    static FocusReturn fromFocus();
+
+    bool isEmpty() const { return m_chain.isEmpty(); }
+    // True when `widget` is or holds the control.
+    bool isInside(const QWidget* widget) const;
+    // False when no part of it is left.
+    bool restore(Qt::FocusReason reason = Qt::OtherFocusReason) const;
+
+private:
+    // The control, then each widget above it up to its window.
+    QList<QPointer<QWidget>> m_chain;
+};
 
 }  // namespace tessivo

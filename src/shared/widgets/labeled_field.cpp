@@ -1,6 +1,7 @@
 #include "shared/widgets/labeled_field.h"
 
 #include "shared/widgets/colors.h"
+#include "shared/widgets/focus_mark.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -81,6 +82,8 @@ void LabeledField::setEditor(QWidget* editor)
     }
     m_editor = editor;
     editor->installEventFilter(this);
+    // The outline, thicker and blue, is the field's focus mark (3:1 against the white inside).
+    focus_mark::setOwnMark(editor);
     setFocusProxy(editor);
     refreshDecoration();
 }

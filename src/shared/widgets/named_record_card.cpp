@@ -2,6 +2,7 @@
 
 #include "shared/widgets/card_menu.h"
 #include "shared/widgets/colors.h"
+#include "shared/widgets/focus_mark.h"
 #include "shared/widgets/icons.h"
 
 #include <QLabel>
@@ -60,7 +61,7 @@ NamedRecordCard::NamedRecordCard(const QString& name, QWidget* parent) : QFrame(
     m_more->setIconSize(QSize(20, 20));
     m_more->setFixedSize(32, 32);
     m_more->setAutoRaise(true);
-    m_more->setToolTip(QStringLiteral("More"));
+    m_more->setToolTip(QStringLiteral("More (Menu key)"));
 
     m_menu = new ColoredMenu(this);
     m_menu->setObjectName(QStringLiteral("cardMenu"));
@@ -72,9 +73,8 @@ NamedRecordCard::NamedRecordCard(const QString& name, QWidget* parent) : QFrame(
     m_deleteAction->setProperty(kTextColorProperty, colors::kFailure);
     connect(m_editAction, &QAction::triggered, this, [this] { run(m_onEdit); });
     connect(m_deleteAction, &QAction::triggered, this, [this] { run(m_onDelete); });
-    // popup(), not exec(): no nested event loop.
-    connect(m_more, &QToolButton::clicked, this,
-            [this] { popupInsideWindow(m_menu, m_more->mapToGlobal(QPoint(0, m_more->height())), m_more); });
+    connect(m_more, &QToolButton::clicked, this, &NamedRecordCard::openCardMenu);
+    setProperty(focus_mark::kRadius, kRadius);
 
     m_inUseBadge = new QLabel(QStringLiteral("In Use"), this);
     m_inUseBadge->setObjectName(QStringLiteral("inUseBadge"));
@@ -95,6 +95,18 @@ void NamedRecordCard::setInUse(bool inUse)
     m_deleteAction->setEnabled(!inUse);
     m_inUseBadge->setVisible(inUse);
     inUseChanged(inUse);
+}
+
+bool NamedRecordCard::activateCard()
+{
+    run(m_onEdit);
+    return true;
+}
+
+void NamedRecordCard::openCardMenu()
+{
+    // popup(), not exec(): no nested event loop.
+    popupInsideWindow(m_menu, m_more->mapToGlobal(QPoint(0, m_more->height())), m_more);
 }
 
 void NamedRecordCard::run(const std::function<void()>& action) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/widgets/card_group_keys.h"
+
 #include <QFrame>
 #include <QString>
 
@@ -16,8 +18,9 @@ namespace tessivo {
 // action; its "more" button (three vertical dots) opens a menu with "Edit", which runs the
 // same action, and "Delete" in red. Subclasses lay out the face and may paint their own ground.
 // A card marked in use greys both menu entries and shows its orange "In Use" badge, which the
-// subclass places in its face; a click on the card still runs the edit action.
-class NamedRecordCard : public QFrame {
+// subclass places in its face; a click on the card still runs the edit action. Enter does what
+// the click does, the Menu key opens the menu.
+class NamedRecordCard : public QFrame, public KeyCard {
     Q_OBJECT
 public:
     static constexpr int kRadius = 12;
@@ -37,6 +40,9 @@ public:
     bool isInUse() const { return m_inUse; }
     // Hidden until the card is in use.
     QLabel* inUseBadge() const { return m_inUseBadge; }
+
+    bool activateCard() override;
+    void openCardMenu() override;
 
 protected:
     // Lets a subclass change its face for the in-use look (the orange lock for its icon).

@@ -1,5 +1,6 @@
 #include "shared/widgets/named_record_grid.h"
 
+#include "shared/widgets/card_group_keys.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/page_states.h"
@@ -120,11 +121,14 @@ NamedRecordGrid::NamedRecordGrid(const NamedRecordGridTexts& texts, const NamedR
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cards take the keyboard; an invisible frame in the Tab chain shows no focus.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_canvas = new QWidget;
     m_canvas->setObjectName(QStringLiteral("recordCanvas"));
     new CardGridLayout(shape, m_canvas);
     m_scroll->setWidget(m_canvas);
+    m_keys = new CardGroupKeys(m_scroll, shape.columns);
 
     m_stack->addWidget(m_progress);
     m_stack->addWidget(m_empty);
@@ -168,6 +172,7 @@ void NamedRecordGrid::setEntries(QList<Entry> entries)
 
 void NamedRecordGrid::redraw()
 {
+    const int focused = m_keys->focusedIndex();
     // The card that asked for this (its menu, its click) may still be on the stack.
     for (QWidget* card : std::as_const(m_cards)) {
         m_canvas->layout()->removeWidget(card);
@@ -189,6 +194,7 @@ void NamedRecordGrid::redraw()
         card->show();
         m_cards.append(card);
     }
+    m_keys->setCards(m_cards, focused);
     m_stack->setCurrentWidget(m_cards.isEmpty() ? m_empty : static_cast<QWidget*>(m_scroll));
 }
 

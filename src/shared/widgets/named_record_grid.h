@@ -12,6 +12,7 @@ class QStackedWidget;
 
 namespace tessivo {
 
+class CardGroupKeys;
 class CustomButton;
 class CustomTextField;
 
@@ -37,7 +38,8 @@ struct NamedRecordGridShape {
 // the lower-cased search text (blanks kept), in the order given. The filter runs at every
 // change of the search text and of the records, and the search text stays while the
 // records change. No record shown gives the empty state with its own add button; while
-// loading, a progress indicator shows instead. The page supplies the cards.
+// loading, a progress indicator shows instead. The page supplies the cards; the keyboard moves
+// through them as one Tab stop (CardGroupKeys).
 class NamedRecordGrid : public QWidget {
     Q_OBJECT
 public:
@@ -89,6 +91,7 @@ private:
     CustomButton* m_emptyAdd = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_canvas = nullptr;
+    CardGroupKeys* m_keys = nullptr;
 };
 
 template <typename R>

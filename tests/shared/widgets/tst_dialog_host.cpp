@@ -56,6 +56,8 @@ private Q_SLOTS:
     void clickOnThePanelKeepsItOpen();
     void dialogsStack();
     void keyboardStaysInTheDialog();
+    void tabGoesRoundTheDialogBothWays();
+    void focusReturnsToTheOpener();
     void followsTheHostsSize();
     void keepsStillWhileItsContentChanges();
     void dialogsCloseWithTheirHost();
@@ -171,6 +173,68 @@ void TestDialogHost::keyboardStaysInTheDialog()
     }
     w.pageField->setFocus();
     QVERIFY(panel->isAncestorOf(QApplication::focusWidget()));
+}
+
+// Tab and Shift+Tab visit every control of the dialog, in order, and wrap inside it.
+void TestDialogHost::tabGoesRoundTheDialogBothWays()
+{
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    QList<QWidget*> controls;
+    for (int i = 0; i < 3; ++i)
+        controls << new QLineEdit(panel);
+    controls << new QPushButton(QStringLiteral("Save"), panel);
+    for (QWidget* control : std::as_const(controls))
+        layout->addWidget(control);
+    w.host.open(panel);
+    QCOMPARE(QApplication::focusWidget(), controls.first());
+
+    QList<QWidget*> forwards;
+    for (int i = 0; i < controls.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forwards << QApplication::focusWidget();
+    }
+    QCOMPARE(forwards, (QList<QWidget*>{controls.at(1), controls.at(2), controls.at(3), controls.at(0)}));
+    // From the first control back: the last, then on down the chain.
+    QList<QWidget*> backwards;
+    for (int i = 0; i < controls.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        backwards << QApplication::focusWidget();
+    }
+    QCOMPARE(backwards, (QList<QWidget*>{controls.at(3), controls.at(2), controls.at(1), controls.at(0)}));
+}
+
+// Closing a dialog gives the focus back to the control that opened it; when a rebuild took
+// that control away, to the first control of what still stands around it.
+void TestDialogHost::focusReturnsToTheOpener()
+{
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    auto* group = new QWidget(&w.window);
+    auto* row = new QVBoxLayout(group);
+    auto* opener = new QPushButton(QStringLiteral("Open"), group);
+    row->addWidget(opener);
+    w.window.layout()->addWidget(group);
+    group->show();
+    opener->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), opener);
+    QWidget* panel = plainPanel();
+    w.host.open(panel);
+    QVERIFY(panel->isAncestorOf(QApplication::focusWidget()));
+    w.host.close(panel);
+    QCOMPARE(QApplication::focusWidget(), opener);
+
+    panel = plainPanel();
+    w.host.open(panel);
+    // The list behind the dialog is rebuilt: the opener goes, a new control takes its place.
+    delete opener;
+    auto* rebuilt = new QPushButton(QStringLiteral("Open"), group);
+    row->addWidget(rebuilt);
+    rebuilt->show();
+    w.host.close(panel);
+    QCOMPARE(QApplication::focusWidget(), rebuilt);
 }
 
 void TestDialogHost::followsTheHostsSize()

@@ -1,6 +1,7 @@
 #include "modules/academic/widgets/academic_year_card.h"
 
 #include "shared/widgets/colors.h"
+#include "shared/widgets/focus_mark.h"
 #include "shared/widgets/icons.h"
 
 #include <QHBoxLayout>
@@ -40,6 +41,7 @@ AcademicYearCard::AcademicYearCard(const AcademicYear& year, QWidget* parent)
     : QFrame(parent), m_active(year.isActive)
 {
     setObjectName(QStringLiteral("yearCard_%1").arg(year.id.value_or(0)));
+    setProperty(focus_mark::kRadius, 12);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 16, 12, 16);
     row->setSpacing(16);

@@ -55,6 +55,7 @@ public:
     static QRect cardRect(const QRect& itemRect);
     static QRect menuButtonRect(const QRect& itemRect);
     QRect menuButtonAt(const QRect& itemRect) const override { return menuButtonRect(itemRect); }
+    QRect cardAt(const QRect& itemRect) const override { return cardRect(itemRect); }
     static int cardHeight();
 
     CardPhotoCache& photos() const { return m_photos; }

@@ -95,10 +95,6 @@ ExpenseScreen::ExpenseScreen(AppContext& context, QWidget* parent) : QWidget(par
     m_view->setModel(m_proxy);
     m_view->setItemDelegate(m_delegate);
     card_face::setUpList(m_view);
-    // Unlike the admission and staff lists, the cards here take the keyboard.
-    m_view->setFocusPolicy(Qt::StrongFocus);
-    // The Menu key opens the current card's menu.
-    m_view->installEventFilter(this);
     m_progress = createProgressIndicator(m_stack);
     m_empty = new EmptyState(QStringLiteral("receipt"), QStringLiteral("No expenses found"),
                              QStringLiteral("Add First Expense"), m_stack);
@@ -419,16 +415,7 @@ void ExpenseScreen::showCardMenu(const QModelIndex& index, const QPoint& globalP
 
 bool ExpenseScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Menu) {
-        const QModelIndex current = m_view->currentIndex();
-        if (current.isValid()) {
-            const QRect button = ExpenseCardDelegate::menuButtonRect(m_view->visualRect(current));
-            showCardMenu(current, m_view->viewport()->mapToGlobal(button.bottomLeft()));
-        }
-        return true;
-    }
-    if (event->type() == QEvent::Resize && watched != m_view) {
+    if (event->type() == QEvent::Resize) {
         const bool wide = static_cast<QWidget*>(watched)->width() >= kOneRowFiltersFrom;
         if (wide != m_wide)
             applyWidth(wide);

@@ -28,6 +28,7 @@ public:
     static QRect cardRect(const QRect& itemRect);
     static QRect menuButtonRect(const QRect& itemRect);
     QRect menuButtonAt(const QRect& itemRect) const override { return menuButtonRect(itemRect); }
+    QRect cardAt(const QRect& itemRect) const override { return cardRect(itemRect); }
     static int cardHeight();
     // The amount as the card shows it: "₹" and up to two decimals with Indian grouping.
     static QString amountText(double amount);

@@ -12,6 +12,7 @@
 #include "shared/providers/fees_provider.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/colors.h"
+#include "shared/widgets/item_view_keys.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/custom_text_field.h"
@@ -58,11 +59,9 @@ QLabel* centredText(const QString& name, const QColor& colour, QWidget* parent)
 }
 
 // The history's table: the student's name takes twice the width of each other column, so
-// the table follows the window both ways; Enter asks for the receipt of the current line.
+// the table follows the window both ways.
 class HistoryTable : public QTableView {
 public:
-    std::function<void(int row)> onReceipt;
-
     using QTableView::QTableView;
 
 protected:
@@ -73,18 +72,6 @@ protected:
         setColumnWidth(CollectionHistoryModel::StudentColumn, 2 * share);
         for (int column = CollectionHistoryModel::ClassColumn; column < CollectionHistoryModel::ColumnCount; ++column)
             setColumnWidth(column, share);
-    }
-
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid() &&
-            onReceipt) {
-            event->accept();
-            const auto receipt = onReceipt;
-            receipt(currentIndex().row());
-            return;
-        }
-        QTableView::keyPressEvent(event);
     }
 };
 
@@ -214,14 +201,14 @@ QWidget* FeesCollectionHistoryScreen::buildList()
     connect(m_model, &CollectionHistoryModel::chunkFailed, this,
             [this](const QString& error) { showFailure(error); }, Qt::QueuedConnection);
     auto* view = new HistoryTable(listCard);
-    view->onReceipt = [this](int row) { generateReceipt(row); };
     m_view = view;
     m_view->setObjectName(QStringLiteral("historyView"));
     m_view->setModel(m_model);
+    // Enter asks for the receipt of the current line.
+    connect(ItemViewKeys::forRows(view), &ItemViewKeys::activated, this,
+            [this](const QModelIndex& index) { generateReceipt(index.row()); });
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Tab leaves the table for the next control; the arrows move between lines.
-    m_view->setTabKeyNavigation(false);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

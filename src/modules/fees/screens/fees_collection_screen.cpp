@@ -9,6 +9,7 @@
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/providers/student_provider.h"
+#include "shared/widgets/card_menu.h"
 #include "shared/widgets/card_face.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
@@ -19,13 +20,15 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
+
+#include <functional>
 #include <QVBoxLayout>
 
 namespace tessivo {
@@ -62,6 +65,10 @@ FeesCollectionScreen::FeesCollectionScreen(AppContext& context, QWidget* parent)
             [this](const QModelIndex& index) { collectFees(m_model->row(index.row())); });
     connect(m_delegate, &FeesStudentCardDelegate::detailsRequested, this,
             [this](const QModelIndex& index) { viewStudentDetails(m_model->row(index.row())); });
+    // Enter on a card collects; the Menu key offers both of its buttons.
+    connect(m_delegate, &FeesStudentCardDelegate::cardActivated, this,
+            [this](const QModelIndex& index) { collectFees(m_model->row(index.row())); });
+    connect(m_delegate, &FeesStudentCardDelegate::menuRequested, this, &FeesCollectionScreen::showCardMenu);
 
     m_stack = new QStackedWidget(this);
     m_idle = buildIdleState();
@@ -71,11 +78,8 @@ FeesCollectionScreen::FeesCollectionScreen(AppContext& context, QWidget* parent)
     m_view->setModel(m_model);
     m_view->setItemDelegate(m_delegate);
     card_face::setUpList(m_view);
-    // Unlike the admission and staff lists, the cards here take the keyboard (Enter collects).
-    m_view->setFocusPolicy(Qt::StrongFocus);
     // The cards follow the width both ways.
     m_view->setResizeMode(QListView::Adjust);
-    m_view->installEventFilter(this);
     m_stack->addWidget(m_view);
     layout->addWidget(m_stack, 1);
 
@@ -271,21 +275,27 @@ void FeesCollectionScreen::collectFees(const Row& student)
     m_context.dialogs.open(dialog, true);
 }
 
+void FeesCollectionScreen::showCardMenu(const QModelIndex& index, const QPoint& globalPosition)
+{
+    const Row student = m_model->row(index.row());
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("studentCardMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Queued, so the dialog opens after the menu has gone.
+    const auto later = [this](std::function<void()> work) {
+        return [this, work = std::move(work)] { QTimer::singleShot(0, this, work); };
+    };
+    QAction* collect = menu->addAction(QStringLiteral("Collect Fees"), this, later([this, student] { collectFees(student); }));
+    collect->setObjectName(QStringLiteral("collectFeesAction"));
+    QAction* details =
+        menu->addAction(QStringLiteral("View Details"), this, later([this, student] { viewStudentDetails(student); }));
+    details->setObjectName(QStringLiteral("viewDetailsAction"));
+    popupInsideWindow(menu, globalPosition, this);
+}
+
 void FeesCollectionScreen::viewStudentDetails(const Row& student)
 {
     FeesStudentDetailsDialog::open(m_context.dialogs, student);
-}
-
-bool FeesCollectionScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_view && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_view->currentIndex().isValid()) {
-            collectFees(m_model->row(m_view->currentIndex().row()));
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace tessivo

@@ -40,7 +40,6 @@ public:
     void viewStudentDetails(const Row& student);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -50,6 +49,7 @@ private:
     void loadProviders();
     void placeHeaderButtons();
     void showResults(Rows rows);
+    void showCardMenu(const QModelIndex& index, const QPoint& globalPosition);
 
     AppContext& m_context;
     QLabel* m_title = nullptr;

@@ -10,6 +10,7 @@
 #include "modules/fees/widgets/fees_master_dialog.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
+#include "shared/widgets/card_menu.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/card_face.h"
 #include "shared/widgets/custom_button.h"
@@ -214,7 +215,7 @@ FeesMasterCardMenu* FeesMasterScreen::showCardMenuAt(const QModelIndex& index, c
     connect(menu->assignAction(), &QAction::triggered, this, later([this, master] { assignToClass(master); }));
     connect(menu->editAction(), &QAction::triggered, this, later([this, master] { showFeesMasterDialog(master); }));
     connect(menu->deleteAction(), &QAction::triggered, this, later([this, master] { deleteFeesMaster(master); }));
-    menu->popup(globalPosition);
+    popupInsideWindow(menu, globalPosition, this);
     return menu;
 }
 

@@ -3,9 +3,12 @@
 #include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -171,7 +174,7 @@ QVariant FeesStudentListModel::data(const QModelIndex& index, int role) const
 
 // ---- delegate ----
 
-FeesStudentCardDelegate::FeesStudentCardDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+FeesStudentCardDelegate::FeesStudentCardDelegate(QObject* parent) : CardListDelegate(parent) {}
 
 int FeesStudentCardDelegate::cardHeight()
 {
@@ -262,7 +265,24 @@ bool FeesStudentCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* mod
             return true;
         }
     }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
+    return CardListDelegate::editorEvent(event, model, option, index);
+}
+
+bool FeesStudentCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                        const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() == QEvent::ToolTip) {
+        QString tip;
+        if (collectButtonRect(option.rect).contains(event->pos()))
+            tip = QStringLiteral("Collect Fees (Enter)");
+        else if (detailsButtonRect(option.rect).contains(event->pos()))
+            tip = QStringLiteral("View Details (Menu key)");
+        if (!tip.isEmpty()) {
+            QToolTip::showText(event->globalPos(), tip, view);
+            return true;
+        }
+    }
+    return CardListDelegate::helpEvent(event, view, option, index);
 }
 
 }  // namespace tessivo

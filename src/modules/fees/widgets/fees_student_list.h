@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/values.h"
+#include "shared/widgets/card_list_delegate.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -61,8 +62,9 @@ private:
 
 // Paints one student card per row: the badge, the three lines and, on the right, "Collect
 // Fees" over "View Details". One rectangle function per button serves painting, clicks and
-// tests.
-class FeesStudentCardDelegate : public QStyledItemDelegate {
+// tests. The card has no menu button: the Menu key asks for a menu of its two buttons, whose
+// tooltips name their keys.
+class FeesStudentCardDelegate : public CardListDelegate {
     Q_OBJECT
 public:
     static constexpr int kPadding = 16;
@@ -81,6 +83,11 @@ public:
     static QRect cardRect(const QRect& itemRect);
     static QRect collectButtonRect(const QRect& itemRect);
     static QRect detailsButtonRect(const QRect& itemRect);
+    QRect menuButtonAt(const QRect&) const override { return {}; }
+    QRect cardAt(const QRect& itemRect) const override { return cardRect(itemRect); }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 Q_SIGNALS:
     void collectRequested(const QModelIndex& index);

@@ -9,7 +9,9 @@
 #include "shared/providers/dashboard_provider.h"
 #include "shared/providers/school_info_provider.h"
 #include "shared/widgets/after_first_paint.h"
+#include "shared/widgets/focus_conventions.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -60,9 +62,22 @@ void HomeScreen::loadStartupData(AppContext& context)
 
 void HomeScreen::selectPage(int index)
 {
-    if (index == m_selectedIndex)
-        return;
-    showPage(index);
+    // Chosen from the keyboard (a sidebar entry, a card of the page being replaced): the new
+    // page's first control takes the focus, so the clerk does not walk the sidebar's entries
+    // again to reach it.
+    const QWidget* focused = QApplication::focusWidget();
+    const bool fromKeys = focused && (m_sidebar->isAncestorOf(focused) || (m_page && m_page->isAncestorOf(focused)));
+    if (index != m_selectedIndex)
+        showPage(index);
+    if (fromKeys && m_page) {
+        focusFirstControl(m_page);
+        // Some pages finish their controls after the first frame.
+        QTimer::singleShot(0, m_page, [page = m_page] {
+            const QWidget* now = QApplication::focusWidget();
+            if (!now || !page->isAncestorOf(now))
+                focusFirstControl(page);
+        });
+    }
 }
 
 void HomeScreen::showPage(int index)

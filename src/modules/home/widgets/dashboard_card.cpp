@@ -1,5 +1,6 @@
 #include "modules/home/widgets/dashboard_card.h"
 
+#include "shared/widgets/focus_mark.h"
 #include "shared/widgets/icons.h"
 #include "shared/widgets/key_activation.h"
 
@@ -44,6 +45,7 @@ DashboardCard::DashboardCard(const QString& title, const QString& iconName, cons
     setText(title);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    setProperty(focus_mark::kRadius, kRadius);
     pressOnEnter(this);
     setAttribute(Qt::WA_Hover, true);
     auto* shadow = new QGraphicsDropShadowEffect(this);
@@ -103,10 +105,6 @@ void DashboardCard::paintEvent(QPaintEvent*)
         painter.fillPath(outline, withAlpha(m_color, 0.12));
     else if (m_hovered)
         painter.fillPath(outline, withAlpha(m_color, 0.05));
-    if (hasFocus()) {
-        painter.setPen(QPen(withAlpha(m_color, 0.6), 1.5));
-        painter.drawPath(outline);
-    }
 
     // Paddings and sizes follow the card, which is a square of the grid's column width.
     const int side = std::min(width(), height());

@@ -86,10 +86,6 @@ void SidebarEntryButton::paintEvent(QPaintEvent*)
         path.addRoundedRect(QRectF(box), 8, 8);
         painter.fillPath(path, background);
     }
-    if (hasFocus()) {
-        painter.setPen(QPen(QColor(255, 255, 255, 90), 1));
-        painter.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
 
     const int iconSize = entry ? 22 : 18;
     const int left = box.left() + (entry ? 14 : 12);

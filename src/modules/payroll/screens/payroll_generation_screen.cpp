@@ -10,10 +10,12 @@
 #include "modules/payroll/widgets/payroll_details_dialog.h"
 #include "modules/payroll/widgets/payroll_edit_dialog.h"
 #include "shared/providers/payroll_provider.h"
+#include "shared/widgets/card_menu.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/icons.h"
+#include "shared/widgets/item_view_keys.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 
@@ -22,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTableView>
@@ -238,6 +241,12 @@ QWidget* PayrollGenerationScreen::buildTableCard()
     // Each action runs from the event loop, never inside the view's own mouse handling.
     connect(m_delegate, &PayrollRowDelegate::actionTriggered, this, &PayrollGenerationScreen::runAction,
             Qt::QueuedConnection);
+    // The keyboard reaches the same buttons through a menu of the row's actions.
+    ItemViewKeys* keys = ItemViewKeys::forRows(m_table);
+    connect(keys, &ItemViewKeys::activated, this, [this, keys](const QModelIndex& index) {
+        showRowMenu(index, m_table->viewport()->mapToGlobal(keys->markRect(index).bottomLeft()));
+    });
+    connect(keys, &ItemViewKeys::menuRequested, this, &PayrollGenerationScreen::showRowMenu);
     m_tableStack->addWidget(m_table);
     m_tableStack->addWidget(createProgressIndicator(m_tableStack));
     lines->addWidget(m_tableStack);
@@ -333,6 +342,21 @@ std::optional<Row> PayrollGenerationScreen::rowOf(qint64 payrollId) const
             return row.row;
     }
     return std::nullopt;
+}
+
+void PayrollGenerationScreen::showRowMenu(const QModelIndex& index, const QPoint& globalPosition)
+{
+    QMenu* menu = PayrollRowDelegate::rowMenu(index, this);
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const qint64 id = index.data(PayrollTableModel::IdRole).toLongLong();
+    // Queued as the buttons' clicks are, so the action runs after the menu has gone.
+    connect(menu, &QMenu::triggered, this, [this, id](QAction* entry) {
+        const auto action = entry->data().value<PayrollAction>();
+        QTimer::singleShot(0, this, [this, id, action] { runAction(id, action); });
+    });
+    popupInsideWindow(menu, globalPosition, this);
 }
 
 void PayrollGenerationScreen::runAction(qint64 payrollId, PayrollAction action)

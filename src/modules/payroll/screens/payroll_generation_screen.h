@@ -64,6 +64,7 @@ private:
     void staffChosen(const QVariant& staffId);
     void refreshView();
     void runAction(qint64 payrollId, PayrollAction action);
+    void showRowMenu(const QModelIndex& index, const QPoint& globalPosition);
     std::optional<Row> rowOf(qint64 payrollId) const;
 
     AppContext& m_context;

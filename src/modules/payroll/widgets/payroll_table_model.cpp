@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QToolTip>
 
@@ -218,6 +219,17 @@ QVariant PayrollTableModel::headerData(int section, Qt::Orientation orientation,
 
 // ---- delegate ----
 
+namespace {
+
+QString iconName(PayrollAction action)
+{
+    static const QStringList names{QStringLiteral("payment"), QStringLiteral("edit"), QStringLiteral("visibility"),
+                                   QStringLiteral("print")};
+    return names.at(int(action));
+}
+
+}  // namespace
+
 PayrollRowDelegate::PayrollRowDelegate(QObject* parent) : QStyledItemDelegate(parent)
 {
 }
@@ -242,6 +254,24 @@ QString PayrollRowDelegate::toolTip(PayrollAction action)
         return QStringLiteral("Print Payroll");
     }
     return {};
+}
+
+QMenu* PayrollRowDelegate::rowMenu(const QModelIndex& index, QWidget* parent)
+{
+    if (!index.isValid() || index.data(PayrollTableModel::BusyRole).toBool())
+        return nullptr;
+    const QList<PayrollAction> actions = actionsFor(index.data(PayrollTableModel::StatusRole).toString());
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("payrollRowMenu"));
+    static const QStringList names{QStringLiteral("markPaidAction"), QStringLiteral("editAction"),
+                                   QStringLiteral("viewDetailsAction"), QStringLiteral("printAction")};
+    for (const PayrollAction action : actions) {
+        const QColor colour = action == PayrollAction::MarkPaid ? colors::kSuccess : colors::kPrimary;
+        QAction* entry = menu->addAction(icons::icon(iconName(action), colour, 16), toolTip(action));
+        entry->setObjectName(names.at(int(action)));
+        entry->setData(QVariant::fromValue(action));
+    }
+    return menu;
 }
 
 QRect PayrollRowDelegate::buttonRect(const QRect& cell, int position)
@@ -305,11 +335,9 @@ void PayrollRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             QColor colour = action == PayrollAction::MarkPaid ? colors::kSuccess : colors::kPrimary;
             if (busy)
                 colour = tinted(colour, 0.35f);
-            static const QStringList iconNames{QStringLiteral("payment"), QStringLiteral("edit"),
-                                               QStringLiteral("visibility"), QStringLiteral("print")};
             const QRect button = buttonRect(option.rect, i);
             painter->drawPixmap(button.left() + (kButtonSize - kIconSize) / 2, button.top() + (kButtonSize - kIconSize) / 2,
-                                icons::pixmap(iconNames.at(int(action)), colour, kIconSize));
+                                icons::pixmap(iconName(action), colour, kIconSize));
         }
     }
     painter->restore();

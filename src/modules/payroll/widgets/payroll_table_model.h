@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
+class QMenu;
+
 #include <optional>
 
 namespace tessivo {
@@ -101,6 +103,10 @@ public:
     // Where each button of a row lies inside its actions cell.
     static QRect buttonRect(const QRect& cell, int position);
     static std::optional<PayrollAction> actionAt(const QRect& cell, const QString& status, const QPoint& point);
+    // The row's buttons as a menu for the keyboard (Enter or the Menu key on the row): one entry
+    // per button, in the same order, each carrying its PayrollAction as data; none while the
+    // row is busy. Null for a row with no actions.
+    static QMenu* rowMenu(const QModelIndex& index, QWidget* parent);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

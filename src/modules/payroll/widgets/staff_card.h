@@ -51,6 +51,8 @@ public:
 
     QRect menuButtonAt(const QRect& itemRect) const override { return menuButtonRect(itemRect); }
 
+    QRect cardAt(const QRect& itemRect) const override { return cardRect(itemRect); }
+
 private:
     mutable CardPhotoCache m_photos;
 };

@@ -11,6 +11,7 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/dialog_panel.h"
+#include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QBoxLayout>
@@ -255,6 +256,8 @@ void ReportsMainScreen::switchToTab(int index)
 void ReportsMainScreen::stepTab(int step)
 {
     switchToTab((currentTabIndex() + step + kTabCount) % kTabCount);
+    // The keys switched the tab: the keyboard goes on in it.
+    focusFirstControl(m_tabPage);
 }
 
 void ReportsMainScreen::showTab(int index)

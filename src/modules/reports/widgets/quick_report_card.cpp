@@ -1,6 +1,7 @@
 #include "modules/reports/widgets/quick_report_card.h"
 
 #include "shared/widgets/colors.h"
+#include "shared/widgets/focus_mark.h"
 #include "shared/widgets/icons.h"
 #include "shared/widgets/key_activation.h"
 
@@ -45,6 +46,9 @@ QuickReportCard::QuickReportCard(const QString& title, const QString& subtitle, 
     setText(title);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    setProperty(focus_mark::kRadius, kRadius);
+    // Inside the active card's coloured border.
+    setProperty(focus_mark::kInset, 3);
     pressOnEnter(this);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
@@ -171,9 +175,6 @@ void QuickReportCard::paintEvent(QPaintEvent*)
     painter.fillPath(outline, face);
     if (m_active) {
         painter.setPen(QPen(m_color, 2));
-        painter.drawPath(outline);
-    } else if (hasFocus()) {
-        painter.setPen(QPen(withAlpha(m_color, 0.6), 1.5));
         painter.drawPath(outline);
     }
 

@@ -2,6 +2,7 @@
 
 #include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
+#include "shared/widgets/item_view_keys.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -237,8 +238,6 @@ ReportTable::ReportTable(ReportTableModel* model, QWidget* parent) : QTableView(
     setWordWrap(false);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Tab leaves the table for the next control; the arrows move between lines.
-    setTabKeyNavigation(false);
     // Sideways only when even the titles do not fit.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -263,6 +262,11 @@ ReportTable::ReportTable(ReportTableModel* model, QWidget* parent) : QTableView(
 
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid() && index.column() == m_model->actionColumn())
+            Q_EMIT actionTriggered(index.row());
+    });
+    // One Tab stop moved by lines; Enter on the current line does what its action icon does.
+    connect(ItemViewKeys::forRows(this), &ItemViewKeys::activated, this, [this](const QModelIndex& index) {
+        if (m_model->hasAction())
             Q_EMIT actionTriggered(index.row());
     });
     connect(model, &QAbstractItemModel::modelReset, this, &ReportTable::measureColumns);
@@ -297,16 +301,6 @@ void ReportTable::placeOverlay()
 {
     if (m_overlay)
         m_overlay->setGeometry(viewport()->rect());
-}
-
-void ReportTable::keyPressEvent(QKeyEvent* event)
-{
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && m_model->hasAction() && currentIndex().isValid()) {
-        Q_EMIT actionTriggered(currentIndex().row());
-        return;
-    }
-    QTableView::keyPressEvent(event);
 }
 
 void ReportTable::measureColumns()

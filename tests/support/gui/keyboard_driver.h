@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace tessivo {
+class CustomDropdown;
+}
+
+namespace tessivo::test {
+
+// The widget that has the keyboard focus, or the active window when none has.
+QWidget* keyTarget();
+// Presses Tab (Shift+Tab when `backwards`) until `control` (or the part of it that takes the
+// focus) has the focus; false after `limit` presses without reaching it.
+bool tabTo(QWidget* control, int limit = 120, bool backwards = false);
+// A key on the focused control.
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Types `text` into the focused control after selecting all it holds.
+void typeOver(const QString& text);
+// With a drop-down focused: opens its list with the keyboard, moves to the entry `text` and
+// takes it with Enter. False when no entry reads so.
+bool chooseByKeys(CustomDropdown* dropdown, const QString& text);
+
+}  // namespace tessivo::test
