@@ -22,17 +22,11 @@ QString sql(const char* text)
     return QString::fromLatin1(text);
 }
 
-// A SUM or a column that may be an integer, a real or NULL (no payments).
+// A stored amount or a SUM: NULL (no payments) is 0; a text counts only as the one number
+// it holds, any other fails the read.
 double number(const RowCursor& row, int column)
 {
-    switch (row.kind(column)) {
-    case RowCursor::Kind::Integer:
-        return double(row.integer(column));
-    case RowCursor::Kind::Real:
-        return row.real(column);
-    default:
-        return 0.0;
-    }
+    return row.number(column).value_or(0.0);
 }
 
 // A student and master as read, with the master's category amounts still as stored.

@@ -731,10 +731,10 @@ void PaymentDialog::collectPayment()
 
     m_processing = true;
     m_collect->setLoading(true);
-    const QString receiptNo = m_context.fees.generateReceiptNumber();
-    const bool stored = m_context.fees.collectReceiptFees(receiptNo, studentId(), yearId(), payments);
-    if (!stored) {
-        m_context.messenger.show(QStringLiteral("Error collecting payment: nothing was stored"), MessageKind::Failure);
+    const Result<QString> collected = m_context.fees.collectNewReceipt(studentId(), yearId(), payments);
+    if (!collected) {
+        m_context.messenger.show(QStringLiteral("Error collecting payment: nothing was stored: ") + collected.error(),
+                                 MessageKind::Failure);
         m_processing = false;
         m_collect->setLoading(false);
         return;
@@ -749,7 +749,7 @@ void PaymentDialog::collectPayment()
     if (onComplete)
         onComplete();
     context.messenger.show(QStringLiteral("Payment collected successfully"), MessageKind::Success);
-    showReceiptDialogFor(context, receiptNo, amount, student);
+    showReceiptDialogFor(context, collected.value(), amount, student);
 }
 
 // ---- deleting and printing ----
