@@ -426,7 +426,13 @@ std::optional<double> RowCursor::number(int column) const
         break;
     }
     // The text or type in the error, as a Row of the same value would give it.
-    return storedNumber(value(column), QString::fromUtf8(sqlite3_column_name(m_statement, column)));
+    return storedNumber(value(column), QString::fromUtf8(name(column)));
+}
+
+const char* RowCursor::name(int column) const
+{
+    const char* text = sqlite3_column_name(m_statement, column);
+    return text ? text : "";
 }
 
 qint64 DatabaseHelper::insert(const QString& table, const Values& values)

@@ -1,6 +1,7 @@
 #include "core/database/values.h"
 
 #include "core/database/db_error.h"
+#include "core/utils/money.h"
 
 #include <QByteArray>
 
@@ -144,13 +145,27 @@ Row Values::toRow() const
     return row;
 }
 
+double heldAmount(double amount, const char* column)
+{
+    if (!money::paiseOf(amount))
+        throw RecordError(QStringLiteral("Column %1 holds %2, which is too large to be held as money")
+                              .arg(QLatin1String(column), QString::number(amount, 'g', 17)));
+    return amount;
+}
+
 void requireNumbers(Rows& rows, const QStringList& columns)
 {
     for (Row& row : rows) {
         for (const QString& column : columns) {
             const auto found = row.find(column);
-            if (found != row.end() && found->typeId() == QMetaType::QString)
-                *found = *storedNumber(*found, column);
+            if (found == row.end())
+                continue;
+            const std::optional<double> number = storedNumber(*found, column);
+            if (!number)
+                continue;
+            heldAmount(*number, column.toLatin1().constData());
+            if (found->typeId() == QMetaType::QString)
+                *found = *number;
         }
     }
 }

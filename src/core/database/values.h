@@ -55,8 +55,12 @@ std::optional<double> numberFromText(const QString& text);
 // numberFromText reads it; absent for NULL. Any other value throws a RecordError naming the
 // column, so that the load fails rather than count it as 0.
 std::optional<double> storedNumber(const QVariant& value, const QString& column);
+// A stored amount that money can hold (its paise fit in 64 bits); else a RecordError naming
+// the column, so that no screen meets an amount it cannot count.
+double heldAmount(double amount, const char* column);
 // Turns each named amount of the rows that is stored as text into its number, or throws as
-// storedNumber does; for rows handed to screens, which would read "1,000" as 0.
+// storedNumber does; for rows handed to screens, which would read "1,000" as 0. An amount
+// money cannot hold throws as heldAmount does.
 void requireNumbers(Rows& rows, const QStringList& columns);
 
 }  // namespace tessivo

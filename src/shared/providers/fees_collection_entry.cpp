@@ -46,7 +46,10 @@ qint64 requiredInt(const RowCursor& row, Column column)
 
 std::optional<double> optionalNumber(const RowCursor& row, Column column)
 {
-    return row.number(column);
+    const std::optional<double> amount = row.number(column);
+    if (amount)
+        heldAmount(*amount, kColumnNames[column]);
+    return amount;
 }
 
 double requiredNumber(const RowCursor& row, Column column)

@@ -23,10 +23,11 @@ QString sql(const char* text)
 }
 
 // A stored amount or a SUM: NULL (no payments) is 0; a text counts only as the one number
-// it holds, any other fails the read.
+// it holds, any other fails the read, as does an amount money cannot hold.
 double number(const RowCursor& row, int column)
 {
-    return row.number(column).value_or(0.0);
+    const std::optional<double> amount = row.number(column);
+    return amount ? heldAmount(*amount, row.name(column)) : 0.0;
 }
 
 // A student and master as read, with the master's category amounts still as stored.

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void duesOnlyOfTheActiveAdmissionsYear();
     void unreadableMasterIsSkipped();
     void failedDuesAreTellable();
+    void amountStoredAsOtherTextFailsTheLoads_data();
     void amountStoredAsOtherTextFailsTheLoads();
 
     // The due-fees report and its total.
@@ -222,10 +223,21 @@ void TestFeesReports::failedDuesAreTellable()
     QVERIFY(s.store.getStudentFeesDetails(student, kDefaultYear).isEmpty());
 }
 
+void TestFeesReports::amountStoredAsOtherTextFailsTheLoads_data()
+{
+    QTest::addColumn<QString>("stored");  // SQL
+    QTest::addColumn<QString>("error");
+    QTest::newRow("grouped digits") << "'1,000'" << "Column paid_amount holds \"1,000\", which is not a number";
+    QTest::newRow("beyond what paise hold")
+        << "1e30" << "Column paid_amount holds 1e+30, which is too large to be held as money";
+}
+
 // An outside edit left '1,000' in a REAL column: it never counts as 0, which would show the
 // category unpaid and invite collecting it again.
 void TestFeesReports::amountStoredAsOtherTextFailsTheLoads()
 {
+    QFETCH(QString, stored);
+    QFETCH(QString, error);
     Scene s;
     const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
     admit(s.db, student, kLkg);
@@ -236,8 +248,7 @@ void TestFeesReports::amountStoredAsOtherTextFailsTheLoads()
     QCOMPARE(dueRow(s.store.getStudentFeesDetails(student, kDefaultYear), 4).value("status").toString(),
              QStringLiteral("Paid"));
 
-    s.db.execute(QStringLiteral("UPDATE fees_collections SET paid_amount = '1,000'"));
-    const QString error = QStringLiteral("Column paid_amount holds \"1,000\", which is not a number");
+    s.db.execute(QStringLiteral("UPDATE fees_collections SET paid_amount = ") + stored);
     QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Error getting student fees details: ") + error));
     const Result<Rows> dues = s.store.readStudentFeesDetails(student, kDefaultYear);
     QVERIFY(!dues);
