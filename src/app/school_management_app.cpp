@@ -6,6 +6,7 @@
 #include "app/my_app.h"
 #include "core/platform/app_paths.h"
 #include "core/platform/clock.h"
+#include "core/platform/database_lock.h"
 #include "core/platform/qt_document_output.h"
 #include "core/platform/qt_file_dialogs.h"
 #include "shared/widgets/dialog_host.h"
@@ -32,7 +33,7 @@ SchoolManagementApp::~SchoolManagementApp() = default;
 
 QString SchoolManagementApp::lockFilePath() const
 {
-    return m_database.path() + QStringLiteral(".lock");
+    return database_lock::lockFilePath(m_database.path());
 }
 
 SchoolManagementApp::OpenResult SchoolManagementApp::openDatabase(QString* error)
@@ -47,13 +48,15 @@ SchoolManagementApp::OpenResult SchoolManagementApp::openDatabase(QString* error
         const QString folder = QFileInfo(m_database.path()).absolutePath();
         if (!QDir().mkpath(folder))
             return failed(QStringLiteral("unable to create the folder %1").arg(folder));
-        auto lock = std::make_unique<QLockFile>(lockFilePath());
+        const QString lockPath = lockFilePath();
+        database_lock::removeUnreadableLock(lockPath);
+        auto lock = std::make_unique<QLockFile>(lockPath);
         // Held for the whole run: only a lock whose process has died counts as stale.
         lock->setStaleLockTime(0);
         if (!lock->tryLock(0)) {
             if (lock->error() == QLockFile::LockFailedError)
                 return OpenResult::InUse;
-            return failed(QStringLiteral("unable to create the lock file %1").arg(lockFilePath()));
+            return failed(QStringLiteral("unable to create the lock file %1").arg(lockPath));
         }
         m_lock = std::move(lock);
     }

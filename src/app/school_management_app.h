@@ -43,7 +43,8 @@ public:
     // Takes the lock file beside the database, then opens (creating or upgrading) the file.
     // Failed gives the reason in `error`; no window is built and the file is untouched.
     OpenResult openDatabase(QString* error);
-    // "school_management.db.lock" beside the database file.
+    // "school_management.db.lock" beside the database file, or beside its target when the
+    // path is a symbolic link.
     QString lockFilePath() const;
     // Builds the window on the open database and shows it, focused.
     void showMainWindow();

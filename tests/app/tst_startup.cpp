@@ -16,6 +16,10 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace tessivo;
 using namespace tessivo::test;
 
@@ -29,6 +33,10 @@ private Q_SLOTS:
     void failureText();
     void secondCopyIsRefused();
     void staleLockOfADeadProcessIsTaken();
+    void lockThatNamesNoProcessIsRemoved_data();
+    void lockThatNamesNoProcessIsRemoved();
+    void lockBeingWrittenIsNotRemoved();
+    void lockBelongsToTheLinkedFile();
     void readOnlyFileIsRefused();
 };
 
@@ -134,6 +142,98 @@ void TestStartup::staleLockOfADeadProcessIsTaken()
     Start start(home.path());
     QCOMPARE(start.outcome.exitCode, std::nullopt);
     QVERIFY(start.root.database().isOpen());
+}
+
+void TestStartup::lockThatNamesNoProcessIsRemoved_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("unreadable");
+    QTest::newRow("empty, as a power cut leaves it") << QByteArray() << false;
+    QTest::newRow("blank lines") << QByteArray("\n\n\n") << false;
+    QTest::newRow("no process number") << QByteArray("tessivo\nhost\n") << false;
+    QTest::newRow("bytes of nothing") << QByteArray(64, '\0') << false;
+    QTest::newRow("not a process number") << QByteArray("-4\ntessivo\n\n") << false;
+    QTest::newRow("unreadable") << QByteArray("12\ntessivo\n\n") << true;
+}
+
+void TestStartup::lockThatNamesNoProcessIsRemoved()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, unreadable);
+    QTemporaryDir home;
+    const QString path = TestAppPaths(home.path()).databaseFile();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile lock(path + QStringLiteral(".lock"));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(contents);
+    lock.close();
+    if (unreadable) {
+        QVERIFY(lock.setPermissions(QFileDevice::Permissions()));
+        if (lock.open(QIODevice::ReadOnly))
+            QSKIP("this user reads every file");
+    }
+
+    Start start(home.path());
+    QCOMPARE(start.outcome.message, QString());
+    QCOMPARE(start.outcome.exitCode, std::nullopt);
+    QVERIFY(start.root.database().isOpen());
+    QVERIFY(start.root.mainWindow());
+    // The program's own lock now stands in its place.
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    QCOMPARE(lock.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
+}
+
+void TestStartup::lockBeingWrittenIsNotRemoved()
+{
+    // A copy starting at this moment has made its lock file and holds it, but has not yet
+    // written its process number: the file is empty and must not be taken.
+    QTemporaryDir home;
+    const QString path = TestAppPaths(home.path()).databaseFile();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QByteArray lockName = QFile::encodeName(path + QStringLiteral(".lock"));
+    const int fd = ::open(lockName.constData(), O_RDWR | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+
+    {
+        Start second(home.path());
+        QCOMPARE(second.outcome.exitCode, std::optional<int>(0));
+        QCOMPARE(second.outcome.message, QStringLiteral("Tessivo is already running with this database."));
+        QVERIFY(!second.root.database().isOpen());
+    }
+    QVERIFY(QFile::exists(QFile::decodeName(lockName)));
+    ::close(fd);
+}
+
+void TestStartup::lockBelongsToTheLinkedFile()
+{
+    // The same file reached through a link in the data folder and through its own path.
+    QTemporaryDir own;
+    QTemporaryDir linked;
+    const QString target = TestAppPaths(own.path()).databaseFile();
+    const QString link = TestAppPaths(linked.path()).databaseFile();
+    {
+        Start first(own.path());
+        QCOMPARE(first.outcome.exitCode, std::nullopt);
+    }
+    QVERIFY(QDir().mkpath(QFileInfo(link).absolutePath()));
+    QVERIFY(QFile::link(target, link));
+
+    auto first = std::make_unique<Start>(linked.path());
+    QCOMPARE(first->outcome.exitCode, std::nullopt);
+    const QString lockPath = QFileInfo(target).canonicalFilePath() + QStringLiteral(".lock");
+    QCOMPARE(first->root.lockFilePath(), lockPath);
+    QVERIFY(QFile::exists(lockPath));
+    QVERIFY(!QFile::exists(link + QStringLiteral(".lock")));
+    {
+        Start second(own.path());
+        QCOMPARE(second.outcome.exitCode, std::optional<int>(0));
+        QCOMPARE(second.outcome.message, QStringLiteral("Tessivo is already running with this database."));
+        QVERIFY(!second.root.database().isOpen());
+    }
+    first.reset();
+    QVERIFY(!QFile::exists(lockPath));
+    QVERIFY(QFileInfo(link).isSymLink());
 }
 
 void TestStartup::readOnlyFileIsRefused()

@@ -409,6 +409,32 @@ QVariant RowCursor::value(int column) const
     return columnValue(m_statement, column);
 }
 
+std::optional<double> RowCursor::number(int column) const
+{
+    switch (kind(column)) {
+    case Kind::Integer:
+        return double(integer(column));
+    case Kind::Real:
+        return real(column);
+    case Kind::Null:
+        return std::nullopt;
+    case Kind::Text:
+        if (const auto parsed = numberFromText(utf8(column)))
+            return parsed;
+        break;
+    case Kind::Blob:
+        break;
+    }
+    // The text or type in the error, as a Row of the same value would give it.
+    return storedNumber(value(column), QString::fromUtf8(name(column)));
+}
+
+const char* RowCursor::name(int column) const
+{
+    const char* text = sqlite3_column_name(m_statement, column);
+    return text ? text : "";
+}
+
 qint64 DatabaseHelper::insert(const QString& table, const Values& values)
 {
     if (values.isEmpty())

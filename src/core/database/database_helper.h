@@ -48,6 +48,11 @@ public:
     QString text(int column) const;
     // The value as a Row would hold it.
     QVariant value(int column) const;
+    // A stored amount as a number, as storedNumber reads it: absent for NULL, and a
+    // RecordError naming the column for a text that is not one number or a blob.
+    std::optional<double> number(int column) const;
+    // The column's name as the statement gives it.
+    const char* name(int column) const;
 
 private:
     sqlite3_stmt* m_statement;

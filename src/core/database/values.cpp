@@ -1,6 +1,102 @@
 #include "core/database/values.h"
 
+#include "core/database/db_error.h"
+#include "core/utils/money.h"
+
+#include <QByteArray>
+
 namespace tessivo {
+
+namespace {
+
+bool isSpace(char c)
+{
+    // SQLite's own white space.
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+std::optional<double> numberFromText(std::string_view text)
+{
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && isSpace(text[begin]))
+        ++begin;
+    while (end > begin && isSpace(text[end - 1]))
+        --end;
+    // sign? digits* ('.' digits*)? with at least one digit, then (e sign? digits+)?
+    size_t at = begin;
+    if (at < end && (text[at] == '+' || text[at] == '-'))
+        ++at;
+    size_t digits = 0;
+    while (at < end && isDigit(text[at])) {
+        ++at;
+        ++digits;
+    }
+    if (at < end && text[at] == '.') {
+        ++at;
+        while (at < end && isDigit(text[at])) {
+            ++at;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (at < end && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < end && (text[at] == '+' || text[at] == '-'))
+            ++at;
+        size_t exponentDigits = 0;
+        while (at < end && isDigit(text[at])) {
+            ++at;
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0)
+            return std::nullopt;
+    }
+    if (at != end)
+        return std::nullopt;
+    bool ok = false;
+    // QByteArray's reading does not depend on the locale.
+    const double value = QByteArray(text.data() + begin, qsizetype(end - begin)).toDouble(&ok);
+    if (!ok)
+        return std::nullopt;  // beyond the range of a double
+    return value;
+}
+
+std::optional<double> numberFromText(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return numberFromText(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+std::optional<double> storedNumber(const QVariant& value, const QString& column)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toDouble();
+    case QMetaType::QString:
+        if (const auto number = numberFromText(value.toString()))
+            return number;
+        throw RecordError(QStringLiteral("Column %1 holds \"%2\", which is not a number").arg(column, value.toString()));
+    default:
+        throw RecordError(QStringLiteral("Column %1 holds a value of type %2, not a number")
+                              .arg(column, QString::fromLatin1(value.metaType().name())));
+    }
+}
 
 Values& Values::set(const QString& column, const QVariant& value)
 {
@@ -47,6 +143,31 @@ Row Values::toRow() const
     for (const auto& item : m_items)
         row.insert(item.first, item.second);
     return row;
+}
+
+double heldAmount(double amount, const char* column)
+{
+    if (!money::paiseOf(amount))
+        throw RecordError(QStringLiteral("Column %1 holds %2, which is too large to be held as money")
+                              .arg(QLatin1String(column), QString::number(amount, 'g', 17)));
+    return amount;
+}
+
+void requireNumbers(Rows& rows, const QStringList& columns)
+{
+    for (Row& row : rows) {
+        for (const QString& column : columns) {
+            const auto found = row.find(column);
+            if (found == row.end())
+                continue;
+            const std::optional<double> number = storedNumber(*found, column);
+            if (!number)
+                continue;
+            heldAmount(*number, column.toLatin1().constData());
+            if (found->typeId() == QMetaType::QString)
+                *found = *number;
+        }
+    }
 }
 
 }  // namespace tessivo

@@ -8,6 +8,8 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
+#include <string_view>
 
 namespace tessivo {
 
@@ -42,5 +44,23 @@ public:
 private:
     QList<QPair<QString, QVariant>> m_items;
 };
+
+// The number a stored text stands for when SQLite reads the whole of it as one ("1000",
+// " 12.5 ", "1e3"); absent for any other text ("1,000", "12a4", "", "Infinity"). An outside
+// edit can leave such text in a REAL column.
+std::optional<double> numberFromText(std::string_view utf8);
+std::optional<double> numberFromText(const QString& text);
+
+// A stored amount in a Row as a number: an integer or real as it is, a text as
+// numberFromText reads it; absent for NULL. Any other value throws a RecordError naming the
+// column, so that the load fails rather than count it as 0.
+std::optional<double> storedNumber(const QVariant& value, const QString& column);
+// A stored amount that money can hold (its paise fit in 64 bits); else a RecordError naming
+// the column, so that no screen meets an amount it cannot count.
+double heldAmount(double amount, const char* column);
+// Turns each named amount of the rows that is stored as text into its number, or throws as
+// storedNumber does; for rows handed to screens, which would read "1,000" as 0. An amount
+// money cannot hold throws as heldAmount does.
+void requireNumbers(Rows& rows, const QStringList& columns);
 
 }  // namespace tessivo

@@ -1,6 +1,7 @@
 #include "core/models/record_fields.h"
 
 #include "core/database/db_error.h"
+#include "core/database/values.h"
 #include "core/utils/iso_time.h"
 
 #include <limits>
@@ -81,6 +82,9 @@ std::optional<double> optionalNumber(const QVariant& value, const QString& colum
         return v->toDouble();
     if (const auto integer = asInteger(*v))
         return double(*integer);
+    // A text that SQLite reads as one number counts as it; any other text fails the record.
+    if (v->typeId() == QMetaType::QString)
+        return storedNumber(*v, column);
     throwWrongKind(column, *v, "a number");
 }
 

@@ -13,6 +13,16 @@ class QPainter;
 
 namespace tessivo {
 
+// A PDF saved for the user.
+struct SharedDocument {
+    QString path;
+    // The path as the user knows it, from the folder above Documents:
+    // "Documents/receipts/receipt_RCP013.pdf".
+    QString shownPath;
+    // A viewer took it; when none did, the file is saved all the same.
+    bool opened = false;
+};
+
 // Where finished documents go on the desktop: PDF bytes saved and shown, or a page sent to
 // a printer. Behind a seam so that tests read what would have reached the user.
 class DocumentOutput {
@@ -22,9 +32,10 @@ public:
 
     virtual ~DocumentOutput() = default;
 
-    // Saves the PDF and opens it in the desktop's viewer: its path, or why not.
-    virtual Result<QString> share(const QByteArray& pdf, const QString& fileName) = 0;
-    // The print dialog; on accept one page in `layout` whatever it chose; false: cancelled.
+    // Saves the PDF and opens it in the desktop's viewer: where it was saved, or why it was not.
+    virtual Result<SharedDocument> share(const QByteArray& pdf, const QString& fileName) = 0;
+    // The print dialog; on accept one page in `layout` whatever it chose. True: the job was
+    // accepted (a print to a file: the file was written whole); false: cancelled.
     virtual Result<bool> print(const PaintPage& paint, const QPageLayout& layout, const QString& docName) = 0;
 };
 

@@ -1,14 +1,16 @@
 #include "core/platform/qt_document_output.h"
 
 #include "core/platform/app_paths.h"
+#include "core/platform/qt_pdf_bytes.h"
+#include "core/platform/whole_file.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace tessivo {
 
@@ -27,24 +29,35 @@ QString QtDocumentOutput::folder() const
     return QDir(m_paths.documentsDir()).filePath(QStringLiteral("receipts"));
 }
 
-Result<QString> QtDocumentOutput::share(const QByteArray& pdf, const QString& fileName)
+Result<SharedDocument> QtDocumentOutput::share(const QByteArray& pdf, const QString& fileName)
 {
+    using Shared = Result<SharedDocument>;
     // The name comes from data: it must stay a plain name inside the folder.
     if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) ||
         fileName.contains(QStringLiteral("..")))
-        return Result<QString>::failure(QStringLiteral("Invalid document file name: ") + fileName);
+        return Shared::failure(QStringLiteral("Invalid document file name: ") + fileName);
     const QString dir = folder();
     if (!QDir().mkpath(dir))
-        return Result<QString>::failure(QStringLiteral("Cannot create the folder ") + QDir::toNativeSeparators(dir));
-    const QString path = QDir(dir).filePath(fileName);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Result<QString>::failure(file.errorString());
-    if (file.write(pdf) != pdf.size() || !file.commit())
-        return Result<QString>::failure(file.errorString());
-    if (!m_opener || !m_opener(QUrl::fromLocalFile(path)))
-        return Result<QString>::failure(QStringLiteral("No program opened ") + QDir::toNativeSeparators(path));
-    return Result<QString>::ok(path);
+        return Shared::failure(QStringLiteral("Cannot create the folder ") + QDir::toNativeSeparators(dir));
+    SharedDocument shared;
+    shared.path = QDir(dir).filePath(fileName);
+    if (const auto error = writeWholeFile(shared.path, pdf))
+        return Shared::failure(*error);
+    const QDir above = QFileInfo(m_paths.documentsDir()).absoluteDir();
+    shared.shownPath = QDir::toNativeSeparators(above.relativeFilePath(shared.path));
+    shared.opened = m_opener && m_opener(QUrl::fromLocalFile(shared.path));
+    return Shared::ok(shared);
+}
+
+Result<bool> QtDocumentOutput::printToFile(const PaintPage& paint, const QPageLayout& layout, const QString& path)
+{
+    const Result<QByteArray> bytes = paintedPdf(paint, layout);
+    if (!bytes)
+        return Result<bool>::failure(bytes.error());
+    if (const auto error = writeWholeFile(path, bytes.value()))
+        return Result<bool>::failure(
+            QStringLiteral("The PDF could not be saved to %1: %2").arg(QDir::toNativeSeparators(path), *error));
+    return Result<bool>::ok(true);
 }
 
 Result<bool> QtDocumentOutput::print(const PaintPage& paint, const QPageLayout& layout, const QString& docName)
@@ -58,6 +71,8 @@ Result<bool> QtDocumentOutput::print(const PaintPage& paint, const QPageLayout& 
         return Result<bool>::ok(false);
     // The document is made for its own page, whatever paper the dialog offered.
     printer.setPageLayout(layout);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return printToFile(paint, layout, printer.outputFileName());
     QPainter painter;
     if (!painter.begin(&printer))
         return Result<bool>::failure(QStringLiteral("The printer could not be started"));

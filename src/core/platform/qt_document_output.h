@@ -28,10 +28,13 @@ public:
     QString folder() const;
 
     // The file is replaced whole or not at all; a name with a separator or ".." is refused.
-    Result<QString> share(const QByteArray& pdf, const QString& fileName) override;
+    Result<SharedDocument> share(const QByteArray& pdf, const QString& fileName) override;
     Result<bool> print(const PaintPage& paint, const QPageLayout& layout, const QString& docName) override;
 
     static Opener defaultOpener();
+    // The print to a file that the print dialog chose: written whole or not at all, so that
+    // a full disk is told and leaves no PDF without its end.
+    static Result<bool> printToFile(const PaintPage& paint, const QPageLayout& layout, const QString& path);
 
 private:
     const AppPaths& m_paths;

@@ -1,6 +1,8 @@
 #include "core/platform/qt_file_dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace tessivo {
 
@@ -38,6 +40,11 @@ std::optional<QString> QtFileDialogs::pickFolder(const QString& title)
 std::optional<QString> QtFileDialogs::saveFile(const QString& title, const QString& suggestedName,
                                                const QStringList& extensions)
 {
+    // A suggestion with a folder starts the dialog there, made when missing: without it the
+    // dialog starts in the working folder.
+    const QFileInfo suggestion(suggestedName);
+    if (suggestion.isAbsolute())
+        QDir().mkpath(suggestion.absolutePath());
     QFileDialog dialog(m_parent, title, suggestedName,
                        filterFor(extensions.join(QLatin1Char(' ')).toUpper(), extensions));
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -1,10 +1,10 @@
 #include "core/services/document_layout.h"
 
-#include <QBuffer>
+#include "core/platform/qt_pdf_bytes.h"
+
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -39,6 +39,18 @@ QStringList PlacedPage::lines() const
             texts << item.text;
     }
     return texts;
+}
+
+qreal PlacedPage::smallestTextPt() const
+{
+    qreal smallest = 0;
+    for (const Item& item : m_items) {
+        if (item.kind != Item::Kind::Text)
+            continue;
+        const qreal size = item.textStyle.sizePt * std::min<qreal>(m_scale, 1.0);
+        smallest = smallest == 0 ? size : std::min(smallest, size);
+    }
+    return smallest;
 }
 
 void PlacedPage::paint(QPainter& painter, const QRectF& pagePt) const
@@ -237,6 +249,94 @@ void DocumentBuilder::table(const QList<TableRow>& rows, qreal lineWidthPt, cons
         line(QRectF(x, top, lineWidthPt, m_y - top));
 }
 
+void DocumentBuilder::grid(const QList<GridColumn>& columns, const QList<QStringList>& rows, const TextStyle& style,
+                           const TextStyle& headerStyle, int blocks, const QColor& lineColor)
+{
+    if (columns.isEmpty() || blocks < 1)
+        return;
+    constexpr qreal kPad = 1.5;
+    constexpr qreal kLine = 0.5;
+    constexpr qreal kBlockGap = 8;
+    const qreal blockWidth = (right() - left() - kBlockGap * (blocks - 1)) / blocks;
+    // A column without a share is as wide as its widest text, never cut; the others share the rest.
+    QList<qreal> widths(columns.size(), 0);
+    qreal shares = 0;
+    qreal fixed = 0;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).share > 0) {
+            shares += columns.at(i).share;
+            continue;
+        }
+        qreal widest = QFontMetricsF(documentFont(headerStyle)).horizontalAdvance(columns.at(i).title);
+        const QFontMetricsF metrics(documentFont(style));
+        for (const QStringList& row : rows)
+            widest = std::max(widest, metrics.horizontalAdvance(row.value(i)));
+        widths[i] = widest + 2 * kPad + 1;
+        fixed += widths[i];
+    }
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).share > 0)
+            widths[i] = std::max<qreal>(blockWidth - fixed, 0) * columns.at(i).share / shares;
+    }
+    const qsizetype perBlock = (rows.size() + blocks - 1) / blocks;
+
+    const auto rule = [&](const QRectF& rect) {
+        PlacedPage::Item item;
+        item.kind = PlacedPage::Item::Kind::Rule;
+        item.rect = rect;
+        item.ruleColor = lineColor;
+        m_items.append(item);
+    };
+    // One line of cells from `top`; gives its height.
+    const auto line = [&](qreal x0, qreal top, const QStringList& cells, const TextStyle& cellStyle) {
+        const QFont font = documentFont(cellStyle);
+        const QFontMetricsF metrics(font);
+        qreal x = x0;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const qreal width = widths.at(i);
+            const qreal room = std::max<qreal>(width - 2 * kPad, 1);
+            const QString text = metrics.elidedText(cells.value(i), Qt::ElideRight, room);
+            const qreal natural = std::min(metrics.horizontalAdvance(text), room);
+            const qreal offset = columns.at(i).align & Qt::AlignRight ? room - natural : 0;
+            if (!text.isEmpty()) {
+                PlacedPage::Item item;
+                item.kind = PlacedPage::Item::Kind::Text;
+                item.rect = QRectF(x + kPad + offset, top + kPad, natural, metrics.height());
+                item.text = text;
+                item.baseline = top + kPad + metrics.ascent();
+                item.textStyle = cellStyle;
+                item.textStyle.align = columns.at(i).align;
+                m_items.append(item);
+            }
+            x += width;
+        }
+        return metrics.height() + 2 * kPad;
+    };
+
+    QStringList titles;
+    for (const GridColumn& column : columns)
+        titles << column.title;
+    const qreal top = m_y;
+    qreal bottom = top;
+    for (int block = 0; block < blocks; ++block) {
+        const qsizetype first = perBlock * block;
+        if (block > 0 && first >= rows.size())
+            break;
+        const qreal x0 = left() + (blockWidth + kBlockGap) * block;
+        qreal y = top;
+        rule(QRectF(x0, y, blockWidth, kLine));
+        y += kLine + line(x0, y + kLine, titles, headerStyle);
+        rule(QRectF(x0, y, blockWidth, kLine));
+        y += kLine;
+        for (qsizetype index = first; index < std::min(rows.size(), first + perBlock); ++index)
+            y += line(x0, y, rows.at(index), style);
+        rule(QRectF(x0, y, blockWidth, kLine));
+        y += kLine;
+        bottom = std::max(bottom, y);
+    }
+    m_y = bottom;
+}
+
 void DocumentBuilder::columns(const QStringList& cells, const TextStyle& style)
 {
     if (cells.isEmpty())
@@ -300,27 +400,7 @@ QPageLayout a4Portrait(qreal marginPt)
 
 Result<QByteArray> pdfBytes(const PlacedPage& page, const QPageLayout& layout)
 {
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        if (!buffer.open(QIODevice::WriteOnly))
-            return Result<QByteArray>::failure(QStringLiteral("Cannot open the document buffer"));
-        QPdfWriter writer(&buffer);
-        // One unit is one point.
-        writer.setResolution(72);
-        writer.setCreator(QStringLiteral("Tessivo"));
-        if (!writer.setPageLayout(layout))
-            return Result<QByteArray>::failure(QStringLiteral("The page layout was refused"));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return Result<QByteArray>::failure(QStringLiteral("The PDF document could not be started"));
-        page.paint(painter, QRectF(QPointF(0, 0), layout.paintRect(QPageLayout::Point).size()));
-        if (!painter.end())
-            return Result<QByteArray>::failure(QStringLiteral("The PDF document could not be finished"));
-    }
-    if (bytes.isEmpty())
-        return Result<QByteArray>::failure(QStringLiteral("The PDF document is empty"));
-    return Result<QByteArray>::ok(bytes);
+    return paintedPdf([&page](QPainter& painter, const QRectF& pagePt) { page.paint(painter, pagePt); }, layout);
 }
 
 }  // namespace tessivo

@@ -65,6 +65,8 @@ public:
     const QList<Item>& items() const { return m_items; }
     // The text lines top to bottom, as placed.
     QStringList lines() const;
+    // The size its smallest text prints at, in points, the scale counted in; 0 without text.
+    qreal smallestTextPt() const;
 
     // Paints into `pagePt` (points, as both devices give it: from the margin at (0, 0)),
     // scaled down uniformly where the content would not fit it, and centred across.
@@ -87,6 +89,14 @@ struct TableRow {
     qreal paddingPt = 10;
 };
 
+// A column of a grid: its title, its share of the width, and how its cells align. A column
+// without a share is as wide as its widest text (amounts are never cut short).
+struct GridColumn {
+    QString title;
+    qreal share = 0;
+    Qt::Alignment align = Qt::AlignLeft;
+};
+
 // Places blocks top to bottom in a column `widthPt` wide; boxes nest and narrow it.
 class DocumentBuilder {
 public:
@@ -106,6 +116,11 @@ public:
     // stretched together to the full width, with lines of `lineWidthPt` round it and between
     // all its cells.
     void table(const QList<TableRow>& rows, qreal lineWidthPt, const QColor& lineColor);
+    // A compact table of one line per row under a header row of the columns' titles, a text
+    // too wide for its cell cut short with "…". The rows run down `blocks` tables side by side,
+    // the first ones in the left table.
+    void grid(const QList<GridColumn>& columns, const QList<QStringList>& rows, const TextStyle& style,
+              const TextStyle& headerStyle, int blocks, const QColor& lineColor);
     // Equal columns side by side, each wrapped in its own; the row is as tall as the tallest.
     void columns(const QStringList& cells, const TextStyle& style);
     void gap(qreal pt);

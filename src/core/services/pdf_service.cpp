@@ -207,11 +207,25 @@ Result<FeesReceipt> PdfService::feesReceiptFrom(const std::optional<QStringList>
     return Result<FeesReceipt>::ok(receipt);
 }
 
-PlacedPage PdfService::feesReceiptPage(const FeesReceipt& receipt, const std::optional<SchoolInfo>& school)
+namespace {
+
+// No text of a receipt prints smaller, whatever it holds.
+constexpr qreal kSmallestTextPt = 9;
+
+// How the entries of a multi-payment receipt are laid out: the bordered blocks, or, when those
+// do not fit, a compact table of one line per entry in `tables` tables side by side, with the
+// page's gaps halved.
+struct EntryLayout {
+    bool compact = false;
+    int tables = 1;
+};
+
+PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInfo>& school, EntryLayout entries)
 {
-    const QRectF page = a4Portrait(kMarginPt).paintRect(QPageLayout::Point);
+    const QRectF page = a4Portrait(PdfService::kMarginPt).paintRect(QPageLayout::Point);
     DocumentBuilder doc(page.width());
     const TextStyle regular;
+    const auto spacing = [&entries](qreal pt) { return entries.compact ? pt / 2 : pt; };
     const auto style = [](int size, bool bold = false, Qt::Alignment align = Qt::AlignLeft, bool italic = false) {
         TextStyle text;
         text.sizePt = size;
@@ -241,11 +255,11 @@ PlacedPage PdfService::feesReceiptPage(const FeesReceipt& receipt, const std::op
     doc.text(QStringLiteral("FEES PAYMENT RECEIPT"), style(18, true, Qt::AlignHCenter));
     doc.endBox();
 
-    doc.gap(20);
+    doc.gap(spacing(20));
     doc.pair(QStringLiteral("Receipt No: ") + receipt.receiptNo,
              QStringLiteral("Date: ") + receipt.paymentDate.date().toString(QStringLiteral("dd/MM/yyyy")),
              style(14, true));
-    doc.gap(20);
+    doc.gap(spacing(20));
 
     // The student.
     const ReceiptStudent& student = receipt.student;
@@ -260,7 +274,7 @@ PlacedPage PdfService::feesReceiptPage(const FeesReceipt& receipt, const std::op
                  QStringLiteral("Guardian: ") + student.guardianName.value_or(kNotAvailable)},
                 regular);
     doc.endBox();
-    doc.gap(20);
+    doc.gap(spacing(20));
 
     // The payment.
     doc.beginBox({12, 1, QColor(Qt::black), 0, QColor()});
@@ -269,6 +283,19 @@ PlacedPage PdfService::feesReceiptPage(const FeesReceipt& receipt, const std::op
     if (!receipt.coversSeveralPayments()) {
         feeLines(doc, {receipt.feesTypeName, receipt.categoryNames, receipt.paid, receipt.discount, receipt.fine},
                  regular, regular, regular, {"Discount:", "Fine:"});
+    } else if (entries.compact) {
+        QList<QStringList> lines;
+        for (const FeesReceiptEntry& entry : receipt.entries) {
+            lines << QStringList{entry.feesTypeName.value_or(kNotAvailable), entry.categoryNames.join(QStringLiteral(", ")),
+                                 amountText(entry.paid), amountText(entry.discount), amountText(entry.fine)};
+        }
+        doc.grid({{QStringLiteral("Fees Type"), 3, Qt::AlignLeft},
+                  {QStringLiteral("Categories"), 3, Qt::AlignLeft},
+                  {QStringLiteral("Paid"), 0, Qt::AlignRight},
+                  {QStringLiteral("Discount"), 0, Qt::AlignRight},
+                  {QStringLiteral("Fine"), 0, Qt::AlignRight}},
+                 lines, style(int(kSmallestTextPt)), style(int(kSmallestTextPt), true), entries.tables,
+                 QColor(0x9E, 0x9E, 0x9E));
     } else {
         for (const FeesReceiptEntry& entry : receipt.entries) {
             doc.beginBox({8, 1, QColor(0xE0, 0xE0, 0xE0), 4, QColor()});
@@ -283,15 +310,31 @@ PlacedPage PdfService::feesReceiptPage(const FeesReceipt& receipt, const std::op
     doc.pair(QStringLiteral("Total Paid Amount:"), amountText(receipt.totalPaid()), style(14, true));
     doc.endBox();
 
-    doc.gap(40);
+    doc.gap(spacing(40));
     doc.text(QStringLiteral("Authorized Signature: _________________"), style(12, false, Qt::AlignRight));
-    doc.gap(20);
+    doc.gap(spacing(20));
     doc.text(QStringLiteral("School Stamp"), style(12, false, Qt::AlignRight));
-    doc.gap(30);
+    doc.gap(spacing(30));
     doc.text(QStringLiteral("Thank you for your payment!"), style(14, true, Qt::AlignHCenter, true));
     doc.gap(10);
     doc.text(QStringLiteral("Please keep this receipt for your records"), style(10, false, Qt::AlignHCenter, true));
     return doc.finish(page.height());
+}
+
+}  // namespace
+
+PlacedPage PdfService::feesReceiptPage(const FeesReceipt& receipt, const std::optional<SchoolInfo>& school)
+{
+    PlacedPage page = receiptPage(receipt, school, {});
+    if (!receipt.coversSeveralPayments() || page.smallestTextPt() >= kSmallestTextPt)
+        return page;
+    // Scaled to fit, the blocks' text would print too small to read.
+    for (const int tables : {1, 2}) {
+        page = receiptPage(receipt, school, {true, tables});
+        if (page.smallestTextPt() >= kSmallestTextPt)
+            break;
+    }
+    return page;
 }
 
 QString PdfService::feesReceiptFileName(const QString& receiptNo)
@@ -306,7 +349,8 @@ std::optional<SchoolInfo> PdfService::loadSchoolProfile()
     return profile.schoolInfo();
 }
 
-std::optional<QString> PdfService::generateFeesReceipt(const FeesReceipt& receipt)
+DocumentDelivery PdfService::generateFeesReceipt(const FeesReceipt& receipt,
+                                                const std::function<void(const QString&)>& notice)
 {
     qInfo().noquote() << "DEBUG: PdfService.generateFeesReceipt called";
     qInfo().noquote() << "DEBUG: Student: " + studentText(receipt.student);
@@ -321,19 +365,34 @@ std::optional<QString> PdfService::generateFeesReceipt(const FeesReceipt& receip
     qInfo().noquote() << "DEBUG: PDF document created, handing it to the share service";
 
     const Result<QByteArray> bytes = pdfBytes(page, layout);
-    const Result<QString> shared = bytes ? m_output.share(bytes.value(), feesReceiptFileName(receipt.receiptNo))
-                                         : Result<QString>::failure(bytes.error());
-    if (!shared) {
-        qInfo().noquote() << "DEBUG: Share failed, trying layout: " + shared.error();
+    const Result<SharedDocument> shared = bytes
+                                              ? m_output.share(bytes.value(), feesReceiptFileName(receipt.receiptNo))
+                                              : Result<SharedDocument>::failure(bytes.error());
+    DocumentDelivery delivery{DocumentDelivery::Outcome::Opened, {}};
+    if (!shared || !shared.value().opened) {
+        if (!shared) {
+            qInfo().noquote() << "DEBUG: Share failed, trying layout: " + shared.error();
+        } else {
+            // Saved where the user can find it; the print dialog offers it all the same.
+            const QString saved = QStringLiteral("Receipt saved to ") + shared.value().shownPath;
+            qInfo().noquote() << "DEBUG: No viewer opened the receipt, trying layout: " + saved;
+            if (notice)
+                notice(saved);
+        }
         const Result<bool> printed = m_output.print(
             [&page](QPainter& painter, const QRectF& pagePt) { page.paint(painter, pagePt); }, layout, QString());
         if (!printed) {
             qWarning().noquote() << "ERROR: Exception in PdfService.generateFeesReceipt: " + printed.error();
-            return printed.error();
+            return DocumentDelivery::failed(printed.error());
         }
+        if (!printed.value()) {
+            qInfo().noquote() << "DEBUG: Printing cancelled";
+            return {DocumentDelivery::Outcome::Cancelled, {}};
+        }
+        delivery.outcome = DocumentDelivery::Outcome::Printed;
     }
     qInfo().noquote() << "DEBUG: PDF generated and printed successfully";
-    return std::nullopt;
+    return delivery;
 }
 
 std::optional<QString> PdfService::printPayrollSlip(const Row& payroll)

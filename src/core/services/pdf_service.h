@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 namespace tessivo {
@@ -59,6 +60,23 @@ struct FeesReceipt {
     double totalPaid() const;
 };
 
+// How a document reached the user.
+struct DocumentDelivery {
+    enum class Outcome {
+        Opened,     // saved and shown in the desktop's viewer
+        Printed,    // the print job was accepted
+        Cancelled,  // the print dialog was closed without printing
+        Failed,
+    };
+    Outcome outcome = Outcome::Failed;
+    QString error;  // Failed: why
+
+    static DocumentDelivery failed(QString error) { return {Outcome::Failed, std::move(error)}; }
+    bool isFailure() const { return outcome == Outcome::Failed; }
+    // Only then is the document's success told.
+    bool delivered() const { return outcome == Outcome::Opened || outcome == Outcome::Printed; }
+};
+
 // The printed documents. It keeps no state: each document reads the school profile afresh.
 class PdfService {
 public:
@@ -78,9 +96,11 @@ public:
     // "receipt_" + the receipt number made safe for a file name + ".pdf".
     static QString feesReceiptFileName(const QString& receiptNo);
 
-    // Lays the receipt out and shares it; when sharing fails, the print dialog. Gives the
-    // error, or nothing once the document was shared, printed or its printing cancelled.
-    std::optional<QString> generateFeesReceipt(const FeesReceipt& receipt);
+    // Lays the receipt out and shares it; when sharing fails, or the PDF was saved but no
+    // viewer opened it, the print dialog. `notice` is told where a PDF that no viewer took was
+    // saved ("Receipt saved to Documents/receipts/receipt_RCP013.pdf") before the dialog opens.
+    DocumentDelivery generateFeesReceipt(const FeesReceipt& receipt,
+                                         const std::function<void(const QString&)>& notice = {});
 
     // The payroll list's slip of one of its rows, to the print dialog as "Payroll_" + the
     // staff name + "_" + month + "_" + year + ".pdf". Gives the error, or nothing once the

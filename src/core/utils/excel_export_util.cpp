@@ -3,6 +3,7 @@
 #include "core/platform/app_paths.h"
 #include "core/platform/clock.h"
 #include "core/platform/file_dialogs.h"
+#include "core/platform/whole_file.h"
 #include "core/utils/file_names.h"
 #include "shared/widgets/busy_cursor.h"
 #include "shared/widgets/message_bar.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -169,11 +169,8 @@ void place(const QByteArray& bytes, const QString& path)
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         throw ExportError(("could not create the folder " + folder).toStdString());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ExportError(file.errorString().toStdString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw ExportError(file.errorString().toStdString());
+    if (const auto error = writeWholeFile(path, bytes))
+        throw ExportError(error->toStdString());
 }
 
 }  // namespace
@@ -204,6 +201,9 @@ bool ExcelExportUtil::exportToExcel(const ExcelExportSeams& seams, const QString
         const QString suggested = file_names::safe(title) + QLatin1Char('_') +
                                   seams.clock.now().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
                                   QStringLiteral(".xlsx");
+        // The dialog starts in Documents; a fresh home has none yet, and the dialog would start
+        // in the working folder instead.
+        QDir().mkpath(seams.paths.documentsDir());
         const std::optional<QString> path = seams.fileDialogs.saveFile(
             QStringLiteral("Save Excel Report"), QDir(seams.paths.documentsDir()).filePath(suggested),
             {QStringLiteral("xlsx")});

@@ -1,18 +1,53 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
+#include <stdexcept>
 
 namespace tessivo::money {
 
+// The refusal of an amount whose paise a 64-bit integer cannot hold (NaN, the infinities,
+// or beyond about 9.2e16 rupees).
+class AmountOutOfRange : public std::range_error {
+public:
+    explicit AmountOutOfRange(double rupees)
+        : std::range_error(QStringLiteral("the amount %1 is too large to be held as money")
+                               .arg(QString::number(rupees, 'g', 17))
+                               .toStdString())
+    {
+    }
+};
+
 // Money is stored as REAL rupees; balances are compared and summed in whole paise so
-// that 1000.10 paid as 300.03 + 400.04 + 300.03 leaves exactly nothing due.
+// that 1000.10 paid as 300.03 + 400.04 + 300.03 leaves exactly nothing due. Halves round
+// away from zero. Absent when the amount cannot be held.
+inline std::optional<qint64> paiseOf(double rupees)
+{
+    const double paise = std::round(rupees * 100.0);
+    // 2^63 is exact as a double; every finite double below it converts without overflow.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (!(paise > -kLimit && paise < kLimit))
+        return std::nullopt;
+    return qint64(paise);
+}
+
+// Whether every amount can be held in paise.
+inline bool allHeld(std::initializer_list<double> amounts)
+{
+    return std::all_of(amounts.begin(), amounts.end(), [](double amount) { return paiseOf(amount).has_value(); });
+}
+
+// The paise of an amount; throws AmountOutOfRange for one that cannot be held.
 inline qint64 toPaise(double rupees)
 {
-    return qint64(std::llround(rupees * 100.0));
+    if (const auto paise = paiseOf(rupees))
+        return *paise;
+    throw AmountOutOfRange(rupees);
 }
 
 inline double fromPaise(qint64 paise)

@@ -16,17 +16,30 @@ QString oneDecimal(double value)
     return QString::number(value, 'f', 1);
 }
 
+// What rounds to nothing carries no sign: -0.001 and -0.0 print as 0.00, never "-0.00".
+QString withoutNegativeZero(QString text)
+{
+    if (!text.startsWith(QLatin1Char('-')))
+        return text;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isDigit() && c != QLatin1Char('0'))
+            return text;
+    }
+    return text.mid(1);
+}
+
 }  // namespace
 
 QString twoDecimals(double value)
 {
-    return QString::number(value, 'f', 2);
+    return withoutNegativeZero(QString::number(value, 'f', 2));
 }
 
 QString indianGrouped(double value, int decimals)
 {
     static const QLocale india(QLocale::English, QLocale::India);
-    return india.toString(value, 'f', decimals);
+    return withoutNegativeZero(india.toString(value, 'f', decimals));
 }
 
 QString indianGroupedUpTo2(double value)
@@ -47,9 +60,6 @@ QString indianTwoDecimalsBare(double value)
     const bool negative = text.startsWith(QLatin1Char('-'));
     if (text.mid(negative ? 1 : 0).startsWith(QLatin1String("0.")))
         text.remove(negative ? 1 : 0, 1);
-    // What rounds to nothing carries no sign.
-    if (text == QLatin1String("-.00"))
-        text = QStringLiteral(".00");
     return text;
 }
 
@@ -59,7 +69,7 @@ QString compactCurrency(double amount)
         return kRupee + oneDecimal(amount / 100000) + QLatin1Char('L');
     if (amount >= 1000)
         return kRupee + oneDecimal(amount / 1000) + QLatin1Char('K');
-    return kRupee + QString::number(amount, 'f', 0);
+    return kRupee + withoutNegativeZero(QString::number(amount, 'f', 0));
 }
 
 QString compactCount(qint64 count)

@@ -100,21 +100,29 @@ void DashboardProvider::loadStaffCount()
         m_totalStaff = 0;
 }
 
-double DashboardProvider::currentMonthTotal(const QString& sql)
+double DashboardProvider::currentMonthTotal(const QString& table, const QString& amountColumn,
+                                            const QString& dateColumn)
 {
     const QDate today = m_clock.now().date();
     // A range on the column can use its index, where strftime reads every row.
     const StoredDateRange month = date_range::month(today.year(), today.month());
-    const Rows rows = m_db.rawQuery(sql, {month.from, month.until});
-    return rows.isEmpty() ? 0.0 : rows.first().value(QStringLiteral("total")).toDouble();
+    // SUM reads "1,000" as 1: a stored text that is not one number fails the figure instead.
+    const Rows rows = m_db.rawQuery(
+        QStringLiteral("SELECT SUM(%2) AS total, MIN(CASE WHEN typeof(%2) IN ('text', 'blob') THEN %2 END) AS odd"
+                       " FROM %1 WHERE %3 >= ? AND %3 < ?")
+            .arg(table, amountColumn, dateColumn),
+        {month.from, month.until});
+    if (rows.isEmpty())
+        return 0.0;
+    storedNumber(rows.first().value(QStringLiteral("odd")), amountColumn);
+    return rows.first().value(QStringLiteral("total")).toDouble();
 }
 
 void DashboardProvider::loadFeesData(std::optional<qint64> academicYearId)
 {
     const auto error = attempt(QStringLiteral("Error loading fees data: "), [&] {
-        const double collected = currentMonthTotal(QStringLiteral("SELECT SUM(paid_amount) as total"
-                                                                  " FROM fees_collections"
-                                                                  " WHERE payment_date >= ? AND payment_date < ?"));
+        const double collected = currentMonthTotal(QStringLiteral("fees_collections"),
+                                                   QStringLiteral("paid_amount"), QStringLiteral("payment_date"));
         const Result<double> pending = m_pendingFeesSource(academicYearId);
         if (!pending)
             fail(pending.error());
@@ -132,9 +140,8 @@ void DashboardProvider::loadFeesData(std::optional<qint64> academicYearId)
 void DashboardProvider::loadExpensesData()
 {
     const auto error = attempt(QStringLiteral("Error loading expenses data: "), [&] {
-        m_totalExpenses = currentMonthTotal(QStringLiteral("SELECT SUM(amount) as total"
-                                                           " FROM expenses"
-                                                           " WHERE expense_date >= ? AND expense_date < ?"));
+        m_totalExpenses = currentMonthTotal(QStringLiteral("expenses"), QStringLiteral("amount"),
+                                            QStringLiteral("expense_date"));
     });
     if (failed(error))
         m_totalExpenses = 0.0;

@@ -71,7 +71,8 @@ private:
     // Keeps the first failure of the load; true when there was one.
     bool failed(const std::optional<QString>& error);
     // Runs a sum over the current calendar month; the statement takes its first day and the next month's.
-    double currentMonthTotal(const QString& sql);
+    // The sum of the amount column over this month's rows of the table.
+    double currentMonthTotal(const QString& table, const QString& amountColumn, const QString& dateColumn);
 
     DatabaseHelper& m_db;
     const Clock& m_clock;

@@ -204,6 +204,7 @@ bool ExpenseProvider::addExpense(const Expense& expense)
         stored.id = m_db.insert(kExpenses, expense.toMap());
         m_expenses.prepend(stored);
     });
+    m_lastExpenseError = error;
     if (error)
         return false;
     Q_EMIT changed();
@@ -219,6 +220,7 @@ bool ExpenseProvider::updateExpense(const Expense& expense)
             fail(QStringLiteral("no expense with id %1").arg(*expense.id));
         record_list::replace(m_expenses, expense);
     });
+    m_lastExpenseError = error;
     if (error)
         return false;
     Q_EMIT changed();

@@ -63,6 +63,8 @@ public:
     bool addExpense(const Expense& expense);
     // False when no stored expense has the id.
     bool updateExpense(const Expense& expense);
+    // Why the last addExpense or updateExpense failed ("database is locked"); absent after a success.
+    const std::optional<QString>& lastExpenseError() const { return m_lastExpenseError; }
 
 Q_SIGNALS:
     void changed();
@@ -78,6 +80,7 @@ private:
     std::optional<QDateTime> m_filterStart;
     std::optional<QDateTime> m_filterEnd;
     std::optional<qint64> m_filterCategory;
+    std::optional<QString> m_lastExpenseError;
 };
 
 }  // namespace tessivo

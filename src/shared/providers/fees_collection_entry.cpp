@@ -46,16 +46,10 @@ qint64 requiredInt(const RowCursor& row, Column column)
 
 std::optional<double> optionalNumber(const RowCursor& row, Column column)
 {
-    switch (row.kind(column)) {
-    case RowCursor::Kind::Integer:
-        return double(row.integer(column));
-    case RowCursor::Kind::Real:
-        return row.real(column);
-    case RowCursor::Kind::Null:
-        return std::nullopt;
-    default:
-        fail(column, "holds a value that is not a number");
-    }
+    const std::optional<double> amount = row.number(column);
+    if (amount)
+        heldAmount(*amount, kColumnNames[column]);
+    return amount;
 }
 
 double requiredNumber(const RowCursor& row, Column column)

@@ -35,6 +35,19 @@ const QString kCollectionsTable = QStringLiteral("fees_collections");
 const QString kIdIs = QStringLiteral("id = ?");
 const QString kUnknownCategory = QStringLiteral("Unknown Category");
 
+// A payment's amounts as its rows hand them to the screens.
+QStringList paymentAmountColumns()
+{
+    return {QStringLiteral("total_amount"), QStringLiteral("paid_amount"), QStringLiteral("discount_amount"),
+            QStringLiteral("fine_amount"), QStringLiteral("balance_amount")};
+}
+
+Rows withNumberAmounts(Rows rows)
+{
+    requireNumbers(rows, paymentAmountColumns());
+    return rows;
+}
+
 QString sql(const char* text)
 {
     return QString::fromLatin1(text);
@@ -109,10 +122,18 @@ void insertNamed(DatabaseHelper& db, const QString& table, QList<Record>& record
     sortByName(records);
 }
 
-template <typename Record>
-void updateNamed(DatabaseHelper& db, const QString& table, QList<Record>& records, const Record& record)
+// A missing row fails the operation: nothing was changed, so nothing is notified.
+[[noreturn]] void failMissing(const char* what, qint64 id)
 {
-    db.update(table, record.toMap(), kIdIs, {*record.id});
+    store_failure::fail(QStringLiteral("no %1 with id %2").arg(QLatin1String(what)).arg(id));
+}
+
+template <typename Record>
+void updateNamed(DatabaseHelper& db, const QString& table, QList<Record>& records, const Record& record,
+                 const char* what)
+{
+    if (db.update(table, record.toMap(), kIdIs, {*record.id}) == 0)
+        failMissing(what, *record.id);
     replaceById(records, record);
     sortByName(records);
 }
@@ -200,9 +221,10 @@ bool notifyingAfter(FeesProvider& store, const char* failure, Body&& body)
 }
 
 template <typename Record>
-void deleteById(DatabaseHelper& db, const QString& table, QList<Record>& records, qint64 id)
+void deleteById(DatabaseHelper& db, const QString& table, QList<Record>& records, qint64 id, const char* what)
 {
-    db.remove(table, kIdIs, {id});
+    if (db.remove(table, kIdIs, {id}) == 0)
+        failMissing(what, id);
     removeById(records, id);
 }
 
@@ -349,7 +371,7 @@ bool FeesProvider::updateFeesCategory(const FeesCategory& category)
             qWarning().noquote() << "Cannot update fees category: Category is in use";
             return false;
         }
-        updateNamed(m_db, kCategoriesTable, m_feesCategories, category);
+        updateNamed(m_db, kCategoriesTable, m_feesCategories, category, "fees category");
         return true;
     });
 }
@@ -357,7 +379,7 @@ bool FeesProvider::updateFeesCategory(const FeesCategory& category)
 bool FeesProvider::deleteFeesCategory(qint64 categoryId)
 {
     return notifyingAfter(*this, "Error deleting fees category: ", [&] {
-        deleteById(m_db, kCategoriesTable, m_feesCategories, categoryId);
+        deleteById(m_db, kCategoriesTable, m_feesCategories, categoryId, "fees category");
         return true;
     });
 }
@@ -405,7 +427,7 @@ bool FeesProvider::updateFeesType(const FeesType& type)
         // Without an id the update would match no row and still read as done.
         if (!type.id)
             throw RecordError(QStringLiteral("the fees type has no id"));
-        updateNamed(m_db, kTypesTable, m_feesTypes, type);
+        updateNamed(m_db, kTypesTable, m_feesTypes, type, "fees type");
         return true;
     });
 }
@@ -413,7 +435,7 @@ bool FeesProvider::updateFeesType(const FeesType& type)
 bool FeesProvider::deleteFeesType(qint64 typeId)
 {
     return notifyingAfter(*this, "Error deleting fees type: ", [&] {
-        deleteById(m_db, kTypesTable, m_feesTypes, typeId);
+        deleteById(m_db, kTypesTable, m_feesTypes, typeId, "fees type");
         return true;
     });
 }
@@ -477,7 +499,8 @@ bool FeesProvider::updateFeesMaster(const FeesMaster& master)
                 qWarning().noquote() << "Error updating fees master: Fees master name already exists";
                 return false;
             }
-            m_db.update(kMastersTable, master.toMap(), kIdIs, {*master.id});
+            if (m_db.update(kMastersTable, master.toMap(), kIdIs, {*master.id}) == 0)
+                failMissing("fees master", *master.id);
             replaceById(m_feesMasters, master);
             return true;
         },
@@ -491,7 +514,7 @@ bool FeesProvider::deleteFeesMaster(qint64 masterId)
 {
     // Only the master's row: its assignments stay, and every query joins them to the masters.
     return notifyingAfter(*this, "Error deleting fees master: ", [&] {
-        deleteById(m_db, kMastersTable, m_feesMasters, masterId);
+        deleteById(m_db, kMastersTable, m_feesMasters, masterId, "fees master");
         return true;
     });
 }
@@ -658,9 +681,9 @@ Rows FeesProvider::getStudentFeesDetails(qint64 studentId, qint64 academicYearId
     return readStudentFeesDetails(studentId, academicYearId).valueOr({});
 }
 
-QString FeesProvider::generateReceiptNumber()
+Result<QString> FeesProvider::readNextReceiptNumber()
 {
-    return attempt("Error generating receipt number: ", receipt_number::format(1), [&] {
+    return attemptResult<QString>("Error generating receipt number: ", [&] {
         // Candidates come highest number first by the indexed key; the parser has the last word,
         // so a stored number that does not parse is passed over.
         const QString key = QString::fromLatin1(receipt_number::kNumberOrderKeySql);
@@ -682,6 +705,11 @@ QString FeesProvider::generateReceiptNumber()
                 return receipt_number::format(1);
         }
     });
+}
+
+QString FeesProvider::generateReceiptNumber()
+{
+    return readNextReceiptNumber().valueOr(QString());
 }
 
 FeesCollection FeesProvider::newPayment(qint64 academicYearId, qint64 studentId, const QString& receiptNo,
@@ -743,14 +771,37 @@ bool FeesProvider::collectCategoryFees(qint64 academicYearId, qint64 categoryId,
 bool FeesProvider::collectReceiptFees(const QString& receiptNo, qint64 studentId, qint64 academicYearId,
                                       const QList<CategoryPayment>& payments)
 {
+    return !storeReceipt(receiptNo, studentId, academicYearId, payments);
+}
+
+Result<QString> FeesProvider::collectNewReceipt(qint64 studentId, qint64 academicYearId,
+                                                const QList<CategoryPayment>& payments)
+{
+    const Result<QString> receiptNo = readNextReceiptNumber();
+    if (!receiptNo) {
+        // A number guessed without the stored ones could be one already given.
+        const QString reason = QStringLiteral("could not read the receipt numbers: ") + receiptNo.error();
+        fees_operation::logError("Error collecting fees: ", reason);
+        return Result<QString>::failure(reason);
+    }
+    if (const auto reason = storeReceipt(receiptNo.value(), studentId, academicYearId, payments))
+        return Result<QString>::failure(*reason);
+    return receiptNo;
+}
+
+std::optional<QString> FeesProvider::storeReceipt(const QString& receiptNo, qint64 studentId,
+                                                  qint64 academicYearId, const QList<CategoryPayment>& payments)
+{
     const char* const failure = "Error collecting receipt fees: ";
     if (payments.isEmpty()) {
-        fees_operation::logError(failure, QStringLiteral("no category payment to store"));
-        return false;
+        const QString reason = QStringLiteral("no category payment to store");
+        fees_operation::logError(failure, reason);
+        return reason;
     }
     bool alreadyUsed = false;
-    const QList<FeesCollectionEntry> stored = attempt(failure, QList<FeesCollectionEntry>(), [&] {
-        return m_db.transaction([&](DatabaseHelper& db) {
+    QList<FeesCollectionEntry> stored;
+    const auto error = fees_operation::failureOf([&] {
+        stored = m_db.transaction([&](DatabaseHelper& db) {
             QList<FeesCollectionEntry> entries;
             // Checked inside the write lock, so no other writer can take the number between the
             // check and the inserts: a receipt is never merged with another.
@@ -766,20 +817,22 @@ bool FeesProvider::collectReceiptFees(const QString& receiptNo, qint64 studentId
             return entries;
         });
     });
-    if (alreadyUsed) {
-        fees_operation::logError("Error collecting fees: ",
-                                 QStringLiteral("receipt number %1 is already used").arg(receiptNo));
-        return false;
+    if (error) {
+        fees_operation::logError(failure, *error);
+        return error;
     }
-    if (stored.isEmpty())
-        return false;
+    if (alreadyUsed) {
+        const QString reason = QStringLiteral("receipt number %1 is already used").arg(receiptNo);
+        fees_operation::logError("Error collecting fees: ", reason);
+        return reason;
+    }
     for (qsizetype i = 0; i < stored.size(); ++i) {
         if (!m_collectionsUnread)
             m_feesCollections.prepend(stored.at(i));
         logCollected(payments.at(i), stored.at(i).receiptNo);
     }
     emit changed();
-    return true;
+    return std::nullopt;
 }
 
 Rows FeesProvider::getCategoryPaymentHistory(qint64 studentId, qint64 feesMasterId, qint64 categoryId,
@@ -788,14 +841,15 @@ Rows FeesProvider::getCategoryPaymentHistory(qint64 studentId, qint64 feesMaster
     return attempt("Error getting category payment history: ", Rows(), [&] {
         // The stored number must end in exactly "_CAT" and the id: category 1 is not 11 or 21.
         const QString suffix = receipt_number::categorySuffix(categoryId);
-        return m_db.rawQuery(sql("SELECT fc.*, fm.category_amounts, ft.name AS fees_type_name"
-                                 " FROM fees_collections AS fc"
-                                 " JOIN fees_master AS fm ON fc.fees_master_id = fm.id"
-                                 " JOIN fees_types AS ft ON fm.fees_type_id = ft.id"
-                                 " WHERE fc.student_id = ? AND fc.fees_master_id = ? AND fc.academic_year_id = ?"
-                                 " AND substr(fc.receipt_no, -length(?)) = ?"
-                                 " ORDER BY fc.payment_date DESC"),
-                             {studentId, feesMasterId, academicYearId, suffix, suffix});
+        return withNumberAmounts(
+            m_db.rawQuery(sql("SELECT fc.*, fm.category_amounts, ft.name AS fees_type_name"
+                              " FROM fees_collections AS fc"
+                              " JOIN fees_master AS fm ON fc.fees_master_id = fm.id"
+                              " JOIN fees_types AS ft ON fm.fees_type_id = ft.id"
+                              " WHERE fc.student_id = ? AND fc.fees_master_id = ? AND fc.academic_year_id = ?"
+                              " AND substr(fc.receipt_no, -length(?)) = ?"
+                              " ORDER BY fc.payment_date DESC"),
+                          {studentId, feesMasterId, academicYearId, suffix, suffix}));
     });
 }
 
@@ -863,8 +917,8 @@ Rows FeesProvider::getFeesCollectionsWithDetails(const FeesCollectionFilter& fil
         }
         const QString where =
             conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-        return m_db.rawQuery(sql(kDetailsSelectSql) + sql(kPaymentListFromSql) + where + sql(kNewestPaymentFirstSql),
-                             args);
+        return withNumberAmounts(
+            m_db.rawQuery(sql(kDetailsSelectSql) + sql(kPaymentListFromSql) + where + sql(kNewestPaymentFirstSql), args));
     });
 }
 
@@ -879,7 +933,7 @@ Rows FeesProvider::getPaymentsOfReceipt(const QString& receiptNo, qint64 student
         rows.removeIf([&](const Row& row) {
             return !isPaymentOfReceipt(row.value(QStringLiteral("receipt_no")).toString(), receiptNo);
         });
-        return rows;
+        return withNumberAmounts(std::move(rows));
     });
 }
 
@@ -937,6 +991,7 @@ QString FeesProvider::categoryNameOfReceipt(const QString& stored) const
 
 Rows FeesProvider::withCategoryNames(Rows rows) const
 {
+    requireNumbers(rows, paymentAmountColumns());
     const QString key = QStringLiteral("category_name");
     for (Row& row : rows)
         row.insert(key, categoryNameOfReceipt(row.value(QStringLiteral("receipt_no")).toString()));

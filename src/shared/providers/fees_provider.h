@@ -115,7 +115,10 @@ public:
     Result<Rows> readStudentFeesDetails(qint64 studentId, qint64 academicYearId);
     Rows getStudentFeesDetails(qint64 studentId, qint64 academicYearId);
 
-    // One more than the highest stored receipt number: RCP001, ..., RCP999, RCP1000.
+    // One more than the highest stored receipt number: RCP001, ..., RCP999, RCP1000. The
+    // Result form gives the error when the stored numbers cannot be read; the plain form then
+    // answers an empty text, never a number that may already be taken.
+    Result<QString> readNextReceiptNumber();
     QString generateReceiptNumber();
     // One payment of one category, stored as receiptNo + "_CAT" + categoryId.
     bool collectCategoryFees(qint64 academicYearId, qint64 categoryId, qint64 feesMasterId, const QString& receiptNo,
@@ -124,6 +127,9 @@ public:
     // none when any payment of any student already carries the receipt number.
     bool collectReceiptFees(const QString& receiptNo, qint64 studentId, qint64 academicYearId,
                             const QList<CategoryPayment>& payments);
+    // collectReceiptFees under the next receipt number: the number stored, or why nothing was
+    // stored ("could not read the receipt numbers: database is locked", "database or disk is full").
+    Result<QString> collectNewReceipt(qint64 studentId, qint64 academicYearId, const QList<CategoryPayment>& payments);
 
     // The student's payments of one master and category in the year, newest payment first:
     // every column of the payment, category_amounts and fees_type_name.
@@ -201,6 +207,9 @@ private:
     FeesCollection newPayment(qint64 academicYearId, qint64 studentId, const QString& receiptNo,
                               const CategoryPayment& payment) const;
     QList<FeesCollectionEntry> readFeesCollections() const;
+    // collectReceiptFees's work: nothing when stored, else the reason.
+    std::optional<QString> storeReceipt(const QString& receiptNo, qint64 studentId, qint64 academicYearId,
+                                        const QList<CategoryPayment>& payments);
     void ensureCategoriesLoaded();
     QString categoryNameOf(qint64 categoryId) const;
     QString categoryNameOfReceipt(const QString& storedNo) const;

@@ -23,17 +23,12 @@ QString sql(const char* text)
     return QString::fromLatin1(text);
 }
 
-// A SUM or a column that may be an integer, a real or NULL (no payments).
+// A stored amount or a SUM: NULL (no payments) is 0; a text counts only as the one number
+// it holds, any other fails the read, as does an amount money cannot hold.
 double number(const RowCursor& row, int column)
 {
-    switch (row.kind(column)) {
-    case RowCursor::Kind::Integer:
-        return double(row.integer(column));
-    case RowCursor::Kind::Real:
-        return row.real(column);
-    default:
-        return 0.0;
-    }
+    const std::optional<double> amount = row.number(column);
+    return amount ? heldAmount(*amount, row.name(column)) : 0.0;
 }
 
 // A student and master as read, with the master's category amounts still as stored.

@@ -24,16 +24,11 @@ const QString kPayroll = QStringLiteral("payroll");
 const QString kById = QStringLiteral("id = ?");
 const QString kNegative = QStringLiteral("Values cannot be negative");
 const QString kNotANumber = store_failure::invalidNumbersText();
+const QString kTooLarge = QStringLiteral("Values are too large");
 
 bool anyNegative(std::initializer_list<double> values)
 {
     return std::any_of(values.begin(), values.end(), [](double v) { return v < 0; });
-}
-
-// Compared in whole paise, so thirty days' leave of 1000 (1000.0000000000001) does not exceed 1000.
-bool exceeds(double deductions, double salary)
-{
-    return money::toPaise(deductions) > money::toPaise(salary);
 }
 
 }  // namespace
@@ -162,6 +157,8 @@ Result<Rows> PayrollProvider::readPayrollWithStaffDetails(int month, int year)
                                             " WHERE p.month = ? AND p.year = ?"
                                             " ORDER BY s.name"),
                              {month, year});
+        requireNumbers(rows, {QStringLiteral("basic_salary"), QStringLiteral("allowances"),
+                              QStringLiteral("deductions"), QStringLiteral("net_salary")});
     });
     if (error)
         return Result<Rows>::failure(*error);
@@ -183,12 +180,19 @@ PayrollGeneration PayrollProvider::generateIndividualPayroll(const PayrollReques
     if (anyNegative({salary, other, incentive}) || request.leaveDays < 0)
         return {false, kNegative, std::nullopt};
 
+    // Every amount is kept to the paisa, so the net is exact: 0.70 + 0.10 - 0.80 is 0, not -1.1e-16.
     const double leave = request.leaveDays * (salary / 30);
-    const double deductions = other + leave;
-    if (exceeds(deductions, salary + incentive)) {
+    if (!money::allHeld({salary, other, incentive, leave, other + leave, salary + incentive}))
+        return {false, kTooLarge, std::nullopt};
+    const qint64 salaryPaise = money::toPaise(salary);
+    const qint64 incentivePaise = money::toPaise(incentive);
+    const qint64 deductionsPaise = money::toPaise(other + leave);
+    const double deductions = money::fromPaise(deductionsPaise);
+    if (deductionsPaise > salaryPaise + incentivePaise) {
         return {false,
                 QStringLiteral("Total deductions (\u20B9%1) cannot exceed total salary (\u20B9%2)")
-                    .arg(number_format::twoDecimals(deductions), number_format::twoDecimals(salary + incentive)),
+                    .arg(number_format::twoDecimals(deductions),
+                         number_format::twoDecimals(money::fromPaise(salaryPaise + incentivePaise))),
                 std::nullopt};
     }
 
@@ -206,10 +210,10 @@ PayrollGeneration PayrollProvider::generateIndividualPayroll(const PayrollReques
         payroll.staffId = request.staffId;
         payroll.month = request.month;
         payroll.year = request.year;
-        payroll.basicSalary = salary;
-        payroll.allowances = incentive;
+        payroll.basicSalary = money::fromPaise(salaryPaise);
+        payroll.allowances = money::fromPaise(incentivePaise);
         payroll.deductions = deductions;
-        payroll.netSalary = salary - other - leave + incentive;
+        payroll.netSalary = money::fromPaise(salaryPaise + incentivePaise - deductionsPaise);
         payroll.status = QStringLiteral("pending");
         payroll.createdAt = m_clock.now();
         payroll.updatedAt = payroll.createdAt;
@@ -232,16 +236,23 @@ bool PayrollProvider::updatePayrollFields(qint64 payrollId, double basicSalary, 
         warn(QStringLiteral("Error: ") + kNegative);
         return false;
     }
-    if (exceeds(deductions, basicSalary + allowances)) {
+    if (!money::allHeld({basicSalary, allowances, deductions, basicSalary + allowances})) {
+        warn(QStringLiteral("Error: ") + kTooLarge);
+        return false;
+    }
+    const qint64 basicPaise = money::toPaise(basicSalary);
+    const qint64 allowancesPaise = money::toPaise(allowances);
+    const qint64 deductionsPaise = money::toPaise(deductions);
+    if (deductionsPaise > basicPaise + allowancesPaise) {
         warn(QStringLiteral("Error: Deductions (\u20B9%1) cannot exceed total salary (\u20B9%2)")
                  .arg(number_format::twoDecimals(deductions), number_format::twoDecimals(basicSalary + allowances)));
         return false;
     }
     const auto error = attempt(QStringLiteral("Error updating payroll fields: "), [&] {
-        const Values values{{QStringLiteral("basic_salary"), basicSalary},
-                            {QStringLiteral("allowances"), allowances},
-                            {QStringLiteral("deductions"), deductions},
-                            {QStringLiteral("net_salary"), (basicSalary + allowances) - deductions},
+        const Values values{{QStringLiteral("basic_salary"), money::fromPaise(basicPaise)},
+                            {QStringLiteral("allowances"), money::fromPaise(allowancesPaise)},
+                            {QStringLiteral("deductions"), money::fromPaise(deductionsPaise)},
+                            {QStringLiteral("net_salary"), money::fromPaise(basicPaise + allowancesPaise - deductionsPaise)},
                             {QStringLiteral("updated_at"), iso_time::format(m_clock.now())}};
         if (m_db.update(kPayroll, values, kById, {payrollId}) == 0)
             fail(QStringLiteral("no payroll with id %1").arg(payrollId));

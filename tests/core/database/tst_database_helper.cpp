@@ -1,4 +1,5 @@
 #include "core/database/database_helper.h"
+#include "core/models/record_fields.h"
 #include "support/fixture.h"
 
 #include <QFile>
@@ -13,6 +14,8 @@ class TestDatabaseHelper : public QObject {
 private Q_SLOTS:
     void writes_data();
     void writes();
+    void storedTextAmounts_data();
+    void storedTextAmounts();
     void queryOptions();
     void nullAndTypes();
     void repeatedColumnNameKeepsTheLastValue();
@@ -39,6 +42,75 @@ struct Scratch {
 };
 
 }  // namespace
+
+void TestDatabaseHelper::storedTextAmounts_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QVariant>("expected");  // invalid: refused
+    const QVariant refused;
+    QTest::newRow("digits") << "1000" << QVariant(1000.0);
+    QTest::newRow("spaces around") << " 12.5 " << QVariant(12.5);
+    QTest::newRow("exponent") << "1e3" << QVariant(1000.0);
+    QTest::newRow("plus sign") << "+5" << QVariant(5.0);
+    QTest::newRow("minus sign") << "-0.25" << QVariant(-0.25);
+    QTest::newRow("no integer part") << ".5" << QVariant(0.5);
+    QTest::newRow("no fraction after the point") << "5." << QVariant(5.0);
+    QTest::newRow("grouping comma") << "1,000" << refused;
+    QTest::newRow("Indian grouping") << "1,00,000" << refused;
+    QTest::newRow("letter inside") << "12a4" << refused;
+    QTest::newRow("empty") << "" << refused;
+    QTest::newRow("blank") << "  " << refused;
+    QTest::newRow("point alone") << "." << refused;
+    QTest::newRow("exponent without digits") << "1e" << refused;
+    QTest::newRow("infinity") << "Infinity" << refused;
+    QTest::newRow("not a number") << "NaN" << refused;
+    QTest::newRow("hexadecimal") << "0x10" << refused;
+    QTest::newRow("rupee sign") << "\u20B9" "100" << refused;
+    QTest::newRow("space inside") << "1 000" << refused;
+}
+
+// A stored text counts as a number exactly when SQLite itself reads the whole of it as one;
+// a REAL column's affinity is SQLite's own judgement of that.
+void TestDatabaseHelper::storedTextAmounts()
+{
+    QFETCH(QString, stored);
+    QFETCH(QVariant, expected);
+    Scratch s;
+    s.db.execute(QStringLiteral("CREATE TABLE amounts (paid REAL)"));
+    s.db.insert(QStringLiteral("amounts"), {{QStringLiteral("paid"), stored}});
+    const QString kind = scalar(s.db, QStringLiteral("SELECT typeof(paid) FROM amounts")).toString();
+    QCOMPARE(kind == QLatin1String("real"), expected.isValid());
+
+    // The text as a statement gives it, without the column's conversion.
+    const QString select = QStringLiteral("SELECT CAST(? AS TEXT) AS paid");
+    std::optional<double> fromCursor;
+    QString cursorError;
+    s.db.forEachRow(select, {stored}, [&](const RowCursor& row) {
+        try {
+            fromCursor = row.number(0);
+        } catch (const RecordError& error) {
+            cursorError = error.text();
+        }
+    });
+    Rows rows = s.db.rawQuery(select, {stored});
+    QString rowError;
+    try {
+        requireNumbers(rows, {QStringLiteral("paid")});
+    } catch (const RecordError& error) {
+        rowError = error.text();
+    }
+    if (expected.isValid()) {
+        QCOMPARE(fromCursor, std::optional<double>(expected.toDouble()));
+        QCOMPARE(rows.first().value(QStringLiteral("paid")), expected);
+        QCOMPARE(record_fields::requiredNumber(rows.first(), QStringLiteral("paid")), expected.toDouble());
+    } else {
+        const QString error = QStringLiteral("Column paid holds \"%1\", which is not a number").arg(stored);
+        QCOMPARE(cursorError, error);
+        QCOMPARE(rowError, error);
+        Row original{{QStringLiteral("paid"), stored}};
+        QVERIFY_THROWS_EXCEPTION(RecordError, record_fields::requiredNumber(original, QStringLiteral("paid")));
+    }
+}
 
 void TestDatabaseHelper::writes_data()
 {

@@ -467,7 +467,8 @@ private Q_SLOTS:
         missing("payment student_id missing", "payment", "student_id");
         missing("payment fees_master_id missing", "payment", "fees_master_id");
         missing("payment total_amount missing", "payment", "total_amount");
-        bad("payment paid_amount as text", "payment", "paid_amount", "100");
+        // A text counts only as the one number SQLite reads in it: "100" would be 100.
+        bad("payment paid_amount as text that is not a number", "payment", "paid_amount", "1,000");
         missing("payment balance_amount missing", "payment", "balance_amount");
         missing("payment date missing", "payment", "payment_date");
         missing("payment receipt_no missing", "payment", "receipt_no");

@@ -54,12 +54,15 @@ private Q_SLOTS:
     void singlePaymentWithDiscountAndFine();
     void severalPaymentsListEachFeeAndTheirTotal();
     void twelveFeesStayOnOnePage();
+    void manyFeesStayReadableOnOnePage_data();
+    void manyFeesStayReadableOnOnePage();
     void schoolHeader_data();
     void schoolHeader();
     void rupeeSignPrintsWithBothFontsEmbedded();
     void missingRollNumberAndGuardianRead_NA();
     void aFailedShareIsPrintedWithTheSameText();
-    void printFailuresAndCancels();
+    void deliveries_data();
+    void deliveries();
     void inputsThatCannotBeLaidOutFailBeforeAnyOutput_data();
     void inputsThatCannotBeLaidOutFailBeforeAnyOutput();
     void fileNameFromDataIsSafe();
@@ -92,9 +95,9 @@ QString TestPdfService::shareReceipt(const std::optional<QStringList>& categoryN
         qWarning("%s", qPrintable(receipt.error()));
         return {};
     }
-    const std::optional<QString> error = m_pdf->generateFeesReceipt(receipt.value());
-    if (error) {
-        qWarning("%s", qPrintable(*error));
+    const DocumentDelivery delivery = m_pdf->generateFeesReceipt(receipt.value());
+    if (!delivery.delivered()) {
+        qWarning("%s", qPrintable(delivery.error));
         return {};
     }
     if (pdfPageCount(m_output->lastFile()) != 1) {
@@ -184,10 +187,59 @@ void TestPdfService::twelveFeesStayOnOnePage()
         fees << fee(QStringLiteral("Tuition Fees"), {month}, 1250.50, 10, 5);
     const QString text = shareReceipt(std::nullopt, payment(QStringLiteral("RCP100"), 0), std::nullopt, fees);
     QCOMPARE(pdfPageCount(m_output->lastFile()), 1);
+    // Each on a line of the compact table of its own.
     for (const QString& month : months)
-        QVERIFY2(hasTextLine(text, QStringLiteral("Categories: ") + month), qPrintable(month));
-    QCOMPARE(text.count(QStringLiteral("Paid Amount: ")) - text.count(QStringLiteral("Total Paid Amount: ")), 12);
+        QVERIFY2(QRegularExpression(QStringLiteral("Tuition Fees\\s+") + month + QStringLiteral("\\s+1250.50\\s+10.00\\s+5.00"))
+                     .match(text)
+                     .hasMatch(),
+                 qPrintable(text));
+    QCOMPARE(text.count(QStringLiteral("1250.50")), 12);
     QVERIFY(hasTextLine(text, QStringLiteral("Total Paid Amount: 15006.00")));
+    QVERIFY(hasTextLine(text, QStringLiteral("Please keep this receipt for your records")));
+}
+
+void TestPdfService::manyFeesStayReadableOnOnePage_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("three fit as blocks") << 3 << false;
+    QTest::newRow("twelve go into the table") << 12 << true;
+    QTest::newRow("fifteen go into the table") << 15 << true;
+    QTest::newRow("twenty-four") << 24 << true;
+    QTest::newRow("forty") << 40 << true;
+}
+
+// Scaling the blocks down printed 15 entries' 12 pt text at 5 pt: no text goes below 9 pt.
+void TestPdfService::manyFeesStayReadableOnOnePage()
+{
+    QFETCH(int, count);
+    QFETCH(bool, compact);
+    Rows fees;
+    for (int i = 1; i <= count; ++i)
+        fees << fee(i % 2 ? QStringLiteral("Tuition Fees") : QStringLiteral("Transport Fees"),
+                    {QStringLiteral("Term %1").arg(i)}, 1000 + i, i % 3 ? 0 : 10, i % 5 ? 0 : 5);
+    const Result<FeesReceipt> receipt =
+        PdfService::feesReceiptFrom(std::nullopt, payment(QStringLiteral("RCP100"), 0), std::nullopt, fees, kStudent);
+    QVERIFY(receipt);
+    const PlacedPage page = PdfService::feesReceiptPage(receipt.value(), std::nullopt);
+    QVERIFY2(page.smallestTextPt() >= 9, qPrintable(QString::number(page.smallestTextPt())));
+
+    const QString text = shareReceipt(std::nullopt, payment(QStringLiteral("RCP100"), 0), std::nullopt, fees);
+    QCOMPARE(pdfPageCount(m_output->lastFile()), 1);
+    QCOMPARE(text.contains(QStringLiteral("Categories: ")), !compact);
+    for (int i = 1; i <= count; ++i) {
+        QVERIFY2(text.contains(QStringLiteral("Term %1 ").arg(i)) || text.contains(QStringLiteral("Term %1\n").arg(i)),
+                 qPrintable(QString::number(i)));
+        QVERIFY2(text.contains(QStringLiteral("%1.00").arg(1000 + i)), qPrintable(QString::number(i)));
+    }
+    if (compact) {
+        for (const char* title : {"Fees Type", "Categories", "Paid", "Discount", "Fine"})
+            QVERIFY2(text.contains(QLatin1String(title)), title);
+    }
+    qint64 paise = 0;
+    for (int i = 1; i <= count; ++i)
+        paise += (1000 + i) * 100;
+    QVERIFY(hasTextLine(text, QStringLiteral("Total Paid Amount: ") + QString::number(paise / 100) + QStringLiteral(".00")));
     QVERIFY(hasTextLine(text, QStringLiteral("Please keep this receipt for your records")));
 }
 
@@ -283,18 +335,68 @@ void TestPdfService::aFailedShareIsPrintedWithTheSameText()
     QCOMPARE(printed, shared);
 }
 
-void TestPdfService::printFailuresAndCancels()
+void TestPdfService::deliveries_data()
 {
+    QTest::addColumn<QString>("share");  // "opened", "no viewer", "fails"
+    QTest::addColumn<QString>("print");  // "accepted", "cancelled", "fails"
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("notices");
+    QTest::addColumn<int>("prints");
+
+    using O = DocumentDelivery::Outcome;
+    const QStringList none;
+    const QStringList saved{QStringLiteral("Receipt saved to Documents/receipts/receipt_RCP013.pdf")};
+    QTest::newRow("opened in a viewer") << "opened" << "accepted" << int(O::Opened) << QString() << none << 0;
+    QTest::newRow("share failed, printed") << "fails" << "accepted" << int(O::Printed) << QString() << none << 1;
+    QTest::newRow("share failed, print cancelled") << "fails" << "cancelled" << int(O::Cancelled) << QString() << none << 1;
+    QTest::newRow("share failed, print failed")
+        << "fails" << "fails" << int(O::Failed) << "printer offline" << none << 1;
+    QTest::newRow("saved without a viewer, printed") << "no viewer" << "accepted" << int(O::Printed) << QString() << saved << 1;
+    QTest::newRow("saved without a viewer, print cancelled")
+        << "no viewer" << "cancelled" << int(O::Cancelled) << QString() << saved << 1;
+    QTest::newRow("saved without a viewer, print failed")
+        << "no viewer" << "fails" << int(O::Failed) << "printer offline" << saved << 1;
+}
+
+// Success is told only for a document that reached the user: opened, or printed.
+void TestPdfService::deliveries()
+{
+    QFETCH(QString, share);
+    QFETCH(QString, print);
+    QFETCH(int, outcome);
+    QFETCH(QString, error);
+    QFETCH(QStringList, notices);
+    QFETCH(int, prints);
     const Result<FeesReceipt> receipt = PdfService::feesReceiptFrom(
-        std::nullopt, payment(QStringLiteral("RCP005_CAT2"), 800), std::nullopt, std::nullopt, kStudent);
+        std::nullopt, payment(QStringLiteral("RCP013"), 800), std::nullopt, std::nullopt, kStudent);
     QVERIFY(receipt);
-    m_output->failShares(QStringLiteral("no viewer"));
-    m_output->cancelPrints(true);
-    QVERIFY(!m_pdf->generateFeesReceipt(receipt.value()).has_value());
-    m_output->cancelPrints(false);
-    m_output->failPrints(QStringLiteral("printer offline"));
-    QCOMPARE(m_pdf->generateFeesReceipt(receipt.value()).value_or(QString()), QStringLiteral("printer offline"));
-    QCOMPARE(m_output->prints().size(), 2);
+    if (share == QLatin1String("fails"))
+        m_output->failShares(QStringLiteral("no share service"));
+    m_output->noViewer(share == QLatin1String("no viewer"));
+    m_output->cancelPrints(print == QLatin1String("cancelled"));
+    if (print == QLatin1String("fails"))
+        m_output->failPrints(QStringLiteral("printer offline"));
+    if (!error.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("ERROR: Exception in PdfService.generateFeesReceipt: ") + error));
+
+    QStringList told;
+    int printsWhenTold = -1;
+    const DocumentDelivery delivery = m_pdf->generateFeesReceipt(receipt.value(), [&](const QString& notice) {
+        told << notice;
+        printsWhenTold = int(m_output->prints().size());
+    });
+    QCOMPARE(int(delivery.outcome), outcome);
+    QCOMPARE(delivery.error, error);
+    QCOMPARE(delivery.delivered(), outcome == int(DocumentDelivery::Outcome::Opened) ||
+                                       outcome == int(DocumentDelivery::Outcome::Printed));
+    QCOMPARE(told, notices);
+    if (!notices.isEmpty()) {
+        // Told before the print dialog opens, and the PDF is there.
+        QCOMPARE(printsWhenTold, 0);
+        QCOMPARE(pdfPageCount(m_output->shares().first().path), 1);
+    }
+    QCOMPARE(int(m_output->prints().size()), prints);
 }
 
 void TestPdfService::inputsThatCannotBeLaidOutFailBeforeAnyOutput_data()

@@ -1,4 +1,5 @@
 #include "core/platform/qt_document_output.h"
+#include "core/platform/whole_file.h"
 #include "support/db_dump.h"
 #include "support/fixture.h"
 
@@ -6,7 +7,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPageLayout>
+#include <QPainter>
 #include <QUrl>
+
+#include <cerrno>
+#include <csignal>
+
+#include <sys/resource.h>
 
 using namespace tessivo;
 using namespace tessivo::test;
@@ -22,7 +30,9 @@ private Q_SLOTS:
     void shareReplacesAFileOfTheSameName();
     void shareRefusesANameThatLeavesTheFolder_data();
     void shareRefusesANameThatLeavesTheFolder();
-    void aViewerThatDoesNotOpenIsAFailure();
+    void withoutAViewerTheFileStaysSaved();
+    void failedWritesKeepTheOldFileAndNameTheReason();
+    void printToAFileThatCannotBeWrittenIsAFailure();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -50,10 +60,12 @@ void TestQtDocumentOutput::shareWritesTheFileAndOpensIt()
 {
     QtDocumentOutput output(*m_paths, opener());
     const QByteArray pdf("%PDF-1.4 receipt");
-    const Result<QString> shared = output.share(pdf, QStringLiteral("receipt_RCP012_CAT4.pdf"));
+    const Result<SharedDocument> shared = output.share(pdf, QStringLiteral("receipt_RCP012_CAT4.pdf"));
     QVERIFY2(shared, qPrintable(shared.error()));
     const QString expected = QDir(m_paths->documentsDir()).filePath(QStringLiteral("receipts/receipt_RCP012_CAT4.pdf"));
-    QCOMPARE(shared.value(), expected);
+    QCOMPARE(shared.value().path, expected);
+    QCOMPARE(shared.value().shownPath, QStringLiteral("Documents/receipts/receipt_RCP012_CAT4.pdf"));
+    QVERIFY(shared.value().opened);
     QCOMPARE(readTextFile(expected).toUtf8(), pdf);
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(expected)});
     // Nothing half-written is left beside it.
@@ -64,9 +76,9 @@ void TestQtDocumentOutput::shareReplacesAFileOfTheSameName()
 {
     QtDocumentOutput output(*m_paths, opener());
     QVERIFY(output.share(QByteArray("first, and longer than the second"), QStringLiteral("receipt_RCP001.pdf")));
-    const Result<QString> second = output.share(QByteArray("second"), QStringLiteral("receipt_RCP001.pdf"));
+    const Result<SharedDocument> second = output.share(QByteArray("second"), QStringLiteral("receipt_RCP001.pdf"));
     QVERIFY(second);
-    QCOMPARE(readTextFile(second.value()), QStringLiteral("second"));
+    QCOMPARE(readTextFile(second.value().path), QStringLiteral("second"));
     QCOMPARE(m_opened.size(), 2);
 }
 
@@ -84,21 +96,98 @@ void TestQtDocumentOutput::shareRefusesANameThatLeavesTheFolder()
 {
     QFETCH(QString, fileName);
     QtDocumentOutput output(*m_paths, opener());
-    const Result<QString> shared = output.share(QByteArray("%PDF"), fileName);
+    const Result<SharedDocument> shared = output.share(QByteArray("%PDF"), fileName);
     QVERIFY(!shared);
     QVERIFY(shared.error().contains(QStringLiteral("file name")));
     QVERIFY(m_opened.isEmpty());
     QCOMPARE(folderEntries(m_paths->documentsDir()), QStringList());
 }
 
-void TestQtDocumentOutput::aViewerThatDoesNotOpenIsAFailure()
+void TestQtDocumentOutput::withoutAViewerTheFileStaysSaved()
 {
     m_opens = false;
     QtDocumentOutput output(*m_paths, opener());
-    const Result<QString> shared = output.share(QByteArray("%PDF"), QStringLiteral("receipt_RCP002.pdf"));
-    QVERIFY(!shared);
-    QVERIFY(shared.error().contains(QStringLiteral("receipt_RCP002.pdf")));
+    const Result<SharedDocument> shared = output.share(QByteArray("%PDF"), QStringLiteral("receipt_RCP002.pdf"));
+    QVERIFY2(shared, qPrintable(shared.error()));
+    QVERIFY(!shared.value().opened);
+    QCOMPARE(shared.value().shownPath, QStringLiteral("Documents/receipts/receipt_RCP002.pdf"));
+    QCOMPARE(readTextFile(shared.value().path), QStringLiteral("%PDF"));
     QCOMPARE(m_opened.size(), 1);
+}
+
+namespace {
+
+// The system refuses to let this process write files beyond `bytes`, as a full disk refuses
+// every write: a real failure with the system's own reason ("File too large").
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = nullptr;
+    bool m_set = false;
+};
+
+const QString kTooLarge = qt_error_string(EFBIG);
+
+}  // namespace
+
+void TestQtDocumentOutput::failedWritesKeepTheOldFileAndNameTheReason()
+{
+    const QString path = QDir(m_dir->path()).filePath(QStringLiteral("report.xlsx"));
+    QCOMPARE(writeWholeFile(path, QByteArray("an older report")), std::nullopt);
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.isSet());
+        QCOMPARE(writeWholeFile(path, QByteArray(100000, 'x')), std::optional<QString>(kTooLarge));
+        // Smaller than Qt's write buffer: refused at the flush, which must not pass for success.
+        QCOMPARE(writeWholeFile(path, QByteArray(8192, 'x')), std::optional<QString>(kTooLarge));
+        QCOMPARE(writeWholeFile(path, QByteArray("fits")), std::nullopt);
+    }
+    QCOMPARE(readTextFile(path), QStringLiteral("fits"));
+    QCOMPARE(folderEntries(m_dir->path()), QStringList{QStringLiteral("report.xlsx")});
+}
+
+void TestQtDocumentOutput::printToAFileThatCannotBeWrittenIsAFailure()
+{
+    const QString path = QDir(m_dir->path()).filePath(QStringLiteral("printed.pdf"));
+    const auto paint = [](QPainter& painter, const QRectF& pagePt) {
+        // Enough ink that the file passes the limit.
+        for (int i = 0; i < 400; ++i)
+            painter.drawText(QPointF(10, 10 + i % 700), QStringLiteral("Receipt line %1 of the printed page").arg(i));
+        painter.drawRect(pagePt.adjusted(1, 1, -1, -1));
+    };
+    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
+                             QPageLayout::Point);
+    {
+        FileSizeLimit limit(1024);
+        QVERIFY(limit.isSet());
+        const Result<bool> printed = QtDocumentOutput::printToFile(paint, layout, path);
+        QVERIFY(!printed);
+        QCOMPARE(printed.error(), QStringLiteral("The PDF could not be saved to %1: %2").arg(path, kTooLarge));
+    }
+    // No PDF without its end is left behind.
+    QVERIFY(!QFile::exists(path));
+    const Result<bool> printed = QtDocumentOutput::printToFile(paint, layout, path);
+    QVERIFY2(printed, qPrintable(printed.error()));
+    QVERIFY(printed.value());
+    const QByteArray written = readTextFile(path).toLatin1();
+    QVERIFY(written.startsWith("%PDF"));
+    QVERIFY(written.trimmed().endsWith("%%EOF"));
 }
 
 QTEST_MAIN(TestQtDocumentOutput)

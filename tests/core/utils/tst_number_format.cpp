@@ -24,6 +24,16 @@ void TestNumberFormat::formats_data()
     QTest::newRow("two decimals of a whole amount") << "two" << 1600.0 << "1600.00";
     QTest::newRow("two decimals, no grouping") << "two" << 1234567.5 << "1234567.50";
     QTest::newRow("two decimals round a half up") << "two" << 0.125 << "0.13";
+    // A sum of amounts that should cancel (0.70 + 0.10 - 0.80) is -1.1e-16: what rounds to nothing has no sign.
+    QTest::newRow("two decimals of a sum that cancels") << "two" << (0.70 + 0.10 - 0.80) << "0.00";
+    QTest::newRow("two decimals of negative zero") << "two" << -0.0 << "0.00";
+    QTest::newRow("two decimals of a small minus that rounds away") << "two" << -0.004 << "0.00";
+    QTest::newRow("two decimals keep the minus of a paisa") << "two" << -0.01 << "-0.01";
+    QTest::newRow("Indian grouping of a sum that cancels") << "indian2" << (0.70 + 0.10 - 0.80) << "0.00";
+    QTest::newRow("Indian whole rupees of a small minus") << "indian" << -0.4 << "0";
+    QTest::newRow("Indian whole rupees keep a minus") << "indian" << -1500.0 << "-1,500";
+    QTest::newRow("up to two decimals of a sum that cancels") << "indianUpTo2" << (0.70 + 0.10 - 0.80) << "0";
+    QTest::newRow("currency of a small minus") << "currency" << -0.4 << "\u20B9" "0";
     QTest::newRow("Indian grouping of lakhs") << "indian" << 1234567.0 << "12,34,567";
     QTest::newRow("Indian grouping below a lakh") << "indian" << 99999.0 << "99,999";
     QTest::newRow("Indian grouping of crores") << "indian" << 123456789.0 << "12,34,56,789";

@@ -322,7 +322,7 @@ void TestExpenseDialog::failedWriteKeepsTheDialogOpen()
     admission::type(d->amountField(), QStringLiteral("12"));
     chooseCategory(d, QStringLiteral("Supplies"));
     press(d->saveButton());
-    expectMessage(*m_shell->messenger, QStringLiteral("Failed to save expense"), MessageKind::Failure);
+    expectMessage(*m_shell->messenger, QStringLiteral("Failed to save expense: disk is full"), MessageKind::Failure);
     QCOMPARE(dialog(), d);
     QVERIFY(!d->saveButton()->isLoading());
     QCOMPARE(d->titleField()->text(), QStringLiteral("Chalk"));

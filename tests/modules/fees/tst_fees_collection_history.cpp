@@ -76,6 +76,8 @@ private Q_SLOTS:
     void receiptNamesOnlyThePaidCategory();
     void receiptOfACategoryTheStoreLacks();
     void failedReceipt();
+    void receiptSuccessOnlyWhenDelivered_data();
+    void receiptSuccessOnlyWhenDelivered();
 
 private:
     // Class 1 and Class 2 of the default year, one student each, with payments.
@@ -437,6 +439,42 @@ void TestFeesCollectionHistory::failedReceipt()
     page->generateReceipt(0);
     QVERIFY(!m_shell->dialogs->currentDialog());
     expectMessage(*m_shell->messenger, QStringLiteral("Error generating receipt: no printer"), MessageKind::Failure);
+}
+
+void TestFeesCollectionHistory::receiptSuccessOnlyWhenDelivered_data()
+{
+    QTest::addColumn<bool>("shareFails");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QStringList>("messages");
+    const QString saved = QStringLiteral("Receipt saved to Documents/receipts/receipt_RCP001_CAT1.pdf");
+    const QString success = QStringLiteral("Receipt generated successfully!");
+    QTest::newRow("saved without a viewer, then printed") << false << false << QStringList{saved, success};
+    QTest::newRow("saved without a viewer, print cancelled") << false << true << QStringList{saved};
+    QTest::newRow("share failed, print cancelled") << true << true << QStringList{};
+}
+
+void TestFeesCollectionHistory::receiptSuccessOnlyWhenDelivered()
+{
+    QFETCH(bool, shareFails);
+    QFETCH(bool, cancel);
+    QFETCH(QStringList, messages);
+    start();
+    pay(QStringLiteral("RCP001_CAT1"), QStringLiteral("2024-06-10T09:00:00.000"));
+    FeesCollectionHistoryScreen* page = openPage();
+    QVERIFY(page);
+    if (shareFails)
+        m_shell->documents.failShares(QStringLiteral("no share service"));
+    m_shell->documents.noViewer(true);
+    m_shell->documents.cancelPrints(cancel);
+    QStringList shown;
+    // Before the print dialog: what the bar shows then comes first.
+    connect(m_shell->messenger, &Messenger::messageShown, this,
+            [&shown](const QString& text, MessageKind) { shown << text; });
+    page->generateReceipt(0);
+    for (const Message& waiting : m_shell->messenger->queued())
+        shown << waiting.text;
+    QCOMPARE(shown, messages);
+    QCOMPARE(m_shell->documents.prints().size(), 1);
 }
 
 QTEST_MAIN(TestFeesCollectionHistory)

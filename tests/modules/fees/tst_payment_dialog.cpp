@@ -459,7 +459,7 @@ void TestPaymentDialog::aRefusedReceiptStoresNothingAndKeepsTheDialog()
     m_shell->click(d->collectButton());
     QVERIFY(payments().isEmpty());
     QCOMPARE(dialog(), d);
-    QCOMPARE(lastMessage().text, QStringLiteral("Error collecting payment: nothing was stored"));
+    QCOMPARE(lastMessage().text, QStringLiteral("Error collecting payment: nothing was stored: refused by the test"));
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
     QVERIFY(!d->collectButton()->isLoading());
     QApplication::processEvents();

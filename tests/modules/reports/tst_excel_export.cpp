@@ -38,6 +38,7 @@ private Q_SLOTS:
     // The file.
     void suggestedNameAndTimes();
     void cancelWritesNothing();
+    void saveDialogStartsInAFreshHomesDocuments();
     void placedAtTheChosenPath_data();
     void placedAtTheChosenPath();
     void tooLongCellFailsBeforeTheDialog();
@@ -369,6 +370,21 @@ void TestExcelExport::cancelWritesNothing()
     QCOMPARE(e.fileDialogs.requests().size(), 1);
     QVERIFY(!QDir(e.paths.documentsDir()).exists() || QDir(e.paths.documentsDir()).isEmpty());
     QCOMPARE(e.shown.count(), 0);
+}
+
+void TestExcelExport::saveDialogStartsInAFreshHomesDocuments()
+{
+    Export e;
+    QVERIFY(!QDir(e.paths.documentsDir()).exists());
+    DialogsWithAction dialogs;
+    bool documentsThere = false;
+    dialogs.whileOpen = [&] { documentsThere = QDir(e.paths.documentsDir()).exists(); };
+    dialogs.answer = e.documents(QStringLiteral("due.xlsx"));
+    QVERIFY(e.run({dueRow(QStringLiteral("Asha"), QStringLiteral("LKG"), 1.0)}, QStringLiteral("Class: 5"), kHeaders,
+                  &dialogs));
+    QVERIFY(documentsThere);
+    QCOMPARE(valueAt(reportSheet(readBack(e.documents(QStringLiteral("due.xlsx")))), QStringLiteral("A9")).toString(),
+             QStringLiteral("Asha"));
 }
 
 void TestExcelExport::placedAtTheChosenPath_data()

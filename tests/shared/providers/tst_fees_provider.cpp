@@ -660,8 +660,13 @@ void TestFeesProvider::receiptNumberFailures()
     QFETCH(QString, line);
     Scene s;
     s.db.execute(damage);
+    // Never a number given without reading the stored ones: RCP001 may already be taken.
     QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
-    QCOMPARE(s.store.generateReceiptNumber(), QStringLiteral("RCP001"));
+    const Result<QString> next = s.store.readNextReceiptNumber();
+    QVERIFY(!next);
+    QVERIFY2(line.endsWith(next.error()), qPrintable(next.error()));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
+    QCOMPARE(s.store.generateReceiptNumber(), QString());
 }
 
 void TestFeesProvider::collectCategoryFeesStoresExactBalance_data()
@@ -812,21 +817,38 @@ void TestFeesProvider::numberReadUnderALockIsNotMerged()
     s.store.loadFeesCollections();
     s.changed.clear();
 
-    // Another program holds the file's lock for longer than the store waits (shortened here).
+    // Another program holds the file's lock for longer than the store waits (shortened here):
+    // the collection is refused with the reason, never stored under a guessed RCP001.
     sqlite3_busy_timeout(s.db.database(), 20);
     HeldLock lock(s.fixture.paths().databaseFile());
     QVERIFY(lock.isHeld());
     QTest::ignoreMessage(QtWarningMsg, "Error generating receipt number: database is locked");
-    const QString number = s.store.generateReceiptNumber();
-    QCOMPARE(number, QStringLiteral("RCP001"));
+    QTest::ignoreMessage(QtWarningMsg, "Error collecting fees: could not read the receipt numbers: database is locked");
+    const Result<QString> refused = s.store.collectNewReceipt(student, kDefaultYear, {{1, id, 500.0, 0.0, 0.0, 500.0}});
+    QVERIFY(!refused);
+    QCOMPARE(refused.error(), QStringLiteral("could not read the receipt numbers: database is locked"));
     lock.release();
-
-    QTest::ignoreMessage(QtWarningMsg, "Error collecting fees: receipt number RCP001 is already used");
-    QVERIFY(!s.store.collectReceiptFees(number, student, kDefaultYear, {{1, id, 500.0, 0.0, 0.0, 500.0}}));
     QCOMPARE(receiptsOf(s.db.rawQuery(QStringLiteral("SELECT receipt_no FROM fees_collections"))),
              QStringList{"RCP001_CAT2"});
     QCOMPARE(s.store.feesCollections().size(), 1);
     QVERIFY(s.changed.isEmpty());
+
+    // Once the file is free the next number follows the stored ones.
+    const Result<QString> collected =
+        s.store.collectNewReceipt(student, kDefaultYear, {{1, id, 500.0, 0.0, 0.0, 500.0}});
+    QVERIFY(collected);
+    QCOMPARE(collected.value(), QStringLiteral("RCP002"));
+    QCOMPARE(receiptsOf(s.db.rawQuery(QStringLiteral("SELECT receipt_no FROM fees_collections ORDER BY id"))),
+             (QStringList{"RCP001_CAT2", "RCP002_CAT1"}));
+    QCOMPARE(s.changed.count(), 1);
+
+    // A write that fails gives its reason.
+    refuseInserts(s.db, QStringLiteral("fees_collections"), QStringLiteral("1"));
+    QTest::ignoreMessage(QtWarningMsg, "Error collecting receipt fees: refused by the test");
+    const Result<QString> failed = s.store.collectNewReceipt(student, kDefaultYear, {{2, id, 500.0, 0.0, 0.0, 500.0}});
+    QVERIFY(!failed);
+    QCOMPARE(failed.error(), QStringLiteral("refused by the test"));
+    QCOMPARE(s.changed.count(), 1);
 }
 
 void TestFeesProvider::categoryHistoryMatchesSuffixExactly()

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void duesOnlyOfTheActiveAdmissionsYear();
     void unreadableMasterIsSkipped();
     void failedDuesAreTellable();
+    void amountStoredAsOtherTextFailsTheLoads_data();
+    void amountStoredAsOtherTextFailsTheLoads();
 
     // The due-fees report and its total.
     void dueReportRows();
@@ -219,6 +221,51 @@ void TestFeesReports::failedDuesAreTellable()
     QCOMPARE(dues.error(), QStringLiteral("no such table: fees_assignments"));
     QTest::ignoreMessage(QtWarningMsg, "Error getting student fees details: no such table: fees_assignments");
     QVERIFY(s.store.getStudentFeesDetails(student, kDefaultYear).isEmpty());
+}
+
+void TestFeesReports::amountStoredAsOtherTextFailsTheLoads_data()
+{
+    QTest::addColumn<QString>("stored");  // SQL
+    QTest::addColumn<QString>("error");
+    QTest::newRow("grouped digits") << "'1,000'" << "Column paid_amount holds \"1,000\", which is not a number";
+    QTest::newRow("beyond what paise hold")
+        << "1e30" << "Column paid_amount holds 1e+30, which is too large to be held as money";
+}
+
+// An outside edit left '1,000' in a REAL column: it never counts as 0, which would show the
+// category unpaid and invite collecting it again.
+void TestFeesReports::amountStoredAsOtherTextFailsTheLoads()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, error);
+    Scene s;
+    const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    admit(s.db, student, kLkg);
+    const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{4, 1000.0}});
+    assign(s.db, id, kLkg);
+    addPayment(s.db, {student, id, QStringLiteral("RCP001_CAT4"), 1000.0});
+    s.store.loadFeesCategories();
+    QCOMPARE(dueRow(s.store.getStudentFeesDetails(student, kDefaultYear), 4).value("status").toString(),
+             QStringLiteral("Paid"));
+
+    s.db.execute(QStringLiteral("UPDATE fees_collections SET paid_amount = ") + stored);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Error getting student fees details: ") + error));
+    const Result<Rows> dues = s.store.readStudentFeesDetails(student, kDefaultYear);
+    QVERIFY(!dues);
+    QCOMPARE(dues.error(), error);
+
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Error getting due fees report with filters: ") + error));
+    QCOMPARE(s.store.readDueFeesReport(kDefaultYear).error(), error);
+    const QDate day(2024, 6, 15);  // the seeded payment's
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Error getting daily fees collection: ") + error));
+    QCOMPARE(s.store.readDailyFeesCollection(kDefaultYear, std::nullopt, day, std::nullopt).error(), error);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Error getting fees collection lines: ") + error));
+    QCOMPARE(s.store.readCollectionLines({date_range::day(day), kDefaultYear}).error(), error);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Error getting payments of receipt: ") + error));
+    QVERIFY(s.store.getPaymentsOfReceipt(QStringLiteral("RCP001"), student).isEmpty());
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Error loading fees collections: ") + error));
+    s.store.loadFeesCollections();
+    QVERIFY(s.store.feesCollections().isEmpty());
 }
 
 // --- The due-fees report and its total --------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "core/database/database_helper.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/expense_provider.h"
+#include "shared/providers/fees_provider.h"
 #include "shared/providers/payroll_provider.h"
 #include "support/db_dump.h"
 #include "support/fixture.h"
@@ -32,8 +33,14 @@ struct Stores {
     AcademicProvider academic;
     ExpenseProvider expenses;
     PayrollProvider payroll;
+    FeesProvider fees;
 
-    Stores() : db(fixture.db()), academic(db, fixture.clock()), expenses(db, fixture.clock()), payroll(db, fixture.clock())
+    Stores()
+        : db(fixture.db()),
+          academic(db, fixture.clock()),
+          expenses(db, fixture.clock()),
+          payroll(db, fixture.clock()),
+          fees(db, fixture.clock())
     {
         const QString stamp = QStringLiteral("2024-06-01T09:00:00.000");
         db.insert(QStringLiteral("staff"), {{QStringLiteral("staff_id"), QStringLiteral("STF001")},
@@ -45,6 +52,21 @@ struct Stores {
         academic.loadAcademicYears();
         expenses.loadExpenseCategories();
         payroll.loadStaff();
+        const qint64 type = db.insert(QStringLiteral("fees_types"), {{QStringLiteral("name"), QStringLiteral("Seeded type")},
+                                                                     {QStringLiteral("created_at"), stamp},
+                                                                     {QStringLiteral("updated_at"), stamp}});
+        const qint64 category =
+            db.insert(QStringLiteral("fees_categories"), {{QStringLiteral("name"), QStringLiteral("Seeded category")},
+                                                          {QStringLiteral("created_at"), stamp},
+                                                          {QStringLiteral("updated_at"), stamp}});
+        db.insert(QStringLiteral("fees_master"),
+                  {{QStringLiteral("name"), QStringLiteral("Tuition 2024")},
+                   {QStringLiteral("fees_type_id"), type},
+                   {QStringLiteral("category_amounts"), QStringLiteral("{\"%1\":1500.0}").arg(category)},
+                   {QStringLiteral("academic_year_id"), *academic.activeAcademicYear()->id},
+                   {QStringLiteral("created_at"), stamp},
+                   {QStringLiteral("updated_at"), stamp}});
+        fees.refreshFeesData();
     }
 
     // What the stores hold, as text.
@@ -58,6 +80,12 @@ struct Stores {
             out << QStringLiteral("category %1 %2").arg(*category.id).arg(category.name);
         for (const Staff& member : payroll.staffMembers())
             out << QStringLiteral("staff %1 %2").arg(*member.id).arg(member.name);
+        for (const FeesCategory& category : fees.feesCategories())
+            out << QStringLiteral("fees category %1 %2").arg(*category.id).arg(category.name);
+        for (const FeesType& type : fees.feesTypes())
+            out << QStringLiteral("fees type %1 %2").arg(*type.id).arg(type.name);
+        for (const FeesMaster& master : fees.feesMasters())
+            out << QStringLiteral("fees master %1 %2").arg(*master.id).arg(master.name);
         return out;
     }
 };
@@ -107,6 +135,38 @@ void TestMissingRows::writeOfAMissingIdFails_data()
     QTest::newRow("update academic year, active ticked")
         << Operation([year](Stores& s) { return s.academic.updateAcademicYear(year).isSuccess; })
         << "Error updating academic year: no academic year with id 99";
+
+    FeesCategory feesCategory;
+    feesCategory.id = kMissing;
+    feesCategory.name = QStringLiteral("May");
+    feesCategory.createdAt = feesCategory.updatedAt = at;
+    QTest::newRow("update fees category")
+        << Operation([feesCategory](Stores& s) { return s.fees.updateFeesCategory(feesCategory); })
+        << "Error updating fees category: no fees category with id 99";
+    QTest::newRow("delete fees category")
+        << Operation([](Stores& s) { return s.fees.deleteFeesCategory(kMissing); })
+        << "Error deleting fees category: no fees category with id 99";
+
+    FeesType feesType;
+    feesType.id = kMissing;
+    feesType.name = QStringLiteral("Transport");
+    feesType.createdAt = feesType.updatedAt = at;
+    QTest::newRow("update fees type") << Operation([feesType](Stores& s) { return s.fees.updateFeesType(feesType); })
+                                      << "Error updating fees type: no fees type with id 99";
+    QTest::newRow("delete fees type") << Operation([](Stores& s) { return s.fees.deleteFeesType(kMissing); })
+                                      << "Error deleting fees type: no fees type with id 99";
+
+    QTest::newRow("update fees master")
+        << Operation([at](Stores& s) {
+               FeesMaster master = s.fees.feesMasters().first();
+               master.id = kMissing;
+               master.name = QStringLiteral("Tuition 2030");
+               master.updatedAt = at;
+               return s.fees.updateFeesMaster(master);
+           })
+        << "Error updating fees master: no fees master with id 99";
+    QTest::newRow("delete fees master") << Operation([](Stores& s) { return s.fees.deleteFeesMaster(kMissing); })
+                                        << "Error deleting fees master: no fees master with id 99";
 }
 
 void TestMissingRows::writeOfAMissingIdFails()
@@ -119,10 +179,11 @@ void TestMissingRows::writeOfAMissingIdFails()
     QSignalSpy academic(&s.academic, &AcademicProvider::changed);
     QSignalSpy expenses(&s.expenses, &ExpenseProvider::changed);
     QSignalSpy payroll(&s.payroll, &PayrollProvider::changed);
+    QSignalSpy fees(&s.fees, &FeesProvider::changed);
 
     QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
     QVERIFY(!operation(s));
-    QCOMPARE(academic.count() + expenses.count() + payroll.count(), 0);
+    QCOMPARE(academic.count() + expenses.count() + payroll.count() + fees.count(), 0);
     QCOMPARE(s.lists(), lists);
     QCOMPARE(dumpRows(s.fixture.paths().databaseFile()), file);
     QCOMPARE(scalar(s.db, QStringLiteral("SELECT COUNT(*) FROM academic_years WHERE is_active = 1")).toInt(), 1);

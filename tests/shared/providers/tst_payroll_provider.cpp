@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 #include <limits>
 
 using namespace tessivo;
@@ -39,6 +41,17 @@ private Q_SLOTS:
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A stored or expected amount to the last bit, sign included, so that -1.1e-16 never passes for 0.
+QString exact(double value)
+{
+    return QString::number(value, 'g', 17) + (std::signbit(value) ? QStringLiteral(" (negative)") : QString());
+}
+
+QString exact(const QVariant& stored)
+{
+    return exact(stored.toDouble());
+}
 const double kInfinity = std::numeric_limits<double>::infinity();
 
 qint64 seedStaff(DatabaseHelper& db, const QString& code, const QString& name, const QVariant& email = {})
@@ -113,6 +126,8 @@ void TestPayrollProvider::generation_data()
     // 30 x (1000 / 30) is 1000.0000000000001 in floating point; in paise it is the whole salary.
     QTest::newRow("deductions equal to the salary")
         << 1000.0 << 30 << 0.0 << 0.0 << false << ok << 1000.0 << 0.0;
+    QTest::newRow("amounts that cancel leave a net of exactly nothing")
+        << 0.70 << 0 << 0.80 << 0.10 << false << ok << 0.80 << 0.0;
     QTest::newRow("leave above the salary")
         << 3000.0 << 31 << 0.0 << 0.0 << false
         << "Total deductions (\u20B9" "3100.00) cannot exceed total salary (\u20B9" "3000.00)" << 0.0 << 0.0;
@@ -131,6 +146,8 @@ void TestPayrollProvider::generation_data()
     QTest::newRow("not a number") << kNaN << 0 << 0.0 << 0.0 << false << "Values must be valid numbers" << 0.0 << 0.0;
     QTest::newRow("infinite incentive")
         << 30000.0 << 0 << 0.0 << kInfinity << false << "Values must be valid numbers" << 0.0 << 0.0;
+    QTest::newRow("a salary beyond what paise can hold")
+        << 12345678901234567890.0 << 0 << 0.0 << 0.0 << false << "Values are too large" << 0.0 << 0.0;
 }
 
 void TestPayrollProvider::generation()
@@ -172,8 +189,9 @@ void TestPayrollProvider::generation()
     QCOMPARE(row.value("year").toLongLong(), 2024);
     QCOMPARE(row.value("basic_salary").toDouble(), salary);
     QCOMPARE(row.value("allowances").toDouble(), incentive);
-    QCOMPARE(money::toPaise(row.value("deductions").toDouble()), money::toPaise(deductions));
-    QCOMPARE(money::toPaise(row.value("net_salary").toDouble()), money::toPaise(net));
+    // Stored to the paisa, exactly: no -1.1e-16 where nothing is left.
+    QCOMPARE(exact(row.value("deductions")), exact(money::roundToPaisa(deductions)));
+    QCOMPARE(exact(row.value("net_salary")), exact(money::roundToPaisa(net)));
     QCOMPARE(row.value("status").toString(), QStringLiteral("pending"));
     QVERIFY(!row.value("payment_date").isValid());
     const QString now = iso_time::format(f.clock().now());
@@ -383,6 +401,11 @@ void TestPayrollProvider::updatePayrollFields_data()
     QTest::newRow("negative allowances")
         << 10000.0 << -1.0 << 0.0 << false << "Error: Values cannot be negative" << 0.0;
     QTest::newRow("not a number") << kNaN << 0.0 << 0.0 << false << "Error: Values must be valid numbers" << 0.0;
+    QTest::newRow("amounts that cancel leave a net of exactly nothing")
+        << 0.70 << 0.10 << 0.80 << false << QString() << 0.0;
+    QTest::newRow("fractions of a paisa are not stored") << 100.004 << 0.0 << 0.0 << false << QString() << 100.0;
+    QTest::newRow("a deduction beyond what paise can hold")
+        << 10000.0 << 0.0 << 12345678901234567890.0 << false << "Error: Values are too large" << 0.0;
     QTest::newRow("no such payroll")
         << 10000.0 << 0.0 << 0.0 << true << "Error updating payroll fields: no payroll with id 999" << 0.0;
 }
@@ -415,10 +438,10 @@ void TestPayrollProvider::updatePayrollFields()
     QCOMPARE(row.value("status").toString(), QStringLiteral("paid"));
     QCOMPARE(row.value("payment_date").toString(), paidAt);
     if (console.isEmpty()) {
-        QCOMPARE(row.value("basic_salary").toDouble(), basic);
-        QCOMPARE(row.value("allowances").toDouble(), allowances);
-        QCOMPARE(row.value("deductions").toDouble(), deductions);
-        QCOMPARE(money::toPaise(row.value("net_salary").toDouble()), money::toPaise(net));
+        QCOMPARE(exact(row.value("basic_salary")), exact(money::roundToPaisa(basic)));
+        QCOMPARE(exact(row.value("allowances")), exact(allowances));
+        QCOMPARE(exact(row.value("deductions")), exact(deductions));
+        QCOMPARE(exact(row.value("net_salary")), exact(net));
         QCOMPARE(row.value("updated_at").toString(), iso_time::format(f.clock().now()));
     } else {
         QCOMPARE(row.value("net_salary").toDouble(), 28500.0);

@@ -14,20 +14,20 @@ QString FakeDocumentOutput::lastFile() const
     return m_lastFile;
 }
 
-Result<QString> FakeDocumentOutput::share(const QByteArray& pdf, const QString& fileName)
+Result<SharedDocument> FakeDocumentOutput::share(const QByteArray& pdf, const QString& fileName)
 {
     if (m_shareError) {
         m_shares.append({fileName, pdf, QString()});
-        return Result<QString>::failure(*m_shareError);
+        return Result<SharedDocument>::failure(*m_shareError);
     }
     const QString path = QDir(m_dir.path()).filePath(fileName);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
-        return Result<QString>::failure(file.errorString());
+        return Result<SharedDocument>::failure(file.errorString());
     file.close();
     m_shares.append({fileName, pdf, path});
     m_lastFile = path;
-    return Result<QString>::ok(path);
+    return Result<SharedDocument>::ok({path, QStringLiteral("Documents/receipts/") + fileName, !m_noViewer});
 }
 
 Result<bool> FakeDocumentOutput::print(const PaintPage& paint, const QPageLayout& layout, const QString& docName)

@@ -34,6 +34,8 @@ public:
     void failShares(std::optional<QString> error) { m_shareError = std::move(error); }
     void failPrints(std::optional<QString> error) { m_printError = std::move(error); }
     void cancelPrints(bool cancel) { m_cancelPrints = cancel; }
+    // Shares are saved but no viewer takes them.
+    void noViewer(bool none) { m_noViewer = none; }
 
     const QList<Share>& shares() const { return m_shares; }
     const QList<Print>& prints() const { return m_prints; }
@@ -41,7 +43,8 @@ public:
     QString lastFile() const;
     QString folder() const { return m_dir.path(); }
 
-    Result<QString> share(const QByteArray& pdf, const QString& fileName) override;
+    // Saved in its own folder, shown to the user as Documents/receipts/<name>.
+    Result<SharedDocument> share(const QByteArray& pdf, const QString& fileName) override;
     Result<bool> print(const PaintPage& paint, const QPageLayout& layout, const QString& docName) override;
 
 private:
@@ -49,6 +52,7 @@ private:
     std::optional<QString> m_shareError;
     std::optional<QString> m_printError;
     bool m_cancelPrints = false;
+    bool m_noViewer = false;
     QList<Share> m_shares;
     QList<Print> m_prints;
     QString m_lastFile;

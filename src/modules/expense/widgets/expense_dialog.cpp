@@ -237,7 +237,11 @@ void ExpenseDialog::save()
             const Expense expense = buildExpense(m_context.clock.now());
             const bool saved = editing ? m_context.expenses.updateExpense(expense)
                                        : m_context.expenses.addExpense(expense);
-            return saved ? OperationResult::success() : OperationResult::error(QStringLiteral("Failed to save expense"));
+            if (saved)
+                return OperationResult::success();
+            const std::optional<QString>& reason = m_context.expenses.lastExpenseError();
+            return OperationResult::error(QStringLiteral("Failed to save expense") +
+                                          (reason ? QStringLiteral(": ") + *reason : QString()));
         },
         editing ? QStringLiteral("Expense updated successfully") : QStringLiteral("Expense added successfully"),
         QStringLiteral("Failed to save expense"));

@@ -402,15 +402,21 @@ void FeesCollectionHistoryScreen::generateReceipt(int row)
                              .arg(line.discountAmount)
                              .arg(line.fineAmount);
 
-    const std::optional<QString> error =
-        receipt ? m_context.pdf.generateFeesReceipt(receipt.value()) : std::optional<QString>(receipt.error());
+    Messenger& messenger = m_context.messenger;
+    const DocumentDelivery delivery =
+        receipt ? m_context.pdf.generateFeesReceipt(receipt.value(),
+                                                    [&messenger](const QString& saved) {
+                                                        messenger.show(saved, MessageKind::Info);
+                                                    })
+                : DocumentDelivery::failed(receipt.error());
     waiting.close();
-    if (error) {
-        qWarning().noquote() << QStringLiteral("ERROR: Collection history receipt failed: ") + *error;
-        m_context.messenger.show(QStringLiteral("Error generating receipt: ") + *error, MessageKind::Failure);
+    if (delivery.isFailure()) {
+        qWarning().noquote() << QStringLiteral("ERROR: Collection history receipt failed: ") + delivery.error;
+        m_context.messenger.show(QStringLiteral("Error generating receipt: ") + delivery.error, MessageKind::Failure);
         return;
     }
-    m_context.messenger.show(QStringLiteral("Receipt generated successfully!"), MessageKind::Success);
+    if (delivery.delivered())
+        m_context.messenger.show(QStringLiteral("Receipt generated successfully!"), MessageKind::Success);
 }
 
 }  // namespace tessivo

@@ -152,16 +152,18 @@ void reportReceiptError(AppContext& context, const QString& error)
     context.messenger.show(QStringLiteral("Error printing receipt: ") + error, MessageKind::Failure);
 }
 
-// Makes and hands over one receipt; the error, or none.
-std::optional<QString> makeReceipt(AppContext& context, const std::optional<QStringList>& categoryNames,
-                                   const Row& collection, const std::optional<QString>& feesTypeName,
-                                   const std::optional<Rows>& fees, const Row& student)
+// Makes and hands over one receipt.
+DocumentDelivery makeReceipt(AppContext& context, const std::optional<QStringList>& categoryNames,
+                             const Row& collection, const std::optional<QString>& feesTypeName,
+                             const std::optional<Rows>& fees, const Row& student)
 {
     const Result<FeesReceipt> receipt =
         PdfService::feesReceiptFrom(categoryNames, collection, feesTypeName, fees, student);
     if (!receipt)
-        return receipt.error();
-    return context.pdf.generateFeesReceipt(receipt.value());
+        return DocumentDelivery::failed(receipt.error());
+    Messenger& messenger = context.messenger;
+    return context.pdf.generateFeesReceipt(
+        receipt.value(), [&messenger](const QString& saved) { messenger.show(saved, MessageKind::Info); });
 }
 
 }  // namespace
@@ -731,10 +733,10 @@ void PaymentDialog::collectPayment()
 
     m_processing = true;
     m_collect->setLoading(true);
-    const QString receiptNo = m_context.fees.generateReceiptNumber();
-    const bool stored = m_context.fees.collectReceiptFees(receiptNo, studentId(), yearId(), payments);
-    if (!stored) {
-        m_context.messenger.show(QStringLiteral("Error collecting payment: nothing was stored"), MessageKind::Failure);
+    const Result<QString> collected = m_context.fees.collectNewReceipt(studentId(), yearId(), payments);
+    if (!collected) {
+        m_context.messenger.show(QStringLiteral("Error collecting payment: nothing was stored: ") + collected.error(),
+                                 MessageKind::Failure);
         m_processing = false;
         m_collect->setLoading(false);
         return;
@@ -749,7 +751,7 @@ void PaymentDialog::collectPayment()
     if (onComplete)
         onComplete();
     context.messenger.show(QStringLiteral("Payment collected successfully"), MessageKind::Success);
-    showReceiptDialogFor(context, receiptNo, amount, student);
+    showReceiptDialogFor(context, collected.value(), amount, student);
 }
 
 // ---- deleting and printing ----
@@ -818,16 +820,16 @@ void PaymentDialog::printReceipt(const Row& payment)
                                payment.value(QStringLiteral("category_amounts")).toString(), m_context.fees.feesCategories());
     QPointer<PaymentDialog> self(this);
     AppContext& context = m_context;
-    const std::optional<QString> error =
+    const DocumentDelivery delivery =
         makeReceipt(context, names.isEmpty() ? std::nullopt : std::optional(names), receiptPaymentOf(payment),
                     textOr(payment, QStringLiteral("fees_type_name"), QStringLiteral("Fee Payment")), std::nullopt,
                     receiptStudentOf(m_student));
     waiting.close();
     if (!self || !self->isShown())
         return;
-    if (error)
-        reportReceiptError(context, *error);
-    else
+    if (delivery.isFailure())
+        reportReceiptError(context, delivery.error);
+    else if (delivery.delivered())
         context.messenger.show(QStringLiteral("Receipt generated successfully!"), MessageKind::Success);
 }
 
@@ -842,10 +844,10 @@ void PaymentDialog::generateReceiptForSubmittedPayment(AppContext& context, cons
         context.messenger.show(QStringLiteral("No receipt data found"), MessageKind::Failure);
         return;
     }
-    std::optional<QString> error;
+    DocumentDelivery delivery;
     if (rows.size() == 1) {
         const Row& row = rows.first();
-        error = makeReceipt(context, std::nullopt, receiptPaymentOf(row),
+        delivery = makeReceipt(context, std::nullopt, receiptPaymentOf(row),
                             textOr(row, QStringLiteral("fees_type_name"), QStringLiteral("Fee Payment")), std::nullopt,
                             receiptStudent);
     } else {
@@ -859,10 +861,10 @@ void PaymentDialog::generateReceiptForSubmittedPayment(AppContext& context, cons
         }
         Row collection = receiptPaymentOf(rows.first());
         collection.insert(QStringLiteral("receipt_no"), receiptNo);
-        error = makeReceipt(context, std::nullopt, collection, std::nullopt, fees, receiptStudent);
+        delivery = makeReceipt(context, std::nullopt, collection, std::nullopt, fees, receiptStudent);
     }
-    if (error)
-        reportReceiptError(context, *error);
+    if (delivery.isFailure())
+        reportReceiptError(context, delivery.error);
 }
 
 }  // namespace tessivo

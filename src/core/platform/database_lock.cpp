@@ -1,0 +1,76 @@
+#include "core/platform/database_lock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace tessivo::database_lock {
+
+namespace {
+
+// Links followed at most, as the system itself gives up on a loop.
+constexpr int kMaxLinks = 40;
+
+// Whether the lock's first line names a process: a positive number.
+bool namesAProcess(const QByteArray& contents)
+{
+    bool ok = false;
+    const qint64 pid = contents.left(contents.indexOf('\n')).trimmed().toLongLong(&ok);
+    return ok && pid > 0;
+}
+
+}  // namespace
+
+QString realDatabasePath(const QString& databasePath)
+{
+    const QString canonical = QFileInfo(databasePath).canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    // Not there yet, or a link to a file not made yet: the links are followed by hand and
+    // the folder that exists is made canonical.
+    QString target = QFileInfo(databasePath).absoluteFilePath();
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        const QFileInfo info(target);
+        if (!info.isSymLink())
+            break;
+        target = info.symLinkTarget();
+    }
+    const QFileInfo info(target);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
+}
+
+QString lockFilePath(const QString& databasePath)
+{
+    return realDatabasePath(databasePath) + QStringLiteral(".lock");
+}
+
+void removeUnreadableLock(const QString& lockPath)
+{
+    const QByteArray name = QFile::encodeName(lockPath);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        // A lock the program cannot read is no running copy's: each copy writes its own readable.
+        if (errno == EACCES)
+            ::unlink(name.constData());
+        return;
+    }
+    QByteArray contents;
+    char buffer[256];
+    ssize_t got = 0;
+    while (contents.size() < 4096 && (got = ::read(fd, buffer, sizeof buffer)) > 0)
+        contents.append(buffer, qsizetype(got));
+    // A running copy holds its lock file's flock from before it writes its process id, so a
+    // file being written at this moment is not taken for an empty one.
+    if (got >= 0 && !namesAProcess(contents) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(name.constData());
+    ::close(fd);
+}
+
+}  // namespace tessivo::database_lock

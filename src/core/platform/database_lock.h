@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The lock file that keeps a second copy of the program off a database.
+namespace tessivo::database_lock {
+
+// "<file>.lock" beside the file the path leads to, through every symbolic link, so that two
+// copies reaching one file through two paths meet the same lock.
+QString lockFilePath(const QString& databasePath);
+
+// The file the database path leads to, through every symbolic link; the path itself when it
+// is no link. The file need not exist yet.
+QString realDatabasePath(const QString& databasePath);
+
+// Removes a lock file that names no process: empty or unreadable, as a power cut can leave
+// one. A lock that some process still holds is left alone. A lock that names a process is
+// left to QLockFile, which takes it over once that process has gone.
+void removeUnreadableLock(const QString& lockPath);
+
+}  // namespace tessivo::database_lock
