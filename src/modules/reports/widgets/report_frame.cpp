@@ -236,7 +236,8 @@ ReportTable* ReportFrame::setColumns(const QList<ReportColumn>& columns)
 void ReportFrame::setEmptyState(EmptyState* empty)
 {
     m_empty = empty;
-    paintWhite(m_empty);
+    // Shown only over no lines: left clear, so the table's focus mark shows through it.
+    m_empty->setAutoFillBackground(false);
     m_empty->hide();
 }
 
