@@ -31,7 +31,11 @@ const QString kRupee = QStringLiteral("\u20B9");
 // Compared in whole paise, as the store compares them.
 bool exceeds(double deductions, double salary)
 {
-    return money::toPaise(deductions) > money::toPaise(salary);
+    const std::optional<qint64> deductionPaise = money::paiseOf(deductions);
+    const std::optional<qint64> salaryPaise = money::paiseOf(salary);
+    if (!deductionPaise || !salaryPaise)
+        return deductions > salary;
+    return *deductionPaise > *salaryPaise;
 }
 
 }  // namespace
@@ -43,7 +47,8 @@ std::optional<double> PayrollEditDialog::readAmount(const QString& text)
         return 0.0;
     bool ok = false;
     const double value = trimmed.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    // An amount paise cannot hold is no amount: the field's check sees refused pastes too.
+    if (!ok || !money::paiseOf(value))
         return std::nullopt;
     return value;
 }
@@ -53,7 +58,7 @@ QString PayrollEditDialog::deductionsMessage(double basic, double allowances, do
     if (deductions < 0)
         return QStringLiteral("Cannot be negative");
     const double total = basic + allowances;
-    if (exceeds(deductions, total) && money::toPaise(total) > 0)
+    if (exceeds(deductions, total) && money::paiseOf(total).value_or(0) > 0)
         return QStringLiteral("Cannot exceed total salary (%1%2)").arg(kRupee, number_format::twoDecimals(total));
     return {};
 }
