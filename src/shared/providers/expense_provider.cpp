@@ -82,24 +82,31 @@ bool ExpenseProvider::inDayRange(const QDate& day, const std::optional<QDateTime
     return true;
 }
 
+bool ExpenseProvider::passesFilters(const Expense& expense) const
+{
+    if (m_filterCategory && expense.categoryId != *m_filterCategory)
+        return false;
+    return inDayRange(expense.expenseDate.date(), m_filterStart, m_filterEnd);
+}
+
 QList<Expense> ExpenseProvider::filteredExpenses() const
 {
     QList<Expense> kept;
     for (const Expense& expense : m_expenses) {
-        if (!inDayRange(expense.expenseDate.date(), m_filterStart, m_filterEnd))
-            continue;
-        if (m_filterCategory && expense.categoryId != *m_filterCategory)
-            continue;
-        kept.append(expense);
+        if (passesFilters(expense))
+            kept.append(expense);
     }
     return kept;
 }
 
 double ExpenseProvider::totalExpenses() const
 {
+    // Summed in place: a copy of every kept expense cost more than the sum itself.
     double total = 0.0;
-    for (const Expense& expense : filteredExpenses())
-        total += expense.amount;
+    for (const Expense& expense : m_expenses) {
+        if (passesFilters(expense))
+            total += expense.amount;
+    }
     return total;
 }
 

@@ -70,6 +70,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    bool passesFilters(const Expense& expense) const;
     Result<qint64> countExpensesOfCategory(qint64 categoryId);
 
     DatabaseHelper& m_db;

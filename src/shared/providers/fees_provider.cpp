@@ -615,13 +615,57 @@ bool FeesProvider::assignFeesToMultipleClasses(qint64 masterId, const QList<qint
 
 // --- Dues, payments and receipt numbers -------------------------------------------------------
 
+QString StudentFeeDue::id() const
+{
+    return QStringLiteral("%1_%2").arg(feesMasterId).arg(categoryId);
+}
+
+Row StudentFeeDue::toRow() const
+{
+    return {{QStringLiteral("id"), id()},
+            {QStringLiteral("fees_master_id"), feesMasterId},
+            {QStringLiteral("category_id"), categoryId},
+            {QStringLiteral("category_name"), categoryName},
+            {QStringLiteral("fees_type_id"), feesTypeId},
+            {QStringLiteral("fees_type_name"), feesTypeName.isNull() ? QVariant() : QVariant(feesTypeName)},
+            {QStringLiteral("amount"), amount},
+            {QStringLiteral("total_paid"), money::fromPaise(paidPaise)},
+            {QStringLiteral("total_discount"), money::fromPaise(discountPaise)},
+            {QStringLiteral("total_fine"), money::fromPaise(finePaise)},
+            {QStringLiteral("balance"), money::fromPaise(balancePaise)},
+            {QStringLiteral("status"), status},
+            {QStringLiteral("academic_year_id"), academicYearId},
+            {QStringLiteral("created_at"), createdAt},
+            {QStringLiteral("updated_at"), updatedAt}};
+}
+
 Result<Rows> FeesProvider::readStudentFeesDetails(qint64 studentId, qint64 academicYearId)
 {
-    return attemptResult<Rows>("Error getting student fees details: ", [&] {
+    const Result<QList<StudentFeeDue>> dues = readStudentDues(studentId, academicYearId);
+    if (!dues)
+        return Result<Rows>::failure(dues.error());
+    Rows rows;
+    rows.reserve(dues.value().size());
+    for (const StudentFeeDue& due : dues.value())
+        rows.append(due.toRow());
+    return Result<Rows>::ok(std::move(rows));
+}
+
+Result<QList<StudentFeeDue>> FeesProvider::readStudentDues(qint64 studentId, qint64 academicYearId)
+{
+    return attemptResult<QList<StudentFeeDue>>("Error getting student fees details: ", [&] {
+        struct Master {
+            qint64 id = 0;
+            qint64 feesTypeId = 0;
+            QString categoryAmounts;
+            QVariant createdAt;
+            QVariant updatedAt;
+            QString feesTypeName;
+        };
+        QList<Master> masters;
         // Grouped so that each master comes once, also for a student with two active admissions.
-        const Rows masters = m_db.rawQuery(
-            sql("SELECT fm.id AS fees_master_id, fm.name AS fees_master_name, fm.fees_type_id, fm.category_amounts,"
-                " fm.academic_year_id, fm.created_at, fm.updated_at, ft.name AS fees_type_name"
+        m_db.forEachRow(
+            sql("SELECT fm.id, fm.fees_type_id, fm.category_amounts, fm.created_at, fm.updated_at, ft.name"
                 " FROM fees_master AS fm"
                 " JOIN fees_types AS ft ON fm.fees_type_id = ft.id"
                 " JOIN fees_assignments AS fa ON fm.id = fa.fees_master_id"
@@ -631,45 +675,46 @@ Result<Rows> FeesProvider::readStudentFeesDetails(qint64 studentId, qint64 acade
                 " GROUP BY fm.id, fm.name, fm.fees_type_id, fm.category_amounts, fm.academic_year_id, fm.created_at,"
                 " fm.updated_at, ft.name"
                 " ORDER BY ft.name, fm.id"),
-            {studentId, academicYearId, academicYearId});
+            {studentId, academicYearId, academicYearId}, [&masters](const RowCursor& row) {
+                masters.append({row.integer(0), row.integer(1), row.text(2), row.value(3), row.value(4), row.text(5)});
+            });
         const PaymentTotals totals = PaymentTotals::read(m_db, academicYearId, studentId);
 
-        Rows dues;
-        for (const Row& master : masters) {
-            const qint64 masterId = record_fields::requiredInt(master, QStringLiteral("fees_master_id"));
+        QList<StudentFeeDue> dues;
+        for (const Master& master : std::as_const(masters)) {
             CategoryAmounts amounts;
             try {
-                amounts = category_amounts::read(master.value(QStringLiteral("category_amounts")).toString());
+                amounts = category_amounts::read(master.categoryAmounts);
             } catch (const RecordError& error) {
                 // One unreadable master must not hide the dues of the others.
                 qWarning().noquote()
                     << QStringLiteral("Error getting student fees details: fees master %1 skipped: %2")
-                           .arg(masterId)
+                           .arg(master.id)
                            .arg(error.text());
                 continue;
             }
             for (const auto& [categoryId, amount] : amounts) {
-                const CategoryTotals paid = totals.of(studentId, masterId, categoryId);
+                const CategoryTotals paid = totals.of(studentId, master.id, categoryId);
                 const qint64 balance = unclampedBalancePaise(amount, paid);
-                const QString status = paid.paidPaise == 0 ? QStringLiteral("Unpaid")
-                                       : balance <= 0      ? QStringLiteral("Paid")
-                                       : paid.paidPaise > 0 ? QStringLiteral("Partial")
-                                                            : QStringLiteral("Unpaid");
-                dues.append({{QStringLiteral("id"), QStringLiteral("%1_%2").arg(masterId).arg(categoryId)},
-                             {QStringLiteral("fees_master_id"), masterId},
-                             {QStringLiteral("category_id"), categoryId},
-                             {QStringLiteral("category_name"), categoryNameOf(categoryId)},
-                             {QStringLiteral("fees_type_id"), master.value(QStringLiteral("fees_type_id"))},
-                             {QStringLiteral("fees_type_name"), master.value(QStringLiteral("fees_type_name"))},
-                             {QStringLiteral("amount"), amount},
-                             {QStringLiteral("total_paid"), money::fromPaise(paid.paidPaise)},
-                             {QStringLiteral("total_discount"), money::fromPaise(paid.discountPaise)},
-                             {QStringLiteral("total_fine"), money::fromPaise(paid.finePaise)},
-                             {QStringLiteral("balance"), money::fromPaise(std::max<qint64>(balance, 0))},
-                             {QStringLiteral("status"), status},
-                             {QStringLiteral("academic_year_id"), master.value(QStringLiteral("academic_year_id"))},
-                             {QStringLiteral("created_at"), master.value(QStringLiteral("created_at"))},
-                             {QStringLiteral("updated_at"), master.value(QStringLiteral("updated_at"))}});
+                StudentFeeDue due;
+                due.feesMasterId = master.id;
+                due.categoryId = categoryId;
+                due.categoryName = categoryNameOf(categoryId);
+                due.feesTypeId = master.feesTypeId;
+                due.feesTypeName = master.feesTypeName;
+                due.amount = amount;
+                due.paidPaise = paid.paidPaise;
+                due.discountPaise = paid.discountPaise;
+                due.finePaise = paid.finePaise;
+                due.balancePaise = std::max<qint64>(balance, 0);
+                due.status = paid.paidPaise == 0  ? QStringLiteral("Unpaid")
+                             : balance <= 0       ? QStringLiteral("Paid")
+                             : paid.paidPaise > 0 ? QStringLiteral("Partial")
+                                                  : QStringLiteral("Unpaid");
+                due.academicYearId = academicYearId;
+                due.createdAt = master.createdAt;
+                due.updatedAt = master.updatedAt;
+                dues.append(std::move(due));
             }
         }
         return dues;

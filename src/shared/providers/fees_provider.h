@@ -31,6 +31,29 @@ struct CategoryPayment {
     double paid = 0.0;
 };
 
+// One category of one fee master as a student owes it, read straight from the store's cursor;
+// toRow() gives the map form of readStudentFeesDetails.
+struct StudentFeeDue {
+    qint64 feesMasterId = 0;
+    qint64 categoryId = 0;
+    QString categoryName;
+    qint64 feesTypeId = 0;
+    QString feesTypeName;  // null when the type's name is not stored
+    double amount = 0.0;
+    qint64 paidPaise = 0;
+    qint64 discountPaise = 0;
+    qint64 finePaise = 0;
+    qint64 balancePaise = 0;  // never below 0
+    QString status;           // "Unpaid", "Partial", "Paid"
+    qint64 academicYearId = 0;
+    QVariant createdAt;
+    QVariant updatedAt;
+
+    // "<fees_master_id>_<category_id>"
+    QString id() const;
+    Row toRow() const;
+};
+
 // The optional conditions of getFeesCollectionsWithDetails; each applies only when set. The
 // dates are compared as stored text, so the caller chooses their times of day.
 struct FeesCollectionFilter {
@@ -113,6 +136,8 @@ public:
     // fees_type_name, amount, total_paid, total_discount, total_fine, balance, status
     // ("Unpaid", "Partial", "Paid"), academic_year_id, created_at, updated_at.
     Result<Rows> readStudentFeesDetails(qint64 studentId, qint64 academicYearId);
+    // The same dues as records, in the same order.
+    Result<QList<StudentFeeDue>> readStudentDues(qint64 studentId, qint64 academicYearId);
     Rows getStudentFeesDetails(qint64 studentId, qint64 academicYearId);
 
     // One more than the highest stored receipt number: RCP001, ..., RCP999, RCP1000. The

@@ -242,8 +242,10 @@ void TestFeesCollectionScreen::collectFeesOpensThePaymentDialog()
     clickCard(0, true);
     auto* dialog = openDialog<PaymentDialog>(*m_shell->dialogs);
     QVERIFY(dialog);
-    QCOMPARE(fees_seed::column(dialog->feesDetails(), QStringLiteral("category_name")),
-             (QStringList{"January", "February"}));
+    QStringList categories;
+    for (const StudentFeeDue& due : dialog->feesDetails())
+        categories << due.categoryName;
+    QCOMPARE(categories, (QStringList{"January", "February"}));
     QCOMPARE(dialog->tickedIds().size(), 2);
     // Opened under its 950 x 750 size hint, capped to the window.
     QVERIFY(dialog->width() <= m_shell->window.width());

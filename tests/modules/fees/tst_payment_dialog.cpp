@@ -9,6 +9,7 @@
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/message_bar.h"
+#include "core/utils/money.h"
 #include "support/fees_seed.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
@@ -157,10 +158,9 @@ void TestPaymentDialog::setField(CustomTextField* field, const QString& text)
 
 QString TestPaymentDialog::status(const QString& dueId) const
 {
-    for (const Row& due : dialog()->feesDetails()) {
-        if (due.value(QStringLiteral("id")).toString() == dueId)
-            return due.value(QStringLiteral("status")).toString() + QLatin1Char(' ') +
-                   QString::number(due.value(QStringLiteral("balance")).toDouble(), 'f', 2);
+    for (const StudentFeeDue& due : dialog()->feesDetails()) {
+        if (due.id() == dueId)
+            return due.status + QLatin1Char(' ') + QString::number(money::fromPaise(due.balancePaise), 'f', 2);
     }
     return {};
 }

@@ -258,7 +258,7 @@ void FeesCollectionScreen::collectFees(const Row& student)
 {
     m_context.fees.refreshFeesData();
     const qint64 yearId = m_context.academic.activeAcademicYearId().value_or(1);
-    const Result<Rows> dues = m_context.fees.readStudentFeesDetails(student.value(QStringLiteral("id")).toLongLong(), yearId);
+    const Result<QList<StudentFeeDue>> dues = m_context.fees.readStudentDues(student.value(QStringLiteral("id")).toLongLong(), yearId);
     if (!dues) {
         m_context.messenger.show(QStringLiteral("Error loading fees details: ") + dues.error(), MessageKind::Failure);
         return;

@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -14,6 +15,11 @@ namespace {
 
 constexpr int kIconCircle = 40;
 const QColor kGrey{0xFF757575u};
+
+QString tint(const QColor& colour)
+{
+    return QStringLiteral("rgba(%1, %2, %3, 0.1)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+}
 
 // Day, month and year without leading zeros: 5/4/2025.
 QString createdOn(const QDateTime& createdAt)
@@ -29,6 +35,15 @@ FeesCategoryCard::FeesCategoryCard(const FeesCategory& category, QWidget* parent
 {
     setObjectName(QStringLiteral("feesCategoryCard_%1").arg(category.id.value_or(0)));
     setCursor(Qt::ArrowCursor);
+    // One sheet for the card's labels: a sheet of each label's own cost more than the card.
+    static const QString sheet =
+        QStringLiteral("QLabel#categoryName { background: transparent; color: %1; font-size: 16px; font-weight: bold; }"
+                       " QLabel#createdLine { background: transparent; color: %2; font-size: 12px; }"
+                       " QLabel#categoryIcon { background: %3; border-radius: %5px; }"
+                       " QLabel#categoryIcon[inUse=\"true\"] { background: %4; }")
+            .arg(colors::kTextDark.name(), kGrey.name(), tint(colors::kPrimary), tint(colors::kWarning))
+            .arg(kIconCircle / 2);
+    setStyleSheet(sheet);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 12, 8, 12);
     layout->setSpacing(16);
@@ -46,12 +61,9 @@ FeesCategoryCard::FeesCategoryCard(const FeesCategory& category, QWidget* parent
     name->setObjectName(QStringLiteral("categoryName"));
     name->setTextFormat(Qt::PlainText);
     name->setWordWrap(true);
-    name->setStyleSheet(QStringLiteral("background: transparent; color: %1; font-size: 16px; font-weight: bold;")
-                            .arg(colors::kTextDark.name()));
     texts->addWidget(name);
     m_created = new QLabel(createdOn(category.createdAt), this);
     m_created->setObjectName(QStringLiteral("createdLine"));
-    m_created->setStyleSheet(QStringLiteral("background: transparent; color: %1; font-size: 12px;").arg(kGrey.name()));
     texts->addWidget(m_created);
     texts->addWidget(inUseBadge(), 0, Qt::AlignLeft);
     layout->addLayout(texts, 1);
@@ -68,11 +80,11 @@ void FeesCategoryCard::inUseChanged(bool inUse)
     const QColor colour = inUse ? colors::kWarning : colors::kPrimary;
     m_iconName = inUse ? QStringLiteral("lock") : QStringLiteral("category");
     m_icon->setPixmap(icons::pixmap(m_iconName, colour, 22));
-    m_icon->setStyleSheet(QStringLiteral("background: rgba(%1, %2, %3, 0.1); border-radius: %4px;")
-                              .arg(colour.red())
-                              .arg(colour.green())
-                              .arg(colour.blue())
-                              .arg(kIconCircle / 2));
+    if (m_icon->property("inUse").toBool() != inUse) {
+        m_icon->setProperty("inUse", inUse);
+        m_icon->style()->unpolish(m_icon);
+        m_icon->style()->polish(m_icon);
+    }
 }
 
 void FeesCategoryCard::mouseReleaseEvent(QMouseEvent* event)

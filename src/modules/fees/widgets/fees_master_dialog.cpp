@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tessivo {
@@ -149,7 +150,11 @@ QWidget* FeesMasterDialog::buildForm()
     m_categoryBox->setFixedHeight(kCategoryBoxHeight);
     m_rowsHolder = new QWidget;
     m_rowsHolder->setObjectName(QStringLiteral("categoryRows"));
-    m_rowsHolder->setStyleSheet(QStringLiteral("QWidget#categoryRows { background: white; }"));
+    // One sheet for every row; a row's own sheet cost more than building the row.
+    m_rowsHolder->setStyleSheet(QStringLiteral("QWidget#categoryRows { background: white; }"
+                                               " QFrame[categoryRow] { background: white; border-radius: 6px; }"
+                                               " QFrame[categoryRow=\"ticked\"] { background: %1; }")
+                                    .arg(kTickedFill.name()));
     m_rowsLayout = new QVBoxLayout(m_rowsHolder);
     m_rowsLayout->setContentsMargins(4, 4, 4, 4);
     m_rowsLayout->setSpacing(2);
@@ -283,8 +288,13 @@ void FeesMasterDialog::styleRow(qint64 categoryId)
     const bool ticked = m_selected.contains(categoryId);
     row.check->setChecked(ticked);
     row.amount->setEnabled(ticked);
-    row.frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 6px; }")
-                                 .arg(row.frame->objectName(), ticked ? kTickedFill.name() : QStringLiteral("white")));
+    const QString look = ticked ? QStringLiteral("ticked") : QStringLiteral("plain");
+    if (row.frame->property("categoryRow").toString() != look) {
+        row.frame->setProperty("categoryRow", look);
+        row.frame->style()->unpolish(row.frame);
+        row.frame->style()->polish(row.frame);
+        row.frame->update();
+    }
     // Palette and font, not a style sheet: a style sheet on a check box loses its box.
     QPalette palette = row.check->palette();
     palette.setColor(QPalette::WindowText, ticked ? colors::kPrimary : colors::kTextDark);

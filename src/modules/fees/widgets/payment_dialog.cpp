@@ -50,11 +50,6 @@ double amountOf(const Row& row, const QString& key)
     return row.value(key).toDouble();
 }
 
-qint64 paiseOf(const Row& row, const QString& key)
-{
-    return money::toPaise(amountOf(row, key));
-}
-
 // A field's amount: 0 when it is empty or not a number.
 double fieldAmount(const QString& text)
 {
@@ -85,6 +80,15 @@ QLabel* label(const QString& text, const QString& style, QWidget* parent)
 QString colorStyle(const QColor& color, int pixels, const char* extra = "")
 {
     return QStringLiteral("color: %1; font-size: %2px; %3").arg(color.name()).arg(pixels).arg(QLatin1String(extra));
+}
+
+// A label of a dues row, its look named by `look` in the rows' one sheet.
+QLabel* rowLabel(const QString& text, const char* look, QWidget* parent)
+{
+    auto* shown = new QLabel(text, parent);
+    shown->setTextFormat(Qt::PlainText);
+    shown->setProperty("due", QString::fromLatin1(look));
+    return shown;
 }
 
 // The columns of the table: tick, "Fee Type / Category" twice as wide as each amount, and
@@ -168,7 +172,7 @@ DocumentDelivery makeReceipt(AppContext& context, const std::optional<QStringLis
 
 }  // namespace
 
-PaymentDialog::PaymentDialog(AppContext& context, Row student, Rows feesDetails,
+PaymentDialog::PaymentDialog(AppContext& context, Row student, QList<StudentFeeDue> feesDetails,
                              std::function<void()> onPaymentComplete, QWidget* parent)
     : DialogPanel(QString(), parent),
       m_context(context),
@@ -293,7 +297,25 @@ QWidget* PaymentDialog::buildTable()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget(scroll);
     list->setObjectName(QStringLiteral("feesTableRows"));
-    list->setStyleSheet(QStringLiteral("QWidget#feesTableRows { background: white; }"));
+    // One sheet for every row: a sheet of each row's own cost more than building the row.
+    list->setStyleSheet(
+        QStringLiteral("QWidget#feesTableRows { background: white; }"
+                       " QWidget[dueRow=\"true\"] { border-bottom: 1px solid %1; background: white; }"
+                       " QLabel[due] { background: transparent; }"
+                       " QLabel[due=\"type\"] { %2 }"
+                       " QLabel[due=\"category\"] { %3 }"
+                       " QLabel[due=\"Paid\"] { %4 }"
+                       " QLabel[due=\"Partial\"] { %5 }"
+                       " QLabel[due=\"Unpaid\"] { %6 }"
+                       " QLabel[due=\"amount\"] { %7 }"
+                       " QLabel[due=\"owed\"] { %8 }"
+                       " QLabel[due=\"settled\"] { %9 }")
+            .arg(kBorderGrey.name(), colorStyle(colors::kTextDark, 14, "font-weight: 500;"), colorStyle(kGrey, 12),
+                 colorStyle(colors::kSuccess, 11, "font-weight: bold;"),
+                 colorStyle(colors::kWarning, 11, "font-weight: bold;"),
+                 colorStyle(colors::kFailure, 11, "font-weight: bold;"), colorStyle(colors::kTextDark, 13),
+                 colorStyle(colors::kFailure, 13, "font-weight: bold;"))
+            .arg(colorStyle(colors::kSuccess, 13, "font-weight: bold;")));
     m_rowsLayout = new QVBoxLayout(list);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);
@@ -308,14 +330,13 @@ QWidget* PaymentDialog::buildTable()
     return table;
 }
 
-QWidget* PaymentDialog::buildDueRow(const Row& due, DueRowWidgets& widgets)
+QWidget* PaymentDialog::buildDueRow(const StudentFeeDue& due, DueRowWidgets& widgets)
 {
-    const QString id = due.value(QStringLiteral("id")).toString();
+    const QString id = due.id();
     auto* frame = new QWidget;
     frame->setObjectName(QStringLiteral("dueRow_") + id);
     frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("QWidget#%1 { border-bottom: 1px solid %2; background: white; }")
-                             .arg(frame->objectName(), kBorderGrey.name()));
+    frame->setProperty("dueRow", true);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -328,7 +349,7 @@ QWidget* PaymentDialog::buildDueRow(const Row& due, DueRowWidgets& widgets)
     tick->setObjectName(QStringLiteral("dueTick_") + id);
     tick->setFixedWidth(kTickColumn);
     tick->setChecked(m_selected.value(id, false));
-    tick->setEnabled(paiseOf(due, QStringLiteral("balance")) > 0);
+    tick->setEnabled(due.balancePaise > 0);
     connect(tick, &QCheckBox::toggled, this, [this, id](bool ticked) { tickChanged(id, ticked); });
     columns->addWidget(tick);
 
@@ -336,26 +357,23 @@ QWidget* PaymentDialog::buildDueRow(const Row& due, DueRowWidgets& widgets)
     auto* nameLines = new QVBoxLayout(name);
     nameLines->setContentsMargins(0, 0, 0, 0);
     nameLines->setSpacing(2);
-    nameLines->addWidget(label(textOr(due, QStringLiteral("fees_type_name"), QStringLiteral("Unknown")),
-                               colorStyle(colors::kTextDark, 14, "font-weight: 500;"), name));
     nameLines->addWidget(
-        label(textOr(due, QStringLiteral("category_name"), QStringLiteral("N/A")), colorStyle(kGrey, 12), name));
-    const QString status = textOr(due, QStringLiteral("status"), QStringLiteral("Unpaid"));
-    const QColor statusColor = status == QLatin1String("Paid")      ? colors::kSuccess
-                               : status == QLatin1String("Partial") ? colors::kWarning
-                                                                    : colors::kFailure;
-    auto* statusLabel = label(QStringLiteral("Status: ") + status, colorStyle(statusColor, 11, "font-weight: bold;"), name);
+        rowLabel(due.feesTypeName.isNull() ? QStringLiteral("Unknown") : due.feesTypeName, "type", name));
+    nameLines->addWidget(rowLabel(due.categoryName, "category", name));
+    const QString& status = due.status;
+    const char* statusLook = status == QLatin1String("Paid")      ? "Paid"
+                             : status == QLatin1String("Partial") ? "Partial"
+                                                                  : "Unpaid";
+    auto* statusLabel = rowLabel(QStringLiteral("Status: ") + status, statusLook, name);
     statusLabel->setObjectName(QStringLiteral("dueStatus"));
     nameLines->addWidget(statusLabel);
     addCell(columns, name, 2);
 
-    for (const char* key : {"amount", "total_paid", "total_discount", "total_fine"})
-        addCell(columns, label(rupees(amountOf(due, QString::fromLatin1(key))), colorStyle(colors::kTextDark, 13), title),
-                1);
-    const qint64 balance = paiseOf(due, QStringLiteral("balance"));
-    auto* balanceLabel = label(rupees(money::fromPaise(balance)),
-                               colorStyle(balance > 0 ? colors::kFailure : colors::kSuccess, 13, "font-weight: bold;"),
-                               title);
+    for (const double amount : {due.amount, money::fromPaise(due.paidPaise), money::fromPaise(due.discountPaise),
+                                money::fromPaise(due.finePaise)})
+        addCell(columns, rowLabel(rupees(amount), "amount", title), 1);
+    const qint64 balance = due.balancePaise;
+    auto* balanceLabel = rowLabel(rupees(money::fromPaise(balance)), balance > 0 ? "owed" : "settled", title);
     balanceLabel->setObjectName(QStringLiteral("dueBalance"));
     addCell(columns, balanceLabel, 1);
 
@@ -377,12 +395,10 @@ QWidget* PaymentDialog::buildDueRow(const Row& due, DueRowWidgets& widgets)
     return frame;
 }
 
-QWidget* PaymentDialog::buildHistory(const Row& due)
+QWidget* PaymentDialog::buildHistory(const StudentFeeDue& due)
 {
-    const QVariant year = due.value(QStringLiteral("academic_year_id"));
-    const Rows payments = m_context.fees.getCategoryPaymentHistory(
-        studentId(), due.value(QStringLiteral("fees_master_id")).toLongLong(),
-        due.value(QStringLiteral("category_id")).toLongLong(), year.isNull() ? 1 : year.toLongLong());
+    const Rows payments =
+        m_context.fees.getCategoryPaymentHistory(studentId(), due.feesMasterId, due.categoryId, due.academicYearId);
 
     auto* history = new QWidget;
     history->setObjectName(QStringLiteral("paymentHistory"));
@@ -472,7 +488,7 @@ void PaymentDialog::rebuildRows()
         row.frame->deleteLater();
     }
     m_rows.clear();
-    for (const Row& due : std::as_const(m_dues)) {
+    for (const StudentFeeDue& due : std::as_const(m_dues)) {
         DueRowWidgets widgets;
         QWidget* frame = buildDueRow(due, widgets);
         m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, frame);
@@ -524,10 +540,10 @@ void PaymentDialog::fixTabOrder()
 
 // ---- ticks and amounts ----
 
-const Row* PaymentDialog::dueById(const QString& id) const
+const StudentFeeDue* PaymentDialog::dueById(const QString& id) const
 {
-    for (const Row& due : m_dues) {
-        if (due.value(QStringLiteral("id")).toString() == id)
+    for (const StudentFeeDue& due : m_dues) {
+        if (due.id() == id)
             return &due;
     }
     return nullptr;
@@ -536,8 +552,8 @@ const Row* PaymentDialog::dueById(const QString& id) const
 QStringList PaymentDialog::tickedIds() const
 {
     QStringList ids;
-    for (const Row& due : m_dues) {
-        const QString id = due.value(QStringLiteral("id")).toString();
+    for (const StudentFeeDue& due : m_dues) {
+        const QString id = due.id();
         if (m_selected.value(id, false))
             ids << id;
     }
@@ -551,9 +567,9 @@ bool PaymentDialog::isSingleFeeSelected() const
 
 void PaymentDialog::calculateTotals()
 {
-    for (const Row& due : std::as_const(m_dues)) {
-        if (paiseOf(due, QStringLiteral("balance")) > 0)
-            m_selected.insert(due.value(QStringLiteral("id")).toString(), true);
+    for (const StudentFeeDue& due : std::as_const(m_dues)) {
+        if (due.balancePaise > 0)
+            m_selected.insert(due.id(), true);
     }
     for (const DueRowWidgets& row : std::as_const(m_rows)) {
         const QSignalBlocker blocker(row.tick);
@@ -569,7 +585,7 @@ std::optional<qint64> PaymentDialog::singleLimitPaise() const
     const QStringList ticked = tickedIds();
     if (ticked.size() != 1)
         return std::nullopt;
-    const qint64 balance = paiseOf(*dueById(ticked.first()), QStringLiteral("balance"));
+    const qint64 balance = dueById(ticked.first())->balancePaise;
     return balance + money::toPaise(fieldAmount(m_fine->text())) - money::toPaise(fieldAmount(m_discount->text()));
 }
 
@@ -585,7 +601,7 @@ void PaymentDialog::updatePaidAmount()
     } else {
         qint64 sum = 0;
         for (const QString& id : ticked)
-            sum += paiseOf(*dueById(id), QStringLiteral("balance"));
+            sum += dueById(id)->balancePaise;
         m_paid->setText(number_format::twoDecimals(money::fromPaise(sum)));
     }
     updateEnabling();
@@ -710,11 +726,11 @@ void PaymentDialog::collectPayment()
     const double fine = fieldAmount(m_fine->text());
     QList<CategoryPayment> payments;
     for (const QString& id : ticked) {
-        const Row& due = *dueById(id);
+        const StudentFeeDue& due = *dueById(id);
         CategoryPayment payment;
-        payment.categoryId = due.value(QStringLiteral("category_id")).toLongLong();
-        payment.feesMasterId = due.value(QStringLiteral("fees_master_id")).toLongLong();
-        payment.totalAmount = amountOf(due, QStringLiteral("balance"));
+        payment.categoryId = due.categoryId;
+        payment.feesMasterId = due.feesMasterId;
+        payment.totalAmount = money::fromPaise(due.balancePaise);
         if (ticked.size() == 1) {
             payment.discount = discount;
             payment.fine = fine;
@@ -794,7 +810,7 @@ void PaymentDialog::deletePayment(qint64 paymentId)
 std::optional<QString> PaymentDialog::refreshFeesDetails()
 {
     m_context.fees.refreshFeesData();
-    const Result<Rows> dues = m_context.fees.readStudentFeesDetails(studentId(), yearId());
+    const Result<QList<StudentFeeDue>> dues = m_context.fees.readStudentDues(studentId(), yearId());
     if (!dues) {
         qWarning().noquote() << QStringLiteral("Error refreshing fees details: ") + dues.error();
         return dues.error();
@@ -802,8 +818,8 @@ std::optional<QString> PaymentDialog::refreshFeesDetails()
     m_dues = dues.value();
     // A tick stays on a row that is still owed; none is kept on a row paid off.
     for (auto it = m_selected.begin(); it != m_selected.end(); ++it) {
-        const Row* due = dueById(it.key());
-        if (!due || paiseOf(*due, QStringLiteral("balance")) <= 0)
+        const StudentFeeDue* due = dueById(it.key());
+        if (!due || due->balancePaise <= 0)
             it.value() = false;
     }
     rebuildRows();

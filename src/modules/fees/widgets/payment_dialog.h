@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/values.h"
+#include "shared/providers/fees_provider.h"
 #include "shared/widgets/dialog_panel.h"
 
 #include <QHash>
@@ -31,12 +32,12 @@ struct AppContext;
 class PaymentDialog : public DialogPanel {
     Q_OBJECT
 public:
-    PaymentDialog(AppContext& context, Row student, Rows feesDetails, std::function<void()> onPaymentComplete,
+    PaymentDialog(AppContext& context, Row student, QList<StudentFeeDue> feesDetails, std::function<void()> onPaymentComplete,
                   QWidget* parent = nullptr);
 
     QSize sizeHint() const override { return {950, 750}; }
 
-    const Rows& feesDetails() const { return m_dues; }
+    const QList<StudentFeeDue>& feesDetails() const { return m_dues; }
     // The ticked rows' ids, in list order.
     QStringList tickedIds() const;
     bool isSingleFeeSelected() const;
@@ -66,8 +67,8 @@ private:
 
     QWidget* buildHeader();
     QWidget* buildTable();
-    QWidget* buildDueRow(const Row& due, DueRowWidgets& widgets);
-    QWidget* buildHistory(const Row& due);
+    QWidget* buildDueRow(const StudentFeeDue& due, DueRowWidgets& widgets);
+    QWidget* buildHistory(const StudentFeeDue& due);
     QWidget* buildHistoryLine(const Row& payment);
     void rebuildRows();
     void fixTabOrder();
@@ -87,14 +88,14 @@ private:
     std::optional<QString> refreshFeesDetails();
     void printReceipt(const Row& payment);
 
-    const Row* dueById(const QString& id) const;
+    const StudentFeeDue* dueById(const QString& id) const;
     qint64 studentId() const;
     qint64 yearId() const;
     bool isShown() const;
 
     AppContext& m_context;
     Row m_student;
-    Rows m_dues;
+    QList<StudentFeeDue> m_dues;
     std::function<void()> m_onPaymentComplete;
     QHash<QString, bool> m_selected;
     QSet<QString> m_expanded;
