@@ -231,7 +231,8 @@ int main(int argc, char** argv)
         qsizetype rows = 0;
         const double storeMs = medianMs([&] { rows = store.readCollectionLines({monthRange}).valueOr({}).size(); });
         const double sqlMs = medianMs([&] { bench::scan(handle, linesSql, {monthRange.from, monthRange.until}); });
-        report(qPrintable(QStringLiteral("monthly lines (%1 rows)").arg(rows)), storeMs, sqlMs, 50);
+        // The store reads the same payments as the SQL: it is held to the SQL's own time.
+        report(qPrintable(QStringLiteral("monthly lines (%1 rows)").arg(rows)), storeMs, sqlMs, 1.2 * sqlMs);
     }
     {
         const double storeMs = medianMs([&] { store.getMonthlyCollectionSummary(month, monthYear); });
@@ -255,7 +256,7 @@ int main(int argc, char** argv)
                             " WHERE fc.payment_date >= ? AND fc.payment_date < ? GROUP BY ft.name"),
                         args);
         });
-        report("monthly summary", storeMs, sqlMs, 50);
+        report("monthly summary", storeMs, sqlMs, 1.2 * sqlMs);
     }
 
     // The store's reload, which the payment dialog and every fee master save wait for; the

@@ -131,7 +131,7 @@ void scanMonthReport(sqlite3* handle, const StoredDateRange& month)
 }
 
 template <class Page>
-ScreenTiming timeFirstPaint(Shell& shell, const QString& name, double sqlMs, const Median& median)
+ScreenTiming timeFirstPaint(Shell& shell, const QString& name, double sqlMs, double targetMs, const Median& median)
 {
     int lines = 0;
     const double ms = median([&] {
@@ -140,7 +140,7 @@ ScreenTiming timeFirstPaint(Shell& shell, const QString& name, double sqlMs, con
         firstPaint(page.get());
         lines = page->tableModel()->rowCount();
     });
-    return {QStringLiteral("%1: first paint (%2 lines)").arg(name).arg(lines), ms, sqlMs, 300};
+    return {QStringLiteral("%1: first paint (%2 lines)").arg(name).arg(lines), ms, sqlMs, targetMs};
 }
 
 // The classes in the drop-down's order, each chosen in turn and repainted; the median choice.
@@ -188,19 +188,18 @@ QList<ScreenTiming> timeReportScreens(DatabaseHelper& db, const LargeSchool& sch
     const double dayClassSqlMs = classSqlMs(day);
     const double monthClassSqlMs = classSqlMs(month);
 
-    // The due page: the whole year's dues, then narrowed by class (each choice a new query,
-    // within the one-year report's 300 ms and 30 more).
+    // The due page: the whole year's dues, then narrowed by class (each choice a new query).
     const double dueSqlMs = median(dueSql);
     timings.append(
-        timeFirstPaint<DueFeesReportScreenStandalone>(shell, QStringLiteral("due fees page"), dueSqlMs, median));
+        timeFirstPaint<DueFeesReportScreenStandalone>(shell, QStringLiteral("due fees page"), dueSqlMs, 150, median));
     {
         auto page = std::make_unique<DueFeesReportScreenStandalone>(*shell.context);
         shell.place(page.get());
         firstPaint(page.get());
-        timings.append(timeClassChoice(page.get(), QStringLiteral("due fees page"), dueSqlMs, 300 + 30, median));
+        timings.append(timeClassChoice(page.get(), QStringLiteral("due fees page"), dueSqlMs, 100, median));
     }
 
-    timings.append(timeFirstPaint<DailyFeeReportScreenStandalone>(shell, QStringLiteral("daily page"), daySqlMs, median));
+    timings.append(timeFirstPaint<DailyFeeReportScreenStandalone>(shell, QStringLiteral("daily page"), daySqlMs, 60, median));
     {
         auto page = std::make_unique<DailyFeeReportScreenStandalone>(*shell.context);
         shell.place(page.get());
@@ -209,7 +208,7 @@ QList<ScreenTiming> timeReportScreens(DatabaseHelper& db, const LargeSchool& sch
     }
 
     timings.append(timeFirstPaint<MonthlyFeesCollectionReportScreenStandalone>(shell, QStringLiteral("monthly page"),
-                                                                              monthSqlMs, median));
+                                                                              monthSqlMs, 150, median));
     {
         auto page = std::make_unique<MonthlyFeesCollectionReportScreenStandalone>(*shell.context);
         shell.place(page.get());
@@ -259,13 +258,13 @@ QList<ScreenTiming> timeReportTabs(DatabaseHelper& db, const LargeSchool& school
         shell.place(page.get());
         dueLines = int(loadedTab<DueFeesReportScreen>(page.get())->entries().size());
     });
-    timings.append({QStringLiteral("reports page: first paint (due tab, %1 lines)").arg(dueLines), openMs, dueSqlMs, 300});
+    timings.append({QStringLiteral("reports page: first paint (due tab, %1 lines)").arg(dueLines), openMs, dueSqlMs, 150});
 
     auto page = std::make_unique<ReportsMainScreen>(*shell.context);
     shell.place(page.get());
     auto* due = loadedTab<DueFeesReportScreen>(page.get());
     timings.append({QStringLiteral("due tab: Apply Filters"), timeButtonLoad(due, "applyFiltersButton", median),
-                    dueSqlMs, 300});
+                    dueSqlMs, 150});
     // A class choice narrows the loaded lines in memory: no query to set beside it.
     {
         auto* classes = due->findChild<CustomDropdown*>(QStringLiteral("classFilter"));

@@ -27,9 +27,13 @@ QStringList feesQueryStatements()
         // The day and month lists and the summary.
         QStringLiteral("CREATE INDEX IF NOT EXISTS fees_query_collections_payment_date "
                        "ON fees_collections (payment_date)"),
-        // A master's payments: a year's dues, the in-use check.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS fees_query_collections_master "
-                       "ON fees_collections (fees_master_id)"),
+        // A master's payments: the in-use check, and a year's dues, whose sums per student and
+        // category are read from the index alone rather than by a seek into the table for each
+        // payment; it replaces the index of the master alone.
+        QStringLiteral("DROP INDEX IF EXISTS fees_query_collections_master"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS fees_query_collections_master_sums "
+                       "ON fees_collections (fees_master_id, academic_year_id, student_id, receipt_no, paid_amount,"
+                       " discount_amount, fine_amount)"),
         // The next receipt number without reading every payment.
         QStringLiteral("CREATE INDEX IF NOT EXISTS fees_query_collections_receipt_number "
                        "ON fees_collections (length(%1), %1)")

@@ -45,72 +45,144 @@ Q_DECLARE_TYPEINFO(tessivo::StoredStudentMaster, Q_RELOCATABLE_TYPE);
 namespace tessivo {
 namespace {
 
+// Every student with an active admission, each fee master of the admission's year assigned
+// to its class, by first name, last name, fee type name, student id and master id. The
+// students, admissions, assignments and masters are read apart and joined here: the joined
+// statement and its sort of tens of thousands of rows cost several times the four reads.
 QList<StoredStudentMaster> readStudentMasters(DatabaseHelper& db, const DueReportFilter& filter)
 {
+    struct Master {
+        qint64 id = 0;
+        qint64 academicYearId = 0;
+        int typeRank = 0;  // equal fee type names share a rank
+        QString feesTypeName;
+        QString yearName;
+        QString categoryAmounts;
+    };
+    QList<Master> masters;
+    {
+        QString where;
+        QVariantList args;
+        if (!filter.feesTypeName.isEmpty()) {
+            where += QStringLiteral(" AND ft.name = ?");
+            args << filter.feesTypeName;
+        }
+        if (filter.academicYearId) {
+            where += QStringLiteral(" AND ay.id = ?");
+            args << *filter.academicYearId;
+        }
+        std::string lastType;
+        db.forEachRow(sql("SELECT fm.id, ay.id, ft.name, ay.year_name, fm.category_amounts FROM fees_master AS fm"
+                          " JOIN fees_types AS ft ON fm.fees_type_id = ft.id"
+                          " JOIN academic_years AS ay ON fm.academic_year_id = ay.id WHERE 1=1") +
+                          where + sql(" ORDER BY ft.name, fm.id"),
+                      args, [&](const RowCursor& row) {
+                          const std::string_view type = row.utf8(2);
+                          int rank = 0;
+                          QString typeName;
+                          if (!masters.isEmpty() && type == lastType) {
+                              rank = masters.last().typeRank;
+                              typeName = masters.last().feesTypeName;
+                          } else {
+                              rank = masters.isEmpty() ? 0 : masters.last().typeRank + 1;
+                              typeName = row.text(2);
+                              lastType.assign(type);
+                          }
+                          masters.append({row.integer(0), row.integer(1), rank, typeName, row.text(3), row.text(4)});
+                      });
+    }
+    QHash<qint64, const Master*> masterById;
+    for (const Master& master : std::as_const(masters))
+        masterById.insert(master.id, &master);
+    // Each class's masters, one entry per assignment row.
+    QHash<qint64, QList<const Master*>> mastersOfClass;
+    db.forEachRow(sql("SELECT fa.class_id, fa.fees_master_id FROM fees_assignments AS fa"), {},
+                  [&](const RowCursor& row) {
+                      const auto master = masterById.constFind(row.integer(1));
+                      if (master != masterById.constEnd())
+                          mastersOfClass[row.integer(0)].append(*master);
+                  });
+
     QString where;
     QVariantList args;
     if (!filter.className.isEmpty()) {
         where += QStringLiteral(" AND c.name = ?");
         args << filter.className;
     }
-    if (!filter.feesTypeName.isEmpty()) {
-        where += QStringLiteral(" AND ft.name = ?");
-        args << filter.feesTypeName;
-    }
     if (filter.academicYearId) {
-        where += QStringLiteral(" AND ay.id = ?");
+        where += QStringLiteral(" AND sa.academic_year_id = ?");
         args << *filter.academicYearId;
     }
-    // The admission and the master belong to the same year: a master of another year is not
-    // a due that can be collected from this admission.
-    const QString statement =
-        sql("SELECT s.id, s.first_name, s.last_name, c.name, sec.name, fm.id, fm.category_amounts, ft.name,"
-            " ay.year_name, ay.id"
-            " FROM students AS s"
-            " JOIN student_admissions AS sa ON s.id = sa.student_id AND sa.is_active = 1"
-            " JOIN classes AS c ON sa.class_id = c.id"
-            " JOIN sections AS sec ON sa.section_id = sec.id"
-            " JOIN fees_assignments AS fa ON sa.class_id = fa.class_id"
-            " JOIN fees_master AS fm ON fa.fees_master_id = fm.id AND fm.academic_year_id = sa.academic_year_id"
-            " JOIN fees_types AS ft ON fm.fees_type_id = ft.id"
-            " JOIN academic_years AS ay ON fm.academic_year_id = ay.id"
-            " WHERE 1=1") +
-        where + sql(" ORDER BY s.first_name, s.last_name, ft.name, s.id, fm.id");
-
-    // A year holds tens of thousands of these over a few thousand students and a few dozen
-    // masters: each name and each master's texts are read once and shared by its rows.
-    struct Names {
-        QString first;
-        QString last;
+    struct Admission {
+        qint64 studentId;
+        qint64 classId;
+        qint64 academicYearId;
+        QString firstName;
+        QString lastName;
+        QString className;
+        QString sectionName;
     };
-    struct MasterTexts {
-        QString categoryAmounts;
-        QString feesTypeName;
-        QString yearName;
-    };
-    QHash<qint64, Names> students;
-    QHash<qint64, MasterTexts> masters;
-    QHash<QByteArray, QString> places;
-    const auto place = [&places](const RowCursor& row, int column) {
-        const std::string_view bytes = row.utf8(column);
-        const auto size = qsizetype(bytes.size());
-        auto found = places.constFind(QByteArray::fromRawData(bytes.data(), size));
-        if (found == places.constEnd())
-            found = places.insert(QByteArray(bytes.data(), size), row.text(column));
+    QList<Admission> admissions;
+    QHash<qint64, QString> classNames;
+    QHash<qint64, QString> sectionNames;
+    const auto shared = [](QHash<qint64, QString>& names, const RowCursor& row, int idColumn) {
+        auto found = names.constFind(row.integer(idColumn));
+        if (found == names.constEnd())
+            found = names.insert(row.integer(idColumn), row.text(idColumn + 1));
         return *found;
     };
+    db.forEachRow(sql("SELECT s.id, s.first_name, s.last_name, sa.class_id, c.name, sa.section_id, sec.name,"
+                      " sa.academic_year_id FROM students AS s"
+                      " JOIN student_admissions AS sa ON s.id = sa.student_id AND sa.is_active = 1"
+                      " JOIN classes AS c ON sa.class_id = c.id"
+                      " JOIN sections AS sec ON sa.section_id = sec.id WHERE 1=1") +
+                      where + sql(" ORDER BY s.first_name, s.last_name, s.id"),
+                  args, [&](const RowCursor& row) {
+                      const bool sameStudent = !admissions.isEmpty() && admissions.last().studentId == row.integer(0);
+                      admissions.append({row.integer(0), row.integer(3), row.integer(7),
+                                         sameStudent ? admissions.last().firstName : row.text(1),
+                                         sameStudent ? admissions.last().lastName : row.text(2),
+                                         shared(classNames, row, 3), shared(sectionNames, row, 5)});
+                  });
+
+    // Students of one name follow each other; their rows are ordered together by fee type
+    // name, student and master.
+    struct Pair {
+        const Admission* admission;
+        const Master* master;
+    };
     QList<StoredStudentMaster> rows;
-    db.forEachRow(statement, args, [&](const RowCursor& row) {
-        auto student = students.constFind(row.integer(0));
-        if (student == students.constEnd())
-            student = students.insert(row.integer(0), {row.text(1), row.text(2)});
-        auto master = masters.constFind(row.integer(5));
-        if (master == masters.constEnd())
-            master = masters.insert(row.integer(5), {row.text(6), row.text(7), row.text(8)});
-        rows.append({{row.integer(0), student->first, student->last, place(row, 3), place(row, 4), row.integer(5),
-                      master->feesTypeName, row.integer(9), master->yearName},
-                     master->categoryAmounts});
-    });
+    QList<Pair> group;
+    for (qsizetype first = 0; first < admissions.size();) {
+        qsizetype end = first + 1;
+        while (end < admissions.size() && admissions.at(end).firstName == admissions.at(first).firstName &&
+               admissions.at(end).lastName == admissions.at(first).lastName)
+            ++end;
+        group.clear();
+        for (qsizetype at = first; at < end; ++at) {
+            const Admission& admission = admissions.at(at);
+            for (const Master* master : mastersOfClass.value(admission.classId)) {
+                if (master->academicYearId == admission.academicYearId)
+                    group.append({&admission, master});
+            }
+        }
+        std::stable_sort(group.begin(), group.end(), [](const Pair& a, const Pair& b) {
+            if (a.master->typeRank != b.master->typeRank)
+                return a.master->typeRank < b.master->typeRank;
+            if (a.admission->studentId != b.admission->studentId)
+                return a.admission->studentId < b.admission->studentId;
+            return a.master->id < b.master->id;
+        });
+        for (const Pair& pair : std::as_const(group)) {
+            const Admission& admission = *pair.admission;
+            const Master& master = *pair.master;
+            rows.append({{admission.studentId, admission.firstName, admission.lastName, admission.className,
+                          admission.sectionName, master.id, master.feesTypeName, master.academicYearId,
+                          master.yearName},
+                         master.categoryAmounts});
+        }
+        first = end;
+    }
     return rows;
 }
 

@@ -42,7 +42,7 @@ QString plan(DatabaseHelper& db, const QString& sql, const QVariantList& args)
 void TestFeesQuerySupport::openAddsIndexesOnce()
 {
     DbFixture f;
-    const QStringList expected{"fees_query_admissions_student", "fees_query_collections_master",
+    const QStringList expected{"fees_query_admissions_student", "fees_query_collections_master_sums",
                                "fees_query_collections_payment_date", "fees_query_collections_receipt_number",
                                "fees_query_collections_student_year", "fees_query_collections_year_list"};
     QCOMPARE(indexNames(f.db()), expected);
@@ -50,6 +50,8 @@ void TestFeesQuerySupport::openAddsIndexesOnce()
     // The year's index of an earlier release, without the student and master, gives way to the new one.
     f.db().execute(QStringLiteral("CREATE INDEX fees_query_collections_year_date"
                                   " ON fees_collections (academic_year_id, payment_date, created_at)"));
+    // So does the master's index without the sums' columns.
+    f.db().execute(QStringLiteral("CREATE INDEX fees_query_collections_master ON fees_collections (fees_master_id)"));
     f.close();
     QCOMPARE(indexNames(f.db()), expected);
     f.close();
@@ -88,6 +90,12 @@ void TestFeesQuerySupport::queriesUseTheirIndexes_data()
         << "SELECT fc.id, fc.student_id, fc.fees_master_id FROM fees_collections AS fc WHERE fc.academic_year_id = ?"
            " ORDER BY fc.payment_date DESC, fc.created_at DESC, fc.id DESC"
         << QVariantList{1} << "COVERING INDEX fees_query_collections_year_list";
+    QTest::newRow("a year's sums per student, master and category from the index alone")
+        << "SELECT fc.student_id, fc.fees_master_id, fc.receipt_no, fc.paid_amount, fc.discount_amount,"
+           " fc.fine_amount FROM fees_master AS fm CROSS JOIN fees_collections AS fc"
+           " ON fc.fees_master_id = fm.id AND fc.academic_year_id = fm.academic_year_id"
+           " WHERE fm.academic_year_id = ? AND fc.academic_year_id = ?"
+        << QVariantList{1, 1} << "COVERING INDEX fees_query_collections_master_sums";
     QTest::newRow("a class's payments of a year")
         << "SELECT * FROM fees_collections WHERE (student_id, academic_year_id) IN"
            " (SELECT student_id, ? FROM student_admissions WHERE is_active = 1 AND class_id = ?)"

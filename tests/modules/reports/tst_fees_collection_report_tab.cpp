@@ -1,5 +1,6 @@
 #include "modules/reports/screens/fees_collection_report_screen.h"
 
+#include "modules/reports/widgets/report_table.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
@@ -12,6 +13,8 @@
 #include "support/gui/report_tab_helpers.h"
 
 #include <QCalendarWidget>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -35,6 +38,8 @@ private Q_SLOTS:
     void feeTypeAndClass();
     void datesWaitForGenerate();
     void failedLoadShowsTheError();
+    void busyCursorWhileLoading_data();
+    void busyCursorWhileLoading();
 
 private:
     FeesCollectionReportScreen* tab() const
@@ -165,6 +170,53 @@ void TestFeesCollectionReportTab::failedLoadShowsTheError()
     QCOMPARE(lineCount(tab()), 3);
     QVERIFY(tab()->summaryShown());
     QVERIFY(tab()->findChild<CustomButton*>(QStringLiteral("generateReportButton"))->isEnabled());
+}
+
+namespace {
+
+// The cursor each time the table shows its spinner, which a load puts up first.
+class CursorAtSpinner final : public QObject {
+public:
+    explicit CursorAtSpinner(QWidget* table) : m_table(table) { qApp->installEventFilter(this); }
+    ~CursorAtSpinner() override { qApp->removeEventFilter(this); }
+    QList<bool> busy;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widget && m_table->isAncestorOf(widget)) {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            busy.append(cursor && cursor->shape() == Qt::WaitCursor);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_table;
+};
+
+}  // namespace
+
+void TestFeesCollectionReportTab::busyCursorWhileLoading_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("loads") << false;
+    QTest::newRow("fails") << true;
+}
+
+void TestFeesCollectionReportTab::busyCursorWhileLoading()
+{
+    QFETCH(bool, fails);
+    if (fails)
+        m_shell->data.db().execute(QStringLiteral("DROP TABLE students"));
+    CursorAtSpinner watch(tab()->findChild<ReportTable*>());
+    generate();
+    QVERIFY(!watch.busy.isEmpty());
+    QVERIFY(watch.busy.first());
+    // Given back after the load, also after its failure.
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(messagesOf(*m_shell->messenger).size(), fails ? 1 : 0);
 }
 
 QTEST_MAIN(TestFeesCollectionReportTab)

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void dueReportFilters_data();
     void dueReportFilters();
     void dueReportOnlyCollectableDues();
+    void dueReportInTheJoinedStatementsOrder();
     void dueTotal();
     void dueTotalNamesAnUnreadableMasterOnce();
 
@@ -364,6 +365,56 @@ void TestFeesReports::dueReportOnlyCollectableDues()
     QCOMPARE(students(std::nullopt), (QStringList{"Asha", "Bela"}));
     QCOMPARE(dueFeesTotal(s.db, kDefaultYear).valueOr(-1), 1000.0);
     QCOMPARE(dueFeesTotal(s.db, std::nullopt).valueOr(-1), 2200.0);
+}
+
+void TestFeesReports::dueReportInTheJoinedStatementsOrder()
+{
+    Scene s;
+    // Two students of one name (their lines go together by fee type), one with two active
+    // admissions, a master of another fee type with the same name order, and a master of
+    // another year.
+    const qint64 nextYear = addYear(s.db, QStringLiteral("2025-26"));
+    const qint64 second = addStudent(s.db, QStringLiteral("Asha"), QStringLiteral("Rao"));
+    const qint64 bela = addStudent(s.db, QStringLiteral("Bela"), QStringLiteral("Iyer"));
+    const qint64 first = addStudent(s.db, QStringLiteral("Asha"), QStringLiteral("Rao"));
+    const qint64 ashaK = addStudent(s.db, QStringLiteral("Asha"), QStringLiteral("Kumar"));
+    admit(s.db, first, kUkg);
+    admit(s.db, second, kLkg);
+    admit(s.db, bela, kLkg);
+    admit(s.db, bela, kUkg, kDefaultYear, true, 2);
+    admit(s.db, ashaK, kLkg, nextYear);
+    const qint64 tuitionLkg = addMaster(s.db, QStringLiteral("Tuition LKG"), {{1, 100.0}});
+    const qint64 tuitionUkg = addMaster(s.db, QStringLiteral("Tuition UKG"), {{1, 120.0}});
+    const qint64 admission = addMaster(s.db, QStringLiteral("Admission"), {{16, 900.0}}, kDefaultYear, kAdmissionFees);
+    const qint64 later = addMaster(s.db, QStringLiteral("Tuition next"), {{2, 150.0}}, nextYear);
+    assign(s.db, tuitionUkg, kUkg);
+    assign(s.db, tuitionLkg, kLkg);
+    assign(s.db, admission, kUkg);
+    assign(s.db, admission, kLkg);
+    assign(s.db, later, kLkg);
+
+    for (const std::optional<qint64> year : {std::optional<qint64>(kDefaultYear), std::optional<qint64>()}) {
+        QList<std::pair<qint64, qint64>> joined;
+        s.db.forEachRow(
+            QStringLiteral("SELECT s.id, fm.id FROM students AS s"
+                           " JOIN student_admissions AS sa ON s.id = sa.student_id AND sa.is_active = 1"
+                           " JOIN classes AS c ON sa.class_id = c.id JOIN sections AS sec ON sa.section_id = sec.id"
+                           " JOIN fees_assignments AS fa ON sa.class_id = fa.class_id"
+                           " JOIN fees_master AS fm ON fa.fees_master_id = fm.id"
+                           " AND fm.academic_year_id = sa.academic_year_id"
+                           " JOIN fees_types AS ft ON fm.fees_type_id = ft.id"
+                           " JOIN academic_years AS ay ON fm.academic_year_id = ay.id"
+                           " WHERE ?1 IS NULL OR ay.id = ?1 ORDER BY s.first_name, s.last_name, ft.name, s.id, fm.id"),
+            {year ? QVariant(*year) : QVariant()},
+            [&](const RowCursor& row) { joined.append({row.integer(0), row.integer(1)}); });
+        const Result<QList<DueEntry>> entries = s.store.readDueReportEntries(year);
+        QVERIFY(entries.isOk());
+        QList<std::pair<qint64, qint64>> read;
+        for (const DueEntry& entry : entries.value())
+            read.append({entry.owner.studentId, entry.owner.feesMasterId});
+        QCOMPARE(read, joined);
+        QCOMPARE(read.size(), year ? 8 : 9);
+    }
 }
 
 void TestFeesReports::dueTotal()

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "core/utils/excel_export_util.h"
+#include "core/utils/money.h"
 #include "modules/reports/widgets/report_cells.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
@@ -14,11 +15,6 @@ namespace tessivo {
 namespace {
 
 enum DueColumn { kName, kClass, kFeeType, kCategory, kDue };
-
-QString text(const Row& row, const char* key)
-{
-    return row.value(QLatin1String(key)).toString();
-}
 
 }  // namespace
 
@@ -44,11 +40,11 @@ DueFeesReportScreenStandalone::DueFeesReportScreenStandalone(AppContext& context
 
 std::optional<QString> DueFeesReportScreenStandalone::readReport()
 {
-    const Result<Rows> read =
-        context().fees.readDueFeesReport(context().academic.activeAcademicYearId(), classFilter(), feeTypeFilter());
+    Result<QList<DueEntry>> read =
+        context().fees.readDueReportEntries(context().academic.activeAcademicYearId(), classFilter(), feeTypeFilter());
     if (!read)
         return read.error();
-    m_rows = read.value();
+    m_entries = std::move(read.value());
     return std::nullopt;
 }
 
@@ -56,14 +52,13 @@ QStringList DueFeesReportScreenStandalone::updateTotals()
 {
     QSet<qint64> students;
     report_cells::MoneyTotal due;
-    for (const Row& row : m_rows) {
-        const QVariant student = row.value(QStringLiteral("student_id"));
-        if (!student.isNull())
-            students.insert(student.toLongLong());
-        due.add(row.value(QStringLiteral("balance")).toDouble());
+    students.reserve(m_entries.size());
+    for (const DueEntry& entry : std::as_const(m_entries)) {
+        students.insert(entry.owner.studentId);
+        due.addPaise(entry.balancePaise);
     }
     m_students->setValue(QString::number(students.size()));
-    m_records->setValue(QString::number(m_rows.size()));
+    m_records->setValue(QString::number(m_entries.size()));
     m_amount->setValue(report_cells::rupees(due.rupees()));
     QStringList widest(kDue + 1);
     widest[kDue] = report_cells::rupees(due.largestRupees());
@@ -72,16 +67,16 @@ QStringList DueFeesReportScreenStandalone::updateTotals()
 
 QString DueFeesReportScreenStandalone::cellText(int line, int column) const
 {
-    const Row& row = m_rows.at(line);
+    const DueEntry& entry = m_entries.at(line);
     switch (column) {
     case kName:
-        return report_cells::trimmedStudentName(text(row, "first_name"), text(row, "last_name"));
+        return report_cells::trimmedStudentName(entry.owner.firstName, entry.owner.lastName);
     case kClass:
-        return report_cells::orUnknown(text(row, "class_name"));
+        return report_cells::orUnknown(entry.owner.className);
     case kFeeType:
-        return report_cells::orUnknown(text(row, "fees_type_name"));
+        return report_cells::orUnknown(entry.owner.feesTypeName);
     case kCategory:
-        return report_cells::orNotAvailable(text(row, "category_name"));
+        return report_cells::orNotAvailable(entry.categoryName);
     case kDue:
         return report_cells::rupees(exportAmount(line));
     default:
@@ -91,7 +86,7 @@ QString DueFeesReportScreenStandalone::cellText(int line, int column) const
 
 double DueFeesReportScreenStandalone::exportAmount(int line) const
 {
-    return m_rows.at(line).value(QStringLiteral("balance")).toDouble();
+    return money::fromPaise(m_entries.at(line).balancePaise);
 }
 
 QString DueFeesReportScreenStandalone::exportFilterText() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modules/reports/screens/standalone_report_page.h"
+#include "shared/providers/fees_report_queries.h"
 
 namespace tessivo {
 
@@ -17,14 +18,14 @@ public:
 
 protected:
     std::optional<QString> readReport() override;
-    int lineCount() const override { return int(m_rows.size()); }
+    int lineCount() const override { return int(m_entries.size()); }
     QString cellText(int line, int column) const override;
     double exportAmount(int line) const override;
     QString exportFilterText() const override;
     QStringList updateTotals() override;
 
 private:
-    Rows m_rows;
+    QList<DueEntry> m_entries;
     ReportSummaryCard* m_students = nullptr;
     ReportSummaryCard* m_records = nullptr;
     ReportSummaryCard* m_amount = nullptr;

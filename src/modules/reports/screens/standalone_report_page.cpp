@@ -5,6 +5,7 @@
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/providers/school_info_provider.h"
+#include "shared/widgets/busy_cursor.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
@@ -129,6 +130,8 @@ void StandaloneReportPage::resetFilters()
 
 void StandaloneReportPage::loadReport()
 {
+    // The due fees of a whole year take longer than a glance on a large school.
+    const BusyCursor busy;
     setLoading(true);
     if (const std::optional<QString> error = readReport())
         context().messenger.show(QStringLiteral("Error loading report: ") + *error, MessageKind::Plain);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/widgets/busy_cursor.h"
 #include "shared/widgets/custom_dropdown.h"
 
 #include <QColor>
@@ -56,8 +57,9 @@ public:
     // The page's own scroll area; none on a tab.
     QScrollArea* pageScroll() const { return m_scroll; }
 
-    // The display of a report load under way, for as long as it lives: the flag set, the load
-    // button busy and the spinner below the table's titles.
+    // The display of a report load under way, for as long as it lives: the busy cursor (a year
+    // of a large school takes longer than a glance), the flag set, the load button busy and the
+    // spinner below the table's titles.
     class Busy {
     public:
         Busy(ReportFrame& frame, bool& loading, CustomButton* button);
@@ -66,6 +68,7 @@ public:
         Busy& operator=(const Busy&) = delete;
 
     private:
+        BusyCursor m_cursor;
         bool& m_loading;
         CustomButton* m_button;
     };
