@@ -7,6 +7,19 @@
 
 namespace tessivo {
 
+std::optional<QString> deletionRefusal(UseCheck answer, const DeletionTexts& texts)
+{
+    switch (answer) {
+    case UseCheck::Used:
+        return texts.inUse;
+    case UseCheck::Failed:
+        return texts.failed;
+    case UseCheck::Unused:
+        break;
+    }
+    return std::nullopt;
+}
+
 void confirmAndDelete(DialogHost& dialogs, Messenger& messenger, QObject* page, const DeletionTexts& texts,
                       std::function<UseCheck()> checkUse, std::function<bool()> remove)
 {
@@ -20,15 +33,9 @@ void confirmAndDelete(DialogHost& dialogs, Messenger& messenger, QObject* page, 
                                      if (alive && bar)
                                          bar->show(text, kind);
                                  };
-                                 switch (checkUse()) {
-                                 case UseCheck::Used:
-                                     tell(texts.inUse, MessageKind::Failure);
+                                 if (const std::optional<QString> refusal = deletionRefusal(checkUse(), texts)) {
+                                     tell(*refusal, MessageKind::Failure);
                                      return;
-                                 case UseCheck::Failed:
-                                     tell(texts.failed, MessageKind::Failure);
-                                     return;
-                                 case UseCheck::Unused:
-                                     break;
                                  }
                                  const bool deleted = remove();
                                  tell(deleted ? texts.deleted : texts.failed,

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 
@@ -21,6 +22,10 @@ struct DeletionTexts {
     QString deleted;     // green, after the deletion
     QString failed;      // red, when the check or the deletion failed
 };
+
+// The refusal an in-use answer calls for: `inUse` when the record is in use, `failed` when
+// the check failed; none when the record may go.
+std::optional<QString> deletionRefusal(UseCheck answer, const DeletionTexts& texts);
 
 // Asks the deletion question; only on "Delete" checks whether the record is in use and,
 // when it is not, deletes it. A check that failed refuses like a failed deletion, so a

@@ -1,7 +1,6 @@
 #include "modules/admission/screens/admission_form_screen.h"
 
 #include "core/utils/iso_time.h"
-#include "modules/admission/widgets/notice_box.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/student_provider.h"
 #include "shared/widgets/confirm_dialog.h"
@@ -9,6 +8,7 @@
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/notice_box.h"
 #include "shared/widgets/photo_box.h"
 #include "support/academic_seed.h"
 #include "support/gui/admission_pages.h"

@@ -1,12 +1,12 @@
 #include "modules/admission/screens/student_promotion_screen.h"
 
 #include "modules/admission/widgets/eligible_students_model.h"
-#include "modules/admission/widgets/notice_box.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/notice_box.h"
 #include "support/academic_seed.h"
 #include "support/gui/admission_pages.h"
 #include "support/gui/shell_fixture.h"

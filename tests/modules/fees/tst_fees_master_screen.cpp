@@ -1,6 +1,5 @@
 #include "modules/fees/screens/fees_master_screen.h"
 
-#include "modules/admission/widgets/notice_box.h"
 #include "modules/fees/widgets/assign_to_class_dialog.h"
 #include "modules/fees/widgets/fees_master_card.h"
 #include "modules/fees/widgets/fees_master_dialog.h"
@@ -12,6 +11,7 @@
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/notice_box.h"
 #include "shared/widgets/page_states.h"
 #include "support/academic_seed.h"
 #include "support/fees_seed.h"

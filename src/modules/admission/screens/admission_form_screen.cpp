@@ -5,8 +5,6 @@
 #include "core/platform/clock.h"
 #include "core/services/photo_service.h"
 #include "core/utils/validators.h"
-#include "modules/admission/widgets/admission_controls.h"
-#include "modules/admission/widgets/notice_box.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/providers/student_provider.h"
@@ -17,8 +15,11 @@
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/date_picker.h"
+#include "shared/widgets/dropdown_entries.h"
+#include "shared/widgets/form_controls.h"
 #include "shared/widgets/form_validator.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/notice_box.h"
 #include "shared/widgets/photo_box.h"
 #include "shared/widgets/student_photo_widget.h"
 
@@ -180,7 +181,7 @@ AdmissionFormScreen::AdmissionFormScreen(AppContext& context, AdmissionFormArgum
     auto* cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(24, 24, 24, 24);
     cardLayout->setSpacing(0);
-    cardLayout->addWidget(admission_controls::heading(QStringLiteral("Student Information"), 20, card));
+    cardLayout->addWidget(form_controls::heading(QStringLiteral("Student Information"), 20, card));
     cardLayout->addSpacing(24);
 
     auto* scroll = new QScrollArea(card);
@@ -285,7 +286,7 @@ QWidget* AdmissionFormScreen::buildForm()
     layout->addLayout(pair(m_mobile, m_email));
 
     layout->addWidget(divider(form));
-    layout->addWidget(admission_controls::heading(QStringLiteral("Guardian Information"), 18, form));
+    layout->addWidget(form_controls::heading(QStringLiteral("Guardian Information"), 18, form));
 
     m_guardianName = textField(QStringLiteral("guardianNameField"), QStringLiteral("Guardian Name"), true,
                                [](const QString& v) { return validateName(v, QStringLiteral("Guardian name")); },
@@ -318,7 +319,7 @@ QWidget* AdmissionFormScreen::buildForm()
     layout->addLayout(address);
 
     layout->addWidget(divider(form));
-    layout->addWidget(admission_controls::heading(QStringLiteral("Admission Details"), 18, form));
+    layout->addWidget(form_controls::heading(QStringLiteral("Admission Details"), 18, form));
 
     m_feeLockNotice = lockNotice(QStringLiteral("feeLockNotice"), kFeeLockText, form);
     m_feeLockNotice->hide();
@@ -364,10 +365,10 @@ QWidget* AdmissionFormScreen::buildPhotoSection()
     auto* row = new QHBoxLayout;
     row->setSpacing(16);
     row->addStretch(1);
-    m_uploadButton = admission_controls::outlinedButton(QStringLiteral("Upload Photo"), QStringLiteral("camera_alt"),
+    m_uploadButton = form_controls::outlinedButton(QStringLiteral("Upload Photo"), QStringLiteral("camera_alt"),
                                                         QStringLiteral("uploadPhotoButton"), [this] { uploadPhoto(); },
                                                         section);
-    m_removeButton = admission_controls::outlinedButton(QStringLiteral("Remove"), QStringLiteral("delete"),
+    m_removeButton = form_controls::outlinedButton(QStringLiteral("Remove"), QStringLiteral("delete"),
                                                         QStringLiteral("removePhotoButton"), [this] { removePhoto(); },
                                                         section);
     row->addWidget(m_uploadButton);
@@ -458,8 +459,8 @@ void AdmissionFormScreen::refreshClassAndSectionItems()
         field->setItems(std::move(items));
         field->setValue(chosen ? QVariant(*chosen) : QVariant());
     };
-    settle(m_class, admission_controls::recordEntries(m_context.academic.classes()), m_classId);
-    settle(m_section, admission_controls::recordEntries(m_context.academic.sections()), m_sectionId);
+    settle(m_class, recordEntries(m_context.academic.classes()), m_classId);
+    settle(m_section, recordEntries(m_context.academic.sections()), m_sectionId);
 }
 
 void AdmissionFormScreen::applyClassSectionLock()

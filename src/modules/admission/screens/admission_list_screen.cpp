@@ -5,7 +5,6 @@
 #include "core/utils/iso_time.h"
 #include "core/utils/queued_once.h"
 #include "modules/admission/screens/admission_form_screen.h"
-#include "modules/admission/widgets/admission_controls.h"
 #include "modules/admission/widgets/student_card.h"
 #include "modules/admission/widgets/student_details_dialog.h"
 #include "modules/admission/widgets/student_filter_dialog.h"
@@ -17,6 +16,8 @@
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/dropdown_entries.h"
+#include "shared/widgets/form_controls.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 
@@ -49,7 +50,7 @@ AdmissionListScreen::AdmissionListScreen(AppContext& context, QWidget* parent) :
     layout->setSpacing(0);
 
     auto* headingRow = new QHBoxLayout;
-    QLabel* title = admission_controls::heading(QStringLiteral("Student Admission"), 28, this);
+    QLabel* title = form_controls::heading(QStringLiteral("Student Admission"), 28, this);
     title->setObjectName(QStringLiteral("pageTitle"));
     headingRow->addWidget(title, 1);
     auto* newAdmission = new CustomButton(QStringLiteral("New Admission"), [this] { navigateToAdmissionForm(); }, this);
@@ -71,7 +72,7 @@ AdmissionListScreen::AdmissionListScreen(AppContext& context, QWidget* parent) :
     });
     toolRow->addWidget(m_search, 1);
     toolRow->addSpacing(16);
-    using admission_controls::outlinedButton;
+    using form_controls::outlinedButton;
     m_filterButton = outlinedButton(QStringLiteral("Filter"), QStringLiteral("filter_list"),
                                     QStringLiteral("filterButton"), [this] { showFilterDialog(); }, this);
     toolRow->addWidget(m_filterButton);
@@ -157,8 +158,8 @@ void AdmissionListScreen::loadFilterOptions()
 {
     m_context.academic.loadClasses();
     m_context.academic.loadSections();
-    m_classOptions = admission_controls::recordEntries(m_context.academic.classes());
-    m_sectionOptions = admission_controls::recordEntries(m_context.academic.sections());
+    m_classOptions = recordEntries(m_context.academic.classes());
+    m_sectionOptions = recordEntries(m_context.academic.sections());
 }
 
 void AdmissionListScreen::refreshView()

@@ -2,9 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/navigator.h"
-#include "modules/admission/widgets/admission_controls.h"
 #include "modules/admission/widgets/eligible_students_model.h"
-#include "modules/admission/widgets/notice_box.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/student_provider.h"
 #include "shared/widgets/app_bar.h"
@@ -12,8 +10,11 @@
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/dropdown_entries.h"
+#include "shared/widgets/form_controls.h"
 #include "shared/widgets/icons.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/notice_box.h"
 #include "shared/widgets/white_card.h"
 
 #include <QFrame>
@@ -42,12 +43,7 @@ constexpr int kMinimumListHeight = 280;
 
 QList<DropdownEntry> yearEntries(const QList<AcademicYear>& years)
 {
-    QList<DropdownEntry> entries;
-    for (const AcademicYear& year : years) {
-        if (year.id)
-            entries.append({QVariant(*year.id), year.yearName});
-    }
-    return entries;
+    return dropdownEntries(years, storedIdValue<AcademicYear>, [](const AcademicYear& year) { return year.yearName; });
 }
 
 // The student name takes twice the width of each of the other columns.
@@ -160,7 +156,7 @@ QWidget* StudentPromotionScreen::buildCriteria()
     auto* layout = new QVBoxLayout(criteria);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(0);
-    layout->addWidget(admission_controls::heading(QStringLiteral("Promotion Criteria"), 18, criteria));
+    layout->addWidget(form_controls::heading(QStringLiteral("Promotion Criteria"), 18, criteria));
     layout->addSpacing(8);
     auto* note = new NoticeBox({QStringLiteral("info"), colors::kPrimary, 12, QFont::Normal},
                                QStringLiteral("Note: Students can only be promoted to future academic years and will "
@@ -233,13 +229,13 @@ QWidget* StudentPromotionScreen::buildEligibleArea()
     listLayout->setSpacing(16);
     auto* top = new QHBoxLayout;
     top->setSpacing(16);
-    m_heading = admission_controls::heading(QString(), 18, list);
+    m_heading = form_controls::heading(QString(), 18, list);
     m_heading->setObjectName(QStringLiteral("eligibleHeading"));
     top->addWidget(m_heading, 1);
-    auto* selectAll = admission_controls::outlinedButton(QStringLiteral("Select All"), QString(),
+    auto* selectAll = form_controls::outlinedButton(QStringLiteral("Select All"), QString(),
                                                          QStringLiteral("selectAllButton"),
                                                          [this] { selectAllStudents(); }, list);
-    auto* deselectAll = admission_controls::outlinedButton(QStringLiteral("Deselect All"), QString(),
+    auto* deselectAll = form_controls::outlinedButton(QStringLiteral("Deselect All"), QString(),
                                                            QStringLiteral("deselectAllButton"),
                                                            [this] { deselectAllStudents(); }, list);
     m_promoteButton = new CustomButton(QString(), list);
@@ -295,10 +291,10 @@ void StudentPromotionScreen::refreshChoiceItems()
         field->setItems(std::move(entries));
         field->setValue(chosen ? QVariant(*chosen) : QVariant());
     };
-    fill(m_fromClass, admission_controls::recordEntries(academic.classes()), m_choice.fromClassId);
-    fill(m_fromSection, admission_controls::recordEntries(academic.sections()), m_choice.fromSectionId);
-    fill(m_toClass, admission_controls::recordEntries(academic.classes()), m_choice.toClassId);
-    fill(m_toSection, admission_controls::recordEntries(academic.sections()), m_choice.toSectionId);
+    fill(m_fromClass, recordEntries(academic.classes()), m_choice.fromClassId);
+    fill(m_fromSection, recordEntries(academic.sections()), m_choice.fromSectionId);
+    fill(m_toClass, recordEntries(academic.classes()), m_choice.toClassId);
+    fill(m_toSection, recordEntries(academic.sections()), m_choice.toSectionId);
     fill(m_toYear, yearEntries(academic.academicYears()), m_choice.toAcademicYearId);
     refresh();
 }

@@ -3,8 +3,6 @@
 #include "app/app_context.h"
 #include "core/platform/clock.h"
 #include "core/utils/number_format.h"
-#include "modules/academic/widgets/dialog_save.h"
-#include "modules/admission/widgets/admission_controls.h"
 #include "modules/expense/widgets/expense_log.h"
 #include "modules/expense/widgets/fitting_scroll.h"
 #include "shared/providers/expense_provider.h"
@@ -13,6 +11,8 @@
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/dialog_save.h"
+#include "shared/widgets/dropdown_entries.h"
 #include "shared/widgets/form_validator.h"
 #include "shared/widgets/input_filters.h"
 
@@ -181,7 +181,7 @@ QString ExpenseDialog::checkAmount(const QString& text)
 void ExpenseDialog::refillCategories()
 {
     // setValue keeps an id that is not (or no longer) among the entries; the field then shows its hint.
-    m_category->setItems(admission_controls::recordEntries(m_context.expenses.expenseCategories()));
+    m_category->setItems(recordEntries(m_context.expenses.expenseCategories()));
     m_category->setValue(m_categoryId ? QVariant(*m_categoryId) : QVariant());
 }
 

@@ -1,9 +1,8 @@
 #include "modules/fees/screens/fees_category_screen.h"
 
 #include "app/app_context.h"
-#include "modules/fees/screens/fees_named_operations.h"
 #include "modules/fees/widgets/fees_category_card.h"
-#include "shared/widgets/message_bar.h"
+#include "shared/providers/fees_provider.h"
 
 namespace tessivo {
 
@@ -11,7 +10,7 @@ namespace {
 
 NamedRecordOperations categoryOperations(FeesProvider& store, Messenger& messenger)
 {
-    NamedRecordOperations operations = feesNamedOperations<FeesCategory, FeesCategoryCard>(
+    NamedRecordOperations operations = uniqueNameOperations<FeesCategory, FeesCategoryCard>(
         store, &FeesProvider::feesCategories, &FeesProvider::loadFeesCategories, &FeesProvider::addFeesCategory,
         &FeesProvider::updateFeesCategory, &FeesProvider::checkFeesCategoryUsed, &FeesProvider::deleteFeesCategory,
         {.duplicate = QStringLiteral("A fees category with this name already exists"),
@@ -25,24 +24,10 @@ NamedRecordOperations categoryOperations(FeesProvider& store, Messenger& messeng
 
     operations.cardsShowUse = true;
 
-    operations.mayEdit = [&store, &messenger](const NamedRecord& category) {
-        if (!category.id)
-            return false;
-        switch (store.checkFeesCategoryUsed(*category.id)) {
-        case UseCheck::Unused:
-            return true;
-        case UseCheck::Used:
-            messenger.show(QStringLiteral("Fees Category \"%1\" is used in fees masters and cannot be edited")
-                               .arg(category.name),
-                           MessageKind::Failure);
-            return false;
-        case UseCheck::Failed:
-            messenger.show(QStringLiteral("Error: could not check whether the category is in use"),
-                           MessageKind::Failure);
-            return false;
-        }
-        return false;
-    };
+    operations.mayEdit =
+        refuseEditInUse(operations.checkUse, messenger,
+                        QStringLiteral("Fees Category \"%1\" is used in fees masters and cannot be edited"),
+                        QStringLiteral("Error: could not check whether the category is in use"));
     return operations;
 }
 

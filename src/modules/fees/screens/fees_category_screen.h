@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/academic/screens/named_record_screen.h"
+#include "shared/widgets/named_record_screen.h"
 
 namespace tessivo {
 

@@ -5,22 +5,23 @@
 #include "core/platform/clock.h"
 #include "core/services/pdf_service.h"
 #include "core/utils/date_range.h"
-#include "modules/admission/widgets/admission_controls.h"
 #include "modules/fees/widgets/collection_history_model.h"
 #include "modules/fees/widgets/receipt_inputs.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/colors.h"
-#include "shared/widgets/item_view_keys.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/date_picker.h"
+#include "shared/widgets/dropdown_entries.h"
+#include "shared/widgets/form_controls.h"
+#include "shared/widgets/item_view_keys.h"
 #include "shared/widgets/message_bar.h"
-#include "shared/widgets/white_card.h"
 #include "shared/widgets/page_states.h"
 #include "shared/widgets/waiting_dialog.h"
+#include "shared/widgets/white_card.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -144,7 +145,7 @@ QWidget* FeesCollectionHistoryScreen::buildFilters()
     auto* layout = new QVBoxLayout(filters);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
-    layout->addWidget(admission_controls::heading(QStringLiteral("Filters"), 18, filters));
+    layout->addWidget(form_controls::heading(QStringLiteral("Filters"), 18, filters));
 
     const auto dateBox = [&](const QString& name, std::function<void()> open) {
         auto* box = new CustomTextField(filters);
@@ -254,9 +255,7 @@ void FeesCollectionHistoryScreen::loadInitialData()
 
 void FeesCollectionHistoryScreen::refreshClassFilter()
 {
-    QList<DropdownEntry> entries{DropdownEntry{QVariant(), QStringLiteral("All Classes")}};
-    entries.append(admission_controls::recordEntries(m_context.academic.classes()));
-    m_classFilter->setItems(entries);
+    m_classFilter->setItems(recordEntries(m_context.academic.classes(), QStringLiteral("All Classes")));
     m_classFilter->setValue(m_classId ? QVariant(*m_classId) : QVariant());
 }
 

@@ -3,17 +3,17 @@
 #include "app/app_context.h"
 #include "app/navigator.h"
 #include "core/utils/queued_once.h"
-#include "modules/admission/widgets/admission_controls.h"
 #include "modules/fees/screens/fees_setup_pages.h"
 #include "modules/fees/widgets/assign_to_class_dialog.h"
 #include "modules/fees/widgets/fees_master_card.h"
 #include "modules/fees/widgets/fees_master_dialog.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
-#include "shared/widgets/card_menu.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/card_face.h"
+#include "shared/widgets/card_menu.h"
 #include "shared/widgets/custom_button.h"
+#include "shared/widgets/form_controls.h"
 #include "shared/widgets/page_states.h"
 #include "shared/widgets/record_deletion.h"
 
@@ -68,12 +68,12 @@ FeesMasterScreen::FeesMasterScreen(AppContext& context, QWidget* parent) : QWidg
     body->setSpacing(16);
     layout->addLayout(body, 1);
 
-    m_title = admission_controls::heading(QStringLiteral("Fees Master Configuration"), 24, this);
+    m_title = form_controls::heading(QStringLiteral("Fees Master Configuration"), 24, this);
     m_title->setObjectName(QStringLiteral("pageTitle"));
-    m_types = admission_controls::outlinedButton(
+    m_types = form_controls::outlinedButton(
         QStringLiteral("Fee Types"), QStringLiteral("category"), QStringLiteral("feeTypesButton"),
         [this] { m_context.navigator.push(createFeesTypeScreen(m_context)); }, this);
-    m_categories = admission_controls::outlinedButton(
+    m_categories = form_controls::outlinedButton(
         QStringLiteral("Fee Categories"), QStringLiteral("label"), QStringLiteral("feeCategoriesButton"),
         [this] { m_context.navigator.push(createFeesCategoryScreen(m_context)); }, this);
     m_add = new CustomButton(QStringLiteral("Add Fees Master"), [this] { showFeesMasterDialog(std::nullopt); }, this);

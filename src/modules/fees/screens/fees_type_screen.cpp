@@ -1,8 +1,8 @@
 #include "modules/fees/screens/fees_type_screen.h"
 
 #include "app/app_context.h"
-#include "modules/fees/screens/fees_named_operations.h"
 #include "modules/fees/widgets/fees_type_card.h"
+#include "shared/providers/fees_provider.h"
 
 namespace tessivo {
 
@@ -33,7 +33,7 @@ NamedRecordKind typeKind(FeesProvider& store)
             .shape = {.columns = 4, .aspectRatio = 2.0, .spacing = 16},
             .maxNameLength = 0,
             .tooLongMessage = {},
-            .operations = feesNamedOperations<FeesType, FeesTypeCard>(
+            .operations = uniqueNameOperations<FeesType, FeesTypeCard>(
                 store, &FeesProvider::feesTypes, &FeesProvider::loadFeesTypes, &FeesProvider::addFeesType,
                 &FeesProvider::updateFeesType, &FeesProvider::checkFeesTypeUsed, &FeesProvider::deleteFeesType,
                 {.duplicate = QStringLiteral("A fees type with this name already exists"),

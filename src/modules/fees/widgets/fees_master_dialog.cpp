@@ -4,8 +4,6 @@
 #include "core/platform/clock.h"
 #include "core/utils/number_format.h"
 #include "core/utils/queued_once.h"
-#include "modules/academic/widgets/dialog_save.h"
-#include "modules/admission/widgets/admission_controls.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/widgets/colors.h"
@@ -13,7 +11,10 @@
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/dialog_save.h"
+#include "shared/widgets/dropdown_entries.h"
 #include "shared/widgets/focus_conventions.h"
+#include "shared/widgets/form_controls.h"
 #include "shared/widgets/form_validator.h"
 #include "shared/widgets/input_filters.h"
 #include "shared/widgets/message_bar.h"
@@ -140,7 +141,7 @@ QWidget* FeesMasterDialog::buildForm()
     choices->addWidget(m_year, 1, Qt::AlignTop);
     layout->addLayout(choices);
 
-    layout->addWidget(admission_controls::heading(QStringLiteral("Fee Categories"), 16, form));
+    layout->addWidget(form_controls::heading(QStringLiteral("Fee Categories"), 16, form));
     m_categoryBox = scrollingBox(form);
     m_categoryBox->setObjectName(QStringLiteral("categoryBox"));
     m_categoryBox->setFrameShape(QFrame::Box);
@@ -214,18 +215,14 @@ void FeesMasterDialog::scheduleRefresh()
 
 void FeesMasterDialog::refreshTypes()
 {
-    m_type->setItems(admission_controls::recordEntries(m_context.fees.feesTypes()));
+    m_type->setItems(recordEntries(m_context.fees.feesTypes()));
     m_type->setValue(m_feesTypeId ? QVariant(*m_feesTypeId) : QVariant());
 }
 
 void FeesMasterDialog::refreshYears()
 {
-    QList<DropdownEntry> entries;
-    for (const AcademicYear& year : m_context.academic.academicYears()) {
-        if (year.id)
-            entries.append({QVariant(*year.id), year.yearName});
-    }
-    m_year->setItems(entries);
+    m_year->setItems(dropdownEntries(m_context.academic.academicYears(), storedIdValue<AcademicYear>,
+                                     [](const AcademicYear& year) { return year.yearName; }));
     m_year->setValue(m_academicYearId ? QVariant(*m_academicYearId) : QVariant());
 }
 

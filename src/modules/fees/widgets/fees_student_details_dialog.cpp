@@ -25,7 +25,7 @@ QList<QPair<QString, QString>> feesDetailLines(const Row& student)
 }  // namespace
 
 FeesStudentDetailsDialog::FeesStudentDetailsDialog(const Row& student, QWidget* parent)
-    : StudentDetailsDialog(feesDetailLines(student), kWidth, parent)
+    : StudentDetailsFrame(feesDetailLines(student), kWidth, parent)
 {
     setObjectName(QStringLiteral("feesStudentDetailsDialog"));
 }

@@ -10,10 +10,11 @@
 #include "modules/payroll/widgets/payroll_details_dialog.h"
 #include "modules/payroll/widgets/payroll_edit_dialog.h"
 #include "shared/providers/payroll_provider.h"
-#include "shared/widgets/card_menu.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/card_menu.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/dropdown_entries.h"
 #include "shared/widgets/icons.h"
 #include "shared/widgets/item_view_keys.h"
 #include "shared/widgets/message_bar.h"
@@ -264,11 +265,7 @@ void PayrollGenerationScreen::loadData()
 void PayrollGenerationScreen::loadStaff()
 {
     m_context.payroll.loadStaff();
-    m_staffOptions.clear();
-    for (const Staff& member : m_context.payroll.staffMembers()) {
-        if (member.id)
-            m_staffOptions.append({QVariant(*member.id), member.name});
-    }
+    m_staffOptions = recordEntries(m_context.payroll.staffMembers());
     refreshStaffEntries();
 }
 

@@ -3,7 +3,6 @@
 #include "app/app_context.h"
 #include "app/navigator.h"
 #include "core/utils/queued_once.h"
-#include "modules/admission/widgets/admission_controls.h"
 #include "modules/payroll/widgets/payroll_generation_dialog.h"
 #include "modules/payroll/widgets/staff_card.h"
 #include "modules/payroll/widgets/staff_dialog.h"
@@ -13,6 +12,7 @@
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/form_controls.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 
@@ -44,7 +44,7 @@ StaffScreen::StaffScreen(AppContext& context, QWidget* parent) : QWidget(parent)
 
     auto* headingRow = new QHBoxLayout;
     headingRow->setSpacing(16);
-    QLabel* title = admission_controls::heading(QStringLiteral("Staff Management"), 28, this);
+    QLabel* title = form_controls::heading(QStringLiteral("Staff Management"), 28, this);
     title->setObjectName(QStringLiteral("pageTitle"));
     // Beside the two buttons at 800 x 600 the title takes two lines rather than losing its end.
     title->setWordWrap(true);
@@ -53,7 +53,7 @@ StaffScreen::StaffScreen(AppContext& context, QWidget* parent) : QWidget(parent)
     add->setObjectName(QStringLiteral("addStaffButton"));
     add->setIconName(QStringLiteral("add"));
     headingRow->addWidget(add);
-    headingRow->addWidget(admission_controls::outlinedButton(QStringLiteral("View Payrolls"),
+    headingRow->addWidget(form_controls::outlinedButton(QStringLiteral("View Payrolls"),
                                                              QStringLiteral("visibility"),
                                                              QStringLiteral("viewPayrollsButton"),
                                                              [this] { navigateToPayrollGeneration(); }, this));

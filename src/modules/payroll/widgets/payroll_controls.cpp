@@ -2,6 +2,7 @@
 
 #include "core/utils/period_choices.h"
 #include "shared/widgets/colors.h"
+#include "shared/widgets/dropdown_entries.h"
 #include "shared/widgets/icons.h"
 
 #include <QFrame>
@@ -87,18 +88,16 @@ QWidget* box(const QString& objectName, const QColor& fill, const QColor& border
 
 QList<DropdownEntry> monthEntries(int year, QDate today)
 {
-    QList<DropdownEntry> entries;
-    for (const int month : period_choices::monthChoices(year, today))
-        entries.append({QVariant(month), period_choices::monthName(month)});
-    return entries;
+    return dropdownEntries(
+        period_choices::monthChoices(year, today), [](int month) { return QVariant(month); },
+        [](int month) { return period_choices::monthName(month); });
 }
 
 QList<DropdownEntry> yearEntries(QDate today)
 {
-    QList<DropdownEntry> entries;
-    for (const int year : period_choices::yearChoices(today))
-        entries.append({QVariant(year), QString::number(year)});
-    return entries;
+    return dropdownEntries(
+        period_choices::yearChoices(today), [](int year) { return QVariant(year); },
+        [](int year) { return QString::number(year); });
 }
 
 }  // namespace payroll_controls

@@ -1,4 +1,4 @@
-#include "modules/academic/widgets/dialog_save.h"
+#include "shared/widgets/dialog_save.h"
 
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/dialog_host.h"

@@ -1,10 +1,12 @@
-#include "modules/academic/screens/named_record_screen.h"
+#include "shared/widgets/named_record_screen.h"
 
 #include "app/app_context.h"
 #include "app/navigator.h"
 #include "core/platform/clock.h"
-#include "modules/academic/widgets/dialog_save.h"
+#include "core/utils/queued_once.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/dialog_save.h"
+#include "shared/widgets/message_bar.h"
 #include "shared/widgets/named_record_card.h"
 #include "shared/widgets/named_record_dialog.h"
 #include "shared/widgets/record_deletion.h"
@@ -33,12 +35,21 @@ NamedRecordScreen::NamedRecordScreen(AppContext& context, NamedRecordKind kind, 
 
     if (m_kind.operations.followChanges)
         m_kind.operations.followChanges(this, [this] { storeChanged(); });
-    storeChanged();
+    askAndRedraw();
     QTimer::singleShot(0, this, [this] { m_kind.operations.load(); });
 }
 
 void NamedRecordScreen::storeChanged()
 {
+    if (m_kind.operations.askAfterBurst)
+        runOnceQueued(this, m_askPending, [this] { askAndRedraw(); });
+    else
+        askAndRedraw();
+}
+
+void NamedRecordScreen::askAndRedraw()
+{
+    // The cards are built anew at every keystroke of the search; the answers are kept for them.
     if (m_kind.operations.cardsShowUse)
         m_use.askAll(storedIds(m_kind.operations.records()), m_kind.operations.checkUse);
     redraw();
@@ -49,8 +60,11 @@ void NamedRecordScreen::redraw()
     m_grid->setLoading(m_kind.operations.isLoading && m_kind.operations.isLoading());
     m_grid->setRecords<NamedRecord>(m_kind.operations.records(), [this](const NamedRecord& record) {
         NamedRecordCard* card = m_kind.operations.makeCard(record);
-        if (m_kind.operations.cardsShowUse)
-            card->setInUse(record.id && m_use.answer(*record.id, UseCheck::Failed) != UseCheck::Unused);
+        if (m_kind.operations.cardsShowUse && record.id) {
+            const UseCheck answer = m_use.answer(*record.id, UseCheck::Failed);
+            card->setInUse(m_kind.operations.failedCheckLocksCard ? answer != UseCheck::Unused
+                                                                  : answer == UseCheck::Used);
+        }
         card->setOnEdit([this, record] { showDialog(record); });
         card->setOnDelete([this, record] { deleteRecord(record); });
         return card;
@@ -66,6 +80,8 @@ NamedRecordDialog* NamedRecordScreen::showDialog(const std::optional<NamedRecord
                                          record ? QStringLiteral("Update") : QStringLiteral("Add"),
                                          [this](const QString& text) { return checkName(text); });
     dialog->setObjectName(words.dialogName);
+    if (m_kind.checkNameAfterFirstPress)
+        dialog->setValidateOnChangeAfterFirstPress(true);
     if (record)
         dialog->nameField()->setText(record->name);
     dialog->setOnSave([this, dialog, record](const QString& typed) { save(dialog, record, typed); });
@@ -107,11 +123,41 @@ void NamedRecordScreen::deleteRecord(const NamedRecord& record)
         return;
     const qint64 id = *record.id;
     const NamedRecordWords& words = m_kind.words;
+    const QString inUse =
+        words.inUseMessage.contains(QLatin1String("%1")) ? words.inUseMessage.arg(record.name) : words.inUseMessage;
+    const DeletionTexts texts{words.deleteKind, words.deleteQuestion.arg(record.name), inUse, words.deletedMessage,
+                              words.deleteFailedMessage};
+    if (m_kind.operations.checkBeforeConfirm) {
+        if (const std::optional<QString> refusal = deletionRefusal(m_kind.operations.checkUse(id), texts)) {
+            m_context.messenger.show(*refusal, MessageKind::Failure);
+            return;
+        }
+    }
+    // The confirmation may be answered after the record was taken into use: asked again then.
     confirmAndDelete(
-        m_context.dialogs, m_context.messenger, this,
-        {words.deleteKind, words.deleteQuestion.arg(record.name), words.inUseMessage, words.deletedMessage,
-         words.deleteFailedMessage},
-        [this, id] { return m_kind.operations.checkUse(id); }, [this, id] { return m_kind.operations.remove(id); });
+        m_context.dialogs, m_context.messenger, this, texts, [this, id] { return m_kind.operations.checkUse(id); },
+        [this, id] { return m_kind.operations.remove(id); });
+}
+
+std::function<bool(const NamedRecord&)> refuseEditInUse(std::function<UseCheck(qint64)> checkUse,
+                                                        Messenger& messenger, const QString& inUseText,
+                                                        const QString& failedText)
+{
+    return [checkUse = std::move(checkUse), &messenger, inUseText, failedText](const NamedRecord& record) {
+        if (!record.id)
+            return false;
+        switch (checkUse(*record.id)) {
+        case UseCheck::Unused:
+            return true;
+        case UseCheck::Used:
+            messenger.show(inUseText.arg(record.name), MessageKind::Failure);
+            return false;
+        case UseCheck::Failed:
+            messenger.show(failedText, MessageKind::Failure);
+            return false;
+        }
+        return false;
+    };
 }
 
 }  // namespace tessivo

@@ -21,6 +21,7 @@ struct AppContext;
 class AppBar;
 class NamedRecordCard;
 class NamedRecordDialog;
+class Messenger;
 
 // The words of one page of named records.
 struct NamedRecordWords {
@@ -37,7 +38,7 @@ struct NamedRecordWords {
     QString saveFailedMessage;  // when the store's refusal carries no words
     QString deleteKind;         // "Class": the confirmation is titled "Delete Class"
     QString deleteQuestion;     // with %1 for the name
-    QString inUseMessage;
+    QString inUseMessage;       // may hold %1 for the name
     QString deletedMessage;
     QString deleteFailedMessage;
 };
@@ -60,10 +61,23 @@ struct NamedRecordOperations {
     // at each store notice, never at a keystroke of the search. Only an answer "unused" shows
     // a card free, so a failed check cannot unlock one.
     bool cardsShowUse = false;
+    // Cards built after a failed check are locked; false shows them free, and the edit and
+    // delete flows ask again and refuse.
+    bool failedCheckLocksCard = true;
+    // The store notifies in bursts: the cards' questions are put once, after the burst.
+    bool askAfterBurst = false;
     // Asked before the edit dialog opens (none: it always opens). False keeps it closed; the
     // check has then told the user why.
     std::function<bool(const NamedRecord&)> mayEdit;
+    // The in-use check is asked before the deletion's confirmation too, not only after it.
+    bool checkBeforeConfirm = false;
 };
+
+// A check before editing that keeps the dialog closed for a record in use, saying
+// `inUseText` (with %1 for the name), or for one whose check failed, saying `failedText`.
+std::function<bool(const NamedRecord&)> refuseEditInUse(std::function<UseCheck(qint64)> checkUse,
+                                                        Messenger& messenger, const QString& inUseText,
+                                                        const QString& failedText);
 
 // The changed() signal of any store.
 template <typename Store>
@@ -81,6 +95,7 @@ struct NamedRecordKind {
     NamedRecordGridShape shape;
     int maxNameLength = 0;  // 0: no limit
     QString tooLongMessage;
+    bool checkNameAfterFirstPress = false;  // after the first press every change checks the name again
     NamedRecordOperations operations;
 };
 
@@ -130,6 +145,51 @@ NamedRecordOperations academicOperations(AcademicProvider& store, const QList<R>
     return operations;
 }
 
+// The words of saves whose name is tested against the store's loaded list.
+struct NamedSaveTexts {
+    QString duplicate;   // the name is in the loaded list already, in any letter case
+    QString saveFailed;  // the store refused or failed
+    // The words for an update the store refused, asked only then (none: saveFailed).
+    std::function<QString(const NamedRecord&)> updateRefused;
+};
+
+// Whether a record of the loaded list other than `record` has its name, ignoring case.
+template <typename R>
+bool nameTakenIgnoringCase(const QList<R>& records, const NamedRecord& record)
+{
+    for (const R& held : records) {
+        if (held.id != record.id && held.name.compare(record.name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The operations of records of type R of a store whose saves answer true or false, drawn as
+// cards of type Card: the name is tested against the store's loaded list before the store is
+// asked, which keeps the table's own uniqueness as the last guard.
+template <typename R, typename Card, typename Store>
+NamedRecordOperations uniqueNameOperations(Store& store, const QList<R>& (Store::*list)() const,
+                                           void (Store::*load)(), bool (Store::*add)(const R&),
+                                           bool (Store::*update)(const R&), UseCheck (Store::*checkUse)(qint64),
+                                           bool (Store::*remove)(qint64), const NamedSaveTexts& texts)
+{
+    NamedRecordOperations operations = storeOperations<R, Card>(store, list, load, checkUse, remove);
+    const auto write = [&store, list](bool (Store::*operation)(const R&), const NamedRecord& fields,
+                                      const QString& duplicate, const std::function<QString()>& refused) {
+        if (nameTakenIgnoringCase((store.*list)(), fields))
+            return OperationResult::error(duplicate);
+        return (store.*operation)(recordOf<R>(fields)) ? OperationResult::success() : OperationResult::error(refused());
+    };
+    operations.add = [write, add, texts](const NamedRecord& fields) {
+        return write(add, fields, texts.duplicate, [&] { return texts.saveFailed; });
+    };
+    operations.update = [write, update, texts](const NamedRecord& fields) {
+        return write(update, fields, texts.duplicate,
+                     [&] { return texts.updateRefused ? texts.updateRefused(fields) : texts.saveFailed; });
+    };
+    return operations;
+}
+
 // A pushed page with an app bar over a searchable grid of one kind of named record, with
 // the add/rename dialog and the deletion. It follows its store's changed() and never
 // reloads after its own actions.
@@ -146,8 +206,13 @@ public:
     NamedRecordDialog* showDialog(const std::optional<NamedRecord>& record);
     void deleteRecord(const NamedRecord& record);
 
+protected:
+    // How many in-use questions the cards have asked the store.
+    int cardQuestions() const { return m_use.asked(); }
+
 private:
     void storeChanged();
+    void askAndRedraw();
     void redraw();
     QString checkName(const QString& text) const;
     void save(NamedRecordDialog* dialog, const std::optional<NamedRecord>& edited, const QString& typed);
@@ -157,6 +222,7 @@ private:
     AppBar* m_appBar = nullptr;
     NamedRecordGrid* m_grid = nullptr;
     UseAnswers m_use;
+    bool m_askPending = false;
 };
 
 }  // namespace tessivo

@@ -1,4 +1,4 @@
-#include "modules/admission/widgets/notice_box.h"
+#include "shared/widgets/notice_box.h"
 
 #include "shared/widgets/icons.h"
 

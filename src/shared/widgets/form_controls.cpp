@@ -1,11 +1,11 @@
-#include "modules/admission/widgets/admission_controls.h"
+#include "shared/widgets/form_controls.h"
 
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 
 #include <QLabel>
 
-namespace tessivo::admission_controls {
+namespace tessivo::form_controls {
 
 CustomButton* outlinedButton(const QString& text, const QString& icon, const QString& name,
                              std::function<void()> onPressed, QWidget* parent)
@@ -26,4 +26,4 @@ QLabel* heading(const QString& text, int pixels, QWidget* parent)
     return label;
 }
 
-}  // namespace tessivo::admission_controls
+}  // namespace tessivo::form_controls
