@@ -17,9 +17,6 @@ class CustomButton;
 // Small pieces the pages of several modules build the same way.
 namespace form_controls {
 
-// The one builder of record entries, also under this name.
-using tessivo::recordEntries;
-
 // An outlined button with a leading icon and an object name.
 CustomButton* outlinedButton(const QString& text, const QString& icon, const QString& name,
                              std::function<void()> onPressed, QWidget* parent);
@@ -28,8 +25,5 @@ CustomButton* outlinedButton(const QString& text, const QString& icon, const QSt
 QLabel* heading(const QString& text, int pixels, QWidget* parent);
 
 }  // namespace form_controls
-
-// The older name of the same pieces.
-namespace admission_controls = form_controls;
 
 }  // namespace tessivo

@@ -18,6 +18,7 @@
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/date_picker.h"
+#include "shared/widgets/dropdown_entries.h"
 #include "shared/widgets/form_controls.h"
 #include "shared/widgets/page_states.h"
 
@@ -125,14 +126,14 @@ QWidget* ExpenseScreen::buildHeading()
     auto* row = new QHBoxLayout(heading);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    m_title = admission_controls::heading(QStringLiteral("Expense Management"), 28, heading);
+    m_title = form_controls::heading(QStringLiteral("Expense Management"), 28, heading);
     m_title->setObjectName(QStringLiteral("pageTitle"));
     row->addWidget(m_title, 1);
     auto* add = new CustomButton(QStringLiteral("Add Expense"), [this] { showExpenseDialog(); }, heading);
     add->setObjectName(QStringLiteral("addExpenseButton"));
     add->setIconName(QStringLiteral("add"));
     row->addWidget(add, 0, Qt::AlignVCenter);
-    row->addWidget(admission_controls::outlinedButton(QStringLiteral("Categories"), QStringLiteral("category"),
+    row->addWidget(form_controls::outlinedButton(QStringLiteral("Categories"), QStringLiteral("category"),
                                                       QStringLiteral("categoriesButton"),
                                                       [this] { navigateToCategories(); }, heading),
                    0, Qt::AlignVCenter);
@@ -144,7 +145,7 @@ QWidget* ExpenseScreen::buildFilters()
     QFrame* card = whiteCard(QStringLiteral("filtersCard"), this);
     m_filtersLayout = new QVBoxLayout(card);
     m_filtersLayout->setSpacing(12);
-    m_filtersLayout->addWidget(admission_controls::heading(QStringLiteral("Filters"), 16, card));
+    m_filtersLayout->addWidget(form_controls::heading(QStringLiteral("Filters"), 16, card));
     m_firstRow = new QHBoxLayout;
     m_firstRow->setSpacing(12);
     m_secondRow = new QHBoxLayout;
@@ -174,7 +175,7 @@ QWidget* ExpenseScreen::buildFilters()
         m_context.expenses.setCategoryFilter(id);
         refreshView();
     });
-    m_clear = admission_controls::outlinedButton(QStringLiteral("Clear"), QString(),
+    m_clear = form_controls::outlinedButton(QStringLiteral("Clear"), QString(),
                                                  QStringLiteral("clearFiltersButton"), [this] { clearFilters(); }, card);
     for (CustomTextField* date : {m_startField, m_endField})
         date->setMinimumWidth(kDateWidth);
@@ -289,9 +290,7 @@ void ExpenseScreen::rebuild()
         m_view->verticalScrollBar()->setValue(scrolled);
     }
     if (categoriesChanged) {
-        QList<DropdownEntry> entries{{QVariant(), QStringLiteral("All Categories")}};
-        entries.append(admission_controls::recordEntries(m_builtCategories));
-        m_categoryFilter->setItems(std::move(entries));
+        m_categoryFilter->setItems(recordEntries(m_builtCategories, QStringLiteral("All Categories")));
     }
     const std::optional<qint64> category = store.filterCategoryId();
     m_categoryFilter->setValue(category ? QVariant(*category) : QVariant());

@@ -9,6 +9,7 @@
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/dropdown_entries.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 
@@ -31,14 +32,10 @@ constexpr int kSummaryMinimum = 180;
 template <typename Record>
 QList<DropdownEntry> entriesOf(const QList<Record>& records, const QString& allText, bool byName)
 {
-    QList<DropdownEntry> entries{{QVariant(), allText}};
-    for (const Record& record : records) {
-        if (byName)
-            entries.append({record.name, record.name});
-        else if (record.id)
-            entries.append({*record.id, record.name});
-    }
-    return entries;
+    if (!byName)
+        return recordEntries(records, allText);
+    const auto name = [](const Record& record) { return record.name; };
+    return dropdownEntries(records, [&name](const Record& record) { return QVariant(name(record)); }, name, allText);
 }
 
 // Covers the lines it stands over.
