@@ -16,7 +16,6 @@
 namespace tessivo {
 
 namespace {
-const QColor kLabelGrey{0xFF757575u};
 }
 
 StudentDetailsDialog::StudentDetailsDialog(const Row& student, QWidget* parent)
@@ -84,7 +83,7 @@ void StudentDetailsDialog::addDetailRow(const QString& label, const QString& val
     caption->setFixedWidth(120);
     caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     caption->setStyleSheet(QStringLiteral("color: %1; font-weight: 500; font-size: 14px; background: transparent;")
-                               .arg(kLabelGrey.name()));
+                               .arg(colors::kGrey.name()));
     auto* shown = new QLabel(value, this);
     shown->setObjectName(QStringLiteral("detailValue"));
     shown->setTextFormat(Qt::PlainText);

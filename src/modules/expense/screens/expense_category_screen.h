@@ -25,8 +25,6 @@ public:
 
     AppBar* appBar() const { return m_appBar; }
     NamedRecordGrid* grid() const { return m_grid; }
-    // How many in-use questions the cards have asked the store.
-    int cardUseChecks() const { return m_use.asked(); }
 
     // Without a category the dialog opens to add one; with one, only when it is not in use.
     NamedRecordDialog* showCategoryDialog(const std::optional<ExpenseCategory>& category);

@@ -13,7 +13,6 @@ namespace tessivo {
 namespace {
 
 constexpr int kIconCircle = 40;
-const QColor kGrey{0xFF757575u};
 
 // Day, month and year without leading zeros: 5/4/2025.
 QString createdOn(const QDateTime& createdAt)
@@ -51,7 +50,7 @@ FeesCategoryCard::FeesCategoryCard(const FeesCategory& category, QWidget* parent
     texts->addWidget(name);
     m_created = new QLabel(createdOn(category.createdAt), this);
     m_created->setObjectName(QStringLiteral("createdLine"));
-    m_created->setStyleSheet(QStringLiteral("background: transparent; color: %1; font-size: 12px;").arg(kGrey.name()));
+    m_created->setStyleSheet(QStringLiteral("background: transparent; color: %1; font-size: 12px;").arg(colors::kGrey.name()));
     texts->addWidget(m_created);
     texts->addWidget(inUseBadge(), 0, Qt::AlignLeft);
     layout->addLayout(texts, 1);
