@@ -13,6 +13,7 @@
 #include "modules/admission/screens/admission_list_screen.h"
 #include "modules/admission/screens/student_promotion_screen.h"
 #include "modules/admission/widgets/eligible_students_model.h"
+#include "modules/admission/widgets/student_card.h"
 #include "modules/admission/widgets/student_filter_dialog.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
@@ -83,7 +84,7 @@ QList<ScreenTiming> timeAdmissionScreens(DatabaseHelper& db, const Clock& clock,
         page->listView()->doItemsLayout();
         page->repaint();
         shownRows = page->proxy()->rowCount();
-        paintedPhotos = page->delegate()->photos().decodedCount();
+        paintedPhotos = photosShown(page->listView(), StudentCardDelegate::PhotoFileRole);
     });
     timings.append({QStringLiteral("admission list: first cards (%1 rows, %2 photos)").arg(shownRows).arg(paintedPhotos),
                     openMs, rowsSqlMs, 150});
@@ -136,7 +137,7 @@ QList<ScreenTiming> timeAdmissionScreens(DatabaseHelper& db, const Clock& clock,
         frames.append(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(frames.begin(), frames.end());
-    const int decoded = list->delegate()->photos().decodedCount();
+    const int decoded = photosShown(view, StudentCardDelegate::PhotoFileRole);
     timings.append({QStringLiteral("admission list: scroll, median frame (%1 photos)").arg(decoded),
                     frames.isEmpty() ? 0 : frames.at(frames.size() / 2), 0, 16});
     timings.append({QStringLiteral("admission list: scroll, 95th percentile of %1 frames").arg(frames.size()),

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QKeyEvent>
+#include <QListView>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -68,6 +69,19 @@ void chooseEntry(CustomDropdown* dropdown, const QString& text)
             return;
         }
     }
+}
+
+int photosShown(const QListView* view, int photoRole)
+{
+    const QAbstractItemModel* model = view->model();
+    const QModelIndex last = view->indexAt(QPoint(view->viewport()->width() / 2, view->viewport()->height() - 1));
+    const int end = last.isValid() ? last.row() + 1 : model->rowCount();
+    int photos = 0;
+    for (int row = 0; row < end; ++row) {
+        if (!model->index(row, 0).data(photoRole).toString().isEmpty())
+            ++photos;
+    }
+    return photos;
 }
 
 }  // namespace tessivo::bench

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+class QListView;
+
 namespace tessivo {
 class Clock;
 class CustomDropdown;
@@ -85,5 +87,8 @@ void writePhoto(const QString& path, int seed);
 void typeKey(QWidget* editor, Qt::Key key, const QString& text);
 // A user's choice of the entry showing `text`.
 void chooseEntry(CustomDropdown* dropdown, const QString& text);
+// The photos on the cards shown so far by a list scrolled down from its top: those of its
+// rows up to the last one in sight that have a photo file under `photoRole`.
+int photosShown(const QListView* view, int photoRole);
 
 }  // namespace tessivo::bench

@@ -15,6 +15,7 @@
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/named_record_grid.h"
+#include "support/statement_counter.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -68,22 +69,12 @@ void seedExpenses(DatabaseHelper& db, const QDateTime& now)
     });
 }
 
-int statementsRun = 0;
-
-int countStatement(unsigned, void*, void*, void*)
-{
-    ++statementsRun;
-    return 0;
-}
-
 // The statements run by `work`, for the steps that must run none.
 int statementsOf(sqlite3* db, const std::function<void()>& work)
 {
-    statementsRun = 0;
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &countStatement, nullptr);
+    const test::StatementCounter statements(db);
     work();
-    sqlite3_trace_v2(db, 0, nullptr, nullptr);
-    return statementsRun;
+    return statements.count();
 }
 
 // Runs the work queued for the event loop (the first load after the first frame, the

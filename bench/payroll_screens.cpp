@@ -10,6 +10,7 @@
 #include "modules/payroll/widgets/staff_card.h"
 #include "modules/payroll/widgets/staff_list_model.h"
 #include "shared/widgets/custom_dropdown.h"
+#include "support/statement_counter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,7 +99,7 @@ QList<ScreenTiming> timePayrollScreens(DatabaseHelper& db, const Clock& clock, c
         page->listView()->doItemsLayout();
         page->repaint();
         shownRows = page->proxy()->rowCount();
-        photos = page->delegate()->photos().decodedCount();
+        photos = photosShown(page->listView(), StaffCardDelegate::PhotoFileRole);
     });
     timings.append({QStringLiteral("staff page: first cards (%1, %2 photos)").arg(shownRows).arg(photos), openMs,
                     median([&] { scan(handle, kStaffSql); }), 300});
@@ -110,7 +111,8 @@ QList<ScreenTiming> timePayrollScreens(DatabaseHelper& db, const Clock& clock, c
     staff->repaint();
     auto* search = staff->findChild<QLineEdit*>(QStringLiteral("fieldEditor"));
     search->setFocus();
-    const int fetches = staff->fetchCount();
+    int fetches = 0;
+    QObject::connect(staff->model(), &QAbstractItemModel::modelReset, staff, [&fetches] { ++fetches; });
     bool narrowing = true;
     const double keyMs = median([&] {
         if (narrowing)
@@ -120,7 +122,7 @@ QList<ScreenTiming> timePayrollScreens(DatabaseHelper& db, const Clock& clock, c
         narrowing = !narrowing;
         staff->listView()->viewport()->repaint();
     });
-    if (staff->fetchCount() != fetches)
+    if (fetches != 0)
         std::printf("staff page: the search read the store again\n");
     timings.append({QStringLiteral("staff page: a search keystroke"), keyMs, 0, 30});
     delete staff;
@@ -131,16 +133,21 @@ QList<ScreenTiming> timePayrollScreens(DatabaseHelper& db, const Clock& clock, c
     QApplication::processEvents();
     chooseEntry(list->yearField(), QString::number(clock.now().date().year() - 1));
     list->table()->viewport()->repaint();
-    const int loads = list->loadCount();
     const QList<DropdownEntry> staffEntries = list->staffFilter()->items();
     int entry = 0;
-    const double filterMs = median([&] {
-        // Members spread over the list, then all of them again.
-        entry = entry == 0 ? 1 + (kStaff / 2) : 0;
-        chooseEntry(list->staffFilter(), staffEntries.at(entry).text);
-        list->table()->viewport()->repaint();
-    });
-    if (list->loadCount() != loads)
+    double filterMs = 0;
+    int monthReads = 0;
+    {
+        const test::StatementCounter statements(handle);
+        filterMs = median([&] {
+            // Members spread over the list, then all of them again.
+            entry = entry == 0 ? 1 + (kStaff / 2) : 0;
+            chooseEntry(list->staffFilter(), staffEntries.at(entry).text);
+            list->table()->viewport()->repaint();
+        });
+        monthReads = statements.count(QStringLiteral("FROM payroll p"));
+    }
+    if (monthReads != 0)
         std::printf("payroll list: the staff filter read the store again\n");
     timings.append({QStringLiteral("payroll list: staff filter change"), filterMs, 0, 30});
     chooseEntry(list->staffFilter(), staffEntries.first().text);

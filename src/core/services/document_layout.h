@@ -27,6 +27,12 @@ struct TextStyle {
     QColor color = QColor(Qt::black);
     // Left, centred (Qt::AlignHCenter) or right within the line's box.
     Qt::Alignment align = Qt::AlignLeft;
+
+    // A black style of `size` points.
+    static TextStyle of(int size, bool bold = false, Qt::Alignment align = Qt::AlignLeft, bool italic = false)
+    {
+        return {size, bold, italic, QColor(Qt::black), align};
+    }
 };
 
 struct BoxStyle {

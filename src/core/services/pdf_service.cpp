@@ -226,45 +226,37 @@ PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInf
     DocumentBuilder doc(page.width());
     const TextStyle regular;
     const auto spacing = [&entries](qreal pt) { return entries.compact ? pt / 2 : pt; };
-    const auto style = [](int size, bool bold = false, Qt::Alignment align = Qt::AlignLeft, bool italic = false) {
-        TextStyle text;
-        text.sizePt = size;
-        text.bold = bold;
-        text.italic = italic;
-        text.align = align;
-        return text;
-    };
 
     // The school.
     doc.beginBox({16, 2, QColor(Qt::black), 8, QColor()});
-    TextStyle name = style(24, true, Qt::AlignHCenter);
+    TextStyle name = TextStyle::of(24, true, Qt::AlignHCenter);
     name.color = QColor(0x15, 0x65, 0xC0);
     doc.text(school ? school->schoolName : QStringLiteral("KESTROVA SYSTEM"), name);
     if (school) {
         if (!blank(school->address)) {
             doc.gap(8);
-            doc.text(*school->address, style(12, false, Qt::AlignHCenter));
+            doc.text(*school->address, TextStyle::of(12, false, Qt::AlignHCenter));
         }
         const QString contact = school->contactLine();
         if (!contact.isEmpty()) {
             doc.gap(4);
-            doc.text(contact, style(12, false, Qt::AlignHCenter));
+            doc.text(contact, TextStyle::of(12, false, Qt::AlignHCenter));
         }
     }
     doc.gap(8);
-    doc.text(QStringLiteral("FEES PAYMENT RECEIPT"), style(18, true, Qt::AlignHCenter));
+    doc.text(QStringLiteral("FEES PAYMENT RECEIPT"), TextStyle::of(18, true, Qt::AlignHCenter));
     doc.endBox();
 
     doc.gap(spacing(20));
     doc.pair(QStringLiteral("Receipt No: ") + receipt.receiptNo,
              QStringLiteral("Date: ") + receipt.paymentDate.date().toString(QStringLiteral("dd/MM/yyyy")),
-             style(14, true));
+             TextStyle::of(14, true));
     doc.gap(spacing(20));
 
     // The student.
     const ReceiptStudent& student = receipt.student;
     doc.beginBox({12, 1, QColor(Qt::black), 0, QColor(0xE0, 0xE0, 0xE0)});
-    doc.text(QStringLiteral("STUDENT DETAILS"), style(14, true));
+    doc.text(QStringLiteral("STUDENT DETAILS"), TextStyle::of(14, true));
     doc.gap(8);
     doc.columns({QStringLiteral("Name: ") + student.firstName + QLatin1Char(' ') + student.lastName,
                  QStringLiteral("Roll No: ") + student.rollNo.value_or(kNotAvailable)},
@@ -278,7 +270,7 @@ PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInf
 
     // The payment.
     doc.beginBox({12, 1, QColor(Qt::black), 0, QColor()});
-    doc.text(QStringLiteral("PAYMENT DETAILS"), style(14, true));
+    doc.text(QStringLiteral("PAYMENT DETAILS"), TextStyle::of(14, true));
     doc.gap(8);
     if (!receipt.coversSeveralPayments()) {
         feeLines(doc, {receipt.feesTypeName, receipt.categoryNames, receipt.paid, receipt.discount, receipt.fine},
@@ -294,12 +286,13 @@ PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInf
                   {QStringLiteral("Paid"), 0, Qt::AlignRight},
                   {QStringLiteral("Discount"), 0, Qt::AlignRight},
                   {QStringLiteral("Fine"), 0, Qt::AlignRight}},
-                 lines, style(int(kSmallestTextPt)), style(int(kSmallestTextPt), true), entries.tables,
+                 lines, TextStyle::of(int(kSmallestTextPt)), TextStyle::of(int(kSmallestTextPt), true), entries.tables,
                  QColor(0x9E, 0x9E, 0x9E));
     } else {
         for (const FeesReceiptEntry& entry : receipt.entries) {
             doc.beginBox({8, 1, QColor(0xE0, 0xE0, 0xE0), 4, QColor()});
-            feeLines(doc, entry, style(12, true), style(11), style(11), {"Discount Given:", "Fine Applied:"});
+            feeLines(doc, entry, TextStyle::of(12, true), TextStyle::of(11), TextStyle::of(11),
+                     {"Discount Given:", "Fine Applied:"});
             doc.endBox();
             doc.gap(8);
         }
@@ -307,17 +300,18 @@ PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInf
     doc.gap(12);
     doc.rule(2, 16);
     doc.gap(8);
-    doc.pair(QStringLiteral("Total Paid Amount:"), amountText(receipt.totalPaid()), style(14, true));
+    doc.pair(QStringLiteral("Total Paid Amount:"), amountText(receipt.totalPaid()), TextStyle::of(14, true));
     doc.endBox();
 
     doc.gap(spacing(40));
-    doc.text(QStringLiteral("Authorized Signature: _________________"), style(12, false, Qt::AlignRight));
+    doc.text(QStringLiteral("Authorized Signature: _________________"), TextStyle::of(12, false, Qt::AlignRight));
     doc.gap(spacing(20));
-    doc.text(QStringLiteral("School Stamp"), style(12, false, Qt::AlignRight));
+    doc.text(QStringLiteral("School Stamp"), TextStyle::of(12, false, Qt::AlignRight));
     doc.gap(spacing(30));
-    doc.text(QStringLiteral("Thank you for your payment!"), style(14, true, Qt::AlignHCenter, true));
+    doc.text(QStringLiteral("Thank you for your payment!"), TextStyle::of(14, true, Qt::AlignHCenter, true));
     doc.gap(10);
-    doc.text(QStringLiteral("Please keep this receipt for your records"), style(10, false, Qt::AlignHCenter, true));
+    doc.text(QStringLiteral("Please keep this receipt for your records"),
+             TextStyle::of(10, false, Qt::AlignHCenter, true));
     return doc.finish(page.height());
 }
 

@@ -14,16 +14,6 @@ namespace {
 
 const QString kNotAvailable = QStringLiteral("N/A");
 
-TextStyle style(int size, bool bold = false, Qt::Alignment align = Qt::AlignLeft, bool italic = false)
-{
-    TextStyle text;
-    text.sizePt = size;
-    text.bold = bold;
-    text.italic = italic;
-    text.align = align;
-    return text;
-}
-
 bool present(const std::optional<QString>& text)
 {
     return text && !text->trimmed().isEmpty();
@@ -91,27 +81,27 @@ PlacedPage SalarySlip::page(qreal marginPt) const
     const QRectF printable = a4Portrait(marginPt).paintRect(QPageLayout::Point);
     DocumentBuilder doc(printable.width());
 
-    TextStyle school = style(24, true, Qt::AlignHCenter);
+    TextStyle school = TextStyle::of(24, true, Qt::AlignHCenter);
     school.color = QColor(0x15, 0x65, 0xC0);
     doc.text(schoolName, school);
     if (address) {
         doc.gap(8);
         // An address typed on several lines prints on as many.
         for (const QString& line : address->split(QLatin1Char('\n')))
-            doc.text(line.trimmed(), style(12, false, Qt::AlignHCenter));
+            doc.text(line.trimmed(), TextStyle::of(12, false, Qt::AlignHCenter));
     }
     if (contactLine) {
         doc.gap(4);
-        doc.text(*contactLine, style(12, false, Qt::AlignHCenter));
+        doc.text(*contactLine, TextStyle::of(12, false, Qt::AlignHCenter));
     }
     doc.gap(8);
-    doc.text(QStringLiteral("SALARY SLIP"), style(18, true, Qt::AlignHCenter));
-    doc.text(QStringLiteral("For the month of ") + period, style(14, false, Qt::AlignHCenter));
+    doc.text(QStringLiteral("SALARY SLIP"), TextStyle::of(18, true, Qt::AlignHCenter));
+    doc.text(QStringLiteral("For the month of ") + period, TextStyle::of(14, false, Qt::AlignHCenter));
     doc.gap(30);
 
     const TextStyle regular;
     doc.beginBox({16, 1, QColor(Qt::black), 0, QColor()});
-    doc.text(QStringLiteral("Employee Details"), style(16, true));
+    doc.text(QStringLiteral("Employee Details"), TextStyle::of(16, true));
     doc.gap(10);
     doc.columns({QStringLiteral("Name: ") + name, QStringLiteral("Employee ID: ") + employeeId}, regular);
     doc.gap(5);
@@ -120,7 +110,7 @@ PlacedPage SalarySlip::page(qreal marginPt) const
     doc.gap(20);
 
     doc.beginBox({16, 1, QColor(Qt::black), 0, QColor()});
-    doc.text(QStringLiteral("Salary Details"), style(16, true));
+    doc.text(QStringLiteral("Salary Details"), TextStyle::of(16, true));
     doc.gap(10);
     doc.pair(QStringLiteral("Basic Salary:"), amount(basic), regular);
     doc.gap(5);
@@ -132,11 +122,11 @@ PlacedPage SalarySlip::page(qreal marginPt) const
     doc.gap(10);
     doc.pair(QStringLiteral("Deductions:"), amount(deductions), regular);
     doc.rule(2, 16);
-    doc.pair(QStringLiteral("Net Salary:"), amount(net), style(12, true));
+    doc.pair(QStringLiteral("Net Salary:"), amount(net), TextStyle::of(12, true));
     doc.endBox();
     doc.gap(40);
     doc.text(QStringLiteral("This is a computer-generated document and does not require a signature."),
-             style(10, false, Qt::AlignHCenter, true));
+             TextStyle::of(10, false, Qt::AlignHCenter, true));
     return doc.finish(printable.height());
 }
 

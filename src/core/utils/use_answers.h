@@ -17,12 +17,9 @@ public:
     void askAll(const QList<qint64>& ids, const std::function<UseCheck(qint64)>& check);
     // The answer for `id`, or `unasked` for a record not asked about.
     UseCheck answer(qint64 id, UseCheck unasked) const { return m_answers.value(id, unasked); }
-    // How many questions were put in all.
-    int asked() const { return m_asked; }
 
 private:
     QHash<qint64, UseCheck> m_answers;
-    int m_asked = 0;
 };
 
 // The ids of the records that have one, in order.

@@ -98,7 +98,6 @@ QPixmap CardPhotoCache::thumbnail(const QString& absolutePath)
     if (const QPixmap* cached = m_cache.object(absolutePath))
         return *cached;
 
-    ++m_decoded;
     const int inner = m_size - 2;  // inside the 1-pixel frame
     const QSize target = QSize(inner, inner) * m_ratio;
     QPixmap result;

@@ -57,13 +57,11 @@ public:
     explicit CardPhotoCache(int size, qreal devicePixelRatio);
     // Null when the file is missing or does not decode.
     QPixmap thumbnail(const QString& absolutePath);
-    int decodedCount() const { return m_decoded; }
 
 private:
     int m_size;
     qreal m_ratio;
     QCache<QString, QPixmap> m_cache;
-    int m_decoded = 0;
 };
 
 }  // namespace tessivo

@@ -1,5 +1,7 @@
 #include "shared/widgets/card_list_delegate.h"
 
+#include "shared/widgets/card_face.h"
+
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QMetaMethod>
@@ -7,6 +9,31 @@
 #include <QToolTip>
 
 namespace tessivo {
+
+CardListDelegate::CardListDelegate(int cardHeight, int gapBelow, QObject* parent)
+    : QStyledItemDelegate(parent), m_cardHeight(cardHeight), m_gapBelow(gapBelow)
+{
+}
+
+QRect CardListDelegate::cardAt(const QRect& itemRect) const
+{
+    return m_cardHeight > 0 ? card_face::cardRect(itemRect, m_cardHeight) : itemRect;
+}
+
+QRect CardListDelegate::menuButtonAt(const QRect& itemRect) const
+{
+    return m_cardHeight > 0 ? card_face::menuButtonRect(cardAt(itemRect)) : QRect();
+}
+
+QSize CardListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (m_cardHeight <= 0)
+        return QStyledItemDelegate::sizeHint(option, index);
+    // No width of its own: a list gives each card the viewport's width, now and after every
+    // resize. A width taken from the view would be kept by the view's cache of uniform sizes
+    // and leave the cards wider than a window made narrower.
+    return QSize(0, m_cardHeight + m_gapBelow);
+}
 
 void CardListDelegate::requestMenu(const QModelIndex& index, const QPoint& globalPosition)
 {

@@ -20,4 +20,7 @@ inline const QColor kFieldBorder{0xFFBDBDBDu};
 inline const QColor kFieldDisabledFill{0xFFF5F5F5u};
 inline const QColor kMessageDefault{0xFF323232u};  // the plain bar, without a colour of its own
 
+// Secondary texts and icons: captions, dates, hints, placeholders.
+inline const QColor kGrey{0xFF757575u};
+
 }  // namespace tessivo::colors

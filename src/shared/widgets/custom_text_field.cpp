@@ -15,11 +15,10 @@
 namespace tessivo {
 
 namespace {
-const QColor kIconColor{0xFF757575u};
 }
 
 CustomTextField::CustomTextField(QWidget* parent)
-    : LabeledField(parent), m_iconColor(kIconColor)
+    : LabeledField(parent), m_iconColor(colors::kGrey)
 {
     buildEditor();
 }
@@ -166,7 +165,7 @@ void CustomTextField::applyIcons()
             return;
         QIcon shown = icons::icon(name, m_iconColor, 24);
         // A colour that was asked for holds in a disabled field too (a total's green icon).
-        if (m_iconColor != kIconColor)
+        if (m_iconColor != colors::kGrey)
             shown.addPixmap(icons::pixmap(name, m_iconColor, 24), QIcon::Disabled);
         action = m_line->addAction(shown, position);
         // The icons are part of the field: a click on them is a click on the field.

@@ -16,7 +16,6 @@ namespace tessivo {
 
 namespace {
 
-const QColor kMoreIcon{0xFF757575u};
 const QColor kCardBorder{0xFFE0E0E0u};
 const char* const kTextColorProperty = "menuTextColor";
 const QColor kInactive{0xFFBDBDBDu};
@@ -57,7 +56,7 @@ NamedRecordCard::NamedRecordCard(const QString& name, QWidget* parent) : QFrame(
 
     m_more = new QToolButton(this);
     m_more->setObjectName(QStringLiteral("moreButton"));
-    m_more->setIcon(icons::icon(QStringLiteral("more_vert"), kMoreIcon, 20));
+    m_more->setIcon(icons::icon(QStringLiteral("more_vert"), colors::kGrey, 20));
     m_more->setIconSize(QSize(20, 20));
     m_more->setFixedSize(32, 32);
     m_more->setAutoRaise(true);
@@ -65,7 +64,7 @@ NamedRecordCard::NamedRecordCard(const QString& name, QWidget* parent) : QFrame(
 
     m_menu = new ColoredMenu(this);
     m_menu->setObjectName(QStringLiteral("cardMenu"));
-    m_editAction = m_menu->addAction(entryIcon(QStringLiteral("edit"), kMoreIcon), QStringLiteral("Edit"));
+    m_editAction = m_menu->addAction(entryIcon(QStringLiteral("edit"), colors::kGrey), QStringLiteral("Edit"));
     m_editAction->setObjectName(QStringLiteral("editAction"));
     m_deleteAction =
         m_menu->addAction(entryIcon(QStringLiteral("delete"), colors::kFailure), QStringLiteral("Delete"));

@@ -206,10 +206,6 @@ public:
     NamedRecordDialog* showDialog(const std::optional<NamedRecord>& record);
     void deleteRecord(const NamedRecord& record);
 
-protected:
-    // How many in-use questions the cards have asked the store.
-    int cardQuestions() const { return m_use.asked(); }
-
 private:
     void storeChanged();
     void askAndRedraw();

@@ -1,5 +1,6 @@
 #include "shared/widgets/page_states.h"
 
+#include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/icons.h"
 
@@ -11,7 +12,6 @@ namespace tessivo {
 
 namespace {
 const QColor kFadedIcon{0xFFBDBDBDu};
-const QColor kFadedText{0xFF757575u};
 }  // namespace
 
 EmptyState::EmptyState(const QString& iconName, const QString& text, const QString& buttonText, QWidget* parent)
@@ -37,10 +37,10 @@ EmptyState::EmptyState(const QString& iconName, const QString& text, const QStri
     m_second->setObjectName(QStringLiteral("emptyStateSecondLine"));
     m_second->setAlignment(Qt::AlignCenter);
     m_second->setWordWrap(true);
-    m_second->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(kFadedText.name()));
+    m_second->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(colors::kGrey.name()));
     m_second->hide();
     layout->addWidget(m_second);
-    setColors(kFadedIcon, kFadedText, false);
+    setColors(kFadedIcon, colors::kGrey, false);
 
     if (!buttonText.isEmpty()) {
         m_button = new CustomButton(buttonText, this);

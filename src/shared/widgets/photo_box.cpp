@@ -1,5 +1,6 @@
 #include "shared/widgets/photo_box.h"
 
+#include "shared/widgets/colors.h"
 #include "shared/widgets/cover_image.h"
 
 #include "shared/widgets/icons.h"
@@ -12,7 +13,6 @@ namespace tessivo {
 
 namespace {
 
-const QColor kPlaceholderGrey{0xFF757575u};
 constexpr int kPlaceholderTextPixels = 12;
 constexpr int kPlaceholderGap = 4;
 
@@ -99,7 +99,7 @@ void PhotoBox::paintPlaceholder(QPainter& painter) const
 {
     if (m_iconName.isEmpty())
         return;
-    const QPixmap icon = icons::pixmap(m_iconName, kPlaceholderGrey, m_iconSize);
+    const QPixmap icon = icons::pixmap(m_iconName, colors::kGrey, m_iconSize);
     const QFont font = placeholderFont();
     const int textHeight = m_placeholderText.isEmpty() ? 0 : QFontMetrics(font).height();
     const int total = m_iconSize + (textHeight > 0 ? kPlaceholderGap + textHeight : 0);
@@ -108,7 +108,7 @@ void PhotoBox::paintPlaceholder(QPainter& painter) const
     painter.drawPixmap(inner.left() + (inner.width() - m_iconSize) / 2, top, icon);
     if (textHeight > 0) {
         painter.setFont(font);
-        painter.setPen(kPlaceholderGrey);
+        painter.setPen(colors::kGrey);
         painter.drawText(QRect(inner.left(), top + m_iconSize + kPlaceholderGap, inner.width(), textHeight),
                          Qt::AlignCenter, m_placeholderText);
     }

@@ -119,8 +119,10 @@ void TestAdmissionList::openList()
     m_shell->services.academic.loadAcademicYears();
     m_shell->home().selectPage(1);
     QVERIFY(list());
-    // The loads after the first frame bring the filter options and a fresh fetch.
-    QTRY_VERIFY(list()->fetchCount() >= 2);
+    // The page showed its first cards; the loads after the first frame bring the filter options
+    // and a fresh fetch.
+    QSignalSpy fetches(list()->model(), &QAbstractItemModel::modelReset);
+    QTRY_VERIFY(fetches.count() >= 1);
     QApplication::processEvents();
 }
 
@@ -146,7 +148,7 @@ StudentCardMenu* TestAdmissionList::openMenuOf(const QString& firstName)
         return nullptr;
     QListView* view = list()->listView();
     const QRect item = view->visualRect(view->model()->index(row, 0));
-    m_shell->click(view->viewport(), StudentCardDelegate::menuButtonRect(item).center());
+    m_shell->click(view->viewport(), list()->delegate()->menuButtonAt(item).center());
     return qobject_cast<StudentCardMenu*>(QApplication::activePopupWidget());
 }
 
@@ -319,11 +321,11 @@ void TestAdmissionList::keystrokesFetchNothing()
 {
     seedSchool();
     openList();
-    const int fetches = list()->fetchCount();
+    QSignalSpy fetches(list()->model(), &QAbstractItemModel::modelReset);
     type(field(list(), "searchField"), "bala");
     QApplication::processEvents();
     QCOMPARE(shownNames(), QStringList{"Bala"});
-    QCOMPARE(list()->fetchCount(), fetches);
+    QCOMPARE(fetches.count(), 0);
 }
 
 void TestAdmissionList::viewDetailsFromTheMenu()
@@ -458,7 +460,7 @@ void TestAdmissionList::cardsFollowTheWindowWidth()
     for (int row = 0; row < view->model()->rowCount(); ++row) {
         const QRect item = view->visualRect(view->model()->index(row, 0));
         QCOMPARE(item.width(), viewport.width());
-        QVERIFY2(viewport.contains(StudentCardDelegate::menuButtonRect(item)), qPrintable(shownNames().at(row)));
+        QVERIFY2(viewport.contains(list()->delegate()->menuButtonAt(item)), qPrintable(shownNames().at(row)));
     }
 
     StudentCardMenu* menu = openMenuOf("Asha");

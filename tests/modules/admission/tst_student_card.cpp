@@ -156,13 +156,18 @@ void TestStudentCard::thumbnailsAreDecodedOnceAtCardSize()
     QVERIFY(isClose(first.toImage().pixelColor(4, 29), Qt::red));
     QCOMPARE(first.toImage().pixelColor(1, 1).alpha(), 0);  // outside the circle
     QVERIFY(cache.thumbnail(broken).isNull());
-    QVERIFY(cache.thumbnail(QDir(dir.path()).filePath("missing.png")).isNull());
-    QCOMPARE(cache.decodedCount(), 3);
+    const QString missing = QDir(dir.path()).filePath("missing.png");
+    QVERIFY(cache.thumbnail(missing).isNull());
+    // Each file was read once: what is on disk now no longer reaches the cards.
+    QImage blue(40, 40, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    for (const QString& path : {photo, broken, missing})
+        QVERIFY(blue.save(path, "PNG"));
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(cache.thumbnail(photo).cacheKey(), first.cacheKey());
         QVERIFY(cache.thumbnail(broken).isNull());
+        QVERIFY(cache.thumbnail(missing).isNull());
     }
-    QCOMPARE(cache.decodedCount(), 3);
     QVERIFY(cache.thumbnail(QString()).isNull());
 }
 

@@ -13,7 +13,9 @@
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/expense_pages.h"
 #include "support/gui/widget_helpers.h"
+#include "support/statement_counter.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -154,13 +156,16 @@ void TestExpenseCategoryScreen::categoryInUseIsLocked()
 void TestExpenseCategoryScreen::cardsAskOncePerNotification()
 {
     QVERIFY(openPage());
-    const int asked = m_page->cardUseChecks();
+    StatementCounter statements(db().database());
     for (const QString& text : {QStringLiteral("s"), QStringLiteral("sa"), QString()})
         typeInto(m_page->grid()->searchField(), text);
-    QCOMPARE(m_page->cardUseChecks(), asked);
+    QCOMPARE(statements.count(), 0);
     // A change in the store asks again, once for every category.
+    const QString useCheck = QStringLiteral("FROM expenses WHERE category_id");
     m_shell->services.expenses.loadExpenseCategories();
-    QTRY_COMPARE(m_page->cardUseChecks(), asked + int(kDefaultNames.size()));
+    QTRY_COMPARE(statements.count(useCheck), int(kDefaultNames.size()));
+    QApplication::processEvents();
+    QCOMPARE(statements.count(useCheck), int(kDefaultNames.size()));
 }
 
 void TestExpenseCategoryScreen::flowsAskAgainWhatTheCardShows()

@@ -18,6 +18,7 @@
 #include "support/gui/widget_helpers.h"
 #include "support/payroll_seed.h"
 #include "support/pdf_reading.h"
+#include "support/statement_counter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -81,6 +82,8 @@ private:
                                  : waiting.last();
     }
     DatabaseHelper& db() { return m_shell->data.db(); }
+    // The reads of a month's payroll rows among the statements run.
+    static int monthReads(const StatementCounter& statements) { return statements.count("FROM payroll p"); }
     Row stored(qint64 id) { return db().rawQuery("SELECT * FROM payroll WHERE id = ?", {id}).first(); }
 
     std::unique_ptr<ShellFixture> m_shell;
@@ -104,9 +107,10 @@ void TestPayrollList::init()
 
 void TestPayrollList::openPage()
 {
+    StatementCounter statements(db().database());
     QVERIFY(m_shell->navigator.pushNamed("/payroll-generation"));
     QVERIFY(page());
-    QTRY_VERIFY(page()->loadCount() >= 1);
+    QTRY_VERIFY(monthReads(statements) >= 1);
     QApplication::processEvents();
 }
 
@@ -173,7 +177,7 @@ void TestPayrollList::emptyMonth()
 void TestPayrollList::staffFilterReadsNothing()
 {
     openPage();
-    const int loads = page()->loadCount();
+    StatementCounter statements(db().database());
     QCOMPARE(entryTexts(page()->staffFilter()), (QStringList{"All Employees", "Asha", "Bala"}));
     choose(page()->staffFilter(), "Asha");
     QCOMPARE(shownNames(), QStringList{"Asha"});
@@ -186,7 +190,7 @@ void TestPayrollList::staffFilterReadsNothing()
     seed::payroll(db(), chitra, 3, 2025);
     choose(page()->staffFilter(), "All Employees");
     QCOMPARE(shownNames(), (QStringList{"Asha", "Bala"}));
-    QCOMPARE(page()->loadCount(), loads);
+    QCOMPARE(monthReads(statements), 0);
 
     // The chosen member stays chosen when the month changes.
     choose(page()->staffFilter(), "Bala");
@@ -205,11 +209,11 @@ void TestPayrollList::monthAndYearChoices()
     choose(page()->yearField(), "2024");
     QCOMPARE(entryTexts(page()->monthField()).size(), 12);
     choose(page()->monthField(), "December");
-    const int loads = page()->loadCount();
+    StatementCounter statements(db().database());
     choose(page()->yearField(), "2025");
     QCOMPARE(page()->selectedMonth(), 3);
     QCOMPARE(page()->monthField()->comboBox()->currentText(), QStringLiteral("March"));
-    QCOMPARE(page()->loadCount(), loads + 1);
+    QCOMPARE(monthReads(statements), 1);
     QCOMPARE(shownNames(), (QStringList{"Asha", "Bala"}));
 }
 
@@ -326,7 +330,7 @@ void TestPayrollList::editLimits()
     set(dialog->deductionsField(), deductions);
     QCOMPARE(dialog->deductionsField()->errorText(), fieldMessage);
     QCOMPARE(dialog->netSalaryLabel()->text(), net);
-    const int loads = page()->loadCount();
+    StatementCounter statements(db().database());
     QPointer<PayrollEditDialog> watched(dialog);
     m_shell->click(dialog->updateButton());
 
@@ -334,7 +338,7 @@ void TestPayrollList::editLimits()
         QTRY_VERIFY(watched.isNull());
         QCOMPARE(lastMessage().text, QStringLiteral("Payroll updated successfully"));
         QCOMPARE(lastMessage().kind, MessageKind::Success);
-        QCOMPARE(page()->loadCount(), loads + 1);
+        QCOMPARE(monthReads(statements), 1);
     } else {
         QCOMPARE(lastMessage().text, refusal);
         QCOMPARE(lastMessage().kind, MessageKind::FailureAlt);
@@ -399,13 +403,13 @@ void TestPayrollList::failedUpdateKeepsTheDialog()
     QTest::ignoreMessage(QtWarningMsg, "Error updating payroll fields: the books are closed");
     clear(dialog->deductionsField());
     type(dialog->deductionsField(), "100");
-    const int loads = page()->loadCount();
+    StatementCounter statements(db().database());
     m_shell->click(dialog->updateButton());
     QCOMPARE(lastMessage().text, QStringLiteral("Failed to update payroll"));
     QCOMPARE(lastMessage().kind, MessageKind::FailureAlt);
     QCOMPARE(m_shell->dialogs->currentDialog(), dialog);
     QCOMPARE(dialog->deductionsField()->text(), QStringLiteral("100"));
-    QCOMPARE(page()->loadCount(), loads);
+    QCOMPARE(monthReads(statements), 0);
     QCOMPARE(stored(m_ashaMarch).value("deductions").toDouble(), 500.0);
 }
 
@@ -426,10 +430,10 @@ void TestPayrollList::closingTheEditChangesNothing()
     QVERIFY(dialog);
     clear(dialog->deductionsField());
     type(dialog->deductionsField(), "100");
-    const int loads = page()->loadCount();
+    StatementCounter statements(db().database());
     dismissDialog(*m_shell->dialogs, how, dialog->cancelButton(), dialog->closeIcon(), dialog->deductionsField()->lineEdit());
     QTRY_VERIFY(!m_shell->dialogs->currentDialog());
-    QCOMPARE(page()->loadCount(), loads);
+    QCOMPARE(monthReads(statements), 0);
     QVERIFY(lastMessage().text.isEmpty());
     QCOMPARE(stored(m_ashaMarch).value("deductions").toDouble(), 500.0);
 }

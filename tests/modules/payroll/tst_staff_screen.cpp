@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -96,8 +97,9 @@ void TestStaffScreen::openPage()
 {
     m_shell->home().selectPage(4);
     QVERIFY(page());
-    // The load after the first frame.
-    QTRY_VERIFY(page()->fetchCount() >= 2);
+    // The page showed its first cards; the load after the first frame brings them again.
+    QSignalSpy fetches(page()->model(), &QAbstractItemModel::modelReset);
+    QTRY_VERIFY(fetches.count() >= 1);
     QApplication::processEvents();
 }
 
@@ -117,7 +119,7 @@ StaffCardMenu* TestStaffScreen::openMenuOf(const QString& name)
         return nullptr;
     QListView* view = page()->listView();
     const QRect item = view->visualRect(view->model()->index(row, 0));
-    m_shell->click(view->viewport(), StaffCardDelegate::menuButtonRect(item).center());
+    m_shell->click(view->viewport(), page()->delegate()->menuButtonAt(item).center());
     return qobject_cast<StaffCardMenu*>(QApplication::activePopupWidget());
 }
 
@@ -218,13 +220,13 @@ void TestStaffScreen::searchFetchesNothing()
     seed::staff(db(), "STF001", "Asha");
     seed::staff(db(), "STF002", "Bala");
     openPage();
-    const int fetches = page()->fetchCount();
+    QSignalSpy fetches(page()->model(), &QAbstractItemModel::modelReset);
     // A member added behind the store's back stays away: typing filters what is held.
     seed::staff(db(), "STF003", "Ashwin");
     type(field(page(), "searchField"), "ash");
     QApplication::processEvents();
     QCOMPARE(shownNames(), QStringList{"Asha"});
-    QCOMPARE(page()->fetchCount(), fetches);
+    QCOMPARE(fetches.count(), 0);
 }
 
 void TestStaffScreen::deleteKeepsThePayrollRows()

@@ -16,8 +16,6 @@ namespace tessivo {
 namespace {
 
 const QColor kMarkerGreyBorder{0xFFBDBDBDu};
-const QColor kMarkerGreyIcon{0xFF757575u};
-const QColor kDatesText{0xFF757575u};
 const QColor kCardBorder{0xFFE0E0E0u};
 
 QString rgba(QColor color, double alpha)
@@ -51,7 +49,7 @@ AcademicYearCard::AcademicYearCard(const AcademicYear& year, QWidget* parent)
     m_marker->setProperty("active", m_active);
     m_marker->setFixedSize(kMarkerSize, kMarkerSize);
     m_marker->setAlignment(Qt::AlignCenter);
-    m_marker->setPixmap(icons::pixmap(QStringLiteral("calendar_today"), m_active ? QColor(Qt::white) : kMarkerGreyIcon, 24));
+    m_marker->setPixmap(icons::pixmap(QStringLiteral("calendar_today"), m_active ? QColor(Qt::white) : colors::kGrey, 24));
     m_marker->setStyleSheet(QStringLiteral("background: %1; border: 2px solid %2; border-radius: %3px;")
                                 .arg(m_active ? colors::kPrimary.name() : colors::kPageBackground.name(),
                                      m_active ? colors::kPrimary.name() : kMarkerGreyBorder.name())
@@ -79,7 +77,7 @@ AcademicYearCard::AcademicYearCard(const AcademicYear& year, QWidget* parent)
     texts->addLayout(nameRow);
     auto* dates = new QLabel(dateRangeText(year), this);
     dates->setObjectName(QStringLiteral("yearDates"));
-    dates->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(kDatesText.name()));
+    dates->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(colors::kGrey.name()));
     texts->addWidget(dates);
     row->addLayout(texts, 1);
 

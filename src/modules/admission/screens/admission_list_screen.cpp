@@ -143,7 +143,6 @@ void AdmissionListScreen::fetchRows()
         m_context.messenger.show(store_failure::loadFailureText(rows.error()), MessageKind::Failure);
     m_loadFailureShown = !rows;
     m_model->setRows(rows.valueOr({}));
-    ++m_fetches;
     refreshView();
     m_view->verticalScrollBar()->setValue(scrolled);
 }

@@ -31,8 +31,6 @@ public:
     QListView* listView() const { return m_view; }
     StudentCardDelegate* delegate() const { return m_delegate; }
     const StudentFilters& filters() const { return m_proxy->filters(); }
-    // How many times the rows were read from the store.
-    int fetchCount() const { return m_fetches; }
 
     void showFilterDialog();
     void clearFilters();
@@ -64,7 +62,6 @@ private:
     QList<DropdownEntry> m_sectionOptions;
     bool m_fetchPending = false;
     bool m_loadFailureShown = false;
-    int m_fetches = 0;
 };
 
 }  // namespace tessivo

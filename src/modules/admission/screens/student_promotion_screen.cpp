@@ -36,7 +36,6 @@ namespace tessivo {
 
 namespace {
 
-const QColor kGrey{0xFF757575u};
 const QString kFutureYearsOnly = QStringLiteral("Students can only be promoted to future academic years.");
 constexpr int kCheckColumnWidth = 40;
 constexpr int kMinimumListHeight = 280;
@@ -207,7 +206,7 @@ QWidget* StudentPromotionScreen::buildEligibleArea()
     auto* placeholderLayout = new QVBoxLayout(placeholder);
     placeholderLayout->addStretch(1);
     auto* icon = new QLabel(placeholder);
-    QColor faded = kGrey;
+    QColor faded = colors::kGrey;
     faded.setAlphaF(0.5f);
     icon->setPixmap(icons::pixmap(QStringLiteral("school"), faded, 64));
     icon->setAlignment(Qt::AlignCenter);

@@ -13,7 +13,6 @@ namespace tessivo {
 namespace {
 
 const QString kNotAvailable = QStringLiteral("N/A");
-const QColor kGrey{0xFF757575u};
 const QColor kPhotoFill{0xFFF5F5F5u};
 const QColor kPhotoBorder{0xFFBDBDBDu};
 constexpr int kNamePixels = 16;
@@ -95,7 +94,8 @@ StudentCardTexts studentCardTexts(const Row& row)
 // ---- delegate ----
 
 StudentCardDelegate::StudentCardDelegate(QObject* parent)
-    : CardListDelegate(parent), m_photos(kPhotoSize, qApp ? qApp->devicePixelRatio() : 1.0)
+    : CardListDelegate(cardHeight(), kGapBelow, parent),
+      m_photos(kPhotoSize, qApp ? qApp->devicePixelRatio() : 1.0)
 {
 }
 
@@ -105,29 +105,11 @@ int StudentCardDelegate::cardHeight()
     return height;
 }
 
-QRect StudentCardDelegate::cardRect(const QRect& itemRect)
-{
-    return card_face::cardRect(itemRect, cardHeight());
-}
-
-QRect StudentCardDelegate::menuButtonRect(const QRect& itemRect)
-{
-    return card_face::menuButtonRect(cardRect(itemRect));
-}
-
-QSize StudentCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
-{
-    // No width of its own: a list gives each card the viewport's width, now and after every
-    // resize. A width taken from the view would be kept by the view's cache of uniform sizes
-    // and leave the cards wider than a window made narrower.
-    return QSize(0, cardHeight() + kGapBelow);
-}
-
 void StudentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const
 {
     const auto texts = index.data(TextsRole).value<StudentCardTexts>();
-    const QRect card = cardRect(option.rect);
+    const QRect card = cardAt(option.rect);
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -139,7 +121,7 @@ void StudentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     // The photo, or the person placeholder.
     const QRect photo(inner.left(), inner.center().y() - kPhotoSize / 2 + 1, kPhotoSize, kPhotoSize);
     card_face::paintAvatar(*painter, photo, m_photos.thumbnail(index.data(PhotoFileRole).toString()),
-                           {kPhotoFill, kPhotoBorder, kGrey});
+                           {kPhotoFill, kPhotoBorder, colors::kGrey});
 
     // The right-hand column: "Admitted" over the date.
     const CardFonts& fonts = cardFonts();
@@ -147,14 +129,14 @@ void StudentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QFont& smallMedium = fonts.smallMedium;
     const QFontMetrics& smallMetrics = fonts.smallMetrics;
     const QFontMetrics& mediumMetrics = fonts.mediumMetrics;
-    const QRect menu = menuButtonRect(option.rect);
+    const QRect menu = menuButtonAt(option.rect);
     const int dateWidth = qMax(smallMetrics.horizontalAdvance(QStringLiteral("Admitted")),
                                mediumMetrics.horizontalAdvance(texts.admitted));
     const int dateRight = menu.left() - 8;
     const int dateTop = inner.center().y() - (smallMetrics.height() + mediumMetrics.height()) / 2;
     const QRect dateColumn(dateRight - dateWidth, dateTop, dateWidth, smallMetrics.height() + mediumMetrics.height());
     painter->setFont(small);
-    painter->setPen(kGrey);
+    painter->setPen(colors::kGrey);
     painter->drawText(QRect(dateColumn.left(), dateTop, dateWidth, smallMetrics.height()),
                       Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Admitted"));
     painter->setFont(smallMedium);
@@ -185,25 +167,25 @@ void StudentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const int rowHeight = qMax(kContactIcon, smallMetrics.height());
     const int iconTop = y + (rowHeight - kContactIcon) / 2;
     painter->setFont(small);
-    painter->setPen(kGrey);
+    painter->setPen(colors::kGrey);
     // The guardian's name gives way to the telephone number when the row is narrow.
     const int textRoom = qMax(0, width - 2 * (kContactIcon + 4) - 16);
     const int phoneWidth = smallMetrics.horizontalAdvance(texts.phone);
     const QString guardian =
         smallMetrics.elidedText(texts.guardian, Qt::ElideRight, qMax(textRoom / 2, textRoom - phoneWidth));
-    painter->drawPixmap(left, iconTop, icons::pixmap(QStringLiteral("person"), kGrey, kContactIcon));
+    painter->drawPixmap(left, iconTop, icons::pixmap(QStringLiteral("person"), colors::kGrey, kContactIcon));
     x = left + kContactIcon + 4;
     const int guardianWidth = smallMetrics.horizontalAdvance(guardian);
     painter->drawText(QRect(x, y, guardianWidth + 1, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, guardian);
     x += guardianWidth + 16;
-    painter->drawPixmap(x, iconTop, icons::pixmap(QStringLiteral("phone"), kGrey, kContactIcon));
+    painter->drawPixmap(x, iconTop, icons::pixmap(QStringLiteral("phone"), colors::kGrey, kContactIcon));
     x += kContactIcon + 4;
     const int phoneRoom = qMax(0, left + width - x);
     painter->drawText(QRect(x, y, phoneRoom, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                       smallMetrics.elidedText(texts.phone, Qt::ElideRight, phoneRoom));
 
     // The menu button: three vertical dots.
-    painter->drawPixmap(menu.left() + 8, menu.top() + 8, icons::pixmap(QStringLiteral("more_vert"), kGrey, 24));
+    painter->drawPixmap(menu.left() + 8, menu.top() + 8, icons::pixmap(QStringLiteral("more_vert"), colors::kGrey, 24));
 
     painter->restore();
 }
@@ -213,9 +195,9 @@ void StudentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 StudentCardMenu::StudentCardMenu(QWidget* parent) : CardMenu(parent)
 {
     setObjectName(QStringLiteral("studentCardMenu"));
-    m_view = addEntry(QStringLiteral("visibility"), kGrey, QStringLiteral("View Details"),
+    m_view = addEntry(QStringLiteral("visibility"), colors::kGrey, QStringLiteral("View Details"),
                       QStringLiteral("viewDetailsAction"));
-    m_edit = addEntry(QStringLiteral("edit"), kGrey, QStringLiteral("Edit"), QStringLiteral("editAction"));
+    m_edit = addEntry(QStringLiteral("edit"), colors::kGrey, QStringLiteral("Edit"), QStringLiteral("editAction"));
     m_delete = addEntry(QStringLiteral("delete"), colors::kFailure, QStringLiteral("Delete"), QStringLiteral("deleteAction"));
     setDangerAction(m_delete);
 }

@@ -49,13 +49,6 @@ public:
     explicit StudentCardDelegate(QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-    // Where a card and its menu button lie inside an item's rectangle.
-    static QRect cardRect(const QRect& itemRect);
-    static QRect menuButtonRect(const QRect& itemRect);
-    QRect menuButtonAt(const QRect& itemRect) const override { return menuButtonRect(itemRect); }
-    QRect cardAt(const QRect& itemRect) const override { return cardRect(itemRect); }
     static int cardHeight();
 
     CardPhotoCache& photos() const { return m_photos; }

@@ -16,8 +16,6 @@ class ExpenseCategoryScreen : public NamedRecordScreen {
 public:
     explicit ExpenseCategoryScreen(AppContext& context, QWidget* parent = nullptr);
 
-    // How many in-use questions the cards have asked the store.
-    int cardUseChecks() const { return cardQuestions(); }
 
     // Without a category the dialog opens to add one; with one, only when it is not in use.
     NamedRecordDialog* showCategoryDialog(const std::optional<ExpenseCategory>& category);

@@ -62,7 +62,7 @@ EditHistoryDialog::EditHistoryDialog(DialogHost& host, const Expense& expense, Q
     if (m_entries.isEmpty()) {
         auto* none = new QLabel(QStringLiteral("No edit history available."), this);
         none->setObjectName(QStringLiteral("editHistoryEmpty"));
-        none->setStyleSheet(QStringLiteral("color: #757575;"));
+        none->setStyleSheet(QStringLiteral("color: %1;").arg(colors::kGrey.name()));
         bodyLayout()->addWidget(none);
     } else {
         auto* scroll = new FittingScroll(this);

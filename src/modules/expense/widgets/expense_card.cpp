@@ -2,6 +2,7 @@
 
 #include "core/utils/number_format.h"
 #include "modules/expense/widgets/expense_list_model.h"
+#include "shared/widgets/card_face.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
 
@@ -12,7 +13,8 @@ namespace tessivo {
 
 namespace {
 
-const QColor kGrey{0xFF757575u};
+using card_face::pixelFont;
+
 const QColor kRed{0xFFF44336u};
 constexpr int kTitlePixels = 16;
 constexpr int kDescriptionPixels = 12;
@@ -25,14 +27,6 @@ constexpr int kChipPaddingX = 8;
 constexpr int kChipPaddingY = 2;
 constexpr int kShadow = 2;
 constexpr int kCardRadius = 8;
-
-QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal)
-{
-    QFont font;
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
 
 QColor withAlpha(QColor colour, float alpha)
 {
@@ -187,7 +181,7 @@ void ExpenseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
     // The menu button: three vertical dots.
     const QRect menu = menuButtonRect(option.rect);
-    painter->drawPixmap(menu.left() + 8, menu.top() + 8, icons::pixmap(QStringLiteral("more_vert"), kGrey, 24));
+    painter->drawPixmap(menu.left() + 8, menu.top() + 8, icons::pixmap(QStringLiteral("more_vert"), colors::kGrey, 24));
 
     // The amount over the date, right-aligned.
     const QString amount = amountText(expense.amount);
@@ -207,7 +201,7 @@ void ExpenseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                       Qt::AlignRight | Qt::AlignVCenter,
                       amountWidth <= amountRoom ? amount : f.amountMetrics.elidedText(amount, Qt::ElideLeft, amountRoom));
     painter->setFont(f.date);
-    painter->setPen(kGrey);
+    painter->setPen(colors::kGrey);
     painter->drawText(QRect(columnLeft, columnTop + f.amountMetrics.height(), columnRight - columnLeft,
                             f.dateMetrics.height()),
                       Qt::AlignRight | Qt::AlignVCenter, day);
@@ -228,7 +222,7 @@ void ExpenseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     y += f.titleMetrics.height() + kLineGap;
     if (!lines.isEmpty()) {
         painter->setFont(f.description);
-        painter->setPen(kGrey);
+        painter->setPen(colors::kGrey);
         for (const QString& line : lines) {
             painter->drawText(QRect(left, y, width, f.descriptionMetrics.lineSpacing()),
                               Qt::AlignLeft | Qt::AlignVCenter, line);
@@ -238,7 +232,7 @@ void ExpenseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
     const int chipWidth = paintChip(*painter, QPoint(left, y), entry->categoryName, colors::kPrimary, width);
     const int dateLeft = left + chipWidth + kChipGap;
-    paintChip(*painter, QPoint(dateLeft, y), entry->day.toString(QStringLiteral("dd MMM yyyy")), kGrey,
+    paintChip(*painter, QPoint(dateLeft, y), entry->day.toString(QStringLiteral("dd MMM yyyy")), colors::kGrey,
               qMax(0, left + width - dateLeft));
 
     painter->restore();
@@ -247,10 +241,10 @@ void ExpenseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 ExpenseCardMenu::ExpenseCardMenu(const Expense& expense, QWidget* parent) : QMenu(parent)
 {
     setObjectName(QStringLiteral("expenseCardMenu"));
-    m_edit = addAction(icons::icon(QStringLiteral("edit"), kGrey, 16), QStringLiteral("Edit"));
+    m_edit = addAction(icons::icon(QStringLiteral("edit"), colors::kGrey, 16), QStringLiteral("Edit"));
     m_edit->setObjectName(QStringLiteral("editAction"));
     if (expense.editLog && !expense.editLog->isEmpty()) {
-        m_viewLogs = addAction(icons::icon(QStringLiteral("history"), kGrey, 16), QStringLiteral("View Logs"));
+        m_viewLogs = addAction(icons::icon(QStringLiteral("history"), colors::kGrey, 16), QStringLiteral("View Logs"));
         m_viewLogs->setObjectName(QStringLiteral("viewLogsAction"));
     }
 }

@@ -1,5 +1,6 @@
 #include "modules/expense/widgets/summary_tile.h"
 
+#include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
 
 #include <QLabel>
@@ -30,7 +31,7 @@ SummaryTile::SummaryTile(const QString& label, const QString& iconName, const QC
     m_label = new QLabel(label, this);
     m_label->setObjectName(QStringLiteral("tileLabel"));
 
-    m_label->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+    m_label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(colors::kGrey.name()));
 
     m_value = new QLabel(this);
     m_value->setObjectName(QStringLiteral("tileValue"));

@@ -24,7 +24,6 @@ namespace tessivo {
 
 namespace {
 
-const QColor kGrey{0xFF757575u};
 
 QLabel* plainLabel(const QString& text, const QString& style, QWidget* parent)
 {
@@ -49,7 +48,7 @@ AssignToClassDialog::AssignToClassDialog(AppContext& context, const FeesMaster& 
         m_selected = m_context.fees.getAssignedClassIds(*master.id);
 
     bodyLayout()->addWidget(plainLabel(QStringLiteral("Select multiple classes to assign this fees configuration:"),
-                                       QStringLiteral("color: %1; font-size: 14px;").arg(kGrey.name()), this));
+                                       QStringLiteral("color: %1; font-size: 14px;").arg(colors::kGrey.name()), this));
     bodyLayout()->addWidget(plainLabel(QStringLiteral("Available Classes:"),
                                        QStringLiteral("color: %1; font-size: 14px; font-weight: 500;")
                                            .arg(colors::kTextDark.name()),
@@ -160,7 +159,7 @@ void AssignToClassDialog::refreshRows()
         texts->addWidget(plainLabel(schoolClass.name,
                                     QStringLiteral("color: %1; font-size: 15px;").arg(colors::kTextDark.name()), row));
         texts->addWidget(plainLabel(QStringLiteral("Class ") + schoolClass.name,
-                                    QStringLiteral("color: %1; font-size: 12px;").arg(kGrey.name()), row));
+                                    QStringLiteral("color: %1; font-size: 12px;").arg(colors::kGrey.name()), row));
         line->addLayout(texts, 1);
         m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, row);
         m_rows.append(row);

@@ -14,7 +14,6 @@ namespace tessivo {
 namespace {
 
 constexpr int kIconCircle = 40;
-const QColor kGrey{0xFF757575u};
 
 QString tint(const QColor& colour)
 {
@@ -41,7 +40,7 @@ FeesCategoryCard::FeesCategoryCard(const FeesCategory& category, QWidget* parent
                        " QLabel#createdLine { background: transparent; color: %2; font-size: 12px; }"
                        " QLabel#categoryIcon { background: %3; border-radius: %5px; }"
                        " QLabel#categoryIcon[inUse=\"true\"] { background: %4; }")
-            .arg(colors::kTextDark.name(), kGrey.name(), tint(colors::kPrimary), tint(colors::kWarning))
+            .arg(colors::kTextDark.name(), colors::kGrey.name(), tint(colors::kPrimary), tint(colors::kWarning))
             .arg(kIconCircle / 2);
     setStyleSheet(sheet);
     auto* layout = new QHBoxLayout(this);

@@ -13,7 +13,6 @@ namespace tessivo {
 
 namespace {
 
-const QColor kGrey{0xFF757575u};
 const QColor kBorder{0xFFE0E0E0u};
 constexpr int kRadius = 12;
 constexpr int kLeft = 16;
@@ -232,16 +231,16 @@ void FeesMasterCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         painter->drawText(at.translated(origin), flags, shown);
     };
     text(g.name, f.name, colors::kTextDark, entry->name());
-    text(g.type, f.line, kGrey, entry->feesTypeText());
+    text(g.type, f.line, colors::kGrey, entry->feesTypeText());
     text(g.total, f.total, colors::kPrimary, entry->totalText(), Qt::AlignLeft | Qt::AlignTop);
     const QRect menu = menuButtonRect(option.rect);
     painter->drawPixmap(menu.left() + (kMenuButton - kMenuIcon) / 2, menu.top() + (kMenuButton - kMenuIcon) / 2,
-                        icons::pixmap(QStringLiteral("more_vert"), kGrey, kMenuIcon));
-    text(g.caption, f.caption, kGrey, QStringLiteral("Fee Categories & Amounts:"));
+                        icons::pixmap(QStringLiteral("more_vert"), colors::kGrey, kMenuIcon));
+    text(g.caption, f.caption, colors::kGrey, QStringLiteral("Fee Categories & Amounts:"));
     const QStringList chips = entry->chipTexts();
     for (int i = 0; i < chips.size(); ++i)
         InfoChip::paint(*painter, g.chips.at(i) + origin, chips.at(i));
-    text(g.year, f.line, kGrey, entry->academicYearText());
+    text(g.year, f.line, colors::kGrey, entry->academicYearText());
 
     const QColor colour = entry->isAssigned() ? colors::kSuccess : colors::kFailure;
     const QRect box = g.box.translated(origin);
@@ -260,7 +259,7 @@ FeesMasterCardMenu::FeesMasterCardMenu(QWidget* parent) : CardMenu(parent)
     setObjectName(QStringLiteral("feesMasterCardMenu"));
     m_assign = addEntry(QStringLiteral("assignment"), colors::kPrimary, QStringLiteral("Assign to Classes"),
                         QStringLiteral("assignAction"));
-    m_edit = addEntry(QStringLiteral("edit"), kGrey, QStringLiteral("Edit"), QStringLiteral("editAction"));
+    m_edit = addEntry(QStringLiteral("edit"), colors::kGrey, QStringLiteral("Edit"), QStringLiteral("editAction"));
     m_delete = addEntry(QStringLiteral("delete"), colors::kFailure, QStringLiteral("Delete"),
                         QStringLiteral("deleteAction"));
     setDangerAction(m_delete);

@@ -1,5 +1,6 @@
 #include "modules/fees/widgets/fees_student_list.h"
 
+#include "shared/widgets/card_face.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
 
@@ -16,7 +17,8 @@ namespace tessivo {
 
 namespace {
 
-const QColor kGrey{0xFF757575u};
+using card_face::pixelFont;
+
 const QColor kBadgeFill{0xFFE3F2FDu};
 constexpr int kNamePixels = 16;
 constexpr int kSmallPixels = 12;
@@ -28,14 +30,6 @@ QString textOf(const Row& row, const QString& key)
 {
     const QVariant value = row.value(key);
     return value.isValid() && !value.isNull() ? value.toString() : QString();
-}
-
-QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal)
-{
-    QFont font;
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
 }
 
 struct CardFonts {
@@ -241,7 +235,7 @@ void FeesStudentCardDelegate::paint(QPainter* painter, const QStyleOptionViewIte
                       fonts.nameMetrics.elidedText(texts.name, Qt::ElideRight, width));
     y += fonts.nameMetrics.height() + kLineGap;
     painter->setFont(fonts.small);
-    painter->setPen(kGrey);
+    painter->setPen(colors::kGrey);
     for (const QString& line : {texts.rollClass, texts.guardian}) {
         painter->drawText(QRect(left, y, width, fonts.smallMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           fonts.smallMetrics.elidedText(line, Qt::ElideRight, width));

@@ -28,7 +28,6 @@ namespace tessivo {
 
 namespace {
 
-const QColor kSubtitleGrey{0xFF757575u};
 
 QLabel* styledLabel(const QString& text, const QString& style, QWidget* parent)
 {
@@ -70,7 +69,7 @@ public:
             title, QStringLiteral("color: %1; font-size: 16px; font-weight: 500;").arg(colors::kTextDark.name()), this);
         titleLabel->setObjectName(QStringLiteral("itemTitle"));
         auto* subtitleLabel =
-            styledLabel(subtitle, QStringLiteral("color: %1; font-size: 12px;").arg(kSubtitleGrey.name()), this);
+            styledLabel(subtitle, QStringLiteral("color: %1; font-size: 12px;").arg(colors::kGrey.name()), this);
         subtitleLabel->setObjectName(QStringLiteral("itemSubtitle"));
         subtitleLabel->setWordWrap(true);
         auto* texts = new QVBoxLayout;
@@ -80,7 +79,7 @@ public:
         texts->addWidget(subtitleLabel);
 
         auto* arrow = new QLabel(this);
-        arrow->setPixmap(icons::pixmap(QStringLiteral("arrow_forward_ios"), kSubtitleGrey, 16));
+        arrow->setPixmap(icons::pixmap(QStringLiteral("arrow_forward_ios"), colors::kGrey, 16));
         arrow->setStyleSheet(QStringLiteral("background: transparent;"));
 
         auto* row = new QHBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "modules/home/widgets/dashboard_card.h"
 
+#include "shared/widgets/colors.h"
 #include "shared/widgets/focus_mark.h"
 #include "shared/widgets/icons.h"
 #include "shared/widgets/key_activation.h"
@@ -14,7 +15,6 @@ namespace tessivo {
 
 namespace {
 
-const QColor kTitleGrey{0xFF757575u};
 const QColor kMoreGrey{0xFF9E9E9Eu};
 constexpr qreal kRadius = 12;
 
@@ -137,7 +137,7 @@ void DashboardCard::paintEvent(QPaintEvent*)
     const QRect valueRect(content.left(), content.bottom() + 1 - valueHeight, content.width(), valueHeight);
     const QRect titleRect(content.left(), valueRect.top() - 4 - titleHeight, content.width(), titleHeight);
     painter.setFont(titleFont);
-    painter.setPen(kTitleGrey);
+    painter.setPen(colors::kGrey);
     painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
                      titleMetrics.elidedText(m_title, Qt::ElideRight, titleRect.width()));
     painter.setFont(valueFont);

@@ -21,7 +21,7 @@ constexpr int kClearSize = 28;
 
 QColor greyAt(qreal opacity)
 {
-    QColor grey(0xFF757575u);
+    QColor grey = colors::kGrey;
     grey.setAlphaF(opacity);
     return grey;
 }

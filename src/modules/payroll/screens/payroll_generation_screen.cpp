@@ -55,7 +55,8 @@ public:
         empty->setObjectName(QStringLiteral("emptyText"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);
-        empty->setStyleSheet(QStringLiteral("color: #757575; font-size: 16px; background: transparent;"));
+        empty->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 16px; background: transparent;").arg(colors::kGrey.name()));
         m_empty = empty;
     }
 
@@ -179,7 +180,7 @@ QLabel* PayrollGenerationScreen::addSummaryCard(QWidget* row, const QString& cap
     value->setObjectName(name + QStringLiteral("Value"));
     value->setAlignment(Qt::AlignCenter);
     lines->addWidget(value);
-    QLabel* text = payroll_controls::label(caption, payroll_controls::kGrey, 12, 400, box);
+    QLabel* text = payroll_controls::label(caption, colors::kGrey, 12, 400, box);
     text->setAlignment(Qt::AlignCenter);
     lines->addWidget(text);
     row->layout()->addWidget(box);
@@ -283,7 +284,6 @@ void PayrollGenerationScreen::loadPayrollData()
     m_loading = true;
     refreshView();
     const Result<Rows> rows = m_context.payroll.readPayrollWithStaffDetails(m_month, m_year);
-    ++m_loads;
     m_loading = false;
     if (!rows) {
         // Another month's rows under this month's name would mislead: nothing is shown.

@@ -31,8 +31,6 @@ public:
     int selectedYear() const { return m_year; }
     std::optional<qint64> selectedStaff() const { return m_model->staffFilter(); }
     bool isLoading() const { return m_loading; }
-    // How many times the month's rows were read.
-    int loadCount() const { return m_loads; }
 
     AppBar* appBar() const { return m_bar; }
     CustomDropdown* monthField() const { return m_monthField; }
@@ -71,7 +69,6 @@ private:
     int m_month = 0;
     int m_year = 0;
     bool m_loading = false;
-    int m_loads = 0;
     QList<DropdownEntry> m_staffOptions;
 
     AppBar* m_bar = nullptr;

@@ -99,7 +99,7 @@ QWidget* PayslipScreen::buildCard()
     for (QLabel* label : {payroll_controls::label(QStringLiteral("KESTROVA SYSTEM"), colors::kTextDark, 24, 700, card),
                           payroll_controls::label(QStringLiteral("SALARY SLIP"), colors::kPrimary, 18, 700, card),
                           payroll_controls::label(QStringLiteral("For the month of ") + m_period,
-                                                  payroll_controls::kGrey, 14, 400, card)}) {
+                                                  colors::kGrey, 14, 400, card)}) {
         label->setAlignment(Qt::AlignHCenter);
         heading->addWidget(label);
     }
@@ -163,7 +163,7 @@ void PayslipScreen::addAmountRow(QBoxLayout* lines, QWidget* parent, const QStri
     auto* row = new QHBoxLayout;
     const int pixels = isTotal ? 14 : 12;
     const int weight = isTotal ? 700 : 400;
-    row->addWidget(payroll_controls::label(label, isTotal ? colors::kTextDark : payroll_controls::kGrey, pixels, weight,
+    row->addWidget(payroll_controls::label(label, isTotal ? colors::kTextDark : colors::kGrey, pixels, weight,
                                            parent),
                    1);
     QLabel* value = payroll_controls::label(grouped(amount), colors::kTextDark, pixels, weight, parent);
@@ -197,7 +197,7 @@ QWidget* PayslipScreen::buildDeductions(QWidget* parent)
     if (deductions > 0) {
         addAmountRow(lines, box, QStringLiteral("Deductions"), deductions, QStringLiteral("deductionsAmount"));
     } else {
-        QLabel* none = payroll_controls::label(QStringLiteral("No deductions"), payroll_controls::kGrey, 14, 400, box);
+        QLabel* none = payroll_controls::label(QStringLiteral("No deductions"), colors::kGrey, 14, 400, box);
         none->setObjectName(QStringLiteral("noDeductionsText"));
         lines->addWidget(none);
     }
@@ -230,14 +230,14 @@ QWidget* PayslipScreen::buildFooter(QWidget* parent)
     auto* notes = new QVBoxLayout;
     notes->setSpacing(2);
     notes->addWidget(payroll_controls::label(QStringLiteral("This is a computer generated payslip"),
-                                             payroll_controls::kGrey, 12, 400, footer));
+                                             colors::kGrey, 12, 400, footer));
     notes->addWidget(
-        payroll_controls::label(QStringLiteral("No signature required"), payroll_controls::kGrey, 12, 400, footer));
+        payroll_controls::label(QStringLiteral("No signature required"), colors::kGrey, 12, 400, footer));
     row->addLayout(notes, 1);
     auto* signature = new QVBoxLayout;
     signature->setSpacing(4);
     signature->addWidget(
-        payroll_controls::label(QStringLiteral("Authorized Signature"), payroll_controls::kGrey, 12, 400, footer));
+        payroll_controls::label(QStringLiteral("Authorized Signature"), colors::kGrey, 12, 400, footer));
     auto* line = new QFrame(footer);
     line->setFixedSize(120, 1);
     line->setStyleSheet(QStringLiteral("background: #9E9E9E; border: none;"));

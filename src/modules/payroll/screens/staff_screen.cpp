@@ -109,7 +109,6 @@ void StaffScreen::rebuild()
     if (!m_context.payroll.isLoading()) {
         const int scrolled = m_view->verticalScrollBar()->value();
         m_model->setStaff(m_context.payroll.staffMembers());
-        ++m_fetches;
         m_view->verticalScrollBar()->setValue(scrolled);
     }
     refreshView();

@@ -31,8 +31,6 @@ public:
     QListView* listView() const { return m_view; }
     StaffCardDelegate* delegate() const { return m_delegate; }
     QStackedWidget* stack() const { return m_stack; }
-    // How many times the members were taken from the store.
-    int fetchCount() const { return m_fetches; }
 
     void showStaffDialog(const std::optional<Staff>& staff = std::nullopt);
     void generatePayroll(const Staff& staff);
@@ -53,7 +51,6 @@ private:
     QStackedWidget* m_stack = nullptr;
     CustomTextField* m_search = nullptr;
     bool m_rebuildPending = false;
-    int m_fetches = 0;
 };
 
 }  // namespace tessivo

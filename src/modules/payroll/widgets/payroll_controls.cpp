@@ -32,7 +32,7 @@ QHBoxLayout* detailRow(const QString& caption, const QString& value, QWidget* pa
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(0);
-    QLabel* name = label(caption + QLatin1Char(':'), kGrey, 14, 500, parent);
+    QLabel* name = label(caption + QLatin1Char(':'), colors::kGrey, 14, 500, parent);
     name->setFixedWidth(120);
     QLabel* shown = isAmount ? label(value, colors::kSuccess, 14, 700, parent)
                              : label(value, colors::kTextDark, 14, 400, parent);
@@ -52,8 +52,8 @@ QToolButton* closeIcon(QWidget* parent)
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(QStringLiteral("Close"));
-    // As a window's own close button: the mouse's, Esc serves the keyboard. As the first Tab stop
-    // it took the opening focus, where Enter did nothing.
+    // As a window's own close button: the mouse's, Esc serves the keyboard. It takes no Tab stop,
+    // or it would take the opening focus, where Enter does nothing.
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }

@@ -17,8 +17,6 @@ namespace tessivo {
 // Small pieces the staff and payroll pages and dialogs build the same way.
 namespace payroll_controls {
 
-inline const QColor kGrey{0xFF757575u};
-
 // A label in the given colour, pixel size and weight, on no background of its own.
 QLabel* label(const QString& text, const QColor& colour, int pixels, int weight, QWidget* parent);
 

@@ -95,8 +95,8 @@ PayrollEditDialog::PayrollEditDialog(AppContext& context, const Row& payroll, st
     };
     infoLine(QStringLiteral("Employee: ") + payroll.value(QStringLiteral("name")).toString(), colors::kTextDark, 16, 700);
     infoLine(QStringLiteral("Position: ") + payroll.value(QStringLiteral("position")).toString(),
-             payroll_controls::kGrey, 14, 400);
-    infoLine(QStringLiteral("Period: ") + period, payroll_controls::kGrey, 14, 400);
+             colors::kGrey, 14, 400);
+    infoLine(QStringLiteral("Period: ") + period, colors::kGrey, 14, 400);
     form->addWidget(info);
 
     m_basic = amountField(QStringLiteral("basicSalaryField"), QStringLiteral("Basic Salary"),
@@ -122,7 +122,7 @@ PayrollEditDialog::PayrollEditDialog(AppContext& context, const Row& payroll, st
     form->addWidget(netBox);
     bodyLayout()->addWidget(new ScrollingBody(content, this), 1);
 
-    m_cancel = DialogPanel::textButton(QStringLiteral("Cancel"), payroll_controls::kGrey, this);
+    m_cancel = DialogPanel::textButton(QStringLiteral("Cancel"), colors::kGrey, this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_context.dialogs.close(this); });
     m_update = new CustomButton(QStringLiteral("Update Payroll"), [this] { updatePayroll(); }, this);

@@ -115,7 +115,7 @@ PayrollGenerationDialog::PayrollGenerationDialog(AppContext& context, const Staf
     name->setObjectName(QStringLiteral("staffName"));
     staffText->addWidget(name);
     QLabel* code = payroll_controls::label(staff.staffId + QStringLiteral(" - ") + staff.position,
-                                           payroll_controls::kGrey, 12, 400, staffBox);
+                                           colors::kGrey, 12, 400, staffBox);
     code->setObjectName(QStringLiteral("staffCodeAndPosition"));
     staffText->addWidget(code);
     staffRow->addLayout(staffText, 1);
@@ -194,7 +194,7 @@ PayrollGenerationDialog::PayrollGenerationDialog(AppContext& context, const Staf
         field->setOnSubmitted([this](const QString&) { generate(); });
     }
 
-    m_cancel = DialogPanel::textButton(QStringLiteral("Cancel"), payroll_controls::kGrey, this);
+    m_cancel = DialogPanel::textButton(QStringLiteral("Cancel"), colors::kGrey, this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_context.dialogs.close(this); });
     m_generate = new CustomButton(QStringLiteral("Generate"), this);

@@ -12,7 +12,6 @@ namespace tessivo {
 
 namespace {
 
-const QColor kGrey{0xFF757575u};
 const QColor kAvatarFill = QColor::fromRgba(0x1A2196F3u);    // the primary blue at 10 %
 const QColor kAvatarBorder = QColor::fromRgba(0x4D2196F3u);  // at 30 %
 constexpr int kNamePixels = 16;
@@ -58,7 +57,8 @@ StaffCardTexts staffCardTexts(const Staff& staff)
 }
 
 StaffCardDelegate::StaffCardDelegate(QObject* parent)
-    : CardListDelegate(parent), m_photos(kPhotoSize, qApp ? qApp->devicePixelRatio() : 1.0)
+    : CardListDelegate(cardHeight(), kGapBelow, parent),
+      m_photos(kPhotoSize, qApp ? qApp->devicePixelRatio() : 1.0)
 {
 }
 
@@ -68,27 +68,11 @@ int StaffCardDelegate::cardHeight()
     return height;
 }
 
-QRect StaffCardDelegate::cardRect(const QRect& itemRect)
-{
-    return card_face::cardRect(itemRect, cardHeight());
-}
-
-QRect StaffCardDelegate::menuButtonRect(const QRect& itemRect)
-{
-    return card_face::menuButtonRect(cardRect(itemRect));
-}
-
-QSize StaffCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
-{
-    // No width of its own: the list gives each card the viewport's width after every resize.
-    return QSize(0, cardHeight() + kGapBelow);
-}
-
 void StaffCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto texts = index.data(TextsRole).value<StaffCardTexts>();
     const CardFonts& fonts = cardFonts();
-    const QRect card = cardRect(option.rect);
+    const QRect card = cardAt(option.rect);
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -101,7 +85,7 @@ void StaffCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                            {kAvatarFill, kAvatarBorder, colors::kPrimary});
 
     // The salary column, right-aligned before the menu button.
-    const QRect menu = menuButtonRect(option.rect);
+    const QRect menu = menuButtonAt(option.rect);
     const QString caption = QStringLiteral("Monthly Salary");
     const int salaryWidth = qMax(fonts.smallMetrics.horizontalAdvance(caption),
                                  fonts.salaryMetrics.horizontalAdvance(texts.salary));
@@ -109,7 +93,7 @@ void StaffCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QRect salary(menu.left() - 8 - salaryWidth, inner.center().y() - columnHeight / 2, salaryWidth,
                        columnHeight);
     painter->setFont(fonts.small);
-    painter->setPen(kGrey);
+    painter->setPen(colors::kGrey);
     painter->drawText(QRect(salary.left(), salary.top(), salaryWidth, fonts.smallMetrics.height()),
                       Qt::AlignRight | Qt::AlignVCenter, caption);
     painter->setFont(fonts.salary);
@@ -135,15 +119,15 @@ void StaffCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     y += fonts.chipHeight + kLineGap;
 
     const int iconTop = y + (fonts.emailRow - kEmailIcon) / 2;
-    painter->drawPixmap(left, iconTop, icons::pixmap(QStringLiteral("email"), kGrey, kEmailIcon));
+    painter->drawPixmap(left, iconTop, icons::pixmap(QStringLiteral("email"), colors::kGrey, kEmailIcon));
     const int textLeft = left + kEmailIcon + 4;
     const int textRoom = qMax(0, left + width - textLeft);
     painter->setFont(fonts.small);
-    painter->setPen(kGrey);
+    painter->setPen(colors::kGrey);
     painter->drawText(QRect(textLeft, y, textRoom, fonts.emailRow), Qt::AlignLeft | Qt::AlignVCenter,
                       fonts.smallMetrics.elidedText(texts.email, Qt::ElideRight, textRoom));
 
-    painter->drawPixmap(menu.left() + 8, menu.top() + 8, icons::pixmap(QStringLiteral("more_vert"), kGrey, 24));
+    painter->drawPixmap(menu.left() + 8, menu.top() + 8, icons::pixmap(QStringLiteral("more_vert"), colors::kGrey, 24));
     painter->restore();
 }
 
@@ -152,7 +136,7 @@ StaffCardMenu::StaffCardMenu(QWidget* parent) : CardMenu(parent)
     setObjectName(QStringLiteral("staffCardMenu"));
     m_generate = addEntry(QStringLiteral("payment"), colors::kPrimary, QStringLiteral("Generate Payroll"),
                           QStringLiteral("generatePayrollAction"));
-    m_edit = addEntry(QStringLiteral("edit"), kGrey, QStringLiteral("Edit"), QStringLiteral("editAction"));
+    m_edit = addEntry(QStringLiteral("edit"), colors::kGrey, QStringLiteral("Edit"), QStringLiteral("editAction"));
     m_delete = addEntry(QStringLiteral("delete"), colors::kFailure, QStringLiteral("Delete"), QStringLiteral("deleteAction"));
     setDangerAction(m_delete);
 }

@@ -41,17 +41,9 @@ public:
     explicit StaffCardDelegate(QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-    static QRect cardRect(const QRect& itemRect);
-    static QRect menuButtonRect(const QRect& itemRect);
     static int cardHeight();
 
     CardPhotoCache& photos() const { return m_photos; }
-
-    QRect menuButtonAt(const QRect& itemRect) const override { return menuButtonRect(itemRect); }
-
-    QRect cardAt(const QRect& itemRect) const override { return cardRect(itemRect); }
 
 private:
     mutable CardPhotoCache m_photos;
