@@ -58,7 +58,10 @@ public:
 // Documents are made but go nowhere: a share is taken as done.
 class NoDocumentOutput final : public DocumentOutput {
 public:
-    Result<QString> share(const QByteArray&, const QString& fileName) override { return Result<QString>::ok(fileName); }
+    Result<SharedDocument> share(const QByteArray&, const QString& fileName) override
+    {
+        return Result<SharedDocument>::ok(SharedDocument{fileName, fileName, true});
+    }
     Result<bool> print(const PaintPage&, const QPageLayout&, const QString&) override { return Result<bool>::ok(false); }
 };
 
