@@ -3,10 +3,10 @@
 #include "app/app_context.h"
 #include "app/navigator.h"
 #include "core/platform/clock.h"
-#include "core/services/pdf_service.h"
 #include "core/utils/date_range.h"
 #include "modules/fees/widgets/collection_history_model.h"
 #include "modules/fees/widgets/receipt_inputs.h"
+#include "modules/fees/widgets/receipt_printer.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/widgets/app_bar.h"
@@ -20,7 +20,6 @@
 #include "shared/widgets/item_view_keys.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
-#include "shared/widgets/waiting_dialog.h"
 #include "shared/widgets/white_card.h"
 
 #include <QApplication>
@@ -388,34 +387,18 @@ void FeesCollectionHistoryScreen::generateReceipt(int row)
     // A copy: the list may be reloaded while the receipt is made.
     const CollectionLine line = *shown;
     qInfo().noquote() << QStringLiteral("DEBUG: Collection history receipt generation for: ") + lineText(line);
-    WaitingDialog waiting(m_context.dialogs, QStringLiteral("Generating receipt..."), QStringLiteral("receiptWaiting"),
-                          QStringLiteral("receiptWaitingText"));
-
-    const Result<FeesReceipt> receipt = receiptOfLine(line, m_context.fees.feesCategories());
-    if (receipt) {
-        qInfo().noquote() << QStringLiteral("DEBUG: Final category names: ") +
-                                 receipt.value().categoryNames.join(QStringLiteral(", "));
-    }
-    qInfo().noquote() << QStringLiteral("DEBUG: Amount breakdown - Paid: %1, Discount: %2, Fine: %3")
-                             .arg(line.paidAmount)
-                             .arg(line.discountAmount)
-                             .arg(line.fineAmount);
-
-    Messenger& messenger = m_context.messenger;
-    const DocumentDelivery delivery =
-        receipt ? m_context.pdf.generateFeesReceipt(receipt.value(),
-                                                    [&messenger](const QString& saved) {
-                                                        messenger.show(saved, MessageKind::Info);
-                                                    })
-                : DocumentDelivery::failed(receipt.error());
-    waiting.close();
-    if (delivery.isFailure()) {
-        qWarning().noquote() << QStringLiteral("ERROR: Collection history receipt failed: ") + delivery.error;
-        m_context.messenger.show(QStringLiteral("Error generating receipt: ") + delivery.error, MessageKind::Failure);
-        return;
-    }
-    if (delivery.delivered())
-        m_context.messenger.show(QStringLiteral("Receipt generated successfully!"), MessageKind::Success);
+    ReceiptPrinter(m_context, ReceiptPrinter::historyTexts()).print([this, &line] {
+        const Result<FeesReceipt> receipt = receiptOfLine(line, m_context.fees.feesCategories());
+        if (receipt) {
+            qInfo().noquote() << QStringLiteral("DEBUG: Final category names: ") +
+                                     receipt.value().categoryNames.join(QStringLiteral(", "));
+        }
+        qInfo().noquote() << QStringLiteral("DEBUG: Amount breakdown - Paid: %1, Discount: %2, Fine: %3")
+                                 .arg(line.paidAmount)
+                                 .arg(line.discountAmount)
+                                 .arg(line.fineAmount);
+        return receipt;
+    });
 }
 
 }  // namespace tessivo

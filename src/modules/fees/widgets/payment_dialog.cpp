@@ -1,12 +1,11 @@
 #include "modules/fees/widgets/payment_dialog.h"
 
 #include "app/app_context.h"
-#include "core/services/pdf_service.h"
 #include "core/utils/iso_time.h"
 #include "core/utils/money.h"
 #include "core/utils/number_format.h"
 #include "core/utils/receipt_number.h"
-#include "modules/fees/widgets/receipt_inputs.h"
+#include "modules/fees/widgets/receipt_printer.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/widgets/colors.h"
@@ -18,14 +17,12 @@
 #include "shared/widgets/icons.h"
 #include "shared/widgets/input_filters.h"
 #include "shared/widgets/message_bar.h"
-#include "shared/widgets/waiting_dialog.h"
 
 #include <QCheckBox>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -37,31 +34,15 @@ namespace tessivo {
 namespace {
 
 const QString kRupee = QStringLiteral("\u20B9");
-const QColor kGrey{0xFF757575u};
 const QColor kBorderGrey{0xFFE0E0E0u};
 const QColor kHeaderFill{0xFFF5F5F5u};
 const QColor kHistoryFill{0xFFFAFAFAu};
 constexpr int kTickColumn = 40;
 constexpr int kExpandColumn = 32;
-constexpr qint64 kMaxPaise = 999999999999;  // 9999999999.99
 
 double amountOf(const Row& row, const QString& key)
 {
     return row.value(key).toDouble();
-}
-
-// A field's amount: 0 when it is empty or not a number.
-double fieldAmount(const QString& text)
-{
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? value : 0.0;
-}
-
-QString textOr(const Row& row, const QString& key, const QString& fallback)
-{
-    const QVariant value = row.value(key);
-    return value.isValid() && !value.isNull() ? value.toString() : fallback;
 }
 
 QString rupees(double amount)
@@ -150,26 +131,6 @@ private:
     std::function<void()> m_onClick;
 };
 
-void reportReceiptError(AppContext& context, const QString& error)
-{
-    qWarning().noquote() << QStringLiteral("ERROR: Error printing receipt: ") + error;
-    context.messenger.show(QStringLiteral("Error printing receipt: ") + error, MessageKind::Failure);
-}
-
-// Makes and hands over one receipt.
-DocumentDelivery makeReceipt(AppContext& context, const std::optional<QStringList>& categoryNames,
-                             const Row& collection, const std::optional<QString>& feesTypeName,
-                             const std::optional<Rows>& fees, const Row& student)
-{
-    const Result<FeesReceipt> receipt =
-        PdfService::feesReceiptFrom(categoryNames, collection, feesTypeName, fees, student);
-    if (!receipt)
-        return DocumentDelivery::failed(receipt.error());
-    Messenger& messenger = context.messenger;
-    return context.pdf.generateFeesReceipt(
-        receipt.value(), [&messenger](const QString& saved) { messenger.show(saved, MessageKind::Info); });
-}
-
 }  // namespace
 
 PaymentDialog::PaymentDialog(AppContext& context, Row student, QList<StudentFeeDue> feesDetails,
@@ -177,7 +138,7 @@ PaymentDialog::PaymentDialog(AppContext& context, Row student, QList<StudentFeeD
     : DialogPanel(QString(), parent),
       m_context(context),
       m_student(std::move(student)),
-      m_dues(std::move(feesDetails)),
+      m_amounts(std::move(feesDetails)),
       m_onPaymentComplete(std::move(onPaymentComplete))
 {
     setObjectName(QStringLiteral("paymentDialog"));
@@ -206,7 +167,8 @@ PaymentDialog::PaymentDialog(AppContext& context, Row student, QList<StudentFeeD
     };
     m_paid = amountField(QStringLiteral("Paid Amount"), QStringLiteral("paidAmountField"));
     m_paid->setRequired(true);
-    m_paid->setValidator([this](const QString& text) { return validatePaid(text); });
+    m_paid->setValidator(
+        [this](const QString& text) { return m_amounts.paidRefusal(text, m_discount->text(), m_fine->text()); });
     m_discount = amountField(QStringLiteral("Discount"), QStringLiteral("discountField"));
     m_fine = amountField(QStringLiteral("Fine"), QStringLiteral("fineField"));
     m_discount->setOnChanged([this](const QString&) { adjustmentEdited(); });
@@ -244,7 +206,7 @@ QWidget* PaymentDialog::buildHeader()
     auto* subtitle = label(m_student.value(QStringLiteral("first_name")).toString() + QLatin1Char(' ') +
                                m_student.value(QStringLiteral("last_name")).toString() + QStringLiteral(" - ") +
                                m_student.value(QStringLiteral("roll_no")).toString(),
-                           colorStyle(kGrey, 14), header);
+                           colorStyle(colors::kGrey, 14), header);
     subtitle->setObjectName(QStringLiteral("paymentDialogStudent"));
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
@@ -310,7 +272,7 @@ QWidget* PaymentDialog::buildTable()
                        " QLabel[due=\"amount\"] { %7 }"
                        " QLabel[due=\"owed\"] { %8 }"
                        " QLabel[due=\"settled\"] { %9 }")
-            .arg(kBorderGrey.name(), colorStyle(colors::kTextDark, 14, "font-weight: 500;"), colorStyle(kGrey, 12),
+            .arg(kBorderGrey.name(), colorStyle(colors::kTextDark, 14, "font-weight: 500;"), colorStyle(colors::kGrey, 12),
                  colorStyle(colors::kSuccess, 11, "font-weight: bold;"),
                  colorStyle(colors::kWarning, 11, "font-weight: bold;"),
                  colorStyle(colors::kFailure, 11, "font-weight: bold;"), colorStyle(colors::kTextDark, 13),
@@ -348,7 +310,7 @@ QWidget* PaymentDialog::buildDueRow(const StudentFeeDue& due, DueRowWidgets& wid
     auto* tick = new TickBox(title);
     tick->setObjectName(QStringLiteral("dueTick_") + id);
     tick->setFixedWidth(kTickColumn);
-    tick->setChecked(m_selected.value(id, false));
+    tick->setChecked(m_amounts.isTicked(id));
     tick->setEnabled(due.balancePaise > 0);
     connect(tick, &QCheckBox::toggled, this, [this, id](bool ticked) { tickChanged(id, ticked); });
     columns->addWidget(tick);
@@ -377,7 +339,7 @@ QWidget* PaymentDialog::buildDueRow(const StudentFeeDue& due, DueRowWidgets& wid
     balanceLabel->setObjectName(QStringLiteral("dueBalance"));
     addCell(columns, balanceLabel, 1);
 
-    auto* expand = iconButton(isExpanded(id) ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), kGrey,
+    auto* expand = iconButton(isExpanded(id) ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), colors::kGrey,
                               QStringLiteral("Payment History"), QStringLiteral("expandDue_") + id, title);
     expand->setFixedWidth(kExpandColumn);
     connect(expand, &QToolButton::clicked, this, [this, id] { setExpanded(id, !isExpanded(id)); });
@@ -405,7 +367,7 @@ QWidget* PaymentDialog::buildHistory(const StudentFeeDue& due)
     auto* outer = new QVBoxLayout(history);
     outer->setContentsMargins(kTickColumn + 8, 0, 8, 12);
     if (payments.isEmpty()) {
-        auto* none = label(QStringLiteral("No payment history found"), colorStyle(kGrey, 13, "font-style: italic;"),
+        auto* none = label(QStringLiteral("No payment history found"), colorStyle(colors::kGrey, 13, "font-style: italic;"),
                            history);
         none->setObjectName(QStringLiteral("noPaymentHistory"));
         outer->addWidget(none);
@@ -453,7 +415,7 @@ QWidget* PaymentDialog::buildHistoryLine(const Row& payment)
                                colorStyle(colors::kTextDark, 13, "font-weight: 500;"), left));
     const std::optional<QDateTime> date = iso_time::parse(payment.value(QStringLiteral("payment_date")).toString());
     leftLines->addWidget(label(QStringLiteral("Date: ") + (date ? date->date().toString(QStringLiteral("d/M/yyyy")) : QString()),
-                               colorStyle(kGrey, 12), left));
+                               colorStyle(colors::kGrey, 12), left));
     addCell(row, left, 2);
 
     auto* middle = new QWidget(line);
@@ -488,7 +450,7 @@ void PaymentDialog::rebuildRows()
         row.frame->deleteLater();
     }
     m_rows.clear();
-    for (const StudentFeeDue& due : std::as_const(m_dues)) {
+    for (const StudentFeeDue& due : m_amounts.dues()) {
         DueRowWidgets widgets;
         QWidget* frame = buildDueRow(due, widgets);
         m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, frame);
@@ -499,7 +461,7 @@ void PaymentDialog::rebuildRows()
 
 void PaymentDialog::setExpanded(const QString& dueId, bool expanded)
 {
-    if (expanded == isExpanded(dueId) || !dueById(dueId))
+    if (expanded == isExpanded(dueId) || !m_amounts.due(dueId))
         return;
     if (expanded)
         m_expanded.insert(dueId);
@@ -508,14 +470,14 @@ void PaymentDialog::setExpanded(const QString& dueId, bool expanded)
     for (DueRowWidgets& row : m_rows) {
         if (row.id != dueId)
             continue;
-        row.expand->setIcon(icons::icon(expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), kGrey, 20));
+        row.expand->setIcon(icons::icon(expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), colors::kGrey, 20));
         if (row.history) {
             row.history->hide();
             row.history->deleteLater();
             row.history = nullptr;
         }
         if (expanded) {
-            row.history = buildHistory(*dueById(dueId));
+            row.history = buildHistory(*m_amounts.due(dueId));
             row.history->setParent(row.frame);
             static_cast<QVBoxLayout*>(row.frame->layout())->addWidget(row.history);
             row.history->show();
@@ -540,70 +502,33 @@ void PaymentDialog::fixTabOrder()
 
 // ---- ticks and amounts ----
 
-const StudentFeeDue* PaymentDialog::dueById(const QString& id) const
-{
-    for (const StudentFeeDue& due : m_dues) {
-        if (due.id() == id)
-            return &due;
-    }
-    return nullptr;
-}
-
 QStringList PaymentDialog::tickedIds() const
 {
-    QStringList ids;
-    for (const StudentFeeDue& due : m_dues) {
-        const QString id = due.id();
-        if (m_selected.value(id, false))
-            ids << id;
-    }
-    return ids;
+    return m_amounts.tickedIds();
 }
 
 bool PaymentDialog::isSingleFeeSelected() const
 {
-    return tickedIds().size() == 1;
+    return m_amounts.isSingle();
 }
 
 void PaymentDialog::calculateTotals()
 {
-    for (const StudentFeeDue& due : std::as_const(m_dues)) {
-        if (due.balancePaise > 0)
-            m_selected.insert(due.id(), true);
-    }
+    m_amounts.tickEveryOwed();
     for (const DueRowWidgets& row : std::as_const(m_rows)) {
         const QSignalBlocker blocker(row.tick);
-        row.tick->setChecked(m_selected.value(row.id, false));
+        row.tick->setChecked(m_amounts.isTicked(row.id));
     }
     m_discount->setText(QStringLiteral("0"));
     m_fine->setText(QStringLiteral("0"));
     updatePaidAmount();
 }
 
-std::optional<qint64> PaymentDialog::singleLimitPaise() const
-{
-    const QStringList ticked = tickedIds();
-    if (ticked.size() != 1)
-        return std::nullopt;
-    const qint64 balance = dueById(ticked.first())->balancePaise;
-    return balance + money::toPaise(fieldAmount(m_fine->text())) - money::toPaise(fieldAmount(m_discount->text()));
-}
-
 void PaymentDialog::updatePaidAmount()
 {
-    const QStringList ticked = tickedIds();
-    if (ticked.size() == 1) {
-        // One row: what it leaves to pay with the discount and fine as they read, while that is
-        // not below 0 (after a tick change they read "0", so this is the row's balance).
-        const qint64 limit = *singleLimitPaise();
-        if (limit >= 0)
-            m_paid->setText(number_format::twoDecimals(money::fromPaise(limit)));
-    } else {
-        qint64 sum = 0;
-        for (const QString& id : ticked)
-            sum += dueById(id)->balancePaise;
-        m_paid->setText(number_format::twoDecimals(money::fromPaise(sum)));
-    }
+    // After a tick change the discount and fine read "0", so one row proposes its balance.
+    if (const std::optional<QString> proposed = m_amounts.proposedPaid(m_discount->text(), m_fine->text()))
+        m_paid->setText(*proposed);
     updateEnabling();
 }
 
@@ -617,7 +542,7 @@ void PaymentDialog::updateEnabling()
 
 void PaymentDialog::tickChanged(const QString& dueId, bool ticked)
 {
-    m_selected.insert(dueId, ticked);
+    m_amounts.setTicked(dueId, ticked);
     if (!isSingleFeeSelected()) {
         m_discount->setText(QStringLiteral("0"));
         m_fine->setText(QStringLiteral("0"));
@@ -627,26 +552,10 @@ void PaymentDialog::tickChanged(const QString& dueId, bool ticked)
 
 void PaymentDialog::adjustmentEdited()
 {
-    const std::optional<qint64> limit = singleLimitPaise();
-    if (limit && *limit >= 0)
-        m_paid->setText(number_format::twoDecimals(money::fromPaise(*limit)));
-}
-
-QString PaymentDialog::validatePaid(const QString& text) const
-{
-    if (text.isEmpty())
-        return QStringLiteral("Paid amount is required");
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    const qint64 paise = ok ? money::toPaise(value) : 0;
-    if (!ok || paise <= 0)
-        return QStringLiteral("Please enter a valid amount");
-    if (paise > kMaxPaise)
-        return QStringLiteral("Amount cannot exceed 10 digits");
-    const std::optional<qint64> limit = singleLimitPaise();
-    if (limit && paise > *limit)
-        return QStringLiteral("Amount cannot exceed ") + kRupee + number_format::twoDecimals(money::fromPaise(*limit));
-    return {};
+    if (!isSingleFeeSelected())
+        return;
+    if (const std::optional<QString> proposed = m_amounts.proposedPaid(m_discount->text(), m_fine->text()))
+        m_paid->setText(*proposed);
 }
 
 // ---- collecting ----
@@ -666,90 +575,26 @@ bool PaymentDialog::isShown() const
     return m_context.dialogs.dialogs().contains(const_cast<PaymentDialog*>(this));
 }
 
-namespace {
-
-// "Payment Successful": the receipt number and the amount, with "Print Receipt" for the
-// receipt of everything stored under that number. It stands on the window alone.
-void showReceiptDialogFor(AppContext& context, const QString& receiptNo, const QString& amount, const Row& student)
-{
-    auto* dialog = new DialogPanel(QStringLiteral("Payment Successful"));
-    dialog->setObjectName(QStringLiteral("paymentSuccessDialog"));
-    dialog->setFixedWidth(400);
-    auto* icon = new QLabel(dialog);
-    icon->setPixmap(icons::pixmap(QStringLiteral("check_circle"), colors::kSuccess, 64));
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("background: transparent;"));
-    dialog->bodyLayout()->addWidget(icon);
-    auto* number = label(QStringLiteral("Receipt No: ") + receiptNo, colorStyle(colors::kTextDark, 14), dialog);
-    number->setObjectName(QStringLiteral("successReceiptNo"));
-    dialog->bodyLayout()->addWidget(number);
-    auto* paid = label(QStringLiteral("Amount: ") + amount, colorStyle(colors::kTextDark, 14), dialog);
-    paid->setObjectName(QStringLiteral("successAmount"));
-    dialog->bodyLayout()->addWidget(paid);
-
-    QPointer<DialogHost> host(&context.dialogs);
-    QPushButton* close = DialogPanel::textButton(QStringLiteral("Close"), colors::kPrimary, dialog);
-    close->setObjectName(QStringLiteral("closeButton"));
-    QObject::connect(close, &QPushButton::clicked, dialog, [host, dialog] {
-        if (host)
-            host->close(dialog);
-    });
-    dialog->addAction(close);
-    auto* print = new CustomButton(QStringLiteral("Print Receipt"), dialog);
-    print->setObjectName(QStringLiteral("printReceiptButton"));
-    print->setOnPressed([&context, host, dialog, receiptNo, student] {
-        if (host)
-            host->close(dialog);
-        PaymentDialog::generateReceiptForSubmittedPayment(context, receiptNo, student.value(QStringLiteral("id")).toLongLong(),
-                                                          receiptStudentOf(student));
-    });
-    dialog->addAction(print);
-    context.dialogs.open(dialog, true);
-}
-
-}  // namespace
-
 void PaymentDialog::collectPayment()
 {
     if (m_processing)
         return;
-    const QStringList ticked = tickedIds();
-    if (ticked.isEmpty()) {
-        m_context.messenger.show(QStringLiteral("Please select at least one fee to collect"), MessageKind::Failure);
+    if (tickedIds().isEmpty()) {
+        m_context.messenger.show(PaymentAmounts::nothingTickedText(), MessageKind::Failure);
         return;
     }
     if (!m_paid->validate())
         return;
-
-    const double paid = fieldAmount(m_paid->text());
-    const double discount = fieldAmount(m_discount->text());
-    const double fine = fieldAmount(m_fine->text());
-    QList<CategoryPayment> payments;
-    for (const QString& id : ticked) {
-        const StudentFeeDue& due = *dueById(id);
-        CategoryPayment payment;
-        payment.categoryId = due.categoryId;
-        payment.feesMasterId = due.feesMasterId;
-        payment.totalAmount = money::fromPaise(due.balancePaise);
-        if (ticked.size() == 1) {
-            payment.discount = discount;
-            payment.fine = fine;
-            payment.paid = paid;
-        } else {
-            payment.paid = payment.totalAmount;
-        }
-        // A line that pays nothing is not a payment.
-        if (money::toPaise(payment.paid) > 0)
-            payments.append(payment);
-    }
-    if (payments.isEmpty()) {
-        m_context.messenger.show(QStringLiteral("Please select at least one fee to collect"), MessageKind::Failure);
+    const Result<QList<CategoryPayment>> payments =
+        m_amounts.payments(m_paid->text(), m_discount->text(), m_fine->text());
+    if (!payments) {
+        m_context.messenger.show(payments.error(), MessageKind::Failure);
         return;
     }
 
     m_processing = true;
     m_collect->setLoading(true);
-    const Result<QString> collected = m_context.fees.collectNewReceipt(studentId(), yearId(), payments);
+    const Result<QString> collected = m_context.fees.collectNewReceipt(studentId(), yearId(), payments.value());
     if (!collected) {
         m_context.messenger.show(QStringLiteral("Error collecting payment: nothing was stored: ") + collected.error(),
                                  MessageKind::Failure);
@@ -759,7 +604,7 @@ void PaymentDialog::collectPayment()
     }
 
     // What follows outlives the dialog: it works on copies.
-    const QString amount = number_format::twoDecimals(paid);
+    const QString amount = number_format::twoDecimals(PaymentAmounts::amountOf(m_paid->text()));
     const std::function<void()> onComplete = m_onPaymentComplete;
     AppContext& context = m_context;
     const Row student = m_student;
@@ -767,7 +612,7 @@ void PaymentDialog::collectPayment()
     if (onComplete)
         onComplete();
     context.messenger.show(QStringLiteral("Payment collected successfully"), MessageKind::Success);
-    showReceiptDialogFor(context, collected.value(), amount, student);
+    ReceiptPrinter::offerAfterPayment(context, collected.value(), amount, student);
 }
 
 // ---- deleting and printing ----
@@ -815,13 +660,7 @@ std::optional<QString> PaymentDialog::refreshFeesDetails()
         qWarning().noquote() << QStringLiteral("Error refreshing fees details: ") + dues.error();
         return dues.error();
     }
-    m_dues = dues.value();
-    // A tick stays on a row that is still owed; none is kept on a row paid off.
-    for (auto it = m_selected.begin(); it != m_selected.end(); ++it) {
-        const StudentFeeDue* due = dueById(it.key());
-        if (!due || due->balancePaise <= 0)
-            it.value() = false;
-    }
+    m_amounts.setDues(dues.value());
     rebuildRows();
     updatePaidAmount();
     return std::nullopt;
@@ -829,58 +668,12 @@ std::optional<QString> PaymentDialog::refreshFeesDetails()
 
 void PaymentDialog::printReceipt(const Row& payment)
 {
-    WaitingDialog waiting(m_context.dialogs, QStringLiteral("Generating receipt..."),
-                          QStringLiteral("receiptProgressDialog"), QStringLiteral("receiptProgressText"));
-    const QStringList names =
-        categoryNamesOfPayment(payment.value(QStringLiteral("receipt_no")).toString(),
-                               payment.value(QStringLiteral("category_amounts")).toString(), m_context.fees.feesCategories());
     QPointer<PaymentDialog> self(this);
     AppContext& context = m_context;
-    const DocumentDelivery delivery =
-        makeReceipt(context, names.isEmpty() ? std::nullopt : std::optional(names), receiptPaymentOf(payment),
-                    textOr(payment, QStringLiteral("fees_type_name"), QStringLiteral("Fee Payment")), std::nullopt,
-                    receiptStudentOf(m_student));
-    waiting.close();
-    if (!self || !self->isShown())
-        return;
-    if (delivery.isFailure())
-        reportReceiptError(context, delivery.error);
-    else if (delivery.delivered())
-        context.messenger.show(QStringLiteral("Receipt generated successfully!"), MessageKind::Success);
-}
-
-void PaymentDialog::generateReceiptForSubmittedPayment(AppContext& context, const QString& receiptNo, qint64 studentId,
-                                                       const Row& receiptStudent)
-{
-    WaitingDialog waiting(context.dialogs, QStringLiteral("Generating receipt..."),
-                          QStringLiteral("receiptProgressDialog"), QStringLiteral("receiptProgressText"));
-    const Rows rows = context.fees.getPaymentsOfReceipt(receiptNo, studentId);
-    waiting.close();
-    if (rows.isEmpty()) {
-        context.messenger.show(QStringLiteral("No receipt data found"), MessageKind::Failure);
-        return;
-    }
-    DocumentDelivery delivery;
-    if (rows.size() == 1) {
-        const Row& row = rows.first();
-        delivery = makeReceipt(context, std::nullopt, receiptPaymentOf(row),
-                            textOr(row, QStringLiteral("fees_type_name"), QStringLiteral("Fee Payment")), std::nullopt,
-                            receiptStudent);
-    } else {
-        Rows fees;
-        for (Row row : rows) {
-            row.insert(QStringLiteral("category_names"),
-                       categoryNamesOfPayment(row.value(QStringLiteral("receipt_no")).toString(),
-                                              row.value(QStringLiteral("category_amounts")).toString(),
-                                              context.fees.feesCategories()));
-            fees.append(row);
-        }
-        Row collection = receiptPaymentOf(rows.first());
-        collection.insert(QStringLiteral("receipt_no"), receiptNo);
-        delivery = makeReceipt(context, std::nullopt, collection, std::nullopt, fees, receiptStudent);
-    }
-    if (delivery.isFailure())
-        reportReceiptError(context, delivery.error);
+    const Row student = m_student;
+    ReceiptPrinter(context, ReceiptPrinter::paymentTexts())
+        .print([&] { return ReceiptPrinter::ofPayment(payment, student, context.fees.feesCategories()); },
+               [self] { return self && self->isShown(); });
 }
 
 }  // namespace tessivo

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/database/values.h"
+#include "modules/fees/widgets/payment_amounts.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/widgets/dialog_panel.h"
 
-#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -24,11 +24,10 @@ class CustomButton;
 class CustomTextField;
 struct AppContext;
 
-// One student's dues, ticked and paid: one ticked row may be paid in part with a discount
-// and a fine, several ticked rows are each paid in full. "Collect Payment" stores the ticked
-// rows under one new receipt number in one transaction, closes the dialog and offers the
-// receipt. Each row opens to its payment history, where a payment can be printed again or
-// deleted. Amounts are compared in whole paise.
+// One student's dues, ticked and paid by the rules of PaymentAmounts. "Collect Payment" stores
+// the ticked rows under one new receipt number in one transaction, closes the dialog and offers
+// the receipt. Each row opens to its payment history, where a payment can be printed again or
+// deleted.
 class PaymentDialog : public DialogPanel {
     Q_OBJECT
 public:
@@ -37,7 +36,7 @@ public:
 
     QSize sizeHint() const override { return {950, 750}; }
 
-    const QList<StudentFeeDue>& feesDetails() const { return m_dues; }
+    const QList<StudentFeeDue>& feesDetails() const { return m_amounts.dues(); }
     // The ticked rows' ids, in list order.
     QStringList tickedIds() const;
     bool isSingleFeeSelected() const;
@@ -49,12 +48,6 @@ public:
     // Opens or closes a row's payment history; its payments are read on opening.
     void setExpanded(const QString& dueId, bool expanded);
     bool isExpanded(const QString& dueId) const { return m_expanded.contains(dueId); }
-
-    // The receipt of every payment stored under `receiptNo` for the student: one payment
-    // gives the single receipt, several the list of fees. Runs on the window alone, after
-    // the dialog has gone.
-    static void generateReceiptForSubmittedPayment(AppContext& context, const QString& receiptNo, qint64 studentId,
-                                                   const Row& receiptStudent);
 
 private:
     struct DueRowWidgets {
@@ -78,8 +71,6 @@ private:
     void updateEnabling();
     void tickChanged(const QString& dueId, bool ticked);
     void adjustmentEdited();
-    std::optional<qint64> singleLimitPaise() const;
-    QString validatePaid(const QString& text) const;
     void collectPayment();
 
     void confirmDeletePayment(const Row& payment);
@@ -88,16 +79,14 @@ private:
     std::optional<QString> refreshFeesDetails();
     void printReceipt(const Row& payment);
 
-    const StudentFeeDue* dueById(const QString& id) const;
     qint64 studentId() const;
     qint64 yearId() const;
     bool isShown() const;
 
     AppContext& m_context;
     Row m_student;
-    QList<StudentFeeDue> m_dues;
+    PaymentAmounts m_amounts;
     std::function<void()> m_onPaymentComplete;
-    QHash<QString, bool> m_selected;
     QSet<QString> m_expanded;
     bool m_processing = false;
 

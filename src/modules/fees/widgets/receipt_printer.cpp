@@ -1,0 +1,164 @@
+#include "modules/fees/widgets/receipt_printer.h"
+
+#include "app/app_context.h"
+#include "modules/fees/widgets/receipt_inputs.h"
+#include "shared/providers/fees_provider.h"
+#include "shared/widgets/colors.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/dialog_host.h"
+#include "shared/widgets/dialog_panel.h"
+#include "shared/widgets/icons.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/waiting_dialog.h"
+
+#include <QDebug>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tessivo {
+
+namespace {
+
+QString textOr(const Row& row, const QString& key, const QString& fallback)
+{
+    const QVariant value = row.value(key);
+    return value.isValid() && !value.isNull() ? value.toString() : fallback;
+}
+
+QString feesTypeOf(const Row& payment)
+{
+    return textOr(payment, QStringLiteral("fees_type_name"), QStringLiteral("Fee Payment"));
+}
+
+}  // namespace
+
+ReceiptPrinter::Texts ReceiptPrinter::paymentTexts()
+{
+    return {QStringLiteral("Error printing receipt: "), QStringLiteral("ERROR: Error printing receipt: "),
+            QStringLiteral("receiptProgressDialog"), QStringLiteral("receiptProgressText")};
+}
+
+ReceiptPrinter::Texts ReceiptPrinter::historyTexts()
+{
+    return {QStringLiteral("Error generating receipt: "), QStringLiteral("ERROR: Collection history receipt failed: "),
+            QStringLiteral("receiptWaiting"), QStringLiteral("receiptWaitingText")};
+}
+
+ReceiptPrinter::ReceiptPrinter(AppContext& context, Texts texts) : m_context(context), m_texts(std::move(texts)) {}
+
+void ReceiptPrinter::print(const std::function<Result<FeesReceipt>()>& make,
+                           const std::function<bool()>& stillShown) const
+{
+    WaitingDialog waiting(m_context.dialogs, QStringLiteral("Generating receipt..."), m_texts.progressName,
+                          m_texts.progressTextName);
+    const DocumentDelivery delivery = deliver(make());
+    waiting.close();
+    if (stillShown && !stillShown())
+        return;
+    tell(delivery, true);
+}
+
+DocumentDelivery ReceiptPrinter::deliver(const Result<FeesReceipt>& receipt) const
+{
+    if (!receipt)
+        return DocumentDelivery::failed(receipt.error());
+    Messenger& messenger = m_context.messenger;
+    return m_context.pdf.generateFeesReceipt(
+        receipt.value(), [&messenger](const QString& saved) { messenger.show(saved, MessageKind::Info); });
+}
+
+void ReceiptPrinter::tell(const DocumentDelivery& delivery, bool announce) const
+{
+    if (delivery.isFailure()) {
+        qWarning().noquote() << m_texts.consoleFailure + delivery.error;
+        m_context.messenger.show(m_texts.failure + delivery.error, MessageKind::Failure);
+    } else if (announce && delivery.delivered()) {
+        m_context.messenger.show(QStringLiteral("Receipt generated successfully!"), MessageKind::Success);
+    }
+}
+
+Result<FeesReceipt> ReceiptPrinter::ofPayment(const Row& payment, const Row& student,
+                                              const QList<FeesCategory>& categories)
+{
+    const QStringList names = categoryNamesOfPayment(payment.value(QStringLiteral("receipt_no")).toString(),
+                                                     payment.value(QStringLiteral("category_amounts")).toString(),
+                                                     categories);
+    return PdfService::feesReceiptFrom(names.isEmpty() ? std::nullopt : std::optional(names), receiptPaymentOf(payment),
+                                       feesTypeOf(payment), std::nullopt, receiptStudentOf(student));
+}
+
+void ReceiptPrinter::printCollected(const QString& receiptNo, qint64 studentId, const Row& receiptStudent) const
+{
+    WaitingDialog waiting(m_context.dialogs, QStringLiteral("Generating receipt..."), m_texts.progressName,
+                          m_texts.progressTextName);
+    const Rows rows = m_context.fees.getPaymentsOfReceipt(receiptNo, studentId);
+    waiting.close();
+    if (rows.isEmpty()) {
+        m_context.messenger.show(QStringLiteral("No receipt data found"), MessageKind::Failure);
+        return;
+    }
+    if (rows.size() == 1) {
+        const Row& row = rows.first();
+        tell(deliver(PdfService::feesReceiptFrom(std::nullopt, receiptPaymentOf(row), feesTypeOf(row), std::nullopt,
+                                                 receiptStudent)),
+             false);
+        return;
+    }
+    Rows fees;
+    for (Row row : rows) {
+        row.insert(QStringLiteral("category_names"),
+                   categoryNamesOfPayment(row.value(QStringLiteral("receipt_no")).toString(),
+                                          row.value(QStringLiteral("category_amounts")).toString(),
+                                          m_context.fees.feesCategories()));
+        fees.append(row);
+    }
+    Row collection = receiptPaymentOf(rows.first());
+    collection.insert(QStringLiteral("receipt_no"), receiptNo);
+    tell(deliver(PdfService::feesReceiptFrom(std::nullopt, collection, std::nullopt, fees, receiptStudent)), false);
+}
+
+void ReceiptPrinter::offerAfterPayment(AppContext& context, const QString& receiptNo, const QString& amount,
+                                       const Row& student)
+{
+    auto* dialog = new DialogPanel(QStringLiteral("Payment Successful"));
+    dialog->setObjectName(QStringLiteral("paymentSuccessDialog"));
+    dialog->setFixedWidth(400);
+    auto* icon = new QLabel(dialog);
+    icon->setPixmap(icons::pixmap(QStringLiteral("check_circle"), colors::kSuccess, 64));
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setStyleSheet(QStringLiteral("background: transparent;"));
+    dialog->bodyLayout()->addWidget(icon);
+    const auto line = [dialog](const QString& text, const QString& name) {
+        auto* shown = new QLabel(text, dialog);
+        shown->setObjectName(name);
+        shown->setTextFormat(Qt::PlainText);
+        shown->setStyleSheet(QStringLiteral("background: transparent; color: %1; font-size: 14px; ")
+                                 .arg(colors::kTextDark.name()));
+        dialog->bodyLayout()->addWidget(shown);
+    };
+    line(QStringLiteral("Receipt No: ") + receiptNo, QStringLiteral("successReceiptNo"));
+    line(QStringLiteral("Amount: ") + amount, QStringLiteral("successAmount"));
+
+    QPointer<DialogHost> host(&context.dialogs);
+    QPushButton* close = DialogPanel::textButton(QStringLiteral("Close"), colors::kPrimary, dialog);
+    close->setObjectName(QStringLiteral("closeButton"));
+    QObject::connect(close, &QPushButton::clicked, dialog, [host, dialog] {
+        if (host)
+            host->close(dialog);
+    });
+    dialog->addAction(close);
+    auto* print = new CustomButton(QStringLiteral("Print Receipt"), dialog);
+    print->setObjectName(QStringLiteral("printReceiptButton"));
+    print->setOnPressed([&context, host, dialog, receiptNo, student] {
+        if (host)
+            host->close(dialog);
+        ReceiptPrinter(context, paymentTexts())
+            .printCollected(receiptNo, student.value(QStringLiteral("id")).toLongLong(), receiptStudentOf(student));
+    });
+    dialog->addAction(print);
+    context.dialogs.open(dialog, true);
+}
+
+}  // namespace tessivo
