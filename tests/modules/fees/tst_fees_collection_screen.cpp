@@ -19,6 +19,7 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -211,15 +212,16 @@ void TestFeesCollectionScreen::blankSearchRunsNoQuery()
     openPage();
     search(QStringLiteral("asha"));
     QCOMPARE(shownNames(), QStringList{QStringLiteral("Asha Rao")});
-    const int searches = page()->searchCount();
+    // Every search run to the end sets the results anew.
+    QSignalSpy searches(page()->resultsModel(), &QAbstractItemModel::modelReset);
     // A query now would fail and empty the list.
     m_shell->data.db().rawQuery(QStringLiteral("ALTER TABLE students RENAME TO students_gone"));
     search(QStringLiteral("  "));
-    QCOMPARE(page()->searchCount(), searches);
+    QCOMPARE(searches.count(), 0);
     QCOMPARE(shownNames(), QStringList{QStringLiteral("Asha Rao")});
     QVERIFY(!page()->searchButton()->isLoading());
     search(QStringLiteral("asha"));
-    QCOMPARE(page()->searchCount(), searches + 1);
+    QCOMPARE(searches.count(), 1);
     QCOMPARE(shownNames(), QStringList());
 }
 

@@ -24,6 +24,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -52,7 +53,11 @@ class TestPaymentDialog : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { m_shell.reset(); }
+    void cleanup()
+    {
+        m_searches.reset();
+        m_shell.reset();
+    }
 
     void oneRowTakesDiscountAndFine();
     void amountsAreComparedInPaise();
@@ -86,6 +91,8 @@ private:
     void start(const QList<CategoryAmounts>& masters, const std::function<void(DatabaseHelper&)>& more = {});
     PaymentDialog* openDialog();
     FeesCollectionScreen* page() const { return qobject_cast<FeesCollectionScreen*>(m_shell->home().currentPage()); }
+    // The page's searches run to the end since start(): each sets its results anew.
+    int searchCount() const { return int(m_searches->count()); }
     PaymentDialog* dialog() const { return tessivo::test::openDialog<PaymentDialog>(*m_shell->dialogs); }
     void setField(CustomTextField* field, const QString& text);
     QString fieldError(CustomTextField* field) const { return field->errorText(); }
@@ -111,6 +118,7 @@ private:
     QString sharedText(int index = -1) const;
 
     std::unique_ptr<ShellFixture> m_shell;
+    std::unique_ptr<QSignalSpy> m_searches;
     qint64 m_asha = 0;
     QList<qint64> m_masters;
 };
@@ -129,6 +137,7 @@ void TestPaymentDialog::start(const QList<CategoryAmounts>& masters, const std::
             more(db);
     });
     m_shell->home().selectPage(3);
+    m_searches = std::make_unique<QSignalSpy>(page()->resultsModel(), &QAbstractItemModel::modelReset);
     QTRY_VERIFY(!m_shell->services.fees.feesCategories().isEmpty());
 }
 
@@ -394,7 +403,7 @@ void TestPaymentDialog::ticksDecideThePaidField()
 void TestPaymentDialog::collectOneRowPartly()
 {
     start({{{kJanuary, 500.0}, {kFebruary, 700.0}}});
-    const int searches = page()->searchCount();
+    const int searches = searchCount();
     PaymentDialog* d = openDialog();
     m_shell->click(tick(dueId(0, kFebruary)));
     setField(d->discountField(), QStringLiteral("20"));
@@ -417,7 +426,7 @@ void TestPaymentDialog::collectOneRowPartly()
 
     // Closed; the page searches again; the success message and dialog follow.
     QVERIFY(!m_shell->dialogs->dialogs().contains(d));
-    QTRY_COMPARE(page()->searchCount(), searches + 2);
+    QTRY_COMPARE(searchCount(), searches + 2);
     QCOMPARE(messages().first().text, QStringLiteral("Payment collected successfully"));
     QCOMPARE(messages().first().kind, MessageKind::Success);
     QWidget* success = m_shell->dialogs->currentDialog();
@@ -453,7 +462,7 @@ void TestPaymentDialog::collectThreeRowsUnderOneReceipt()
 void TestPaymentDialog::aRefusedReceiptStoresNothingAndKeepsTheDialog()
 {
     start({{{kJanuary, 500.0}, {kFebruary, 700.0}, {kMarch, 300.0}}});
-    const int searches = page()->searchCount();
+    const int searches = searchCount();
     PaymentDialog* d = openDialog();
     seed::refuseInserts(m_shell->data.db(), QStringLiteral("fees_collections"), QStringLiteral("NEW.receipt_no LIKE '%_CAT2'"));
     m_shell->click(d->collectButton());
@@ -463,7 +472,7 @@ void TestPaymentDialog::aRefusedReceiptStoresNothingAndKeepsTheDialog()
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
     QVERIFY(!d->collectButton()->isLoading());
     QApplication::processEvents();
-    QCOMPARE(page()->searchCount(), searches + 1);
+    QCOMPARE(searchCount(), searches + 1);
 
     m_shell->data.db().rawQuery(QStringLiteral("DROP TRIGGER refuse_fees_collections"));
     m_shell->click(d->collectButton());
@@ -532,7 +541,7 @@ void TestPaymentDialog::deletingTheOnlyPayment()
     start({{{kJanuary, 500.0}}}, [&](DatabaseHelper& db) {
         payment = seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP005_CAT1"), 500.0});
     });
-    const int searches = page()->searchCount();
+    const int searches = searchCount();
     PaymentDialog* d = openDialog();
     const QString id = dueId(0, kJanuary);
     QCOMPARE(status(id), QStringLiteral("Paid 0.00"));
@@ -551,9 +560,9 @@ void TestPaymentDialog::deletingTheOnlyPayment()
     QVERIFY(!tick(id)->isChecked());
     QVERIFY(d->tickedIds().isEmpty());
     QVERIFY(d->findChild<QLabel*>(QStringLiteral("noPaymentHistory")));
-    QTRY_COMPARE(page()->searchCount(), searches + 2);
+    QTRY_COMPARE(searchCount(), searches + 2);
     QApplication::processEvents();
-    QCOMPARE(page()->searchCount(), searches + 2);
+    QCOMPARE(searchCount(), searches + 2);
     QCOMPARE(lastMessage().text, QStringLiteral("Payment deleted successfully"));
     QCOMPARE(lastMessage().kind, MessageKind::Success);
 }
@@ -581,7 +590,7 @@ void TestPaymentDialog::cancelledDeletionDeletesNothing()
     start({{{kJanuary, 500.0}}}, [&](DatabaseHelper& db) {
         payment = seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP005_CAT1"), 200.0});
     });
-    const int searches = page()->searchCount();
+    const int searches = searchCount();
     PaymentDialog* d = openDialog();
     d->setExpanded(dueId(0, kJanuary), true);
     pressDelete(payment, false);
@@ -592,7 +601,7 @@ void TestPaymentDialog::cancelledDeletionDeletesNothing()
     QTRY_COMPARE(m_shell->dialogs->currentDialog(), d);
     QCOMPARE(payments().size(), 1);
     QApplication::processEvents();
-    QCOMPARE(page()->searchCount(), searches + 1);
+    QCOMPARE(searchCount(), searches + 1);
 }
 
 void TestPaymentDialog::deletionThatPaysARowOffWritesNoZeroPayment()

@@ -35,7 +35,6 @@ namespace tessivo {
 
 namespace {
 
-const QColor kGrey{0xFF757575u};
 const QColor kIdleGrey{0xFFBDBDBDu};
 
 QLabel* styledLabel(const QString& text, const QString& style, QWidget* parent)
@@ -204,13 +203,13 @@ QWidget* FeesCollectionScreen::buildIdleState()
     layout->addWidget(icon);
     layout->addSpacing(8);
     auto* line = styledLabel(QStringLiteral("Search for students to collect fees"),
-                             QStringLiteral("color: %1; font-size: 18px;").arg(kGrey.name()), idle);
+                             QStringLiteral("color: %1; font-size: 18px;").arg(colors::kGrey.name()), idle);
     line->setObjectName(QStringLiteral("idleText"));
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);
     layout->addWidget(line);
     auto* hint = styledLabel(QStringLiteral("Enter student name, roll number or mobile number in the search box above"),
-                             QStringLiteral("color: %1; font-size: 14px;").arg(kGrey.name()), idle);
+                             QStringLiteral("color: %1; font-size: 14px;").arg(colors::kGrey.name()), idle);
     hint->setObjectName(QStringLiteral("idleHint"));
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
@@ -240,7 +239,6 @@ void FeesCollectionScreen::searchStudents()
     showResults(m_context.students
                     .readStudentsWithAdmissionDetails(m_context.academic.activeAcademicYearId(), search.rowTest())
                     .valueOr({}));
-    ++m_searches;
     m_searching = false;
     m_searchButton->setLoading(false);
 }

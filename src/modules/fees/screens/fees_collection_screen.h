@@ -32,8 +32,6 @@ public:
     FeesStudentListModel* resultsModel() const { return m_model; }
     // The idle state while there are no results.
     QWidget* idleState() const { return m_idle; }
-    // Searches run to the end (a blank search runs none).
-    int searchCount() const { return m_searches; }
 
     void searchStudents();
     void collectFees(const Row& student);
@@ -64,7 +62,6 @@ private:
     FeesStudentListModel* m_model = nullptr;
     FeesStudentCardDelegate* m_delegate = nullptr;
     bool m_searching = false;
-    int m_searches = 0;
 };
 
 }  // namespace tessivo
