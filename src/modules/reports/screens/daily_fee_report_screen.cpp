@@ -37,7 +37,6 @@ namespace tessivo {
 
 namespace {
 
-const QColor kGrey{0xFF757575u};
 constexpr int kClassCardWidth = 180;
 
 enum Column { kTime, kStudent, kClass, kFeesType, kCategory, kAmount, kReceipt };
@@ -71,7 +70,7 @@ QFrame* classCard(const report_cells::ClassTotal& entry, double dayTotalPaise, Q
     name->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: bold; border: none;").arg(colors::kTextDark.name()));
     auto* students = new QLabel(QString::number(entry.studentCount) + QStringLiteral(" Students"), card);
     students->setObjectName(QStringLiteral("studentCount"));
-    students->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; border: none;").arg(kGrey.name()));
+    students->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; border: none;").arg(colors::kGrey.name()));
     auto* amount = new QLabel(report_cells::money(double(entry.totalPaise) / 100.0), card);
     amount->setObjectName(QStringLiteral("classTotal"));
     amount->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: bold; border: none;").arg(colors::kSuccess.name()));

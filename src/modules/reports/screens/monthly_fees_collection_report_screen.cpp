@@ -28,7 +28,6 @@ namespace tessivo {
 
 namespace {
 
-const QColor kGrey{0xFF757575u};
 constexpr int kBreakdownMinimum = 260;
 // Two entries; more scroll.
 constexpr int kBreakdownListHeight = 72;
@@ -294,7 +293,7 @@ void MonthlyFeesCollectionReportScreen::fillBreakdown(QVBoxLayout* list, const c
         auto* none = new QLabel(emptyText, parent);
         none->setObjectName(QStringLiteral("breakdownEmpty"));
         none->setAlignment(Qt::AlignCenter);
-        none->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(kGrey.name()));
+        none->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(colors::kGrey.name()));
         list->addWidget(none, 1);
         return;
     }

@@ -31,7 +31,6 @@ namespace tessivo {
 namespace {
 
 const QColor kRule{0xFFBDBDBDu};
-const QColor kGrey{0xFF757575u};
 constexpr int kMargin = 24;
 constexpr int kTabCount = 4;
 constexpr int kRefreshMessageMs = 2000;
@@ -128,7 +127,7 @@ ReportsMainScreen::ReportsMainScreen(AppContext& context, QWidget* parent) : QWi
                        " padding: 8px 8px 5px 8px; border: none; border-bottom: 3px solid transparent; }"
                        "QTabBar::tab:selected { color: %2; font-weight: 600; border-bottom: 3px solid %2; }"
                        "QTabBar::tab:hover:!selected { background: #FAFAFA; }")
-            .arg(kGrey.name(), colors::kPrimary.name()));
+            .arg(colors::kGrey.name(), colors::kPrimary.name()));
     for (const QString& title : titles)
         m_tabBar->addTab(title);
     stripLayout->addWidget(m_tabBar);
@@ -175,7 +174,7 @@ QWidget* ReportsMainScreen::buildHeader()
     auto* subtitle = new QLabel(QStringLiteral("Comprehensive financial and academic reports"), m_titleBlock);
     subtitle->setObjectName(QStringLiteral("reportsSubtitle"));
     subtitle->setWordWrap(true);
-    subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 16px;").arg(kGrey.name()));
+    subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 16px;").arg(colors::kGrey.name()));
     titles->addWidget(title);
     titles->addWidget(subtitle);
 

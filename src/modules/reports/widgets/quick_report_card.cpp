@@ -17,7 +17,6 @@ namespace tessivo {
 
 namespace {
 
-const QColor kSubtitleGrey{0xFF757575u};
 constexpr int kPadding = 12;
 constexpr int kIconBox = 32;
 constexpr int kIconSize = 18;
@@ -178,7 +177,7 @@ void QuickReportCard::paintEvent(QPaintEvent*)
         painter.drawPath(outline);
     }
 
-    QColor grey = kSubtitleGrey;
+    QColor grey = colors::kGrey;
     if (m_active)
         grey = withAlpha(grey, 0.8);
     painter.setPen(grey);

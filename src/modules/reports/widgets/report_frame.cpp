@@ -23,7 +23,6 @@ namespace tessivo {
 
 namespace {
 
-const QColor kGrey{0xFF757575u};
 constexpr int kSpacing = 12;
 constexpr int kFieldMinimum = 170;
 constexpr int kDateFieldMinimum = 145;
@@ -135,7 +134,7 @@ QLabel* ReportFrame::setTitle(const QString& title, bool withSubtitle)
     if (withSubtitle) {
         subtitle = new QLabel(m_titles);
         subtitle->setObjectName(QStringLiteral("tabSubtitle"));
-        subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(kGrey.name()));
+        subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(colors::kGrey.name()));
         column->addWidget(subtitle);
     }
     // The actions keep together, beside the title or on a line of their own.

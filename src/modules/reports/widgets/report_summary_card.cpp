@@ -1,5 +1,6 @@
 #include "modules/reports/widgets/report_summary_card.h"
 
+#include "shared/widgets/colors.h"
 #include "shared/widgets/icons.h"
 
 #include <QHBoxLayout>
@@ -45,7 +46,8 @@ ReportSummaryCard::ReportSummaryCard(const QString& title, const QString& iconNa
     texts->setSpacing(4);
     m_title = new QLabel(title, this);
     m_title->setObjectName(QStringLiteral("summaryTitle"));
-    m_title->setStyleSheet(QStringLiteral("color: #757575; font-size: %1px; border: none;").arg(sizes.titleSize));
+    m_title->setStyleSheet(
+        QStringLiteral("color: %1; font-size: %2px; border: none;").arg(colors::kGrey.name()).arg(sizes.titleSize));
     m_value = new QLabel(this);
     m_value->setObjectName(QStringLiteral("summaryValue"));
     m_value->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: bold; border: none;")
