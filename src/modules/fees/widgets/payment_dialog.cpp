@@ -213,8 +213,8 @@ QWidget* PaymentDialog::buildHeader()
     m_closeIcon = iconButton(QStringLiteral("close"), colors::kTextDark, QStringLiteral("Close"),
                              QStringLiteral("closeIcon"), header);
     m_closeIcon->setIconSize(QSize(24, 24));
-    // As a window's own close button: the mouse's, Esc serves the keyboard. As the first Tab stop
-    // it took the opening focus, where Space closed the dialog.
+    // As a window's own close button: the mouse's, Esc serves the keyboard. It takes no Tab stop,
+    // or it would take the opening focus, where Space would close the dialog.
     m_closeIcon->setFocusPolicy(Qt::NoFocus);
     connect(m_closeIcon, &QToolButton::clicked, this, [this] { m_context.dialogs.close(this); });
     row->addWidget(m_closeIcon, 0, Qt::AlignTop);
@@ -642,7 +642,7 @@ void PaymentDialog::deletePayment(qint64 paymentId)
     const std::function<void()> onComplete = m_onPaymentComplete;
     AppContext& context = m_context;
     if (refreshError) {
-        // Its balances are stale now: collecting from them could take a fee twice.
+        // Its balances are stale: collecting from them could take a fee twice.
         context.dialogs.close(this);
     }
     if (onComplete)
