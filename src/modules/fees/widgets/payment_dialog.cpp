@@ -592,6 +592,7 @@ void PaymentDialog::collectPayment()
         return;
     }
 
+    const QString amount = number_format::twoDecimals(PaymentAmounts::amountOf(m_paid->text()));
     m_processing = true;
     m_collect->setLoading(true);
     const Result<QString> collected = m_context.fees.collectNewReceipt(studentId(), yearId(), payments.value());
@@ -604,7 +605,6 @@ void PaymentDialog::collectPayment()
     }
 
     // What follows outlives the dialog: it works on copies.
-    const QString amount = number_format::twoDecimals(PaymentAmounts::amountOf(m_paid->text()));
     const std::function<void()> onComplete = m_onPaymentComplete;
     AppContext& context = m_context;
     const Row student = m_student;
