@@ -8,10 +8,12 @@
 namespace tessivo {
 
 // A value, or the text of the error that kept it from being made. Lets a screen tell
-// a failed read from an empty answer.
+// a failed read from an empty answer. The one answer of a store operation that can fail.
 template <typename T>
 class Result {
 public:
+    using ValueType = T;
+
     static Result ok(T value) { return Result(std::move(value), QString()); }
     static Result failure(QString error) { return Result(std::nullopt, std::move(error)); }
 
@@ -19,7 +21,8 @@ public:
     explicit operator bool() const { return isOk(); }
     const T& value() const { return *m_value; }
     T& value() { return *m_value; }
-    // The value, or `fallback` when the read failed.
+    const T* operator->() const { return &*m_value; }
+    // The value, or `fallback` when the operation failed.
     T valueOr(T fallback) const { return m_value ? *m_value : std::move(fallback); }
     const QString& error() const { return m_error; }
 
@@ -29,7 +32,34 @@ private:
     QString m_error;
 };
 
+// The answer of an operation that makes no value: done, or the text of why not.
+template <>
+class Result<void> {
+public:
+    using ValueType = void;
+
+    static Result ok() { return Result(true, QString()); }
+    static Result failure(QString error) { return Result(false, std::move(error)); }
+
+    bool isOk() const { return m_ok; }
+    explicit operator bool() const { return isOk(); }
+    const QString& error() const { return m_error; }
+
+private:
+    Result(bool ok, QString error) : m_ok(ok), m_error(std::move(error)) {}
+    bool m_ok;
+    QString m_error;
+};
+
 // The answer of a check whether a record is in use. A failed check must never read as unused.
 enum class UseCheck { Unused, Used, Failed };
+
+// An in-use check from the Result of its question "is it used?".
+inline UseCheck useCheckOf(const Result<bool>& used)
+{
+    if (!used)
+        return UseCheck::Failed;
+    return used.value() ? UseCheck::Used : UseCheck::Unused;
+}
 
 }  // namespace tessivo

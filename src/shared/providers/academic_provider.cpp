@@ -14,6 +14,7 @@ namespace tessivo {
 
 using store_failure::attempt;
 using store_failure::fail;
+using store_failure::prefixed;
 
 namespace {
 
@@ -166,30 +167,29 @@ void AcademicProvider::loadAcademicYears()
     Q_EMIT changed();
 }
 
-OperationResult AcademicProvider::addAcademicYear(const AcademicYear& year)
+Result<void> AcademicProvider::addAcademicYear(const AcademicYear& year)
 {
-    bool duplicate = false;
     AcademicYear saved = year;
-    const auto error = attempt(QStringLiteral("Error adding academic year: "), [&] {
-        const Rows same = m_db.rawQuery(QStringLiteral("SELECT id FROM academic_years WHERE year_name = ?"),
-                                        {year.yearName.trimmed()});
-        if (!same.isEmpty()) {
-            duplicate = true;
-            return;
-        }
-        m_db.transaction([&](DatabaseHelper& tx) {
-            if (year.isActive) {
-                tx.update(kAcademicYears, {{kIsActive, 0}, {kUpdatedAt, iso_time::format(m_clock.now())}});
-            }
-            AcademicYear row = year;
-            row.id.reset();
-            saved.id = tx.insert(kAcademicYears, row.toMap());
-        });
-    });
-    if (error)
-        return OperationResult::error(QStringLiteral("Failed to add academic year: ") + *error);
-    if (duplicate)
-        return OperationResult::error(QStringLiteral("Academic Year already exists"));
+    const Result<void> stored = attempt(
+        QStringLiteral("Error adding academic year: "),
+        [&]() -> Result<void> {
+            const Rows same = m_db.rawQuery(QStringLiteral("SELECT id FROM academic_years WHERE year_name = ?"),
+                                            {year.yearName.trimmed()});
+            if (!same.isEmpty())
+                return Result<void>::failure(QStringLiteral("Academic Year already exists"));
+            m_db.transaction([&](DatabaseHelper& tx) {
+                if (year.isActive) {
+                    tx.update(kAcademicYears, {{kIsActive, 0}, {kUpdatedAt, iso_time::format(m_clock.now())}});
+                }
+                AcademicYear row = year;
+                row.id.reset();
+                saved.id = tx.insert(kAcademicYears, row.toMap());
+            });
+            return Result<void>::ok();
+        },
+        prefixed(QStringLiteral("Failed to add academic year: ")));
+    if (!stored)
+        return stored;
 
     if (saved.isActive) {
         for (AcademicYear& entry : m_academicYears)
@@ -198,35 +198,35 @@ OperationResult AcademicProvider::addAcademicYear(const AcademicYear& year)
     }
     m_academicYears.prepend(saved);
     Q_EMIT changed();
-    return OperationResult::success();
+    return stored;
 }
 
-OperationResult AcademicProvider::updateAcademicYear(const AcademicYear& year)
+Result<void> AcademicProvider::updateAcademicYear(const AcademicYear& year)
 {
-    bool duplicate = false;
-    const auto error = attempt(QStringLiteral("Error updating academic year: "), [&] {
-        if (!year.id)
-            fail(QStringLiteral("the academic year has no id"));
-        const Rows same = m_db.rawQuery(QStringLiteral("SELECT id FROM academic_years WHERE year_name = ? AND id != ?"),
-                                        {year.yearName.trimmed(), *year.id});
-        if (!same.isEmpty()) {
-            duplicate = true;
-            return;
-        }
-        m_db.transaction([&](DatabaseHelper& tx) {
-            if (year.isActive) {
-                tx.update(kAcademicYears, {{kIsActive, 0}, {kUpdatedAt, iso_time::format(m_clock.now())}},
-                          QStringLiteral("id != ?"), {*year.id});
-            }
-            // Without its row the cleared marks would be rolled back too: the file keeps its active year.
-            if (tx.update(kAcademicYears, year.toMap(), QStringLiteral("id = ?"), {*year.id}) == 0)
-                fail(QStringLiteral("no academic year with id %1").arg(*year.id));
-        });
-    });
-    if (error)
-        return OperationResult::error(QStringLiteral("Failed to update academic year: ") + *error);
-    if (duplicate)
-        return OperationResult::error(QStringLiteral("Academic Year already exists"));
+    const Result<void> stored = attempt(
+        QStringLiteral("Error updating academic year: "),
+        [&]() -> Result<void> {
+            if (!year.id)
+                fail(QStringLiteral("the academic year has no id"));
+            const Rows same =
+                m_db.rawQuery(QStringLiteral("SELECT id FROM academic_years WHERE year_name = ? AND id != ?"),
+                              {year.yearName.trimmed(), *year.id});
+            if (!same.isEmpty())
+                return Result<void>::failure(QStringLiteral("Academic Year already exists"));
+            m_db.transaction([&](DatabaseHelper& tx) {
+                if (year.isActive) {
+                    tx.update(kAcademicYears, {{kIsActive, 0}, {kUpdatedAt, iso_time::format(m_clock.now())}},
+                              QStringLiteral("id != ?"), {*year.id});
+                }
+                // Without its row the cleared marks would be rolled back too: the file keeps its active year.
+                if (tx.update(kAcademicYears, year.toMap(), QStringLiteral("id = ?"), {*year.id}) == 0)
+                    fail(QStringLiteral("no academic year with id %1").arg(*year.id));
+            });
+            return Result<void>::ok();
+        },
+        prefixed(QStringLiteral("Failed to update academic year: ")));
+    if (!stored)
+        return stored;
 
     if (year.isActive) {
         for (AcademicYear& entry : m_academicYears) {
@@ -243,12 +243,12 @@ OperationResult AcademicProvider::updateAcademicYear(const AcademicYear& year)
             m_activeAcademicYear = year;
     }
     Q_EMIT changed();
-    return OperationResult::success();
+    return stored;
 }
 
 bool AcademicProvider::setActiveAcademicYear(qint64 id)
 {
-    const auto error = attempt(QStringLiteral("Error setting active academic year: "), [&] {
+    const Result<void> marked = attempt(QStringLiteral("Error setting active academic year: "), [&] {
         const bool loaded = std::any_of(m_academicYears.cbegin(), m_academicYears.cend(),
                                         [id](const AcademicYear& y) { return y.id == id; });
         if (!loaded)
@@ -260,7 +260,7 @@ bool AcademicProvider::setActiveAcademicYear(qint64 id)
                       QStringLiteral("id = ?"), {id});
         });
     });
-    if (error)
+    if (!marked)
         return false;
 
     for (AcademicYear& entry : m_academicYears) {
@@ -289,10 +289,10 @@ void AcademicProvider::startAcademicYearChangeHook()
 
 bool AcademicProvider::deleteAcademicYear(qint64 id)
 {
-    const auto error = attempt(QStringLiteral("Error deleting academic year: "), [&] {
+    const Result<void> deleted = attempt(QStringLiteral("Error deleting academic year: "), [&] {
         m_db.remove(kAcademicYears, QStringLiteral("id = ?"), {id});
     });
-    if (error)
+    if (!deleted)
         return false;
 
     m_academicYears.removeIf([id](const AcademicYear& y) { return y.id == id; });
@@ -308,17 +308,13 @@ bool AcademicProvider::deleteAcademicYear(qint64 id)
 
 UseCheck AcademicProvider::checkAcademicYearUse(qint64 id)
 {
-    bool used = false;
-    const auto error = attempt(QStringLiteral("Error checking academic year usage: "), [&] {
-        used = countOf(m_db,
+    return useCheckOf(attempt(QStringLiteral("Error checking academic year usage: "), [&] {
+        return countOf(m_db,
                        QStringLiteral("SELECT COUNT(*) as count FROM student_admissions WHERE academic_year_id = ?"),
                        id) > 0 ||
                countOf(m_db, QStringLiteral("SELECT COUNT(*) as count FROM fees_master WHERE academic_year_id = ?"),
                        id) > 0;
-    });
-    if (error)
-        return UseCheck::Failed;
-    return used ? UseCheck::Used : UseCheck::Unused;
+    }));
 }
 
 bool AcademicProvider::isAcademicYearUsed(qint64 id)
@@ -356,16 +352,16 @@ const NamedKind kSectionKind{QStringLiteral("sections"),
 
 // The duplicate test runs on the loaded list, ignoring case; `ownId` never counts.
 template <typename R>
-std::optional<OperationResult> refuseDuplicate(const QList<R>& list, const NamedKind& kind, const QString& name,
-                                               std::optional<qint64> ownId)
+std::optional<Result<void>> refuseDuplicate(const QList<R>& list, const NamedKind& kind, const QString& name,
+                                            std::optional<qint64> ownId)
 {
     const bool clash = std::any_of(list.cbegin(), list.cend(), [&](const R& entry) {
         return (!ownId || entry.id != ownId) && compareLowerCased(entry.name, name) == 0;
     });
     if (!clash)
         return std::nullopt;
-    return OperationResult::error(kind.duplicateLabel + QStringLiteral(" \"") + name +
-                                  QStringLiteral("\" already exists"));
+    return Result<void>::failure(kind.duplicateLabel + QStringLiteral(" \"") + name +
+                                 QStringLiteral("\" already exists"));
 }
 
 // Each helper below answers whether the list changed, so the caller notifies.
@@ -373,7 +369,7 @@ std::optional<OperationResult> refuseDuplicate(const QList<R>& list, const Named
 template <typename R>
 bool loadNamed(DatabaseHelper& db, QList<R>& list, const NamedKind& kind)
 {
-    const auto error = attempt(QStringLiteral("Error loading %1: ").arg(kind.plural), [&] {
+    return attempt(QStringLiteral("Error loading %1: ").arg(kind.plural), [&] {
         const Rows rows = db.query(kind.table);
         QList<R> loaded;
         loaded.reserve(rows.size());
@@ -381,54 +377,58 @@ bool loadNamed(DatabaseHelper& db, QList<R>& list, const NamedKind& kind)
             loaded.append(R::fromMap(row));
         sortNamed(loaded, kind.compare);
         list = std::move(loaded);
-    });
-    return !error;
+    }).isOk();
 }
 
 template <typename R>
-OperationResult addNamed(DatabaseHelper& db, QList<R>& list, const NamedKind& kind, const R& record)
+Result<void> addNamed(DatabaseHelper& db, QList<R>& list, const NamedKind& kind, const R& record)
 {
     if (auto refused = refuseDuplicate(list, kind, record.name, std::nullopt))
         return *refused;
     R saved = record;
-    const auto error = attempt(QStringLiteral("Error adding %1: ").arg(kind.singular), [&] {
-        R row = record;
-        row.id.reset();
-        saved.id = db.insert(kind.table, row.toMap());
-    });
-    if (error)
-        return OperationResult::error(QStringLiteral("Failed to add %1: ").arg(kind.singular) + *error);
+    const Result<void> stored = attempt(
+        QStringLiteral("Error adding %1: ").arg(kind.singular),
+        [&] {
+            R row = record;
+            row.id.reset();
+            saved.id = db.insert(kind.table, row.toMap());
+        },
+        prefixed(QStringLiteral("Failed to add %1: ").arg(kind.singular)));
+    if (!stored)
+        return stored;
     list.append(saved);
     sortNamed(list, kind.compare);
-    return OperationResult::success();
+    return stored;
 }
 
 template <typename R>
-OperationResult updateNamed(DatabaseHelper& db, QList<R>& list, const NamedKind& kind, const R& record)
+Result<void> updateNamed(DatabaseHelper& db, QList<R>& list, const NamedKind& kind, const R& record)
 {
     if (auto refused = refuseDuplicate(list, kind, record.name, record.id))
         return *refused;
-    const auto error = attempt(QStringLiteral("Error updating %1: ").arg(kind.singular), [&] {
-        if (!record.id)
-            fail(QStringLiteral("the %1 has no id").arg(kind.singular));
-        db.update(kind.table, record.toMap(), QStringLiteral("id = ?"), {*record.id});
-    });
-    if (error)
-        return OperationResult::error(QStringLiteral("Failed to update %1: ").arg(kind.singular) + *error);
+    const Result<void> stored = attempt(
+        QStringLiteral("Error updating %1: ").arg(kind.singular),
+        [&] {
+            if (!record.id)
+                fail(QStringLiteral("the %1 has no id").arg(kind.singular));
+            db.update(kind.table, record.toMap(), QStringLiteral("id = ?"), {*record.id});
+        },
+        prefixed(QStringLiteral("Failed to update %1: ").arg(kind.singular)));
+    if (!stored)
+        return stored;
     const auto found = std::find_if(list.begin(), list.end(), [&](const R& entry) { return entry.id == record.id; });
     if (found != list.end()) {
         *found = record;
         sortNamed(list, kind.compare);
     }
-    return OperationResult::success();
+    return stored;
 }
 
 template <typename R>
 bool deleteNamed(DatabaseHelper& db, QList<R>& list, const NamedKind& kind, qint64 id)
 {
-    const auto error = attempt(QStringLiteral("Error deleting %1: ").arg(kind.singular),
-                               [&] { db.remove(kind.table, QStringLiteral("id = ?"), {id}); });
-    if (error)
+    if (!attempt(QStringLiteral("Error deleting %1: ").arg(kind.singular),
+                 [&] { db.remove(kind.table, QStringLiteral("id = ?"), {id}); }))
         return false;
     list.removeIf([id](const R& entry) { return entry.id == id; });
     return true;
@@ -436,20 +436,16 @@ bool deleteNamed(DatabaseHelper& db, QList<R>& list, const NamedKind& kind, qint
 
 UseCheck checkNamedUse(DatabaseHelper& db, const NamedKind& kind, qint64 id)
 {
-    bool used = false;
-    const auto error = attempt(QStringLiteral("Error checking %1 usage: ").arg(kind.singular),
-                               [&] { used = countOf(db, kind.useSql, id) > 0; });
-    if (error)
-        return UseCheck::Failed;
-    return used ? UseCheck::Used : UseCheck::Unused;
+    return useCheckOf(attempt(QStringLiteral("Error checking %1 usage: ").arg(kind.singular),
+                              [&] { return countOf(db, kind.useSql, id) > 0; }));
 }
 
 }  // namespace
 
 // The class and section operations notify only when their list changed.
-OperationResult AcademicProvider::announce(OperationResult result)
+Result<void> AcademicProvider::announce(Result<void> result)
 {
-    if (result.isSuccess)
+    if (result)
         Q_EMIT changed();
     return result;
 }
@@ -466,12 +462,12 @@ void AcademicProvider::loadClasses()
     announce(loadNamed(m_db, m_classes, kClassKind));
 }
 
-OperationResult AcademicProvider::addClass(const ClassModel& schoolClass)
+Result<void> AcademicProvider::addClass(const ClassModel& schoolClass)
 {
     return announce(addNamed(m_db, m_classes, kClassKind, schoolClass));
 }
 
-OperationResult AcademicProvider::updateClass(const ClassModel& schoolClass)
+Result<void> AcademicProvider::updateClass(const ClassModel& schoolClass)
 {
     return announce(updateNamed(m_db, m_classes, kClassKind, schoolClass));
 }
@@ -496,12 +492,12 @@ void AcademicProvider::loadSections()
     announce(loadNamed(m_db, m_sections, kSectionKind));
 }
 
-OperationResult AcademicProvider::addSection(const Section& section)
+Result<void> AcademicProvider::addSection(const Section& section)
 {
     return announce(addNamed(m_db, m_sections, kSectionKind, section));
 }
 
-OperationResult AcademicProvider::updateSection(const Section& section)
+Result<void> AcademicProvider::updateSection(const Section& section)
 {
     return announce(updateNamed(m_db, m_sections, kSectionKind, section));
 }

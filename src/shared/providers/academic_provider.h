@@ -2,7 +2,6 @@
 
 #include "core/models/academic_year.h"
 #include "core/models/class_model.h"
-#include "core/models/operation_result.h"
 #include "core/models/section.h"
 #include "core/utils/result.h"
 
@@ -47,8 +46,8 @@ public:
     void setAcademicYearChangeHook(std::function<void()> hook);
 
     void loadAcademicYears();
-    OperationResult addAcademicYear(const AcademicYear& year);
-    OperationResult updateAcademicYear(const AcademicYear& year);
+    Result<void> addAcademicYear(const AcademicYear& year);
+    Result<void> updateAcademicYear(const AcademicYear& year);
     bool setActiveAcademicYear(qint64 id);
     bool deleteAcademicYear(qint64 id);
     // Admissions (active or not) or fee masters refer to the year. A failed check answers
@@ -57,15 +56,15 @@ public:
     bool isAcademicYearUsed(qint64 id);
 
     void loadClasses();
-    OperationResult addClass(const ClassModel& schoolClass);
-    OperationResult updateClass(const ClassModel& schoolClass);
+    Result<void> addClass(const ClassModel& schoolClass);
+    Result<void> updateClass(const ClassModel& schoolClass);
     bool deleteClass(qint64 id);
     UseCheck checkClassUse(qint64 id);
     bool isClassUsed(qint64 id);
 
     void loadSections();
-    OperationResult addSection(const Section& section);
-    OperationResult updateSection(const Section& section);
+    Result<void> addSection(const Section& section);
+    Result<void> updateSection(const Section& section);
     bool deleteSection(qint64 id);
     UseCheck checkSectionUse(qint64 id);
     bool isSectionUsed(qint64 id);
@@ -76,7 +75,7 @@ Q_SIGNALS:
 private:
     AcademicYear createDefaultAcademicYear() const;
     void startAcademicYearChangeHook();
-    OperationResult announce(OperationResult result);
+    Result<void> announce(Result<void> result);
     bool announce(bool changedList);
 
     DatabaseHelper& m_db;

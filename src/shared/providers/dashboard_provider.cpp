@@ -31,7 +31,7 @@ DashboardProvider::DashboardProvider(DatabaseHelper& db, const Clock& clock, Pen
 void DashboardProvider::loadDashboardData(std::optional<qint64> academicYearId)
 {
     m_loading = true;
-    m_loadError.reset();
+    m_loadResult = Result<void>::ok();
     Q_EMIT changed();
     loadStudentCount(academicYearId);
     loadStaffCount();
@@ -40,15 +40,14 @@ void DashboardProvider::loadDashboardData(std::optional<qint64> academicYearId)
     loadClassesCount();
     loadAcademicYear(academicYearId);
     m_loading = false;
-    ++m_finishedLoads;
     Q_EMIT changed();
 }
 
-bool DashboardProvider::failed(const std::optional<QString>& error)
+bool DashboardProvider::failed(const Result<void>& read)
 {
-    if (error && !m_loadError)
-        m_loadError = error;
-    return error.has_value();
+    if (!read && m_loadResult)
+        m_loadResult = read;
+    return !read;
 }
 
 void DashboardProvider::refreshDashboard(std::optional<qint64> academicYearId)
@@ -120,7 +119,7 @@ double DashboardProvider::currentMonthTotal(const QString& table, const QString&
 
 void DashboardProvider::loadFeesData(std::optional<qint64> academicYearId)
 {
-    const auto error = attempt(QStringLiteral("Error loading fees data: "), [&] {
+    const Result<void> read = attempt(QStringLiteral("Error loading fees data: "), [&] {
         const double collected = currentMonthTotal(QStringLiteral("fees_collections"),
                                                    QStringLiteral("paid_amount"), QStringLiteral("payment_date"));
         const Result<double> pending = m_pendingFeesSource(academicYearId);
@@ -130,7 +129,7 @@ void DashboardProvider::loadFeesData(std::optional<qint64> academicYearId)
         m_monthlyRevenue = collected;
         m_pendingFees = std::max(0.0, pending.value());
     });
-    if (failed(error)) {
+    if (failed(read)) {
         m_feesCollection = 0.0;
         m_pendingFees = 0.0;
         m_monthlyRevenue = 0.0;
@@ -139,11 +138,11 @@ void DashboardProvider::loadFeesData(std::optional<qint64> academicYearId)
 
 void DashboardProvider::loadExpensesData()
 {
-    const auto error = attempt(QStringLiteral("Error loading expenses data: "), [&] {
+    const Result<void> read = attempt(QStringLiteral("Error loading expenses data: "), [&] {
         m_totalExpenses = currentMonthTotal(QStringLiteral("expenses"), QStringLiteral("amount"),
                                             QStringLiteral("expense_date"));
     });
-    if (failed(error))
+    if (failed(read))
         m_totalExpenses = 0.0;
 }
 
@@ -156,7 +155,7 @@ void DashboardProvider::loadClassesCount()
 
 void DashboardProvider::loadAcademicYear(std::optional<qint64> academicYearId)
 {
-    const auto error = attempt(QStringLiteral("Error loading academic year: "), [&] {
+    const Result<void> read = attempt(QStringLiteral("Error loading academic year: "), [&] {
         const Rows rows =
             academicYearId
                 ? m_db.rawQuery(QStringLiteral("SELECT year_name FROM academic_years WHERE id = ? LIMIT 1"),
@@ -164,7 +163,7 @@ void DashboardProvider::loadAcademicYear(std::optional<qint64> academicYearId)
                 : m_db.rawQuery(QStringLiteral("SELECT year_name FROM academic_years WHERE is_active = 1 LIMIT 1"));
         m_academicYearName = rows.isEmpty() ? kNotSet : rows.first().value(QStringLiteral("year_name")).toString();
     });
-    if (failed(error))
+    if (failed(read))
         m_academicYearName = kNotSet;
 }
 

@@ -42,10 +42,9 @@ public:
     // The given year's name (the active year's with none), "Not Set" when there is none.
     const QString& academicYearName() const { return m_academicYearName; }
 
-    // How many loads have finished, and the failure of the last one: the text of its first
-    // failed read, or none when every figure was read. A page reports each failed load once.
-    int finishedLoads() const { return m_finishedLoads; }
-    const std::optional<QString>& loadError() const { return m_loadError; }
+    // The last load: failed with the text of its first failed read, or done when every figure
+    // was read (also before the first load).
+    const Result<void>& loadResult() const { return m_loadResult; }
 
     void loadDashboardData(std::optional<qint64> academicYearId = std::nullopt);
     // Loads once the event loop next runs, and returns at once.
@@ -69,7 +68,7 @@ private:
     void loadAcademicYear(std::optional<qint64> academicYearId);
     qint64 count(const QString& sql, const QVariantList& args = {});
     // Keeps the first failure of the load; true when there was one.
-    bool failed(const std::optional<QString>& error);
+    bool failed(const Result<void>& read);
     // Runs a sum over the current calendar month; the statement takes its first day and the next month's.
     // The sum of the amount column over this month's rows of the table.
     double currentMonthTotal(const QString& table, const QString& amountColumn, const QString& dateColumn);
@@ -86,8 +85,7 @@ private:
     double m_totalExpenses = 0.0;
     qint64 m_totalClasses = 0;
     QString m_academicYearName;
-    int m_finishedLoads = 0;
-    std::optional<QString> m_loadError;
+    Result<void> m_loadResult = Result<void>::ok();
 };
 
 }  // namespace tessivo

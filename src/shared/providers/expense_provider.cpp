@@ -16,7 +16,6 @@ const QString kById = QStringLiteral("id = ?");
 
 using store_failure::attempt;
 using store_failure::fail;
-using store_failure::failureOf;
 using store_failure::warn;
 
 ExpenseProvider::ExpenseProvider(DatabaseHelper& db, const Clock& clock, QObject* parent)
@@ -26,13 +25,12 @@ ExpenseProvider::ExpenseProvider(DatabaseHelper& db, const Clock& clock, QObject
 
 void ExpenseProvider::loadExpenseCategories()
 {
-    const auto error = attempt(QStringLiteral("Error loading expense categories: "), [&] {
-        QList<ExpenseCategory> categories;
-        for (const Row& row : m_db.rawQuery(QStringLiteral("SELECT * FROM expense_categories ORDER BY name ASC")))
-            categories.append(ExpenseCategory::fromMap(row));
-        m_categories = std::move(categories);
-    });
-    if (error)
+    if (!attempt(QStringLiteral("Error loading expense categories: "), [&] {
+            QList<ExpenseCategory> categories;
+            for (const Row& row : m_db.rawQuery(QStringLiteral("SELECT * FROM expense_categories ORDER BY name ASC")))
+                categories.append(ExpenseCategory::fromMap(row));
+            m_categories = std::move(categories);
+        }))
         return;
     Q_EMIT changed();
 }
@@ -124,13 +122,12 @@ Rows ExpenseProvider::getExpensesWithCategoryDetails()
 
 bool ExpenseProvider::addExpenseCategory(const ExpenseCategory& category)
 {
-    const auto error = attempt(QStringLiteral("Error adding expense category: "), [&] {
-        ExpenseCategory stored = category;
-        stored.id = m_db.insert(kCategories, category.toMap());
-        m_categories.append(stored);
-        record_list::sortByName(m_categories);
-    });
-    if (error)
+    if (!attempt(QStringLiteral("Error adding expense category: "), [&] {
+            ExpenseCategory stored = category;
+            stored.id = m_db.insert(kCategories, category.toMap());
+            m_categories.append(stored);
+            record_list::sortByName(m_categories);
+        }))
         return false;
     Q_EMIT changed();
     return true;
@@ -138,24 +135,20 @@ bool ExpenseProvider::addExpenseCategory(const ExpenseCategory& category)
 
 bool ExpenseProvider::updateExpenseCategory(const ExpenseCategory& category)
 {
-    bool inUse = false;
-    const auto error = attempt(QStringLiteral("Error updating expense category: "), [&] {
+    const Result<bool> updated = attempt(QStringLiteral("Error updating expense category: "), [&] {
         if (!category.id)
             fail(QStringLiteral("the category has no id"));
-        const Result<qint64> uses = countExpensesOfCategory(*category.id);
-        if (!uses)
-            fail(uses.error());
-        inUse = uses.value() > 0;
-        if (inUse)
-            return;
+        if (countExpensesOfCategory(*category.id) > 0)
+            return false;
         if (m_db.update(kCategories, category.toMap(), kById, {*category.id}) == 0)
             fail(QStringLiteral("no expense category with id %1").arg(*category.id));
         if (record_list::replace(m_categories, category))
             record_list::sortByName(m_categories);
+        return true;
     });
-    if (error)
+    if (!updated)
         return false;
-    if (inUse) {
+    if (!updated.value()) {
         warn(QStringLiteral("Cannot update expense category: Category is in use"));
         return false;
     }
@@ -165,7 +158,7 @@ bool ExpenseProvider::updateExpenseCategory(const ExpenseCategory& category)
 
 bool ExpenseProvider::deleteExpenseCategory(qint64 categoryId)
 {
-    if (attempt(QStringLiteral("Error deleting expense category: "), [&] {
+    if (!attempt(QStringLiteral("Error deleting expense category: "), [&] {
             if (m_db.remove(kCategories, kById, {categoryId}) == 0)
                 fail(QStringLiteral("no expense category with id %1").arg(categoryId));
         }))
@@ -175,28 +168,17 @@ bool ExpenseProvider::deleteExpenseCategory(qint64 categoryId)
     return true;
 }
 
-Result<qint64> ExpenseProvider::countExpensesOfCategory(qint64 categoryId)
+qint64 ExpenseProvider::countExpensesOfCategory(qint64 categoryId)
 {
-    qint64 uses = 0;
-    // No console line here: the callers write their own.
-    const auto error = failureOf([&] {
-        const Rows rows = m_db.rawQuery(QStringLiteral("SELECT COUNT(*) as count FROM expenses WHERE category_id = ?"),
-                                        {categoryId});
-        uses = rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("count")).toLongLong();
-    });
-    if (error)
-        return Result<qint64>::failure(*error);
-    return Result<qint64>::ok(uses);
+    const Rows rows =
+        m_db.rawQuery(QStringLiteral("SELECT COUNT(*) as count FROM expenses WHERE category_id = ?"), {categoryId});
+    return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("count")).toLongLong();
 }
 
 UseCheck ExpenseProvider::checkCategoryUsedInExpenses(qint64 categoryId)
 {
-    const Result<qint64> uses = countExpensesOfCategory(categoryId);
-    if (!uses) {
-        warn(QStringLiteral("Error checking category usage: ") + uses.error());
-        return UseCheck::Failed;
-    }
-    return uses.value() > 0 ? UseCheck::Used : UseCheck::Unused;
+    return useCheckOf(attempt(QStringLiteral("Error checking category usage: "),
+                              [&] { return countExpensesOfCategory(categoryId) > 0; }));
 }
 
 bool ExpenseProvider::isCategoryUsedInExpenses(qint64 categoryId)
@@ -204,34 +186,40 @@ bool ExpenseProvider::isCategoryUsedInExpenses(qint64 categoryId)
     return checkCategoryUsedInExpenses(categoryId) != UseCheck::Unused;
 }
 
-bool ExpenseProvider::addExpense(const Expense& expense)
+Result<void> ExpenseProvider::tryAddExpense(const Expense& expense)
 {
-    const auto error = attempt(QStringLiteral("Error adding expense: "), [&] {
+    const Result<void> added = attempt(QStringLiteral("Error adding expense: "), [&] {
         Expense stored = expense;
         stored.id = m_db.insert(kExpenses, expense.toMap());
         m_expenses.prepend(stored);
     });
-    m_lastExpenseError = error;
-    if (error)
-        return false;
-    Q_EMIT changed();
-    return true;
+    if (added)
+        Q_EMIT changed();
+    return added;
 }
 
-bool ExpenseProvider::updateExpense(const Expense& expense)
+bool ExpenseProvider::addExpense(const Expense& expense)
 {
-    const auto error = attempt(QStringLiteral("Error updating expense: "), [&] {
+    return tryAddExpense(expense).isOk();
+}
+
+Result<void> ExpenseProvider::tryUpdateExpense(const Expense& expense)
+{
+    const Result<void> updated = attempt(QStringLiteral("Error updating expense: "), [&] {
         if (!expense.id)
             fail(QStringLiteral("the expense has no id"));
         if (m_db.update(kExpenses, expense.toMap(), kById, {*expense.id}) == 0)
             fail(QStringLiteral("no expense with id %1").arg(*expense.id));
         record_list::replace(m_expenses, expense);
     });
-    m_lastExpenseError = error;
-    if (error)
-        return false;
-    Q_EMIT changed();
-    return true;
+    if (updated)
+        Q_EMIT changed();
+    return updated;
+}
+
+bool ExpenseProvider::updateExpense(const Expense& expense)
+{
+    return tryUpdateExpense(expense).isOk();
 }
 
 }  // namespace tessivo

@@ -60,18 +60,19 @@ public:
     // True also when the check failed, so a failure never clears a category for deletion.
     bool isCategoryUsedInExpenses(qint64 categoryId);
 
+    // Done, or why not ("database is locked").
+    Result<void> tryAddExpense(const Expense& expense);
     bool addExpense(const Expense& expense);
-    // False when no stored expense has the id.
+    // Fails when no stored expense has the id.
+    Result<void> tryUpdateExpense(const Expense& expense);
     bool updateExpense(const Expense& expense);
-    // Why the last addExpense or updateExpense failed ("database is locked"); absent after a success.
-    const std::optional<QString>& lastExpenseError() const { return m_lastExpenseError; }
 
 Q_SIGNALS:
     void changed();
 
 private:
     bool passesFilters(const Expense& expense) const;
-    Result<qint64> countExpensesOfCategory(qint64 categoryId);
+    qint64 countExpensesOfCategory(qint64 categoryId);
 
     DatabaseHelper& m_db;
     const Clock& m_clock;
@@ -81,7 +82,6 @@ private:
     std::optional<QDateTime> m_filterStart;
     std::optional<QDateTime> m_filterEnd;
     std::optional<qint64> m_filterCategory;
-    std::optional<QString> m_lastExpenseError;
 };
 
 }  // namespace tessivo

@@ -8,8 +8,8 @@
 #include "core/utils/iso_time.h"
 #include "core/utils/money.h"
 #include "core/utils/receipt_number.h"
-#include "shared/providers/fees_operation.h"
 #include "shared/providers/fees_report_queries.h"
+#include "shared/providers/store_failure.h"
 
 #include <QDebug>
 
@@ -22,8 +22,8 @@
 
 namespace tessivo {
 
-using fees_operation::attempt;
-using fees_operation::attemptResult;
+using store_failure::always;
+using store_failure::attempt;
 
 namespace {
 
@@ -214,7 +214,7 @@ bool receiptNumberUsed(DatabaseHelper& db, const QString& receiptNo)
 template <typename Body>
 bool notifyingAfter(FeesProvider& store, const char* failure, Body&& body)
 {
-    const bool done = attempt(failure, false, std::forward<Body>(body));
+    const bool done = attempt(QLatin1String(failure), std::forward<Body>(body)).valueOr(false);
     if (done)
         emit store.changed();
     return done;
@@ -292,8 +292,8 @@ void FeesProvider::loadFeesMasters(std::optional<qint64> academicYearId)
                                           row.value(QStringLiteral("academic_year_id")).toString());
             // One master whose amounts cannot be read must not hide the year's others.
             if (const auto error = unreadableAmounts(row)) {
-                fees_operation::logError("Error reading fees master ",
-                                         row.value(QStringLiteral("id")).toString() + QStringLiteral(": ") + *error);
+                store_failure::warn(QStringLiteral("Error reading fees master ") +
+                                    row.value(QStringLiteral("id")).toString() + QStringLiteral(": ") + *error);
                 continue;
             }
             masters.append(FeesMaster::fromMap(row));
@@ -328,8 +328,8 @@ const QList<FeesCollectionEntry>& FeesProvider::feesCollections() const
 {
     if (m_collectionsUnread) {
         m_collectionsUnread = false;
-        m_feesCollections = attempt("Error loading fees collections: ", QList<FeesCollectionEntry>(),
-                                    [&] { return readFeesCollections(); });
+        m_feesCollections =
+            attempt(QStringLiteral("Error loading fees collections: "), [&] { return readFeesCollections(); }).valueOr({});
     }
     return m_feesCollections;
 }
@@ -404,8 +404,8 @@ bool FeesProvider::categoryUsed(qint64 categoryId)
 
 UseCheck FeesProvider::checkFeesCategoryUsed(qint64 categoryId)
 {
-    return attempt("Error checking fees category usage: ", UseCheck::Failed,
-                   [&] { return categoryUsed(categoryId) ? UseCheck::Used : UseCheck::Unused; });
+    return useCheckOf(attempt(QStringLiteral("Error checking fees category usage: "),
+                              [&] { return categoryUsed(categoryId); }));
 }
 
 bool FeesProvider::isFeesCategoryUsed(qint64 categoryId)
@@ -442,11 +442,11 @@ bool FeesProvider::deleteFeesType(qint64 typeId)
 
 UseCheck FeesProvider::checkUsage(const char* failure, const QString& countSql, qint64 id)
 {
-    return attempt(failure, UseCheck::Failed, [&] {
+    return useCheckOf(attempt(QLatin1String(failure), [&] {
         const Rows rows = m_db.rawQuery(countSql, {id});
         const qint64 count = rows.isEmpty() ? 0 : record_fields::requiredInt(rows.first(), QStringLiteral("count"));
-        return count >= 1 ? UseCheck::Used : UseCheck::Unused;
-    });
+        return count >= 1;
+    }));
 }
 
 UseCheck FeesProvider::checkFeesTypeUsed(qint64 typeId)
@@ -462,52 +462,69 @@ bool FeesProvider::isFeesTypeUsed(qint64 typeId)
 
 // --- Masters and class assignments ------------------------------------------------------------
 
-bool FeesProvider::addFeesMaster(const FeesMaster& master)
+// The forms that answer true or false keep the text of a failure for clearLastError.
+bool FeesProvider::keptInLastError(const Result<void>& result)
 {
-    const bool added = attempt(
-        "Error adding fees master: ", false,
-        [&] {
+    if (!result)
+        m_lastError = result.error();
+    return result.isOk();
+}
+
+Result<void> FeesProvider::tryAddFeesMaster(const FeesMaster& master)
+{
+    const Result<void> added = attempt(
+        QStringLiteral("Error adding fees master: "),
+        [&]() -> Result<void> {
             requireFiniteAmounts(master);
             if (!m_db.query(kMastersTable, matching(QStringLiteral("name = ?"), {master.name})).isEmpty()) {
-                m_lastError = QStringLiteral("Fees master with this name already exists. Please choose a different name.");
                 qWarning().noquote() << "Error adding fees master: Fees master name already exists";
-                return false;
+                return Result<void>::failure(
+                    QStringLiteral("Fees master with this name already exists. Please choose a different name."));
             }
             FeesMaster stored = master;
             stored.id = m_db.insert(kMastersTable, master.toMap());
             m_feesMasters.prepend(stored);
-            return true;
+            return Result<void>::ok();
         },
-        [&] { m_lastError = QStringLiteral("Failed to add fees master. Please try again."); });
+        always(QStringLiteral("Failed to add fees master. Please try again.")));
     if (added)
         refreshFeesData();
     return added;
 }
 
-bool FeesProvider::updateFeesMaster(const FeesMaster& master)
+bool FeesProvider::addFeesMaster(const FeesMaster& master)
 {
-    const bool updated = attempt(
-        "Error updating fees master: ", false,
-        [&] {
+    return keptInLastError(tryAddFeesMaster(master));
+}
+
+Result<void> FeesProvider::tryUpdateFeesMaster(const FeesMaster& master)
+{
+    const Result<void> updated = attempt(
+        QStringLiteral("Error updating fees master: "),
+        [&]() -> Result<void> {
             if (!master.id)
                 throw RecordError(QStringLiteral("the fees master has no id"));
             requireFiniteAmounts(master);
             if (!m_db.query(kMastersTable, matching(QStringLiteral("name = ? AND id != ?"), {master.name, *master.id}))
                      .isEmpty()) {
-                m_lastError =
-                    QStringLiteral("Another fees master with this name already exists. Please choose a different name.");
                 qWarning().noquote() << "Error updating fees master: Fees master name already exists";
-                return false;
+                return Result<void>::failure(
+                    QStringLiteral("Another fees master with this name already exists. Please choose a different name."));
             }
             if (m_db.update(kMastersTable, master.toMap(), kIdIs, {*master.id}) == 0)
                 failMissing("fees master", *master.id);
             replaceById(m_feesMasters, master);
-            return true;
+            return Result<void>::ok();
         },
-        [&] { m_lastError = QStringLiteral("Failed to update fees master. Please try again."); });
+        always(QStringLiteral("Failed to update fees master. Please try again.")));
     if (updated)
         refreshFeesData();
     return updated;
+}
+
+bool FeesProvider::updateFeesMaster(const FeesMaster& master)
+{
+    return keptInLastError(tryUpdateFeesMaster(master));
 }
 
 bool FeesProvider::deleteFeesMaster(qint64 masterId)
@@ -540,32 +557,28 @@ Rows FeesProvider::assignedClasses(qint64 masterId)
 
 QList<qint64> FeesProvider::getAssignedClassIds(qint64 masterId)
 {
-    return attempt("Error getting assigned class IDs: ", QList<qint64>(), [&] {
+    return attempt(QStringLiteral("Error getting assigned class IDs: "), [&] {
         QList<qint64> ids;
         for (const Row& row : assignedClasses(masterId))
             ids.append(record_fields::requiredInt(row, QStringLiteral("class_id")));
         return ids;
-    });
+    }).valueOr({});
 }
 
 QStringList FeesProvider::getAssignedClassNames(qint64 masterId)
 {
-    return attempt("Error getting assigned class names: ", QStringList(), [&] {
+    return attempt(QStringLiteral("Error getting assigned class names: "), [&] {
         QStringList names;
         for (const Row& row : assignedClasses(masterId))
             names.append(row.value(QStringLiteral("class_name")).toString());
         return names;
-    });
+    }).valueOr({});
 }
 
-bool FeesProvider::assignFeesToMultipleClasses(qint64 masterId, const QList<qint64>& classIds)
+Result<QString> FeesProvider::tryAssignFeesToMultipleClasses(qint64 masterId, const QList<qint64>& classIds)
 {
-    struct Outcome {
-        bool assigned = false;
-        QString message;
-    };
-    const Outcome outcome = attempt(
-        "Error assigning fees to multiple classes: ", Outcome{false, QStringLiteral("Failed to assign fees to classes. Please try again.")},
+    const Result<QString> summary = attempt(
+        QStringLiteral("Error assigning fees to multiple classes: "),
         [&] {
             // All or nothing: a reported failure leaves no assignment of this call behind.
             return m_db.transaction([&](DatabaseHelper& db) {
@@ -589,10 +602,10 @@ bool FeesProvider::assignFeesToMultipleClasses(qint64 masterId, const QList<qint
                 }
                 const QString separator = QStringLiteral(", ");
                 if (newIds.isEmpty()) {
-                    return Outcome{false, alreadyAssigned.isEmpty()
-                                              ? QStringLiteral("No new classes to assign fees to.")
-                                              : QStringLiteral("Fees already assigned to all selected classes: ") +
-                                                    alreadyAssigned.join(separator)};
+                    return Result<QString>::failure(alreadyAssigned.isEmpty()
+                                                        ? QStringLiteral("No new classes to assign fees to.")
+                                                        : QStringLiteral("Fees already assigned to all selected classes: ") +
+                                                              alreadyAssigned.join(separator));
                 }
                 for (const qint64 classId : newIds) {
                     db.insert(kAssignmentsTable, {{QStringLiteral("fees_master_id"), masterId},
@@ -601,16 +614,24 @@ bool FeesProvider::assignFeesToMultipleClasses(qint64 masterId, const QList<qint
                                                   {QStringLiteral("updated_at"), iso_time::format(m_clock.now())}});
                 }
                 const QString assigned = QStringLiteral("Fees assigned to: ") + newNames.join(separator);
-                return Outcome{true, alreadyAssigned.isEmpty()
-                                         ? assigned + QStringLiteral(" successfully.")
-                                         : assigned + QStringLiteral(". Already assigned to: ") +
-                                               alreadyAssigned.join(separator) + QStringLiteral(".")};
+                return Result<QString>::ok(alreadyAssigned.isEmpty()
+                                               ? assigned + QStringLiteral(" successfully.")
+                                               : assigned + QStringLiteral(". Already assigned to: ") +
+                                                     alreadyAssigned.join(separator) + QStringLiteral("."));
             });
-        });
-    m_lastError = outcome.message;
-    if (outcome.assigned)
+        },
+        always(QStringLiteral("Failed to assign fees to classes. Please try again.")));
+    if (summary)
         refreshFeesData();
-    return outcome.assigned;
+    return summary;
+}
+
+bool FeesProvider::assignFeesToMultipleClasses(qint64 masterId, const QList<qint64>& classIds)
+{
+    const Result<QString> summary = tryAssignFeesToMultipleClasses(masterId, classIds);
+    if (!summary)
+        m_lastError = summary.error();
+    return summary.isOk();
 }
 
 // --- Dues, payments and receipt numbers -------------------------------------------------------
@@ -653,7 +674,7 @@ Result<Rows> FeesProvider::readStudentFeesDetails(qint64 studentId, qint64 acade
 
 Result<QList<StudentFeeDue>> FeesProvider::readStudentDues(qint64 studentId, qint64 academicYearId)
 {
-    return attemptResult<QList<StudentFeeDue>>("Error getting student fees details: ", [&] {
+    return attempt("Error getting student fees details: ", [&] {
         struct Master {
             qint64 id = 0;
             qint64 feesTypeId = 0;
@@ -728,7 +749,7 @@ Rows FeesProvider::getStudentFeesDetails(qint64 studentId, qint64 academicYearId
 
 Result<QString> FeesProvider::readNextReceiptNumber()
 {
-    return attemptResult<QString>("Error generating receipt number: ", [&] {
+    return attempt("Error generating receipt number: ", [&] {
         // Candidates come highest number first by the indexed key; the parser has the last word,
         // so a stored number that does not parse is passed over.
         const QString key = QString::fromLatin1(receipt_number::kNumberOrderKeySql);
@@ -799,16 +820,16 @@ bool FeesProvider::collectCategoryFees(qint64 academicYearId, qint64 categoryId,
                                        double discount, double fine, double paid)
 {
     const CategoryPayment payment{categoryId, feesMasterId, totalAmount, discount, fine, paid};
-    const auto entry = attempt("Error collecting category fees: ", std::optional<FeesCollectionEntry>(), [&] {
+    const Result<FeesCollectionEntry> entry = attempt(QStringLiteral("Error collecting category fees: "), [&] {
         FeesCollection record = newPayment(academicYearId, studentId, receiptNo, payment);
         record.id = m_db.insert(kCollectionsTable, record.toMap());
-        return std::optional(FeesCollectionEntry::fromRecord(record));
+        return FeesCollectionEntry::fromRecord(record);
     });
     if (!entry)
         return false;
     if (!m_collectionsUnread)
-        m_feesCollections.prepend(*entry);
-    logCollected(payment, entry->receiptNo);
+        m_feesCollections.prepend(entry.value());
+    logCollected(payment, entry.value().receiptNo);
     emit changed();
     return true;
 }
@@ -816,7 +837,7 @@ bool FeesProvider::collectCategoryFees(qint64 academicYearId, qint64 categoryId,
 bool FeesProvider::collectReceiptFees(const QString& receiptNo, qint64 studentId, qint64 academicYearId,
                                       const QList<CategoryPayment>& payments)
 {
-    return !storeReceipt(receiptNo, studentId, academicYearId, payments);
+    return storeReceipt(receiptNo, studentId, academicYearId, payments).isOk();
 }
 
 Result<QString> FeesProvider::collectNewReceipt(qint64 studentId, qint64 academicYearId,
@@ -826,34 +847,32 @@ Result<QString> FeesProvider::collectNewReceipt(qint64 studentId, qint64 academi
     if (!receiptNo) {
         // A number guessed without the stored ones could be one already given.
         const QString reason = QStringLiteral("could not read the receipt numbers: ") + receiptNo.error();
-        fees_operation::logError("Error collecting fees: ", reason);
+        store_failure::warn(QStringLiteral("Error collecting fees: ") + reason);
         return Result<QString>::failure(reason);
     }
-    if (const auto reason = storeReceipt(receiptNo.value(), studentId, academicYearId, payments))
-        return Result<QString>::failure(*reason);
+    const Result<void> stored = storeReceipt(receiptNo.value(), studentId, academicYearId, payments);
+    if (!stored)
+        return Result<QString>::failure(stored.error());
     return receiptNo;
 }
 
-std::optional<QString> FeesProvider::storeReceipt(const QString& receiptNo, qint64 studentId,
-                                                  qint64 academicYearId, const QList<CategoryPayment>& payments)
+Result<void> FeesProvider::storeReceipt(const QString& receiptNo, qint64 studentId, qint64 academicYearId,
+                                        const QList<CategoryPayment>& payments)
 {
-    const char* const failure = "Error collecting receipt fees: ";
+    const QString failure = QStringLiteral("Error collecting receipt fees: ");
     if (payments.isEmpty()) {
         const QString reason = QStringLiteral("no category payment to store");
-        fees_operation::logError(failure, reason);
-        return reason;
+        store_failure::warn(failure + reason);
+        return Result<void>::failure(reason);
     }
-    bool alreadyUsed = false;
-    QList<FeesCollectionEntry> stored;
-    const auto error = fees_operation::failureOf([&] {
-        stored = m_db.transaction([&](DatabaseHelper& db) {
-            QList<FeesCollectionEntry> entries;
+    // None when the receipt number is taken already.
+    const Result<std::optional<QList<FeesCollectionEntry>>> stored = attempt(failure, [&] {
+        return m_db.transaction([&](DatabaseHelper& db) -> std::optional<QList<FeesCollectionEntry>> {
             // Checked inside the write lock, so no other writer can take the number between the
             // check and the inserts: a receipt is never merged with another.
-            if (receiptNumberUsed(db, receiptNo)) {
-                alreadyUsed = true;
-                return entries;
-            }
+            if (receiptNumberUsed(db, receiptNo))
+                return std::nullopt;
+            QList<FeesCollectionEntry> entries;
             for (const CategoryPayment& payment : payments) {
                 FeesCollection record = newPayment(academicYearId, studentId, receiptNo, payment);
                 record.id = db.insert(kCollectionsTable, record.toMap());
@@ -862,28 +881,27 @@ std::optional<QString> FeesProvider::storeReceipt(const QString& receiptNo, qint
             return entries;
         });
     });
-    if (error) {
-        fees_operation::logError(failure, *error);
-        return error;
-    }
-    if (alreadyUsed) {
+    if (!stored)
+        return Result<void>::failure(stored.error());
+    if (!stored.value()) {
         const QString reason = QStringLiteral("receipt number %1 is already used").arg(receiptNo);
-        fees_operation::logError("Error collecting fees: ", reason);
-        return reason;
+        store_failure::warn(QStringLiteral("Error collecting fees: ") + reason);
+        return Result<void>::failure(reason);
     }
-    for (qsizetype i = 0; i < stored.size(); ++i) {
+    const QList<FeesCollectionEntry>& entries = *stored.value();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
         if (!m_collectionsUnread)
-            m_feesCollections.prepend(stored.at(i));
-        logCollected(payments.at(i), stored.at(i).receiptNo);
+            m_feesCollections.prepend(entries.at(i));
+        logCollected(payments.at(i), entries.at(i).receiptNo);
     }
     emit changed();
-    return std::nullopt;
+    return Result<void>::ok();
 }
 
 Rows FeesProvider::getCategoryPaymentHistory(qint64 studentId, qint64 feesMasterId, qint64 categoryId,
                                              qint64 academicYearId)
 {
-    return attempt("Error getting category payment history: ", Rows(), [&] {
+    return attempt(QStringLiteral("Error getting category payment history: "), [&] {
         // The stored number must end in exactly "_CAT" and the id: category 1 is not 11 or 21.
         const QString suffix = receipt_number::categorySuffix(categoryId);
         return withNumberAmounts(
@@ -895,34 +913,37 @@ Rows FeesProvider::getCategoryPaymentHistory(qint64 studentId, qint64 feesMaster
                               " AND substr(fc.receipt_no, -length(?)) = ?"
                               " ORDER BY fc.payment_date DESC"),
                           {studentId, feesMasterId, academicYearId, suffix, suffix}));
-    });
+    }).valueOr({});
 }
 
-bool FeesProvider::deletePaymentRecord(qint64 paymentId)
+Result<void> FeesProvider::tryDeletePaymentRecord(qint64 paymentId)
 {
-    const bool deleted = attempt(
-        "Error deleting payment record: ", false,
-        [&] {
-            if (m_db.query(kCollectionsTable, matching(kIdIs, {paymentId})).isEmpty()) {
-                m_lastError = QStringLiteral("Payment record not found");
-                return false;
-            }
+    const Result<void> deleted = attempt(
+        QStringLiteral("Error deleting payment record: "),
+        [&]() -> Result<void> {
+            if (m_db.query(kCollectionsTable, matching(kIdIs, {paymentId})).isEmpty())
+                return Result<void>::failure(QStringLiteral("Payment record not found"));
             m_db.remove(kCollectionsTable, kIdIs, {paymentId});
-            return true;
+            return Result<void>::ok();
         },
-        [&] { m_lastError = QStringLiteral("Failed to delete payment record"); });
+        always(QStringLiteral("Failed to delete payment record")));
     if (!deleted)
-        return false;
+        return deleted;
     if (!m_collectionsUnread)
         removeById(m_feesCollections, paymentId);
     qInfo().noquote() << QStringLiteral("Payment record deleted successfully: ID %1").arg(paymentId);
     emit changed();
-    return true;
+    return deleted;
+}
+
+bool FeesProvider::deletePaymentRecord(qint64 paymentId)
+{
+    return keptInLastError(tryDeletePaymentRecord(paymentId));
 }
 
 Result<bool> FeesProvider::readStudentCollectedFeesForCurrentClass(qint64 studentId)
 {
-    return attemptResult<bool>("Error checking student fees collection status: ", [&] {
+    return attempt(QStringLiteral("Error checking student fees collection status: "), [&] {
         const Rows rows = m_db.rawQuery(
             sql("SELECT COUNT(*) as count FROM fees_collections AS fc"
                 " JOIN fees_master AS fm ON fc.fees_master_id = fm.id"
@@ -941,7 +962,7 @@ bool FeesProvider::hasStudentCollectedFeesForCurrentClass(qint64 studentId)
 
 Rows FeesProvider::getFeesCollectionsWithDetails(const FeesCollectionFilter& filter)
 {
-    return attempt("Error getting fees collections with details: ", Rows(), [&] {
+    return attempt(QStringLiteral("Error getting fees collections with details: "), [&] {
         QStringList conditions;
         QVariantList args;
         if (filter.academicYearId) {
@@ -964,12 +985,12 @@ Rows FeesProvider::getFeesCollectionsWithDetails(const FeesCollectionFilter& fil
             conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
         return withNumberAmounts(
             m_db.rawQuery(sql(kDetailsSelectSql) + sql(kPaymentListFromSql) + where + sql(kNewestPaymentFirstSql), args));
-    });
+    }).valueOr({});
 }
 
 Rows FeesProvider::getPaymentsOfReceipt(const QString& receiptNo, qint64 studentId)
 {
-    return attempt("Error getting payments of receipt: ", Rows(), [&] {
+    return attempt(QStringLiteral("Error getting payments of receipt: "), [&] {
         const QString prefix = receiptNo + QStringLiteral("_CAT");
         Rows rows = m_db.rawQuery(sql(kDetailsSelectSql) + sql(kPaymentListFromSql) +
                                       sql(" WHERE fc.student_id = ? AND substr(fc.receipt_no, 1, length(?)) = ?") +
@@ -979,12 +1000,12 @@ Rows FeesProvider::getPaymentsOfReceipt(const QString& receiptNo, qint64 student
             return !isPaymentOfReceipt(row.value(QStringLiteral("receipt_no")).toString(), receiptNo);
         });
         return withNumberAmounts(std::move(rows));
-    });
+    }).valueOr({});
 }
 
 Rows FeesProvider::getAllFeesAssignments()
 {
-    return attempt("Error getting fees assignments: ", Rows(), [&] {
+    return attempt(QStringLiteral("Error getting fees assignments: "), [&] {
         const Rows rows = m_db.rawQuery(
             sql("SELECT fa.*, fm.fees_type_id, fm.name AS fees_master_name, fm.category_amounts, fm.academic_year_id,"
                 " ft.name AS fees_type_name, c.name AS class_name"
@@ -1001,7 +1022,7 @@ Rows FeesProvider::getAllFeesAssignments()
                                           row.value(QStringLiteral("fees_master_name")).toString());
         }
         return rows;
-    });
+    }).valueOr({});
 }
 
 // --- Report queries ---------------------------------------------------------------------------
@@ -1063,7 +1084,7 @@ void FeesProvider::nameCategories(QList<CollectionLine>& lines) const
 Result<QList<CollectionLine>> FeesProvider::readCollectionLines(const CollectionListQuery& query)
 {
     ensureCategoriesLoaded();
-    return attemptResult<QList<CollectionLine>>("Error getting fees collection lines: ", [&] {
+    return attempt("Error getting fees collection lines: ", [&] {
         QList<CollectionLine> lines = tessivo::readCollectionLines(m_db, query);
         nameCategories(lines);
         return lines;
@@ -1074,7 +1095,7 @@ Result<CollectionLinePages> FeesProvider::readCollectionLinePages(const Collecti
 {
     // The lines' category names come from the categories.
     ensureCategoriesLoaded();
-    return attemptResult<CollectionLinePages>("Error getting fees collection lines: ",
+    return attempt("Error getting fees collection lines: ",
                                               [&] { return CollectionLinePages::read(m_db, query); });
 }
 
@@ -1082,7 +1103,7 @@ Result<QList<CollectionLine>> FeesProvider::readCollectionLinePage(const Collect
                                                                    qsizetype count)
 {
     ensureCategoriesLoaded();
-    return attemptResult<QList<CollectionLine>>("Error getting fees collection lines: ", [&] {
+    return attempt("Error getting fees collection lines: ", [&] {
         QList<CollectionLine> lines = pages.lines(m_db, first, count);
         nameCategories(lines);
         return lines;
@@ -1092,7 +1113,7 @@ Result<QList<CollectionLine>> FeesProvider::readCollectionLinePage(const Collect
 Result<CollectionReport> FeesProvider::readCollectionReport(const CollectionListQuery& query)
 {
     ensureCategoriesLoaded();
-    return attemptResult<CollectionReport>("Error getting fees collection lines: ", [&] {
+    return attempt("Error getting fees collection lines: ", [&] {
         CollectionReport report = tessivo::readCollectionReport(m_db, query);
         nameCategories(report.lines);
         return report;
@@ -1103,7 +1124,7 @@ Result<QList<DueEntry>> FeesProvider::readDueReportEntries(std::optional<qint64>
                                                            const QString& className, const QString& feesTypeName)
 {
     ensureCategoriesLoaded();
-    return attemptResult<QList<DueEntry>>("Error getting due fees report with filters: ", [&] {
+    return attempt("Error getting due fees report with filters: ", [&] {
         QList<DueEntry> entries = tessivo::readDueEntries(m_db, {academicYearId, className, feesTypeName});
         // Looked up once per category; entries of one category share the name.
         QHash<qint64, QString> names;
@@ -1158,7 +1179,7 @@ Result<Rows> FeesProvider::readDailyFeesCollection(std::optional<qint64> academi
                                                    std::optional<qint64> feesTypeId)
 {
     ensureCategoriesLoaded();
-    return attemptResult<Rows>("Error getting daily fees collection: ", [&] {
+    return attempt("Error getting daily fees collection: ", [&] {
         return withCategoryNames(
             readCollectionList(m_db, {date_range::day(day), academicYearId, classId, feesTypeId, std::nullopt, false}));
     });
@@ -1176,7 +1197,7 @@ Result<Rows> FeesProvider::readMonthlyFeesCollection(std::optional<qint64> acade
                                                      int month, int year)
 {
     ensureCategoriesLoaded();
-    return attemptResult<Rows>("Error getting monthly fees collection: ", [&] {
+    return attempt("Error getting monthly fees collection: ", [&] {
         return withCategoryNames(readCollectionList(
             m_db, {date_range::month(year, month), academicYearId, classId, feesTypeId, feesTypeName, true}));
     });
@@ -1192,7 +1213,7 @@ Rows FeesProvider::getMonthlyFeesCollection(std::optional<qint64> academicYearId
 
 Result<Row> FeesProvider::readMonthlyCollectionSummary(int month, int year)
 {
-    return attemptResult<Row>("Error getting monthly collection summary: ",
+    return attempt("Error getting monthly collection summary: ",
                               [&] { return readCollectionSummary(m_db, date_range::month(year, month)); });
 }
 

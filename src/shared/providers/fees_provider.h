@@ -65,9 +65,10 @@ struct FeesCollectionFilter {
 
 // The store of everything about fees: categories, types, masters and their class assignments;
 // a student's dues, the payments and receipt numbers; the fee report queries. Operations are
-// synchronous and never throw: each failure writes one console line starting "Error " and the
-// operation answers its neutral result. The read... and check... forms let a screen tell a
-// failure from an empty answer. The lists change only after a write has been committed.
+// synchronous and never throw: each failure writes one console line starting "Error ". The
+// read..., check... and try... forms let a screen tell a failure from an empty answer and carry
+// the words the screen shows; the forms that answer a neutral result (a bool, an empty list)
+// are written on top of them. The lists change only after a write has been committed.
 class FeesProvider : public QObject {
     Q_OBJECT
 
@@ -85,8 +86,9 @@ public:
     // until then the store's own writes leave it to that read. A failed read leaves it empty
     // with its console line.
     const QList<FeesCollectionEntry>& feesCollections() const;
-    // The text of the last failed master, assignment or payment-deletion operation, or the
-    // summary of the last class assignment; cleared only by clearLastError().
+    // The text of the last failure of addFeesMaster, updateFeesMaster,
+    // assignFeesToMultipleClasses or deletePaymentRecord; cleared only by clearLastError(). The
+    // try... forms of those operations answer their words instead and leave it alone.
     const std::optional<QString>& lastError() const { return m_lastError; }
     void clearLastError();
 
@@ -116,7 +118,10 @@ public:
     UseCheck checkFeesTypeUsed(qint64 typeId);
     bool isFeesTypeUsed(qint64 typeId);
 
+    // Refused with the words the dialog shows when another master has the name.
+    Result<void> tryAddFeesMaster(const FeesMaster& master);
     bool addFeesMaster(const FeesMaster& master);
+    Result<void> tryUpdateFeesMaster(const FeesMaster& master);
     bool updateFeesMaster(const FeesMaster& master);
     bool deleteFeesMaster(qint64 masterId);
     // In use: some payment refers to it.
@@ -126,8 +131,10 @@ public:
     // The classes a master is assigned to, by class name.
     QList<qint64> getAssignedClassIds(qint64 masterId);
     QStringList getAssignedClassNames(qint64 masterId);
-    // True when at least one class was newly assigned; the new assignments are stored in one
-    // transaction. lastError holds the summary or the failure text.
+    // The new assignments, stored in one transaction. The value is the summary for the user
+    // ("Fees assigned to: LKG successfully."); refused when no class is newly assigned.
+    Result<QString> tryAssignFeesToMultipleClasses(qint64 masterId, const QList<qint64>& classIds);
+    // True when at least one class was newly assigned.
     bool assignFeesToMultipleClasses(qint64 masterId, const QList<qint64>& classIds);
 
     // The student's due rows for the masters of the year assigned to the class of the
@@ -160,6 +167,7 @@ public:
     // every column of the payment, category_amounts and fees_type_name.
     Rows getCategoryPaymentHistory(qint64 studentId, qint64 feesMasterId, qint64 categoryId,
                                    qint64 academicYearId);
+    Result<void> tryDeletePaymentRecord(qint64 paymentId);
     bool deletePaymentRecord(qint64 paymentId);
     // Whether the student has paid towards a master assigned to the class of one of the
     // student's active admissions. The Result form tells a failed check from "no fees"; the
@@ -232,9 +240,10 @@ private:
     FeesCollection newPayment(qint64 academicYearId, qint64 studentId, const QString& receiptNo,
                               const CategoryPayment& payment) const;
     QList<FeesCollectionEntry> readFeesCollections() const;
-    // collectReceiptFees's work: nothing when stored, else the reason.
-    std::optional<QString> storeReceipt(const QString& receiptNo, qint64 studentId, qint64 academicYearId,
-                                        const QList<CategoryPayment>& payments);
+    // collectReceiptFees's work.
+    Result<void> storeReceipt(const QString& receiptNo, qint64 studentId, qint64 academicYearId,
+                              const QList<CategoryPayment>& payments);
+    bool keptInLastError(const Result<void>& result);
     void ensureCategoriesLoaded();
     QString categoryNameOf(qint64 categoryId) const;
     QString categoryNameOfReceipt(const QString& storedNo) const;

@@ -47,11 +47,11 @@ void PayrollProvider::loadStaff()
     reloadStaff();
 }
 
-std::optional<QString> PayrollProvider::reloadStaff()
+Result<void> PayrollProvider::reloadStaff()
 {
     m_loading = true;
     Q_EMIT changed();
-    const std::optional<QString> failure = attempt(QStringLiteral("Error loading staff: "), [&] {
+    const Result<void> loaded = attempt(QStringLiteral("Error loading staff: "), [&] {
         QList<Staff> staff;
         for (const Row& row : m_db.rawQuery(QStringLiteral("SELECT * FROM staff ORDER BY name ASC")))
             staff.append(Staff::fromMap(row));
@@ -59,14 +59,14 @@ std::optional<QString> PayrollProvider::reloadStaff()
     });
     m_loading = false;
     Q_EMIT changed();
-    return failure;
+    return loaded;
 }
 
 QString PayrollProvider::generateStaffId()
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    std::optional<qint64> greatest;
-    const auto error = attempt(QStringLiteral("Error generating staff ID: "), [&] {
+    const Result<std::optional<qint64>> greatest = attempt(QStringLiteral("Error generating staff ID: "), [&] {
+        std::optional<qint64> greatest;
         for (const Row& row : m_db.rawQuery(QStringLiteral("SELECT staff_id FROM staff"))) {
             const QString number = row.value(QStringLiteral("staff_id")).toString().mid(3);
             bool ok = false;
@@ -76,10 +76,11 @@ QString PayrollProvider::generateStaffId()
                 continue;
             greatest = std::max(greatest.value_or(value), value);
         }
+        return greatest;
     });
-    if (error)
+    if (!greatest)
         return QStringLiteral("STF001");
-    return QStringLiteral("STF%1").arg(greatest.value_or(0) + 1, 3, 10, QLatin1Char('0'));
+    return QStringLiteral("STF%1").arg(greatest.value().value_or(0) + 1, 3, 10, QLatin1Char('0'));
 }
 
 bool PayrollProvider::isEmailUnique(const QString& email, std::optional<qint64> exceptStaffId)
@@ -88,8 +89,8 @@ bool PayrollProvider::isEmailUnique(const QString& email, std::optional<qint64> 
     if (wanted.isEmpty())
         return true;
     // A list that could not be read would let a duplicate through.
-    if (const auto failure = reloadStaff()) {
-        warn(QStringLiteral("Error checking email uniqueness: ") + *failure);
+    if (const Result<void> loaded = reloadStaff(); !loaded) {
+        warn(QStringLiteral("Error checking email uniqueness: ") + loaded.error());
         return false;
     }
     return std::none_of(m_staff.cbegin(), m_staff.cend(), [&](const Staff& member) {
@@ -100,13 +101,13 @@ bool PayrollProvider::isEmailUnique(const QString& email, std::optional<qint64> 
 
 bool PayrollProvider::addStaff(const Staff& staff)
 {
-    const auto error = attempt(QStringLiteral("Error adding staff: "), [&] {
+    const Result<void> done = attempt(QStringLiteral("Error adding staff: "), [&] {
         Staff stored = staff;
         stored.id = m_db.insert(kStaff, staff.toMap());
         m_staff.append(stored);
         record_list::sortByName(m_staff);
     });
-    if (error)
+    if (!done)
         return false;
     Q_EMIT changed();
     return true;
@@ -114,7 +115,7 @@ bool PayrollProvider::addStaff(const Staff& staff)
 
 bool PayrollProvider::updateStaff(const Staff& staff)
 {
-    const auto error = attempt(QStringLiteral("Error updating staff: "), [&] {
+    const Result<void> done = attempt(QStringLiteral("Error updating staff: "), [&] {
         if (!staff.id)
             fail(QStringLiteral("the staff member has no id"));
         if (m_db.update(kStaff, staff.toMap(), kById, {*staff.id}) == 0)
@@ -122,7 +123,7 @@ bool PayrollProvider::updateStaff(const Staff& staff)
         if (record_list::replace(m_staff, staff))
             record_list::sortByName(m_staff);
     });
-    if (error)
+    if (!done)
         return false;
     Q_EMIT changed();
     return true;
@@ -130,7 +131,7 @@ bool PayrollProvider::updateStaff(const Staff& staff)
 
 bool PayrollProvider::deleteStaff(qint64 staffId)
 {
-    if (attempt(QStringLiteral("Error deleting staff: "), [&] {
+    if (!attempt(QStringLiteral("Error deleting staff: "), [&] {
             if (m_db.remove(kStaff, kById, {staffId}) == 0)
                 fail(QStringLiteral("no staff member with id %1").arg(staffId));
         }))
@@ -147,9 +148,8 @@ void PayrollProvider::loadPayrolls()
 
 Result<Rows> PayrollProvider::readPayrollWithStaffDetails(int month, int year)
 {
-    Rows rows;
-    const auto error = attempt(QStringLiteral("Error getting payroll with staff details: "), [&] {
-        rows = m_db.rawQuery(QStringLiteral("SELECT p.id, p.staff_id, p.month, p.year, p.basic_salary, p.allowances,"
+    return attempt(QStringLiteral("Error getting payroll with staff details: "), [&] {
+        Rows rows = m_db.rawQuery(QStringLiteral("SELECT p.id, p.staff_id, p.month, p.year, p.basic_salary, p.allowances,"
                                             " p.deductions, p.net_salary, p.payment_date, p.status, p.created_at,"
                                             " p.updated_at, s.staff_id as staff_display_id, s.name, s.position"
                                             " FROM payroll p"
@@ -159,10 +159,8 @@ Result<Rows> PayrollProvider::readPayrollWithStaffDetails(int month, int year)
                              {month, year});
         requireNumbers(rows, {QStringLiteral("basic_salary"), QStringLiteral("allowances"),
                               QStringLiteral("deductions"), QStringLiteral("net_salary")});
+        return rows;
     });
-    if (error)
-        return Result<Rows>::failure(*error);
-    return Result<Rows>::ok(std::move(rows));
 }
 
 Rows PayrollProvider::getPayrollWithStaffDetails(int month, int year)
@@ -196,15 +194,12 @@ PayrollGeneration PayrollProvider::generateIndividualPayroll(const PayrollReques
                 std::nullopt};
     }
 
-    PayrollGeneration outcome;
-    const auto error = attempt(QStringLiteral("Error generating individual payroll: "), [&] {
+    const Result<PayrollGeneration> outcome = attempt(QStringLiteral("Error generating individual payroll: "), [&] {
         const Rows existing =
             m_db.rawQuery(QStringLiteral("SELECT id FROM payroll WHERE staff_id = ? AND month = ? AND year = ?"),
                           {request.staffId, request.month, request.year});
-        if (!existing.isEmpty()) {
-            outcome = {false, QStringLiteral("Already Generated"), std::nullopt};
-            return;
-        }
+        if (!existing.isEmpty())
+            return PayrollGeneration{false, QStringLiteral("Already Generated"), std::nullopt};
 
         Payroll payroll;
         payroll.staffId = request.staffId;
@@ -219,11 +214,11 @@ PayrollGeneration PayrollProvider::generateIndividualPayroll(const PayrollReques
         payroll.updatedAt = payroll.createdAt;
         payroll.id = m_db.insert(kPayroll, payroll.toMap());
         loadPayrolls();
-        outcome = {true, QStringLiteral("Payroll generated successfully"), payroll};
+        return PayrollGeneration{true, QStringLiteral("Payroll generated successfully"), payroll};
     });
-    if (error)
-        return {false, QStringLiteral("Error generating payroll: ") + *error, std::nullopt};
-    return outcome;
+    if (!outcome)
+        return {false, QStringLiteral("Error generating payroll: ") + outcome.error(), std::nullopt};
+    return outcome.value();
 }
 
 bool PayrollProvider::updatePayrollFields(qint64 payrollId, double basicSalary, double allowances, double deductions)
@@ -248,7 +243,7 @@ bool PayrollProvider::updatePayrollFields(qint64 payrollId, double basicSalary, 
                  .arg(number_format::twoDecimals(deductions), number_format::twoDecimals(basicSalary + allowances)));
         return false;
     }
-    const auto error = attempt(QStringLiteral("Error updating payroll fields: "), [&] {
+    const Result<void> done = attempt(QStringLiteral("Error updating payroll fields: "), [&] {
         const Values values{{QStringLiteral("basic_salary"), money::fromPaise(basicPaise)},
                             {QStringLiteral("allowances"), money::fromPaise(allowancesPaise)},
                             {QStringLiteral("deductions"), money::fromPaise(deductionsPaise)},
@@ -257,7 +252,7 @@ bool PayrollProvider::updatePayrollFields(qint64 payrollId, double basicSalary, 
         if (m_db.update(kPayroll, values, kById, {payrollId}) == 0)
             fail(QStringLiteral("no payroll with id %1").arg(payrollId));
     });
-    if (error)
+    if (!done)
         return false;
     loadPayrolls();
     return true;
@@ -265,14 +260,14 @@ bool PayrollProvider::updatePayrollFields(qint64 payrollId, double basicSalary, 
 
 bool PayrollProvider::markPayrollAsPaid(qint64 payrollId)
 {
-    const auto error = attempt(QStringLiteral("Error marking payroll as paid: "), [&] {
+    const Result<void> done = attempt(QStringLiteral("Error marking payroll as paid: "), [&] {
         const Values values{{QStringLiteral("status"), QStringLiteral("paid")},
                             {QStringLiteral("payment_date"), iso_time::format(m_clock.now())},
                             {QStringLiteral("updated_at"), iso_time::format(m_clock.now())}};
         if (m_db.update(kPayroll, values, kById, {payrollId}) == 0)
             fail(QStringLiteral("no payroll with id %1").arg(payrollId));
     });
-    if (error)
+    if (!done)
         return false;
     loadPayrolls();
     return true;

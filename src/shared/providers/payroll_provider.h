@@ -76,8 +76,8 @@ Q_SIGNALS:
     void changed();
 
 private:
-    // The load behind loadStaff: the error when it failed (its console line written).
-    std::optional<QString> reloadStaff();
+    // The load behind loadStaff (its console line written on a failure).
+    Result<void> reloadStaff();
 
     DatabaseHelper& m_db;
     const Clock& m_clock;

@@ -41,7 +41,7 @@ void SchoolInfoProvider::loadSchoolInfo()
 
 bool SchoolInfoProvider::saveSchoolInfo(const SchoolInfo& profile)
 {
-    const auto error = attempt(QStringLiteral("Error saving school info: "), [&] {
+    const Result<void> stored = attempt(QStringLiteral("Error saving school info: "), [&] {
         const SchoolInfo saved = m_db.transaction([&](DatabaseHelper& db) {
             // The row this store knows, else the first stored one: a save never adds a second row.
             std::optional<qint64> target = m_info ? m_info->id : std::nullopt;
@@ -66,7 +66,7 @@ bool SchoolInfoProvider::saveSchoolInfo(const SchoolInfo& profile)
         });
         m_info = saved;
     });
-    if (error)
+    if (!stored)
         return false;
     Q_EMIT changed();
     return true;

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "core/utils/result.h"
+
 #include <QDebug>
 #include <QString>
 
 #include <exception>
-#include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
-// How a store meets a failure: it catches it, writes one console line and answers its
-// neutral result, so no exception leaves a store.
+// How a store meets a failure: it catches it, writes one console line and answers a Result,
+// so no exception leaves a store. The operations that answer a neutral value take it from
+// that Result.
 namespace tessivo::store_failure {
 
 // Writes one console line.
@@ -18,31 +21,70 @@ inline void warn(const QString& line)
     qWarning().noquote() << line;
 }
 
-// Runs the work and hands back the text of any exception it threw, writing nothing; for the
-// forms that pass the failure on to their caller. Absent when the work succeeded.
-template <typename F>
-std::optional<QString> failureOf(F&& work)
+namespace detail {
+
+template <typename T>
+struct AnswerOf {
+    using type = Result<T>;
+};
+// Work that answers a Result itself (a refusal it found) is answered as it stands.
+template <typename T>
+struct AnswerOf<Result<T>> {
+    using type = Result<T>;
+};
+
+template <typename T>
+inline constexpr bool isResult = false;
+template <typename T>
+inline constexpr bool isResult<Result<T>> = true;
+
+// The error's text as the failure's result carries it.
+struct Verbatim {
+    QString operator()(const QString& error) const { return error; }
+};
+
+}  // namespace detail
+
+// Runs one store operation's work and answers its Result: what the work answered, or, when it
+// threw, the failure. The exception's text is written as one console line after
+// `consolePrefix` ("Error adding class: ") and handed to `userText` for the failure's text
+// (by default the text itself). A refusal that the work answers as a failed Result writes no
+// line here.
+template <typename F, typename UserText = detail::Verbatim>
+auto attempt(const QString& consolePrefix, F&& work, UserText&& userText = {})
+    -> typename detail::AnswerOf<std::invoke_result_t<F&>>::type
 {
+    using Returned = std::invoke_result_t<F&>;
+    using Answer = typename detail::AnswerOf<Returned>::type;
+    QString error;
     try {
-        std::forward<F>(work)();
-        return std::nullopt;
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
+        if constexpr (std::is_void_v<Returned>) {
+            work();
+            return Answer::ok();
+        } else if constexpr (detail::isResult<Returned>) {
+            return work();
+        } else {
+            return Answer::ok(work());
+        }
+    } catch (const std::exception& thrown) {
+        error = QString::fromUtf8(thrown.what());
     } catch (...) {
-        return QStringLiteral("unknown error");
+        error = QStringLiteral("unknown error");
     }
+    warn(consolePrefix + error);
+    return Answer::failure(std::forward<UserText>(userText)(error));
 }
 
-// Runs one store operation's work. Any exception is caught here: its text is written as one
-// console line after `consolePrefix` ("Error adding class: ") and handed back for the
-// operation's own result. Absent when the work succeeded.
-template <typename F>
-std::optional<QString> attempt(const QString& consolePrefix, F&& work)
+// A failure's text for the user: `fixed` whatever the error was.
+inline auto always(QString fixed)
 {
-    std::optional<QString> text = failureOf(std::forward<F>(work));
-    if (text)
-        warn(consolePrefix + *text);
-    return text;
+    return [fixed = std::move(fixed)](const QString&) { return fixed; };
+}
+
+// A failure's text for the user: `lead` followed by the error ("Failed to add class: ").
+inline auto prefixed(QString lead)
+{
+    return [lead = std::move(lead)](const QString& error) { return lead + error; };
 }
 
 // A database failure in words for the user; `action` names what was being done ("adding

@@ -56,9 +56,15 @@ QString StudentProvider::friendlyDbError(const QString& error, const QString& ac
     return store_failure::friendlyText(error, action);
 }
 
-void StudentProvider::recordFailure(const QString& error, const QString& action)
+template <typename T>
+Result<T> StudentProvider::recorded(Result<T> result, const QString& action)
 {
-    m_lastError = friendlyDbError(error, action);
+    if (result) {
+        m_lastError.reset();
+        return result;
+    }
+    m_lastError = friendlyDbError(result.error(), action);
+    return Result<T>::failure(*m_lastError);
 }
 
 // ---- students ----
@@ -79,11 +85,10 @@ void StudentProvider::loadStudents()
 
 void StudentProvider::loadAdmissions()
 {
-    const auto error = attempt(QStringLiteral("Error loading admissions: "), [&] {
-        m_admissions = recordsOf<StudentAdmission>(
-            m_db.rawQuery(QStringLiteral("SELECT * FROM student_admissions ORDER BY created_at DESC, id DESC")));
-    });
-    if (error)
+    if (!attempt(QStringLiteral("Error loading admissions: "), [&] {
+            m_admissions = recordsOf<StudentAdmission>(
+                m_db.rawQuery(QStringLiteral("SELECT * FROM student_admissions ORDER BY created_at DESC, id DESC")));
+        }))
         return;
     m_lastError.reset();
     Q_EMIT changed();
@@ -110,95 +115,102 @@ Result<Rows> StudentProvider::readStudentRows(std::optional<qint64> academicYear
     const auto read = [&](const QString& sql, const QVariantList& args) {
         return test ? m_db.rawQuery(sql, args, *test) : m_db.rawQuery(sql, args);
     };
-    Rows rows;
-    const auto error = attempt(QStringLiteral("Error getting students with admission details: "), [&] {
+    return attempt(QStringLiteral("Error getting students with admission details: "), [&] {
         if (academicYearId) {
-            rows = read(
+            return read(
                 kStudentRowsSql + QStringLiteral(" WHERE sa.academic_year_id = ? ORDER BY s.created_at DESC, s.id DESC"),
                 {*academicYearId});
-        } else {
-            rows = read(kStudentRowsSql + QStringLiteral(" WHERE sa.is_active = 1 ORDER BY s.created_at DESC, s.id DESC"),
-                        {});
         }
+        return read(kStudentRowsSql + QStringLiteral(" WHERE sa.is_active = 1 ORDER BY s.created_at DESC, s.id DESC"),
+                    {});
     });
-    if (error)
-        return Result<Rows>::failure(*error);
-    return Result<Rows>::ok(std::move(rows));
+}
+
+Result<qint64> StudentProvider::tryAddStudent(const Student& student)
+{
+    Student saved = student;
+    const Result<qint64> added = recorded(attempt(QStringLiteral("Error adding student: "),
+                                                  [&] {
+                                                      Student row = student;
+                                                      row.id.reset();
+                                                      return m_db.insert(kStudents, row.toMap());
+                                                  }),
+                                          QStringLiteral("adding student"));
+    if (!added)
+        return added;
+    saved.id = added.value();
+    m_students.prepend(saved);
+    Q_EMIT changed();
+    return added;
 }
 
 std::optional<qint64> StudentProvider::addStudent(const Student& student)
 {
-    Student saved = student;
-    const auto error = attempt(QStringLiteral("Error adding student: "), [&] {
-        Student row = student;
-        row.id.reset();
-        saved.id = m_db.insert(kStudents, row.toMap());
-    });
-    if (error) {
-        recordFailure(*error, QStringLiteral("adding student"));
-        return std::nullopt;
-    }
-    m_students.prepend(saved);
-    m_lastError.reset();
-    Q_EMIT changed();
-    return saved.id;
+    const Result<qint64> added = tryAddStudent(student);
+    return added ? std::optional(added.value()) : std::nullopt;
 }
 
-bool StudentProvider::updateStudent(const Student& student)
+Result<void> StudentProvider::tryUpdateStudent(const Student& student)
 {
-    const auto error = attempt(QStringLiteral("Error updating student: "), [&] {
-        if (!student.id)
-            fail(QStringLiteral("the student has no id"));
-        m_db.update(kStudents, student.toMap(), QStringLiteral("id = ?"), {*student.id});
-    });
-    if (error) {
-        recordFailure(*error, QStringLiteral("updating student"));
-        return false;
-    }
-    m_lastError.reset();
+    const Result<void> updated = recorded(attempt(QStringLiteral("Error updating student: "),
+                                                  [&] {
+                                                      if (!student.id)
+                                                          fail(QStringLiteral("the student has no id"));
+                                                      m_db.update(kStudents, student.toMap(), QStringLiteral("id = ?"),
+                                                                  {*student.id});
+                                                  }),
+                                          QStringLiteral("updating student"));
+    if (!updated)
+        return updated;
     const auto found = std::find_if(m_students.begin(), m_students.end(),
                                     [&](const Student& s) { return s.id == student.id; });
     if (found != m_students.end()) {
         *found = student;
         Q_EMIT changed();
     }
-    return true;
+    return updated;
+}
+
+bool StudentProvider::updateStudent(const Student& student)
+{
+    return tryUpdateStudent(student).isOk();
 }
 
 Result<bool> StudentProvider::readEmailTaken(const QString& email, std::optional<qint64> exceptStudentId)
 {
-    bool taken = false;
-    const auto error = attempt(QStringLiteral("Error checking e-mail: "), [&] {
+    return attempt(QStringLiteral("Error checking e-mail: "), [&] {
         // trim() with the white space a typed address may carry, not only blanks.
         const Rows rows = m_db.rawQuery(
             QStringLiteral("SELECT COUNT(*) AS count FROM students WHERE email IS NOT NULL"
                            " AND lower(trim(email, char(32, 9, 10, 11, 12, 13))) = ? AND (? IS NULL OR id <> ?)"),
             {email.trimmed().toLower(), record_fields::value(exceptStudentId), record_fields::value(exceptStudentId)});
-        taken = !rows.isEmpty() && record_fields::requiredInt(rows.first(), QStringLiteral("count")) > 0;
+        return !rows.isEmpty() && record_fields::requiredInt(rows.first(), QStringLiteral("count")) > 0;
     });
-    if (error)
-        return Result<bool>::failure(*error);
-    return Result<bool>::ok(taken);
+}
+
+Result<void> StudentProvider::tryDeleteStudent(qint64 id)
+{
+    const Result<void> deleted = recorded(attempt(QStringLiteral("Error deleting student: "),
+                                                  [&] {
+                                                      m_db.transaction([&](DatabaseHelper& tx) {
+                                                          tx.remove(QStringLiteral("fees_collections"),
+                                                                    QStringLiteral("student_id = ?"), {id});
+                                                          tx.remove(kAdmissions, QStringLiteral("student_id = ?"), {id});
+                                                          tx.remove(kStudents, QStringLiteral("id = ?"), {id});
+                                                      });
+                                                  }),
+                                          QStringLiteral("deleting student"));
+    if (!deleted)
+        return deleted;
+    m_students.removeIf([id](const Student& s) { return s.id == id; });
+    m_admissions.removeIf([id](const StudentAdmission& a) { return a.studentId == id; });
+    Q_EMIT changed();
+    return deleted;
 }
 
 bool StudentProvider::deleteStudent(qint64 id)
 {
-    const auto error = attempt(QStringLiteral("Error deleting student: "), [&] {
-        m_db.transaction([&](DatabaseHelper& tx) {
-            tx.remove(QStringLiteral("fees_collections"), QStringLiteral("student_id = ?"), {id});
-            tx.remove(kAdmissions, QStringLiteral("student_id = ?"), {id});
-            tx.remove(kStudents, QStringLiteral("id = ?"), {id});
-        });
-    });
-    if (error) {
-        recordFailure(*error, QStringLiteral("deleting student"));
-        return false;
-    }
-    m_students.removeIf([id](const Student& s) { return s.id == id; });
-    m_admissions.removeIf([id](const StudentAdmission& a) { return a.studentId == id; });
-    m_lastError.reset();
-    Q_EMIT changed();
-    return true;
+    return tryDeleteStudent(id).isOk();
 }
 
 void StudentProvider::refreshDataForAcademicYear()
@@ -212,23 +224,21 @@ void StudentProvider::refreshDataForAcademicYear()
 qint64 StudentProvider::nextRollNumberInTransaction(DatabaseHelper& tx, qint64 classId, qint64 sectionId,
                                                     qint64 academicYearId)
 {
-    qint64 next = 1;
-    attempt(QStringLiteral("Error getting next roll number in transaction: "), [&] {
+    return attempt(QStringLiteral("Error getting next roll number in transaction: "), [&]() -> qint64 {
         // Compared as numbers: as text "999" would sort after "1000".
         const Rows rows = tx.rawQuery(QStringLiteral("SELECT roll_no FROM student_admissions"
                                                      " WHERE class_id = ? AND section_id = ? AND academic_year_id = ?"
                                                      " ORDER BY CAST(roll_no AS INTEGER) DESC LIMIT 1"),
                                       {classId, sectionId, academicYearId});
         if (rows.isEmpty())
-            return;
+            return 1;
         const QString highest = rows.first().value(QStringLiteral("roll_no")).toString();
         bool ok = false;
         const qint64 number = highest.toLongLong(&ok);
         if (!ok || number == std::numeric_limits<qint64>::max())
             fail(QStringLiteral("the roll number \"%1\" is not a number").arg(highest));
-        next = number + 1;
-    });
-    return next;
+        return number + 1;
+    }).valueOr(1);
 }
 
 StudentAdmission StudentProvider::insertAdmissionInTransaction(DatabaseHelper& tx, StudentAdmission admission)
@@ -240,72 +250,80 @@ StudentAdmission StudentProvider::insertAdmissionInTransaction(DatabaseHelper& t
     return admission;
 }
 
-bool StudentProvider::addAdmission(const StudentAdmission& admission)
+Result<void> StudentProvider::tryAddAdmission(const StudentAdmission& admission)
 {
     StudentAdmission saved;
-    const auto error = attempt(QStringLiteral("Error adding admission: "), [&] {
-        saved = m_db.transaction([&](DatabaseHelper& tx) { return insertAdmissionInTransaction(tx, admission); });
-    });
-    if (error) {
-        recordFailure(*error, QStringLiteral("adding admission"));
-        return false;
-    }
+    const Result<void> added = recorded(attempt(QStringLiteral("Error adding admission: "),
+                                                [&] {
+                                                    saved = m_db.transaction([&](DatabaseHelper& tx) {
+                                                        return insertAdmissionInTransaction(tx, admission);
+                                                    });
+                                                }),
+                                        QStringLiteral("adding admission"));
+    if (!added)
+        return added;
     m_admissions.prepend(saved);
-    m_lastError.reset();
     Q_EMIT changed();
-    return true;
+    return added;
 }
 
-std::optional<AdmittedStudent> StudentProvider::admitStudent(const Student& student, const StudentAdmission& admission)
+bool StudentProvider::addAdmission(const StudentAdmission& admission)
+{
+    return tryAddAdmission(admission).isOk();
+}
+
+Result<AdmittedStudent> StudentProvider::admitStudent(const Student& student, const StudentAdmission& admission)
 {
     Student savedStudent = student;
     StudentAdmission savedAdmission;
-    const auto error = attempt(QStringLiteral("Error admitting student: "), [&] {
-        m_db.transaction([&](DatabaseHelper& tx) {
-            Student row = student;
-            row.id.reset();
-            savedStudent.id = tx.insert(kStudents, row.toMap());
-            StudentAdmission forStudent = admission;
-            forStudent.studentId = *savedStudent.id;
-            savedAdmission = insertAdmissionInTransaction(tx, forStudent);
-        });
-    });
-    if (error) {
-        recordFailure(*error, QStringLiteral("admitting student"));
-        return std::nullopt;
-    }
+    const Result<void> admitted = recorded(attempt(QStringLiteral("Error admitting student: "),
+                                                   [&] {
+                                                       m_db.transaction([&](DatabaseHelper& tx) {
+                                                           Student row = student;
+                                                           row.id.reset();
+                                                           savedStudent.id = tx.insert(kStudents, row.toMap());
+                                                           StudentAdmission forStudent = admission;
+                                                           forStudent.studentId = *savedStudent.id;
+                                                           savedAdmission = insertAdmissionInTransaction(tx, forStudent);
+                                                       });
+                                                   }),
+                                           QStringLiteral("admitting student"));
+    if (!admitted)
+        return Result<AdmittedStudent>::failure(admitted.error());
     m_students.prepend(savedStudent);
     m_admissions.prepend(savedAdmission);
-    m_lastError.reset();
     Q_EMIT changed();
-    return AdmittedStudent{*savedStudent.id, *savedAdmission.id, savedAdmission.rollNo};
+    return Result<AdmittedStudent>::ok({*savedStudent.id, *savedAdmission.id, savedAdmission.rollNo});
+}
+
+Result<bool> StudentProvider::tryUpdateAdmissionClassSection(qint64 studentId, qint64 classId, qint64 sectionId,
+                                                             const QDateTime& admissionDate)
+{
+    const Result<int> moved = attempt(QStringLiteral("Error updating admission class/section: "), [&] {
+        return m_db.update(kAdmissions,
+                           {{QStringLiteral("class_id"), classId},
+                            {QStringLiteral("section_id"), sectionId},
+                            {QStringLiteral("admission_date"), iso_time::format(admissionDate)},
+                            {QStringLiteral("updated_at"), iso_time::format(m_clock.now())}},
+                           QStringLiteral("student_id = ? AND is_active = 1"), {studentId});
+    });
+    if (!moved)
+        return recorded(Result<bool>::failure(moved.error()), QStringLiteral("updating admission"));
+    // No admission to move is no failure: lastError stays as it was.
+    if (moved.value() == 0) {
+        qDebug().noquote() << QStringLiteral("No active admission found for student %1").arg(studentId);
+        return Result<bool>::ok(false);
+    }
+    loadAdmissions();
+    Q_EMIT changed();
+    qDebug().noquote() << QStringLiteral("Successfully updated class/section for student %1").arg(studentId);
+    return recorded(Result<bool>::ok(true), QStringLiteral("updating admission"));
 }
 
 bool StudentProvider::updateAdmissionClassSection(qint64 studentId, qint64 classId, qint64 sectionId,
                                                   const QDateTime& admissionDate)
 {
-    int moved = 0;
-    const auto error = attempt(QStringLiteral("Error updating admission class/section: "), [&] {
-        moved = m_db.update(kAdmissions,
-                            {{QStringLiteral("class_id"), classId},
-                             {QStringLiteral("section_id"), sectionId},
-                             {QStringLiteral("admission_date"), iso_time::format(admissionDate)},
-                             {QStringLiteral("updated_at"), iso_time::format(m_clock.now())}},
-                            QStringLiteral("student_id = ? AND is_active = 1"), {studentId});
-    });
-    if (error) {
-        recordFailure(*error, QStringLiteral("updating admission"));
-        return false;
-    }
-    if (moved == 0) {
-        qDebug().noquote() << QStringLiteral("No active admission found for student %1").arg(studentId);
-        return false;
-    }
-    loadAdmissions();
-    Q_EMIT changed();
-    qDebug().noquote() << QStringLiteral("Successfully updated class/section for student %1").arg(studentId);
-    m_lastError.reset();
-    return true;
+    return tryUpdateAdmissionClassSection(studentId, classId, sectionId, admissionDate).valueOr(false);
 }
 
 bool StudentProvider::promoteStudents(const QList<qint64>& studentIds, qint64 academicYearId, qint64 classId,
@@ -320,7 +338,7 @@ bool StudentProvider::promoteStudents(const QList<qint64>& studentIds, qint64 ac
         }
     }
 
-    const auto error = attempt(QStringLiteral("Error promoting students: "), [&] {
+    const Result<void> promoted = attempt(QStringLiteral("Error promoting students: "), [&] {
         // Checks and writes share one transaction, so nothing can change between them.
         m_db.transaction([&](DatabaseHelper& tx) {
             const Rows target = tx.rawQuery(QStringLiteral("SELECT * FROM academic_years WHERE id = ?"), {academicYearId});
@@ -364,12 +382,9 @@ bool StudentProvider::promoteStudents(const QList<qint64>& studentIds, qint64 ac
             }
         });
     });
-    if (error) {
-        recordFailure(*error, QStringLiteral("promoting students"));
+    if (!recorded(promoted, QStringLiteral("promoting students")))
         return false;
-    }
     qDebug().noquote() << QStringLiteral("Successfully promoted %1 students").arg(ids.size());
-    m_lastError.reset();
     return true;
 }
 

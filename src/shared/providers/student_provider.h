@@ -26,7 +26,9 @@ struct AdmittedStudent {
 
 // The students and their admissions: loads, the Student rows, admission with roll numbers,
 // moving and promoting admissions. Every operation is synchronous and catches its own
-// failures; the ones that record failures leave the user-facing text in lastError().
+// failures. The writes answer a Result whose error is the user-facing text; the forms that
+// answer a bool or an id are written on top of them. Every write leaves its failure's text in
+// lastError() and clears it on success.
 class StudentProvider : public QObject {
     Q_OBJECT
 
@@ -52,23 +54,31 @@ public:
     // The same rows that `test` keeps, in the same order; for a search over the whole year.
     Result<Rows> readStudentsWithAdmissionDetails(std::optional<qint64> academicYearId, const RowTest& test);
 
+    // The new id.
+    Result<qint64> tryAddStudent(const Student& student);
     std::optional<qint64> addStudent(const Student& student);
+    Result<void> tryUpdateStudent(const Student& student);
     bool updateStudent(const Student& student);
     // Whether some student other than `exceptStudentId` holds the e-mail, both sides trimmed
     // and lower-cased; every student of every year counts. One query, no reload.
     Result<bool> readEmailTaken(const QString& email, std::optional<qint64> exceptStudentId = std::nullopt);
     // Deletes the student's payments, admissions and the student together.
+    Result<void> tryDeleteStudent(qint64 id);
     bool deleteStudent(qint64 id);
     // The reload run by the academic-year change hook.
     void refreshDataForAcademicYear();
 
     // Stores the admission under the next roll number of its class, section and year
     // (the caller's roll number is replaced).
+    Result<void> tryAddAdmission(const StudentAdmission& admission);
     bool addAdmission(const StudentAdmission& admission);
     // A new student and its admission in one transaction: both are stored, or neither.
     // The admission's student id and roll number are filled in here.
-    std::optional<AdmittedStudent> admitStudent(const Student& student, const StudentAdmission& admission);
-    // Moves the student's active admission; keeps its roll number and year.
+    Result<AdmittedStudent> admitStudent(const Student& student, const StudentAdmission& admission);
+    // Moves the student's active admission; keeps its roll number and year. The value is false
+    // when the student has no active admission, which is no failure and leaves lastError as it was.
+    Result<bool> tryUpdateAdmissionClassSection(qint64 studentId, qint64 classId, qint64 sectionId,
+                                                const QDateTime& admissionDate);
     bool updateAdmissionClassSection(qint64 studentId, qint64 classId, qint64 sectionId,
                                      const QDateTime& admissionDate);
     // Closes each student's active admission and opens one in the target with consecutive
@@ -85,7 +95,10 @@ private:
     qint64 nextRollNumberInTransaction(DatabaseHelper& tx, qint64 classId, qint64 sectionId, qint64 academicYearId);
     StudentAdmission insertAdmissionInTransaction(DatabaseHelper& tx, StudentAdmission admission);
     static QString friendlyDbError(const QString& error, const QString& action);
-    void recordFailure(const QString& error, const QString& action);
+    // Keeps the failure's text for the user in lastError (or clears it on success) and answers
+    // the result with that text.
+    template <typename T>
+    Result<T> recorded(Result<T> result, const QString& action);
 
     DatabaseHelper& m_db;
     const Clock& m_clock;

@@ -11,7 +11,7 @@
 namespace tessivo {
 
 void runDialogSave(DialogHost& host, Messenger& messenger, QWidget* dialog, CustomButton* confirm,
-                   const std::function<OperationResult()>& save, const QString& successText,
+                   const std::function<Result<void>()>& save, const QString& successText,
                    const QString& fallbackText)
 {
     QPointer<QWidget> shown(dialog);
@@ -19,13 +19,13 @@ void runDialogSave(DialogHost& host, Messenger& messenger, QWidget* dialog, Cust
     const auto stillShown = [&] { return shown && host.dialogs().contains(shown.data()); };
     button->setLoading(true);
     try {
-        const OperationResult result = save();
+        const Result<void> result = save();
         if (stillShown()) {
-            if (result.isSuccess) {
+            if (result) {
                 host.close(shown);
                 messenger.show(successText, MessageKind::Success);
             } else {
-                messenger.show(result.message.value_or(fallbackText), MessageKind::Failure);
+                messenger.show(result.error().isEmpty() ? fallbackText : result.error(), MessageKind::Failure);
             }
         }
     } catch (const std::exception& error) {

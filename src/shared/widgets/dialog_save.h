@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/models/operation_result.h"
+#include "core/utils/result.h"
 
 #include <QString>
 
@@ -17,10 +17,10 @@ class Messenger;
 // One save of an add or edit dialog of the academic store, and its outcome: while `save`
 // runs the confirm button spins; on success the dialog closes and `successText` shows in
 // green; a refusal keeps the dialog open with the store's words in red (`fallbackText`
-// when it has none); an exception shows "Error: " and its text. Messages show only while
+// when they are empty); an exception shows "Error: " and its text. Messages show only while
 // the dialog does.
 void runDialogSave(DialogHost& host, Messenger& messenger, QWidget* dialog, CustomButton* confirm,
-                   const std::function<OperationResult()>& save, const QString& successText,
+                   const std::function<Result<void>()>& save, const QString& successText,
                    const QString& fallbackText);
 
 }  // namespace tessivo

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/models/named_record.h"
-#include "core/models/operation_result.h"
 #include "core/utils/result.h"
 #include "core/utils/use_answers.h"
 #include "shared/providers/academic_provider.h"
@@ -52,8 +51,8 @@ struct NamedRecordOperations {
     std::function<bool()> isLoading;  // none: the store never shows a load
     std::function<QList<NamedRecord>()> records;  // in the store's order
     std::function<void()> load;
-    std::function<OperationResult(const NamedRecord&)> add;
-    std::function<OperationResult(const NamedRecord&)> update;
+    std::function<Result<void>(const NamedRecord&)> add;
+    std::function<Result<void>(const NamedRecord&)> update;
     std::function<UseCheck(qint64 id)> checkUse;
     std::function<bool(qint64 id)> remove;
     std::function<NamedRecordCard*(const NamedRecord&)> makeCard;
@@ -133,8 +132,8 @@ NamedRecordOperations storeOperations(Store& store, const QList<R>& (Store::*lis
 template <typename R, typename Card>
 NamedRecordOperations academicOperations(AcademicProvider& store, const QList<R>& (AcademicProvider::*list)() const,
                                          void (AcademicProvider::*load)(),
-                                         OperationResult (AcademicProvider::*add)(const R&),
-                                         OperationResult (AcademicProvider::*update)(const R&),
+                                         Result<void> (AcademicProvider::*add)(const R&),
+                                         Result<void> (AcademicProvider::*update)(const R&),
                                          UseCheck (AcademicProvider::*checkUse)(qint64),
                                          bool (AcademicProvider::*remove)(qint64))
 {
@@ -177,8 +176,8 @@ NamedRecordOperations uniqueNameOperations(Store& store, const QList<R>& (Store:
     const auto write = [&store, list](bool (Store::*operation)(const R&), const NamedRecord& fields,
                                       const QString& duplicate, const std::function<QString()>& refused) {
         if (nameTakenIgnoringCase((store.*list)(), fields))
-            return OperationResult::error(duplicate);
-        return (store.*operation)(recordOf<R>(fields)) ? OperationResult::success() : OperationResult::error(refused());
+            return Result<void>::failure(duplicate);
+        return (store.*operation)(recordOf<R>(fields)) ? Result<void>::ok() : Result<void>::failure(refused());
     };
     operations.add = [write, add, texts](const NamedRecord& fields) {
         return write(add, fields, texts.duplicate, [&] { return texts.saveFailed; });

@@ -8,7 +8,6 @@
 #include "core/models/fees_collection.h"
 #include "core/models/fees_master.h"
 #include "core/models/fees_type.h"
-#include "core/models/operation_result.h"
 #include "core/models/payroll.h"
 #include "core/models/school_info.h"
 #include "core/models/section.h"
@@ -601,17 +600,6 @@ private Q_SLOTS:
         QCOMPARE(replaced.updatedAt, later);
         QCOMPARE(replaced.schoolName, info.schoolName);
         QCOMPARE(replaced.logoPath, info.logoPath);
-    }
-
-    void operationResult()
-    {
-        const OperationResult ok = OperationResult::success();
-        QVERIFY(ok.isSuccess);
-        QVERIFY(!ok.message.has_value());
-
-        const OperationResult failed = OperationResult::error(QStringLiteral("Year name already exists"));
-        QVERIFY(!failed.isSuccess);
-        QCOMPARE(failed.message, std::optional<QString>(QStringLiteral("Year name already exists")));
     }
 };
 

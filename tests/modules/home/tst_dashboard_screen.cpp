@@ -148,11 +148,18 @@ void TestDashboardScreen::failedLoadShowsItsReasonOnce()
     QCOMPARE(shown.count(), 1);
 
     // A second failed load while the bar still tells it adds no second bar.
-    const int loads = m_shell->services.dashboard.finishedLoads();
+    // Loads are counted from outside: each one ends with a notice that no longer shows it loading.
+    DashboardProvider& dashboard = m_shell->services.dashboard;
+    int finishedLoads = 0;
+    QObject counter;
+    QObject::connect(&dashboard, &DashboardProvider::changed, &counter, [&] {
+        if (!dashboard.isLoading())
+            ++finishedLoads;
+    });
     expectFailedReads();
     QTest::keyClick(m_shell->handle(), Qt::Key_F5);
     QVERIFY(runQueuedWork());
-    QCOMPARE(m_shell->services.dashboard.finishedLoads(), loads + 1);
+    QCOMPARE(finishedLoads, 1);
     QCOMPARE(shown.count(), 1);
     QVERIFY(messenger.queued().isEmpty());
 

@@ -236,11 +236,11 @@ void TestAcademicProvider::addYear()
     s.notified.clear();
     const qint64 rowsBefore = seed::count(s.db, kYears);
 
-    const OperationResult result = s.store.addAcademicYear(newYear(name, active, s.fixture.clock().now()));
+    const Result<void> result = s.store.addAcademicYear(newYear(name, active, s.fixture.clock().now()));
     Store::settle();
 
-    QCOMPARE(result.isSuccess, message.isEmpty());
-    QCOMPARE(result.message.value_or(QString()), message);
+    QCOMPARE(result.isOk(), message.isEmpty());
+    QCOMPARE(result.error(), message);
     QCOMPARE(s.hookRuns, 0);
     QCOMPARE(s.store.activeAcademicYear()->yearName, activeAfter);
     QCOMPARE(s.markedInFile(), 1);
@@ -285,7 +285,7 @@ void TestAcademicProvider::activeYearWriteFailureChangesNothing()
     const QStringList namesBefore = s.yearNames();
     seed::failWith(s.db, trigger, QStringLiteral("disk I/O error"));
 
-    OperationResult result = OperationResult::success();
+    Result<void> result = Result<void>::ok();
     if (adding) {
         QTest::ignoreMessage(QtWarningMsg, "Error adding academic year: disk I/O error");
         result = s.store.addAcademicYear(newYear("2026-27", true, s.fixture.clock().now()));
@@ -297,7 +297,7 @@ void TestAcademicProvider::activeYearWriteFailureChangesNothing()
         result = s.store.updateAcademicYear(edited);
     }
 
-    QCOMPARE(result.message.value_or(QString()), message);
+    QCOMPARE(result.error(), message);
     // The marks were cleared inside the failed transaction, so the old mark is back.
     QCOMPARE(s.markedInFile(), 1);
     QCOMPARE(s.markedIdInFile().toLongLong(), s.idOf("2024-25"));
@@ -339,10 +339,10 @@ void TestAcademicProvider::updateYear()
     AcademicYear edited = s.loadedYear(id);
     edited.yearName = newName;
     edited.isActive = active;
-    const OperationResult result = s.store.updateAcademicYear(edited);
+    const Result<void> result = s.store.updateAcademicYear(edited);
     Store::settle();
 
-    QCOMPARE(result.message.value_or(QString()), message);
+    QCOMPARE(result.error(), message);
     QCOMPARE(s.hookRuns, 0);
     QCOMPARE(s.markedInFile(), 1);
     QCOMPARE(s.markedIdInFile().toLongLong(), s.idOf(markedAfter));
@@ -365,7 +365,7 @@ void TestAcademicProvider::savedStandInReplacesTheActiveYear()
     AcademicYear edited = s.loadedYear(id);
     edited.yearName = QStringLiteral("2024-2025");
     edited.endDate = QDateTime(QDate(2025, 5, 31), QTime(0, 0));
-    QVERIFY(s.store.updateAcademicYear(edited).isSuccess);
+    QVERIFY(s.store.updateAcademicYear(edited).isOk());
 
     QCOMPARE(s.store.activeAcademicYear()->id, std::optional<qint64>(id));
     QCOMPARE(s.store.activeAcademicYear()->yearName, QStringLiteral("2024-2025"));
@@ -630,7 +630,7 @@ void TestAcademicProvider::mixedCaseSectionsKeepEveryName()
     Section extra;
     extra.name = QStringLiteral("Y");
     extra.createdAt = extra.updatedAt = s.fixture.clock().now();
-    QVERIFY(s.store.addSection(extra).isSuccess);
+    QVERIFY(s.store.addSection(extra).isOk());
     loaded = namesOf(s.store.sections());
     names.append(QStringLiteral("Y"));
     std::sort(loaded.begin(), loaded.end());
@@ -689,7 +689,7 @@ void TestAcademicProvider::duplicates()
 
     if (!message.isEmpty() && message.startsWith(QLatin1String("Failed")))
         QTest::ignoreMessage(QtWarningMsg, "Error adding class: UNIQUE constraint failed: classes.name");
-    OperationResult result = OperationResult::success();
+    Result<void> result = Result<void>::ok();
     if (classes) {
         ClassModel c;
         static_cast<NamedRecord&>(c) = record;
@@ -700,7 +700,7 @@ void TestAcademicProvider::duplicates()
         result = renamed.isEmpty() ? s.store.addSection(c) : s.store.updateSection(c);
     }
 
-    QCOMPARE(result.message.value_or(QString()), message);
+    QCOMPARE(result.error(), message);
     QCOMPARE(s.notified.size(), message.isEmpty() ? 1 : 0);
     const QStringList listed = classes ? namesOf(s.store.classes()) : namesOf(s.store.sections());
     const qint64 stored = seed::count(s.db, table, QStringLiteral("name = '%1'").arg(name));
@@ -725,7 +725,7 @@ void TestAcademicProvider::namedListsFollowWritesAndKeepOnFailure()
     ClassModel renamed = *std::find_if(s.store.classes().cbegin(), s.store.classes().cend(),
                                        [&](const ClassModel& c) { return c.id == id; });
     renamed.name = QStringLiteral("Class 20");
-    QVERIFY(s.store.updateClass(renamed).isSuccess);
+    QVERIFY(s.store.updateClass(renamed).isOk());
     QCOMPARE(namesOf(s.store.classes()).indexOf("Class 20"), namesOf(s.store.classes()).indexOf("Class 12") + 1);
 
     QVERIFY(s.store.deleteClass(id));

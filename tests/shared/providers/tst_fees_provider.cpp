@@ -553,8 +553,12 @@ void TestFeesProvider::assignmentTexts()
         assign(s.db, id, classId);
     s.fixture.clock().set(QDateTime(QDate(2024, 7, 1), QTime(8, 15)));
 
-    QCOMPARE(s.store.assignFeesToMultipleClasses(id, classes), result);
-    QCOMPARE(s.store.lastError(), std::optional<QString>(message));
+    // The summary of a success is the answer's value; a refusal is its error and the
+    // neutral form's lastError.
+    const Result<QString> answer = s.store.tryAssignFeesToMultipleClasses(id, classes);
+    QCOMPARE(answer.isOk(), result);
+    QCOMPARE(answer ? answer.value() : answer.error(), message);
+    QVERIFY(!s.store.lastError());
     QList<qint64> rows;
     for (const Row& row :
          s.db.rawQuery(QStringLiteral("SELECT class_id FROM fees_assignments WHERE fees_master_id = ? ORDER BY class_id"),

@@ -133,7 +133,7 @@ void TestMissingRows::writeOfAMissingIdFails_data()
     year.isActive = true;
     year.createdAt = year.updatedAt = at;
     QTest::newRow("update academic year, active ticked")
-        << Operation([year](Stores& s) { return s.academic.updateAcademicYear(year).isSuccess; })
+        << Operation([year](Stores& s) { return s.academic.updateAcademicYear(year).isOk(); })
         << "Error updating academic year: no academic year with id 99";
 
     FeesCategory feesCategory;

@@ -578,10 +578,9 @@ void AdmissionFormScreen::setSaving(bool saving)
     m_saveButton->setLoading(saving);
 }
 
-QString AdmissionFormScreen::storeErrorSuffix() const
+QString AdmissionFormScreen::storeErrorSuffix(const QString& error)
 {
-    const auto& error = m_context.students.lastError();
-    return error && !error->isEmpty() ? QStringLiteral(": ") + *error : QString();
+    return error.isEmpty() ? QString() : QStringLiteral(": ") + error;
 }
 
 Student AdmissionFormScreen::studentToSave(const std::optional<QString>& photoPath, const QDateTime& now) const
@@ -665,8 +664,8 @@ void AdmissionFormScreen::failSave(const QString& text, const std::optional<QStr
 
 void AdmissionFormScreen::saveEdit(const Student& student, const std::optional<QString>& copiedPhoto)
 {
-    if (!m_context.students.updateStudent(student)) {
-        failSave(QStringLiteral("Failed to save student") + storeErrorSuffix(), copiedPhoto);
+    if (const Result<void> updated = m_context.students.tryUpdateStudent(student); !updated) {
+        failSave(QStringLiteral("Failed to save student") + storeErrorSuffix(updated.error()), copiedPhoto);
         return;
     }
     // The stored file goes once the row no longer names it: replaced by a new pick or removed.
@@ -683,11 +682,15 @@ void AdmissionFormScreen::saveEdit(const Student& student, const std::optional<Q
     const bool moveWanted = m_args.admissionActive && m_classId && m_sectionId &&
                             (m_classId != m_args.classId || m_sectionId != m_args.sectionId ||
                              m_admissionDate != m_initialAdmissionDate);
-    if (moveWanted && student.id &&
-        !m_context.students.updateAdmissionClassSection(*student.id, *m_classId, *m_sectionId, m_admissionDate)) {
-        failSave(QStringLiteral("Student updated, but class/section could not be changed") + storeErrorSuffix(),
-                 std::nullopt);
-        return;
+    if (moveWanted && student.id) {
+        const Result<bool> moved =
+            m_context.students.tryUpdateAdmissionClassSection(*student.id, *m_classId, *m_sectionId, m_admissionDate);
+        if (!moved.valueOr(false)) {
+            failSave(QStringLiteral("Student updated, but class/section could not be changed") +
+                         storeErrorSuffix(moved.error()),
+                     std::nullopt);
+            return;
+        }
     }
     setSaving(false);
     m_context.messenger.show(QStringLiteral("Student updated successfully"), MessageKind::Success);
@@ -706,8 +709,8 @@ void AdmissionFormScreen::saveNew(const Student& student, const std::optional<QS
     admission.isActive = true;
     admission.createdAt = now;
     admission.updatedAt = now;
-    if (!m_context.students.admitStudent(student, admission)) {
-        failSave(QStringLiteral("Failed to save student") + storeErrorSuffix(), copiedPhoto);
+    if (const Result<AdmittedStudent> admitted = m_context.students.admitStudent(student, admission); !admitted) {
+        failSave(QStringLiteral("Failed to save student") + storeErrorSuffix(admitted.error()), copiedPhoto);
         return;
     }
     setSaving(false);

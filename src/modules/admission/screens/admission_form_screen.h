@@ -83,7 +83,8 @@ private:
     void saveEdit(const Student& student, const std::optional<QString>& copiedPhoto);
     void saveNew(const Student& student, const std::optional<QString>& copiedPhoto, const QDateTime& now);
     void failSave(const QString& text, const std::optional<QString>& copiedPhoto);
-    QString storeErrorSuffix() const;
+    // ": " and the store's words for a failed save, nothing when it has none.
+    static QString storeErrorSuffix(const QString& error);
 
     AppContext& m_context;
     const AdmissionFormArguments m_args;

@@ -235,13 +235,11 @@ void ExpenseDialog::save()
         [this, editing] {
             // One reading of the clock stamps the record and its log entry alike.
             const Expense expense = buildExpense(m_context.clock.now());
-            const bool saved = editing ? m_context.expenses.updateExpense(expense)
-                                       : m_context.expenses.addExpense(expense);
+            const Result<void> saved = editing ? m_context.expenses.tryUpdateExpense(expense)
+                                               : m_context.expenses.tryAddExpense(expense);
             if (saved)
-                return OperationResult::success();
-            const std::optional<QString>& reason = m_context.expenses.lastExpenseError();
-            return OperationResult::error(QStringLiteral("Failed to save expense") +
-                                          (reason ? QStringLiteral(": ") + *reason : QString()));
+                return saved;
+            return Result<void>::failure(QStringLiteral("Failed to save expense: ") + saved.error());
         },
         editing ? QStringLiteral("Expense updated successfully") : QStringLiteral("Expense added successfully"),
         QStringLiteral("Failed to save expense"));

@@ -216,16 +216,13 @@ void AssignToClassDialog::assign()
     const auto stillShown = [&] { return self && host.dialogs().contains(self.data()); };
     m_assign->setLoading(true);
     try {
-        const bool assigned = store.assignFeesToMultipleClasses(*m_master.id, m_selected);
-        const std::optional<QString> summary = store.lastError();
-        store.clearLastError();
+        const Result<QString> summary = store.tryAssignFeesToMultipleClasses(*m_master.id, m_selected);
         if (stillShown()) {
-            if (assigned) {
+            if (summary) {
                 host.close(self);
-                messenger.show(summary.value_or(QStringLiteral("Fees assigned successfully")), MessageKind::Success);
+                messenger.show(summary.value(), MessageKind::Success);
             } else {
-                messenger.show(summary.value_or(QStringLiteral("Failed to assign fees to classes")),
-                               MessageKind::Failure);
+                messenger.show(summary.error(), MessageKind::Failure);
             }
         }
     } catch (const std::exception& error) {

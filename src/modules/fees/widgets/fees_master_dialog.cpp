@@ -366,13 +366,7 @@ void FeesMasterDialog::save()
             master.academicYearId = *m_academicYearId;
             master.createdAt = editing ? m_master->createdAt : now;
             master.updatedAt = now;
-            const bool saved = editing ? store.updateFeesMaster(master) : store.addFeesMaster(master);
-            // The store's words are read once and cleared at once, so they never show twice.
-            const std::optional<QString> words = store.lastError();
-            store.clearLastError();
-            if (saved)
-                return OperationResult::success();
-            return OperationResult::error(words.value_or(QStringLiteral("Failed to save fees master")));
+            return editing ? store.tryUpdateFeesMaster(master) : store.tryAddFeesMaster(master);
         },
         editing ? QStringLiteral("Fees master updated successfully") : QStringLiteral("Fees master added successfully"),
         QStringLiteral("Failed to save fees master"));

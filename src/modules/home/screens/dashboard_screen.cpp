@@ -113,7 +113,6 @@ DashboardScreen::DashboardScreen(AppContext& context, std::function<void(int ind
 
     connect(&m_context.academic, &AcademicProvider::changed, this, &DashboardScreen::showYear);
     connect(&m_context.dashboard, &DashboardProvider::changed, this, &DashboardScreen::showFigures);
-    m_reportedLoads = m_context.dashboard.finishedLoads();
     showYear();
     showFigures();
 
@@ -250,13 +249,18 @@ void DashboardScreen::showFigures()
 void DashboardScreen::reportFailedLoad()
 {
     const DashboardProvider& store = m_context.dashboard;
-    if (store.isLoading() || store.finishedLoads() == m_reportedLoads)
+    // A load is reported once, when its end is heard; one that ended before this page was built is not.
+    if (store.isLoading()) {
+        m_loadUnderWay = true;
         return;
-    m_reportedLoads = store.finishedLoads();
-    if (!store.loadError())
+    }
+    if (!m_loadUnderWay)
+        return;
+    m_loadUnderWay = false;
+    if (store.loadResult())
         return;
     // Zeros alone would read as an empty school. Two loads at start fail alike: one bar is enough.
-    const QString text = store_failure::loadFailureText(*store.loadError());
+    const QString text = store_failure::loadFailureText(store.loadResult().error());
     Messenger& messenger = m_context.messenger;
     const QList<Message> waiting = messenger.queued();
     if (messenger.currentText() == text ||

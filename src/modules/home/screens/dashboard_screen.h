@@ -50,7 +50,8 @@ private:
     QWidget* m_gridPage = nullptr;
     QWidget* m_grid = nullptr;
     QList<DashboardCard*> m_cards;
-    int m_reportedLoads = 0;
+    // The store was heard starting a load that has not been heard ending.
+    bool m_loadUnderWay = false;
 };
 
 }  // namespace tessivo
