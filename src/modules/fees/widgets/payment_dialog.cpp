@@ -633,9 +633,9 @@ void PaymentDialog::confirmDeletePayment(const Row& payment)
 
 void PaymentDialog::deletePayment(qint64 paymentId)
 {
-    if (!m_context.fees.deletePaymentRecord(paymentId)) {
-        m_context.messenger.show(m_context.fees.lastError().value_or(QStringLiteral("Failed to delete payment")),
-                                 MessageKind::Failure);
+    const Result<void> deleted = m_context.fees.tryDeletePaymentRecord(paymentId);
+    if (!deleted) {
+        m_context.messenger.show(deleted.error(), MessageKind::Failure);
         return;
     }
     const std::optional<QString> refreshError = refreshFeesDetails();
