@@ -3,6 +3,7 @@
 #include "core/database/database_helper.h"
 #include "core/platform/clock.h"
 #include "core/utils/iso_time.h"
+#include "shared/providers/named_table.h"
 #include "shared/providers/store_failure.h"
 
 #include <QDebug>
@@ -79,25 +80,6 @@ int compareSectionNames(const QString& a, const QString& b)
     if (na || nb)
         return na ? 1 : -1;
     return compareLowerCased(a, b);
-}
-
-template <typename R>
-void sortNamed(QList<R>& list, int (*compare)(const QString&, const QString&))
-{
-    std::stable_sort(list.begin(), list.end(),
-                     [compare](const R& a, const R& b) { return compare(a.name, b.name) < 0; });
-}
-
-qint64 countOf(DatabaseHelper& db, const QString& sql, qint64 id)
-{
-    const Rows rows = db.rawQuery(sql, {id});
-    if (rows.isEmpty())
-        fail(QStringLiteral("the count returned no row"));
-    bool ok = false;
-    const qint64 count = rows.first().value(QStringLiteral("count")).toLongLong(&ok);
-    if (!ok)
-        fail(QStringLiteral("the count is not a number"));
-    return count;
 }
 
 AcademicYear withActive(AcademicYear year, bool active)
@@ -309,11 +291,11 @@ bool AcademicProvider::deleteAcademicYear(qint64 id)
 UseCheck AcademicProvider::checkAcademicYearUse(qint64 id)
 {
     return useCheckOf(attempt(QStringLiteral("Error checking academic year usage: "), [&] {
-        return countOf(m_db,
-                       QStringLiteral("SELECT COUNT(*) as count FROM student_admissions WHERE academic_year_id = ?"),
-                       id) > 0 ||
-               countOf(m_db, QStringLiteral("SELECT COUNT(*) as count FROM fees_master WHERE academic_year_id = ?"),
-                       id) > 0;
+        return countUses(m_db,
+                         QStringLiteral("SELECT COUNT(*) as count FROM student_admissions WHERE academic_year_id = ?"),
+                         id) > 0 ||
+               countUses(m_db, QStringLiteral("SELECT COUNT(*) as count FROM fees_master WHERE academic_year_id = ?"),
+                         id) > 0;
     }));
 }
 
@@ -326,29 +308,25 @@ bool AcademicProvider::isAcademicYearUsed(qint64 id)
 
 namespace {
 
-// What tells the class operations from the section operations apart: table, texts, order.
+// What tells the class operations from the section operations apart: texts and the in-use count.
 struct NamedKind {
-    QString table;
     QString duplicateLabel;  // "Class", in `Class "x" already exists`
     QString singular;        // "class", in the console lines and failure messages
     QString plural;          // "classes", in the load's console line
     QString useSql;          // the in-use count, aliased "count"
-    int (*compare)(const QString&, const QString&);
 };
 
-const NamedKind kClassKind{QStringLiteral("classes"),
-                           QStringLiteral("Class"),
-                           QStringLiteral("class"),
-                           QStringLiteral("classes"),
-                           QStringLiteral("SELECT COUNT(*) as count FROM student_admissions WHERE class_id = ?"),
-                           compareClassNames};
+const NamedKind kClassKind{QStringLiteral("Class"), QStringLiteral("class"), QStringLiteral("classes"),
+                           QStringLiteral("SELECT COUNT(*) as count FROM student_admissions WHERE class_id = ?")};
 
-const NamedKind kSectionKind{QStringLiteral("sections"),
-                             QStringLiteral("Section"),
-                             QStringLiteral("section"),
-                             QStringLiteral("sections"),
-                             QStringLiteral("SELECT COUNT(*) as count FROM student_admissions WHERE section_id = ?"),
-                             compareSectionNames};
+const NamedKind kSectionKind{QStringLiteral("Section"), QStringLiteral("section"), QStringLiteral("sections"),
+                             QStringLiteral("SELECT COUNT(*) as count FROM student_admissions WHERE section_id = ?")};
+
+const NamedTable<ClassModel> kClasses{QStringLiteral("classes"), QStringLiteral("class"), QStringLiteral("class"),
+                                      [](const QString& a, const QString& b) { return compareClassNames(a, b) < 0; }};
+
+const NamedTable<Section> kSections{QStringLiteral("sections"), QStringLiteral("section"), QStringLiteral("section"),
+                                    [](const QString& a, const QString& b) { return compareSectionNames(a, b) < 0; }};
 
 // The duplicate test runs on the loaded list, ignoring case; `ownId` never counts.
 template <typename R>
@@ -367,77 +345,44 @@ std::optional<Result<void>> refuseDuplicate(const QList<R>& list, const NamedKin
 // Each helper below answers whether the list changed, so the caller notifies.
 
 template <typename R>
-bool loadNamed(DatabaseHelper& db, QList<R>& list, const NamedKind& kind)
+bool loadNamed(DatabaseHelper& db, QList<R>& list, const NamedTable<R>& table, const NamedKind& kind)
 {
-    return attempt(QStringLiteral("Error loading %1: ").arg(kind.plural), [&] {
-        const Rows rows = db.query(kind.table);
-        QList<R> loaded;
-        loaded.reserve(rows.size());
-        for (const Row& row : rows)
-            loaded.append(R::fromMap(row));
-        sortNamed(loaded, kind.compare);
-        list = std::move(loaded);
-    }).isOk();
+    return attempt(QStringLiteral("Error loading %1: ").arg(kind.plural), [&] { list = table.read(db); }).isOk();
 }
 
 template <typename R>
-Result<void> addNamed(DatabaseHelper& db, QList<R>& list, const NamedKind& kind, const R& record)
+Result<void> addNamed(DatabaseHelper& db, QList<R>& list, const NamedTable<R>& table, const NamedKind& kind,
+                      const R& record)
 {
     if (auto refused = refuseDuplicate(list, kind, record.name, std::nullopt))
         return *refused;
-    R saved = record;
-    const Result<void> stored = attempt(
-        QStringLiteral("Error adding %1: ").arg(kind.singular),
-        [&] {
-            R row = record;
-            row.id.reset();
-            saved.id = db.insert(kind.table, row.toMap());
-        },
+    return attempt(
+        QStringLiteral("Error adding %1: ").arg(kind.singular), [&] { table.insert(db, list, record); },
         prefixed(QStringLiteral("Failed to add %1: ").arg(kind.singular)));
-    if (!stored)
-        return stored;
-    list.append(saved);
-    sortNamed(list, kind.compare);
-    return stored;
 }
 
 template <typename R>
-Result<void> updateNamed(DatabaseHelper& db, QList<R>& list, const NamedKind& kind, const R& record)
+Result<void> updateNamed(DatabaseHelper& db, QList<R>& list, const NamedTable<R>& table, const NamedKind& kind,
+                         const R& record)
 {
     if (auto refused = refuseDuplicate(list, kind, record.name, record.id))
         return *refused;
-    const Result<void> stored = attempt(
-        QStringLiteral("Error updating %1: ").arg(kind.singular),
-        [&] {
-            if (!record.id)
-                fail(QStringLiteral("the %1 has no id").arg(kind.singular));
-            db.update(kind.table, record.toMap(), QStringLiteral("id = ?"), {*record.id});
-        },
+    return attempt(
+        QStringLiteral("Error updating %1: ").arg(kind.singular), [&] { table.update(db, list, record); },
         prefixed(QStringLiteral("Failed to update %1: ").arg(kind.singular)));
-    if (!stored)
-        return stored;
-    const auto found = std::find_if(list.begin(), list.end(), [&](const R& entry) { return entry.id == record.id; });
-    if (found != list.end()) {
-        *found = record;
-        sortNamed(list, kind.compare);
-    }
-    return stored;
 }
 
 template <typename R>
-bool deleteNamed(DatabaseHelper& db, QList<R>& list, const NamedKind& kind, qint64 id)
+bool deleteNamed(DatabaseHelper& db, QList<R>& list, const NamedTable<R>& table, const NamedKind& kind, qint64 id)
 {
-    if (!attempt(QStringLiteral("Error deleting %1: ").arg(kind.singular),
-                 [&] { db.remove(kind.table, QStringLiteral("id = ?"), {id}); }))
-        return false;
-    list.removeIf([id](const R& entry) { return entry.id == id; });
-    return true;
+    return attempt(QStringLiteral("Error deleting %1: ").arg(kind.singular), [&] { table.remove(db, list, id); })
+        .isOk();
 }
 
 UseCheck checkNamedUse(DatabaseHelper& db, const NamedKind& kind, qint64 id)
 {
     return useCheckOf(attempt(QStringLiteral("Error checking %1 usage: ").arg(kind.singular),
-                              [&] { return countOf(db, kind.useSql, id) > 0; }));
+                              [&] { return countUses(db, kind.useSql, id) > 0; }));
 }
 
 }  // namespace
@@ -459,22 +404,22 @@ bool AcademicProvider::announce(bool changedList)
 
 void AcademicProvider::loadClasses()
 {
-    announce(loadNamed(m_db, m_classes, kClassKind));
+    announce(loadNamed(m_db, m_classes, kClasses, kClassKind));
 }
 
 Result<void> AcademicProvider::addClass(const ClassModel& schoolClass)
 {
-    return announce(addNamed(m_db, m_classes, kClassKind, schoolClass));
+    return announce(addNamed(m_db, m_classes, kClasses, kClassKind, schoolClass));
 }
 
 Result<void> AcademicProvider::updateClass(const ClassModel& schoolClass)
 {
-    return announce(updateNamed(m_db, m_classes, kClassKind, schoolClass));
+    return announce(updateNamed(m_db, m_classes, kClasses, kClassKind, schoolClass));
 }
 
 bool AcademicProvider::deleteClass(qint64 id)
 {
-    return announce(deleteNamed(m_db, m_classes, kClassKind, id));
+    return announce(deleteNamed(m_db, m_classes, kClasses, kClassKind, id));
 }
 
 UseCheck AcademicProvider::checkClassUse(qint64 id)
@@ -489,22 +434,22 @@ bool AcademicProvider::isClassUsed(qint64 id)
 
 void AcademicProvider::loadSections()
 {
-    announce(loadNamed(m_db, m_sections, kSectionKind));
+    announce(loadNamed(m_db, m_sections, kSections, kSectionKind));
 }
 
 Result<void> AcademicProvider::addSection(const Section& section)
 {
-    return announce(addNamed(m_db, m_sections, kSectionKind, section));
+    return announce(addNamed(m_db, m_sections, kSections, kSectionKind, section));
 }
 
 Result<void> AcademicProvider::updateSection(const Section& section)
 {
-    return announce(updateNamed(m_db, m_sections, kSectionKind, section));
+    return announce(updateNamed(m_db, m_sections, kSections, kSectionKind, section));
 }
 
 bool AcademicProvider::deleteSection(qint64 id)
 {
-    return announce(deleteNamed(m_db, m_sections, kSectionKind, id));
+    return announce(deleteNamed(m_db, m_sections, kSections, kSectionKind, id));
 }
 
 UseCheck AcademicProvider::checkSectionUse(qint64 id)

@@ -1,6 +1,7 @@
 #include "shared/providers/expense_provider.h"
 
 #include "core/database/database_helper.h"
+#include "shared/providers/named_table.h"
 #include "shared/providers/record_list.h"
 #include "shared/providers/store_failure.h"
 
@@ -8,7 +9,8 @@ namespace tessivo {
 
 namespace {
 
-const QString kCategories = QStringLiteral("expense_categories");
+const NamedTable<ExpenseCategory> kCategories{QStringLiteral("expense_categories"), QStringLiteral("expense category"),
+                                              QStringLiteral("category")};
 const QString kExpenses = QStringLiteral("expenses");
 const QString kById = QStringLiteral("id = ?");
 
@@ -26,10 +28,7 @@ ExpenseProvider::ExpenseProvider(DatabaseHelper& db, const Clock& clock, QObject
 void ExpenseProvider::loadExpenseCategories()
 {
     if (!attempt(QStringLiteral("Error loading expense categories: "), [&] {
-            QList<ExpenseCategory> categories;
-            for (const Row& row : m_db.rawQuery(QStringLiteral("SELECT * FROM expense_categories ORDER BY name ASC")))
-                categories.append(ExpenseCategory::fromMap(row));
-            m_categories = std::move(categories);
+            m_categories = kCategories.read(m_db);
         }))
         return;
     Q_EMIT changed();
@@ -123,10 +122,7 @@ Rows ExpenseProvider::getExpensesWithCategoryDetails()
 bool ExpenseProvider::addExpenseCategory(const ExpenseCategory& category)
 {
     if (!attempt(QStringLiteral("Error adding expense category: "), [&] {
-            ExpenseCategory stored = category;
-            stored.id = m_db.insert(kCategories, category.toMap());
-            m_categories.append(stored);
-            record_list::sortByName(m_categories);
+            kCategories.insert(m_db, m_categories, category);
         }))
         return false;
     Q_EMIT changed();
@@ -136,14 +132,9 @@ bool ExpenseProvider::addExpenseCategory(const ExpenseCategory& category)
 bool ExpenseProvider::updateExpenseCategory(const ExpenseCategory& category)
 {
     const Result<bool> updated = attempt(QStringLiteral("Error updating expense category: "), [&] {
-        if (!category.id)
-            fail(QStringLiteral("the category has no id"));
-        if (countExpensesOfCategory(*category.id) > 0)
+        if (countExpensesOfCategory(kCategories.idOf(category)) > 0)
             return false;
-        if (m_db.update(kCategories, category.toMap(), kById, {*category.id}) == 0)
-            fail(QStringLiteral("no expense category with id %1").arg(*category.id));
-        if (record_list::replace(m_categories, category))
-            record_list::sortByName(m_categories);
+        kCategories.update(m_db, m_categories, category);
         return true;
     });
     if (!updated)
@@ -159,20 +150,16 @@ bool ExpenseProvider::updateExpenseCategory(const ExpenseCategory& category)
 bool ExpenseProvider::deleteExpenseCategory(qint64 categoryId)
 {
     if (!attempt(QStringLiteral("Error deleting expense category: "), [&] {
-            if (m_db.remove(kCategories, kById, {categoryId}) == 0)
-                fail(QStringLiteral("no expense category with id %1").arg(categoryId));
+            kCategories.remove(m_db, m_categories, categoryId);
         }))
         return false;
-    record_list::removeId(m_categories, categoryId);
     Q_EMIT changed();
     return true;
 }
 
 qint64 ExpenseProvider::countExpensesOfCategory(qint64 categoryId)
 {
-    const Rows rows =
-        m_db.rawQuery(QStringLiteral("SELECT COUNT(*) as count FROM expenses WHERE category_id = ?"), {categoryId});
-    return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("count")).toLongLong();
+    return countUses(m_db, QStringLiteral("SELECT COUNT(*) as count FROM expenses WHERE category_id = ?"), categoryId);
 }
 
 UseCheck ExpenseProvider::checkCategoryUsedInExpenses(qint64 categoryId)

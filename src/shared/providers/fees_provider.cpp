@@ -9,6 +9,8 @@
 #include "core/utils/money.h"
 #include "core/utils/receipt_number.h"
 #include "shared/providers/fees_report_queries.h"
+#include "shared/providers/named_table.h"
+#include "shared/providers/record_list.h"
 #include "shared/providers/store_failure.h"
 
 #include <QDebug>
@@ -27,8 +29,6 @@ using store_failure::attempt;
 
 namespace {
 
-const QString kCategoriesTable = QStringLiteral("fees_categories");
-const QString kTypesTable = QStringLiteral("fees_types");
 const QString kMastersTable = QStringLiteral("fees_master");
 const QString kAssignmentsTable = QStringLiteral("fees_assignments");
 const QString kCollectionsTable = QStringLiteral("fees_collections");
@@ -79,63 +79,16 @@ QString amountText(double amount)
     return QString::fromStdString(nlohmann::json(amount).dump());
 }
 
-template <typename Record>
-void sortByName(QList<Record>& records)
-{
-    std::stable_sort(records.begin(), records.end(),
-                     [](const Record& a, const Record& b) { return a.name < b.name; });
-}
-
-template <typename Record>
-void replaceById(QList<Record>& records, const Record& record)
-{
-    for (Record& entry : records) {
-        if (entry.id == record.id) {
-            entry = record;
-            return;
-        }
-    }
-}
-
-template <typename Record>
-void removeById(QList<Record>& records, qint64 id)
-{
-    records.removeIf([id](const Record& entry) { return entry.id == id; });
-}
-
-// The name-only tables (categories and types) share their loads and writes.
-template <typename Record>
-QList<Record> readNamed(DatabaseHelper& db, const QString& table)
-{
-    QList<Record> records;
-    for (const Row& row : db.query(table, orderedBy(QStringLiteral("name ASC"))))
-        records.append(Record::fromMap(row));
-    return records;
-}
-
-template <typename Record>
-void insertNamed(DatabaseHelper& db, const QString& table, QList<Record>& records, const Record& record)
-{
-    Record stored = record;
-    stored.id = db.insert(table, record.toMap());
-    records.append(stored);
-    sortByName(records);
-}
+// The name-only tables, in name order.
+const NamedTable<FeesCategory> kCategories{QStringLiteral("fees_categories"), QStringLiteral("fees category"),
+                                           QStringLiteral("fees category")};
+const NamedTable<FeesType> kTypes{QStringLiteral("fees_types"), QStringLiteral("fees type"),
+                                  QStringLiteral("fees type")};
 
 // A missing row fails the operation: nothing was changed, so nothing is notified.
 [[noreturn]] void failMissing(const char* what, qint64 id)
 {
     store_failure::fail(QStringLiteral("no %1 with id %2").arg(QLatin1String(what)).arg(id));
-}
-
-template <typename Record>
-void updateNamed(DatabaseHelper& db, const QString& table, QList<Record>& records, const Record& record,
-                 const char* what)
-{
-    if (db.update(table, record.toMap(), kIdIs, {*record.id}) == 0)
-        failMissing(what, *record.id);
-    replaceById(records, record);
-    sortByName(records);
 }
 
 // Newest created first; of two created at the same moment, the later stored first.
@@ -220,14 +173,6 @@ bool notifyingAfter(FeesProvider& store, const char* failure, Body&& body)
     return done;
 }
 
-template <typename Record>
-void deleteById(DatabaseHelper& db, const QString& table, QList<Record>& records, qint64 id, const char* what)
-{
-    if (db.remove(table, kIdIs, {id}) == 0)
-        failMissing(what, id);
-    removeById(records, id);
-}
-
 }  // namespace
 
 FeesProvider::FeesProvider(DatabaseHelper& db, const Clock& clock, QObject* parent)
@@ -245,7 +190,7 @@ void FeesProvider::clearLastError()
 void FeesProvider::loadFeesCategories()
 {
     notifyingAfter(*this, "Error loading fees categories: ", [&] {
-        m_feesCategories = readNamed<FeesCategory>(m_db, kCategoriesTable);
+        m_feesCategories = kCategories.read(m_db);
         return true;
     });
 }
@@ -253,7 +198,7 @@ void FeesProvider::loadFeesCategories()
 void FeesProvider::loadFeesTypes()
 {
     notifyingAfter(*this, "Error loading fees types: ", [&] {
-        m_feesTypes = readNamed<FeesType>(m_db, kTypesTable);
+        m_feesTypes = kTypes.read(m_db);
         return true;
     });
 }
@@ -356,7 +301,7 @@ void FeesProvider::refreshDataForAcademicYear()
 bool FeesProvider::addFeesCategory(const FeesCategory& category)
 {
     return notifyingAfter(*this, "Error adding fees category: ", [&] {
-        insertNamed(m_db, kCategoriesTable, m_feesCategories, category);
+        kCategories.insert(m_db, m_feesCategories, category);
         return true;
     });
 }
@@ -364,14 +309,12 @@ bool FeesProvider::addFeesCategory(const FeesCategory& category)
 bool FeesProvider::updateFeesCategory(const FeesCategory& category)
 {
     return notifyingAfter(*this, "Error updating fees category: ", [&] {
-        if (!category.id)
-            throw RecordError(QStringLiteral("the fees category has no id"));
         // A failed check throws and refuses the update like a category in use.
-        if (categoryUsed(*category.id)) {
+        if (categoryUsed(kCategories.idOf(category))) {
             qWarning().noquote() << "Cannot update fees category: Category is in use";
             return false;
         }
-        updateNamed(m_db, kCategoriesTable, m_feesCategories, category, "fees category");
+        kCategories.update(m_db, m_feesCategories, category);
         return true;
     });
 }
@@ -379,7 +322,7 @@ bool FeesProvider::updateFeesCategory(const FeesCategory& category)
 bool FeesProvider::deleteFeesCategory(qint64 categoryId)
 {
     return notifyingAfter(*this, "Error deleting fees category: ", [&] {
-        deleteById(m_db, kCategoriesTable, m_feesCategories, categoryId, "fees category");
+        kCategories.remove(m_db, m_feesCategories, categoryId);
         return true;
     });
 }
@@ -416,7 +359,7 @@ bool FeesProvider::isFeesCategoryUsed(qint64 categoryId)
 bool FeesProvider::addFeesType(const FeesType& type)
 {
     return notifyingAfter(*this, "Error adding fees type: ", [&] {
-        insertNamed(m_db, kTypesTable, m_feesTypes, type);
+        kTypes.insert(m_db, m_feesTypes, type);
         return true;
     });
 }
@@ -424,10 +367,7 @@ bool FeesProvider::addFeesType(const FeesType& type)
 bool FeesProvider::updateFeesType(const FeesType& type)
 {
     return notifyingAfter(*this, "Error updating fees type: ", [&] {
-        // Without an id the update would match no row and still read as done.
-        if (!type.id)
-            throw RecordError(QStringLiteral("the fees type has no id"));
-        updateNamed(m_db, kTypesTable, m_feesTypes, type, "fees type");
+        kTypes.update(m_db, m_feesTypes, type);
         return true;
     });
 }
@@ -435,18 +375,14 @@ bool FeesProvider::updateFeesType(const FeesType& type)
 bool FeesProvider::deleteFeesType(qint64 typeId)
 {
     return notifyingAfter(*this, "Error deleting fees type: ", [&] {
-        deleteById(m_db, kTypesTable, m_feesTypes, typeId, "fees type");
+        kTypes.remove(m_db, m_feesTypes, typeId);
         return true;
     });
 }
 
 UseCheck FeesProvider::checkUsage(const char* failure, const QString& countSql, qint64 id)
 {
-    return useCheckOf(attempt(QLatin1String(failure), [&] {
-        const Rows rows = m_db.rawQuery(countSql, {id});
-        const qint64 count = rows.isEmpty() ? 0 : record_fields::requiredInt(rows.first(), QStringLiteral("count"));
-        return count >= 1;
-    }));
+    return useCheckOf(attempt(QLatin1String(failure), [&] { return countUses(m_db, countSql, id) > 0; }));
 }
 
 UseCheck FeesProvider::checkFeesTypeUsed(qint64 typeId)
@@ -513,7 +449,7 @@ Result<void> FeesProvider::tryUpdateFeesMaster(const FeesMaster& master)
             }
             if (m_db.update(kMastersTable, master.toMap(), kIdIs, {*master.id}) == 0)
                 failMissing("fees master", *master.id);
-            replaceById(m_feesMasters, master);
+            record_list::replace(m_feesMasters, master);
             return Result<void>::ok();
         },
         always(QStringLiteral("Failed to update fees master. Please try again.")));
@@ -531,7 +467,9 @@ bool FeesProvider::deleteFeesMaster(qint64 masterId)
 {
     // Only the master's row: its assignments stay, and every query joins them to the masters.
     return notifyingAfter(*this, "Error deleting fees master: ", [&] {
-        deleteById(m_db, kMastersTable, m_feesMasters, masterId, "fees master");
+        if (m_db.remove(kMastersTable, kIdIs, {masterId}) == 0)
+            failMissing("fees master", masterId);
+        record_list::removeId(m_feesMasters, masterId);
         return true;
     });
 }
@@ -930,7 +868,7 @@ Result<void> FeesProvider::tryDeletePaymentRecord(qint64 paymentId)
     if (!deleted)
         return deleted;
     if (!m_collectionsUnread)
-        removeById(m_feesCollections, paymentId);
+        record_list::removeId(m_feesCollections, paymentId);
     qInfo().noquote() << QStringLiteral("Payment record deleted successfully: ID %1").arg(paymentId);
     emit changed();
     return deleted;

@@ -50,6 +50,8 @@ struct Stores {
                                             {QStringLiteral("created_at"), stamp},
                                             {QStringLiteral("updated_at"), stamp}});
         academic.loadAcademicYears();
+        academic.loadClasses();
+        academic.loadSections();
         expenses.loadExpenseCategories();
         payroll.loadStaff();
         const qint64 type = db.insert(QStringLiteral("fees_types"), {{QStringLiteral("name"), QStringLiteral("Seeded type")},
@@ -75,6 +77,10 @@ struct Stores {
         QStringList out;
         for (const AcademicYear& year : academic.academicYears())
             out << QStringLiteral("year %1 %2 %3").arg(*year.id).arg(year.yearName).arg(year.isActive);
+        for (const ClassModel& schoolClass : academic.classes())
+            out << QStringLiteral("class %1 %2").arg(*schoolClass.id).arg(schoolClass.name);
+        for (const Section& section : academic.sections())
+            out << QStringLiteral("section %1 %2").arg(*section.id).arg(section.name);
         out << QStringLiteral("active %1").arg(academic.activeAcademicYear() ? *academic.activeAcademicYear()->id : -1);
         for (const ExpenseCategory& category : expenses.expenseCategories())
             out << QStringLiteral("category %1 %2").arg(*category.id).arg(category.name);
@@ -135,6 +141,24 @@ void TestMissingRows::writeOfAMissingIdFails_data()
     QTest::newRow("update academic year, active ticked")
         << Operation([year](Stores& s) { return s.academic.updateAcademicYear(year).isOk(); })
         << "Error updating academic year: no academic year with id 99";
+
+    ClassModel schoolClass;
+    schoolClass.id = kMissing;
+    schoolClass.name = QStringLiteral("Class 99");
+    schoolClass.createdAt = schoolClass.updatedAt = at;
+    QTest::newRow("update class") << Operation([schoolClass](Stores& s) { return s.academic.updateClass(schoolClass).isOk(); })
+                                  << "Error updating class: no class with id 99";
+    QTest::newRow("delete class") << Operation([](Stores& s) { return s.academic.deleteClass(kMissing); })
+                                  << "Error deleting class: no class with id 99";
+
+    Section section;
+    section.id = kMissing;
+    section.name = QStringLiteral("Z");
+    section.createdAt = section.updatedAt = at;
+    QTest::newRow("update section") << Operation([section](Stores& s) { return s.academic.updateSection(section).isOk(); })
+                                    << "Error updating section: no section with id 99";
+    QTest::newRow("delete section") << Operation([](Stores& s) { return s.academic.deleteSection(kMissing); })
+                                    << "Error deleting section: no section with id 99";
 
     FeesCategory feesCategory;
     feesCategory.id = kMissing;
