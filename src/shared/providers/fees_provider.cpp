@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 namespace tessivo {
 
@@ -89,24 +88,6 @@ const NamedTable<FeesType> kTypes{QStringLiteral("fees_types"), QStringLiteral("
 [[noreturn]] void failMissing(const char* what, qint64 id)
 {
     store_failure::fail(QStringLiteral("no %1 with id %2").arg(QLatin1String(what)).arg(id));
-}
-
-// Newest created first; of two created at the same moment, the later stored first.
-void sortNewestCreatedFirst(QList<FeesCollectionEntry>& payments)
-{
-    const auto newer = [](const FeesCollectionEntry& a, const FeesCollectionEntry& b) {
-        return a.createdAtMs != b.createdAtMs ? a.createdAtMs > b.createdAtMs : a.id > b.id;
-    };
-    if (std::is_sorted(payments.cbegin(), payments.cend(), newer))
-        return;
-    QList<qsizetype> order(payments.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return newer(payments.at(a), payments.at(b)); });
-    QList<FeesCollectionEntry> sorted;
-    sorted.reserve(payments.size());
-    for (const qsizetype index : order)
-        sorted.append(std::move(payments[index]));
-    payments = std::move(sorted);
 }
 
 const char* const kDetailsSelectSql =
@@ -248,45 +229,12 @@ void FeesProvider::loadFeesMasters(std::optional<qint64> academicYearId)
     });
 }
 
-QList<FeesCollectionEntry> FeesProvider::readFeesCollections() const
-{
-    // Read in table order, which is creation order but for edited data, and sorted here only
-    // when it is not: SQLite's walk of a created_at index costs more than the whole load.
-    QList<FeesCollectionEntry> payments;
-    m_db.forEachRow(sql("SELECT ") + sql(FeesCollectionEntry::kSelectColumns) +
-                        sql(" FROM fees_collections ORDER BY id DESC"),
-                    {}, [&](const RowCursor& row) { payments.append(FeesCollectionEntry::read(row)); });
-    sortNewestCreatedFirst(payments);
-    return payments;
-}
-
-void FeesProvider::loadFeesCollections()
-{
-    notifyingAfter(*this, "Error loading fees collections: ", [&] {
-        m_feesCollections = readFeesCollections();
-        m_collectionsUnread = false;
-        return true;
-    });
-}
-
-const QList<FeesCollectionEntry>& FeesProvider::feesCollections() const
-{
-    if (m_collectionsUnread) {
-        m_collectionsUnread = false;
-        m_feesCollections =
-            attempt(QStringLiteral("Error loading fees collections: "), [&] { return readFeesCollections(); }).valueOr({});
-    }
-    return m_feesCollections;
-}
-
 void FeesProvider::refreshFeesData()
 {
     loadFeesMasters();
     loadFeesTypes();
     loadFeesCategories();
-    // The payments are read when the list is first used; listeners hear of the reload as before.
-    m_collectionsUnread = true;
-    m_feesCollections.clear();
+    // The payments the pages read may have changed too.
     emit changed();
 }
 
@@ -758,16 +706,14 @@ bool FeesProvider::collectCategoryFees(qint64 academicYearId, qint64 categoryId,
                                        double discount, double fine, double paid)
 {
     const CategoryPayment payment{categoryId, feesMasterId, totalAmount, discount, fine, paid};
-    const Result<FeesCollectionEntry> entry = attempt(QStringLiteral("Error collecting category fees: "), [&] {
-        FeesCollection record = newPayment(academicYearId, studentId, receiptNo, payment);
-        record.id = m_db.insert(kCollectionsTable, record.toMap());
-        return FeesCollectionEntry::fromRecord(record);
+    const Result<QString> stored = attempt(QStringLiteral("Error collecting category fees: "), [&] {
+        const FeesCollection record = newPayment(academicYearId, studentId, receiptNo, payment);
+        m_db.insert(kCollectionsTable, record.toMap());
+        return record.receiptNo;
     });
-    if (!entry)
+    if (!stored)
         return false;
-    if (!m_collectionsUnread)
-        m_feesCollections.prepend(entry.value());
-    logCollected(payment, entry.value().receiptNo);
+    logCollected(payment, stored.value());
     emit changed();
     return true;
 }
@@ -804,19 +750,19 @@ Result<void> FeesProvider::storeReceipt(const QString& receiptNo, qint64 student
         return Result<void>::failure(reason);
     }
     // None when the receipt number is taken already.
-    const Result<std::optional<QList<FeesCollectionEntry>>> stored = attempt(failure, [&] {
-        return m_db.transaction([&](DatabaseHelper& db) -> std::optional<QList<FeesCollectionEntry>> {
+    const Result<std::optional<QStringList>> stored = attempt(failure, [&] {
+        return m_db.transaction([&](DatabaseHelper& db) -> std::optional<QStringList> {
             // Checked inside the write lock, so no other writer can take the number between the
             // check and the inserts: a receipt is never merged with another.
             if (receiptNumberUsed(db, receiptNo))
                 return std::nullopt;
-            QList<FeesCollectionEntry> entries;
+            QStringList storedNos;
             for (const CategoryPayment& payment : payments) {
-                FeesCollection record = newPayment(academicYearId, studentId, receiptNo, payment);
-                record.id = db.insert(kCollectionsTable, record.toMap());
-                entries.append(FeesCollectionEntry::fromRecord(record));
+                const FeesCollection record = newPayment(academicYearId, studentId, receiptNo, payment);
+                db.insert(kCollectionsTable, record.toMap());
+                storedNos.append(record.receiptNo);
             }
-            return entries;
+            return storedNos;
         });
     });
     if (!stored)
@@ -826,12 +772,9 @@ Result<void> FeesProvider::storeReceipt(const QString& receiptNo, qint64 student
         store_failure::warn(QStringLiteral("Error collecting fees: ") + reason);
         return Result<void>::failure(reason);
     }
-    const QList<FeesCollectionEntry>& entries = *stored.value();
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (!m_collectionsUnread)
-            m_feesCollections.prepend(entries.at(i));
-        logCollected(payments.at(i), entries.at(i).receiptNo);
-    }
+    const QStringList& storedNos = *stored.value();
+    for (qsizetype i = 0; i < storedNos.size(); ++i)
+        logCollected(payments.at(i), storedNos.at(i));
     emit changed();
     return Result<void>::ok();
 }
@@ -867,8 +810,6 @@ Result<void> FeesProvider::tryDeletePaymentRecord(qint64 paymentId)
         always(QStringLiteral("Failed to delete payment record")));
     if (!deleted)
         return deleted;
-    if (!m_collectionsUnread)
-        record_list::removeId(m_feesCollections, paymentId);
     qInfo().noquote() << QStringLiteral("Payment record deleted successfully: ID %1").arg(paymentId);
     emit changed();
     return deleted;

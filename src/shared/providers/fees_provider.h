@@ -2,10 +2,10 @@
 
 #include "core/database/values.h"
 #include "core/models/fees_category.h"
+#include "core/models/fees_collection.h"
 #include "core/models/fees_master.h"
 #include "core/models/fees_type.h"
 #include "core/utils/result.h"
-#include "shared/providers/fees_collection_entry.h"
 #include "shared/providers/fees_report_queries.h"
 
 #include <QDate>
@@ -80,12 +80,6 @@ public:
     const QList<FeesType>& feesTypes() const { return m_feesTypes; }
     // The masters of the year last loaded, newest created first.
     const QList<FeesMaster>& feesMasters() const { return m_feesMasters; }
-    // All payments, newest created first, kept compact (FeesCollectionEntry::toRecord gives
-    // the record). Read on the first call after the store was made or a reload was asked
-    // (refreshFeesData), since no page reads it and it is most of what the reload would cost;
-    // until then the store's own writes leave it to that read. A failed read leaves it empty
-    // with its console line.
-    const QList<FeesCollectionEntry>& feesCollections() const;
     // The text of the last failure of addFeesMaster, updateFeesMaster,
     // assignFeesToMultipleClasses or deletePaymentRecord; cleared only by clearLastError(). The
     // try... forms of those operations answer their words instead and leave it alone.
@@ -96,8 +90,8 @@ public:
     void loadFeesTypes();
     // Without a year: the year marked active in the table, or every year when none is marked.
     void loadFeesMasters(std::optional<qint64> academicYearId = std::nullopt);
-    void loadFeesCollections();
-    // The masters of the year marked active, the types, the categories and the payments.
+    // The masters of the year marked active, the types and the categories, then one
+    // notification for the payments.
     void refreshFeesData();
     // refreshFeesData, then one more notification; the academic-year change hook calls it.
     void refreshDataForAcademicYear();
@@ -239,7 +233,6 @@ private:
     Rows assignedClasses(qint64 masterId);
     FeesCollection newPayment(qint64 academicYearId, qint64 studentId, const QString& receiptNo,
                               const CategoryPayment& payment) const;
-    QList<FeesCollectionEntry> readFeesCollections() const;
     // collectReceiptFees's work.
     Result<void> storeReceipt(const QString& receiptNo, qint64 studentId, qint64 academicYearId,
                               const QList<CategoryPayment>& payments);
@@ -255,10 +248,6 @@ private:
     QList<FeesCategory> m_feesCategories;
     QList<FeesType> m_feesTypes;
     QList<FeesMaster> m_feesMasters;
-    mutable QList<FeesCollectionEntry> m_feesCollections;
-    // A load was asked and the list not read since: the file holds what it will read, so
-    // the store's own writes do not patch it.
-    mutable bool m_collectionsUnread = true;
     std::optional<QString> m_lastError;
 };
 

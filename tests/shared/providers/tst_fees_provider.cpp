@@ -1,5 +1,6 @@
 #include "core/database/database_helper.h"
 #include "core/utils/iso_time.h"
+#include "core/utils/wall_time.h"
 #include "shared/providers/fees_provider.h"
 #include "support/fees_seed.h"
 #include "support/fixture.h"
@@ -58,9 +59,8 @@ private Q_SLOTS:
     void categoryHistoryMatchesSuffixExactly();
     void paymentsOfReceipt();
     void deletePaymentRecord();
-    void paymentListIsNewestCreatedFirst();
-    void paymentListIsReadWhenUsed();
-    void failedDeferredReadLeavesTheListEmpty();
+    void paymentListIsNewestFirst();
+    void writesShowInThePaymentList();
     void studentPaidForCurrentClass();
     void collectionsWithDetails();
 };
@@ -114,6 +114,19 @@ FeesMaster master(const QString& name, std::optional<qint64> id = std::nullopt, 
 void expectWarning(const QString& pattern)
 {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(pattern));
+}
+
+// Every payment as the collection history lists it (every year, every day), in its order;
+// the failure's text when the list cannot be read. The students must be admitted.
+QStringList listedReceipts(FeesProvider& store)
+{
+    const Result<QList<CollectionLine>> lines = store.readCollectionLines({});
+    if (!lines)
+        return {QStringLiteral("failed: ") + lines.error()};
+    QStringList receipts;
+    for (const CollectionLine& line : lines.value())
+        receipts << line.receiptNo;
+    return receipts;
 }
 
 }  // namespace
@@ -315,15 +328,16 @@ void TestFeesProvider::refreshReloadsEveryList()
 {
     Scene s;
     const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    admit(s.db, student, kLkg);
     const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}});
     addPayment(s.db, {student, id, QStringLiteral("RCP001_CAT1"), 100.0});
     s.store.refreshDataForAcademicYear();
-    // Four loads, each notifying, and one more notification.
+    // Three loads, each notifying, one for the payments and one more.
     QCOMPARE(s.changed.count(), 5);
     QCOMPARE(s.store.feesMasters().size(), 1);
     QCOMPARE(s.store.feesTypes().size(), 11);
     QCOMPARE(s.store.feesCategories().size(), 16);
-    QCOMPARE(s.store.feesCollections().size(), 1);
+    QCOMPARE(listedReceipts(s.store), QStringList{"RCP001_CAT1"});
 
     // One failing load does not stop the others.
     s.db.execute(QStringLiteral("DROP TABLE fees_types"));
@@ -458,8 +472,9 @@ void TestFeesProvider::nonFiniteAmountsAreNeverStored()
     QFETCH(double, value);
     Scene s;
     const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    admit(s.db, student, kLkg);
     const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}, {2, 500.0}});
-    s.store.loadFeesCollections();
+    s.store.loadFeesCategories();
     s.changed.clear();
     const auto fileState = [&] {
         return s.db.rawQuery(QStringLiteral("SELECT 'm', id, name, category_amounts, updated_at FROM fees_master"
@@ -496,7 +511,7 @@ void TestFeesProvider::nonFiniteAmountsAreNeverStored()
         expectWarning(QStringLiteral("^Error collecting receipt fees: Values must be valid numbers \\(category 2\\)$"));
         QVERIFY(!s.store.collectReceiptFees(QStringLiteral("RCP001"), student, kDefaultYear,
                                             {{1, id, 500.0, 0.0, 0.0, 500.0}, bad}));
-        QVERIFY(s.store.feesCollections().isEmpty());
+        QVERIFY(listedReceipts(s.store).isEmpty());
     }
     QCOMPARE(fileState(), before);
     QVERIFY(s.changed.isEmpty());
@@ -698,6 +713,7 @@ void TestFeesProvider::collectCategoryFeesStoresExactBalance()
     QFETCH(QString, amountText);
     Scene s;
     const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    admit(s.db, student, kLkg);
     const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{3, 1000.0}});
     s.fixture.clock().set(QDateTime(QDate(2024, 8, 2), QTime(11, 5, 9, 120)));
 
@@ -715,24 +731,28 @@ void TestFeesProvider::collectCategoryFeesStoresExactBalance()
     QCOMPARE(row.value(QStringLiteral("payment_date")).toString(), QStringLiteral("2024-08-02T11:05:09.120"));
     QCOMPARE(row.value(QStringLiteral("created_at")).toString(), QStringLiteral("2024-08-02T11:05:09.120"));
 
-    QCOMPARE(s.store.feesCollections().size(), 1);
-    const FeesCollection head = s.store.feesCollections().first().toRecord();
-    QCOMPARE(head.id, std::optional<qint64>(row.value(QStringLiteral("id")).toLongLong()));
-    QCOMPARE(head.receiptNo, QStringLiteral("RCP004_CAT3"));
-    QCOMPARE(head.balanceAmount, balance);
-    QCOMPARE(head.paymentDate, s.fixture.clock().now());
+    // As the receipt lists it.
+    const Rows listed = s.store.getPaymentsOfReceipt(QStringLiteral("RCP004"), student);
+    QCOMPARE(listed.size(), 1);
+    const Row head = listed.first();
+    QCOMPARE(head.value(QStringLiteral("id")).toLongLong(), row.value(QStringLiteral("id")).toLongLong());
+    QCOMPARE(head.value(QStringLiteral("receipt_no")).toString(), QStringLiteral("RCP004_CAT3"));
+    QCOMPARE(head.value(QStringLiteral("balance_amount")).toDouble(), balance);
+    QCOMPARE(iso_time::parse(head.value(QStringLiteral("payment_date")).toString()),
+             std::optional<QDateTime>(s.fixture.clock().now()));
 }
 
 void TestFeesProvider::failedCollectionChangesNothing()
 {
     Scene s;
     const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    admit(s.db, student, kLkg);
     const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{3, 1000.0}});
     refuseInserts(s.db, QStringLiteral("fees_collections"), QStringLiteral("1"));
     expectWarning(QStringLiteral("^Error collecting category fees: refused by the test$"));
     QVERIFY(!s.store.collectCategoryFees(kDefaultYear, 3, id, QStringLiteral("RCP001"), student, 1000, 0, 0, 10));
-    QVERIFY(s.store.feesCollections().isEmpty());
     QVERIFY(s.changed.isEmpty());
+    QVERIFY(listedReceipts(s.store).isEmpty());
 
     expectWarning(QStringLiteral("^Error collecting receipt fees: no category payment to store$"));
     QVERIFY(!s.store.collectReceiptFees(QStringLiteral("RCP001"), student, kDefaultYear, {}));
@@ -742,7 +762,10 @@ void TestFeesProvider::receiptIsStoredWholeOrNotAtAll()
 {
     Scene s;
     const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    admit(s.db, student, kLkg);
     const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{3, 500.0}, {7, 500.0}, {9, 500.0}});
+    s.store.loadFeesCategories();
+    s.changed.clear();
     const QList<CategoryPayment> payments{{3, id, 500.0, 0.0, 0.0, 500.0},
                                           {7, id, 500.0, 0.0, 0.0, 500.0},
                                           {9, id, 500.0, 50.0, 10.0, 200.0}};
@@ -751,7 +774,7 @@ void TestFeesProvider::receiptIsStoredWholeOrNotAtAll()
     expectWarning(QStringLiteral("^Error collecting receipt fees: refused$"));
     QVERIFY(!s.store.collectReceiptFees(QStringLiteral("RCP007"), student, kDefaultYear, payments));
     QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM fees_collections")), qint64(0));
-    QVERIFY(s.store.feesCollections().isEmpty());
+    QVERIFY(listedReceipts(s.store).isEmpty());
     QVERIFY(s.changed.isEmpty());
 
     s.db.execute(QStringLiteral("DROP TRIGGER refuse_third"));
@@ -766,10 +789,7 @@ void TestFeesProvider::receiptIsStoredWholeOrNotAtAll()
     QCOMPARE(scalar(s.db, QStringLiteral("SELECT balance_amount FROM fees_collections WHERE receipt_no = 'RCP007_CAT9'"))
                  .toDouble(),
              260.0);
-    QStringList listed;
-    for (const FeesCollectionEntry& entry : s.store.feesCollections())
-        listed << entry.receiptNo;
-    QCOMPARE(listed, (QStringList{"RCP007_CAT9", "RCP007_CAT7", "RCP007_CAT3"}));
+    QCOMPARE(listedReceipts(s.store), (QStringList{"RCP007_CAT9", "RCP007_CAT7", "RCP007_CAT3"}));
     QCOMPARE(s.store.generateReceiptNumber(), QStringLiteral("RCP008"));
 }
 
@@ -792,9 +812,11 @@ void TestFeesProvider::receiptNumberIsNeverUsedTwice()
     Scene s;
     const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
     const qint64 other = addStudent(s.db, QStringLiteral("Bela"));
+    admit(s.db, student, kLkg);
+    admit(s.db, other, kLkg);
     const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}, {3, 500.0}});
     addPayment(s.db, {other, id, stored, 100.0});
-    s.store.loadFeesCollections();
+    s.store.loadFeesCategories();
     s.changed.clear();
     const QList<CategoryPayment> payments{{1, id, 500.0, 0.0, 0.0, 500.0}};
 
@@ -807,7 +829,7 @@ void TestFeesProvider::receiptNumberIsNeverUsedTwice()
     QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM fees_collections")), qint64(refused ? 1 : 2));
     QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM fees_collections WHERE student_id = %1").arg(student)),
              qint64(refused ? 0 : 1));
-    QCOMPARE(s.store.feesCollections().size(), refused ? 1 : 2);
+    QCOMPARE(listedReceipts(s.store).size(), refused ? 1 : 2);
     QCOMPARE(s.changed.count(), refused ? 0 : 1);
 }
 
@@ -816,9 +838,10 @@ void TestFeesProvider::numberReadUnderALockIsNotMerged()
     Scene s;
     const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
     const qint64 other = addStudent(s.db, QStringLiteral("Bela"));
+    admit(s.db, other, kLkg);
     const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}, {2, 500.0}});
     addPayment(s.db, {other, id, QStringLiteral("RCP001_CAT2"), 100.0});
-    s.store.loadFeesCollections();
+    s.store.loadFeesCategories();
     s.changed.clear();
 
     // Another program holds the file's lock for longer than the store waits (shortened here):
@@ -834,7 +857,7 @@ void TestFeesProvider::numberReadUnderALockIsNotMerged()
     lock.release();
     QCOMPARE(receiptsOf(s.db.rawQuery(QStringLiteral("SELECT receipt_no FROM fees_collections"))),
              QStringList{"RCP001_CAT2"});
-    QCOMPARE(s.store.feesCollections().size(), 1);
+    QCOMPARE(listedReceipts(s.store), QStringList{"RCP001_CAT2"});
     QVERIFY(s.changed.isEmpty());
 
     // Once the file is free the next number follows the stored ones.
@@ -909,21 +932,24 @@ void TestFeesProvider::deletePaymentRecord()
     Scene s;
     const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
     const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}});
+    admit(s.db, student, kLkg);
     const qint64 first = addPayment(s.db, {student, id, QStringLiteral("RCP001_CAT1"), 100.0});
     const qint64 second = addPayment(s.db, {student, id, QStringLiteral("RCP002_CAT1"), 100.0});
-    s.store.loadFeesCollections();
+    s.store.loadFeesCategories();
     s.changed.clear();
 
     QVERIFY(!s.store.deletePaymentRecord(99));
     QCOMPARE(s.store.lastError(), std::optional<QString>(QStringLiteral("Payment record not found")));
-    QCOMPARE(s.store.feesCollections().size(), 2);
+    QCOMPARE(listedReceipts(s.store).size(), 2);
     QVERIFY(s.changed.isEmpty());
 
     QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("Payment record deleted successfully: ID %1").arg(first)));
     QVERIFY(s.store.deletePaymentRecord(first));
     QCOMPARE(s.changed.count(), 1);
-    QCOMPARE(s.store.feesCollections().size(), 1);
-    QCOMPARE(s.store.feesCollections().first().id, second);
+    const Result<QList<CollectionLine>> left = s.store.readCollectionLines({});
+    QVERIFY(left);
+    QCOMPARE(left.value().size(), 1);
+    QCOMPARE(left.value().first().id, second);
     QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM fees_collections")), qint64(1));
     // A success leaves the last message as it was.
     QCOMPARE(s.store.lastError(), std::optional<QString>(QStringLiteral("Payment record not found")));
@@ -933,118 +959,74 @@ void TestFeesProvider::deletePaymentRecord()
     expectWarning(QStringLiteral("^Error deleting payment record: kept by the test$"));
     QVERIFY(!s.store.deletePaymentRecord(second));
     QCOMPARE(s.store.lastError(), std::optional<QString>(QStringLiteral("Failed to delete payment record")));
-    QCOMPARE(s.store.feesCollections().size(), 1);
+    QCOMPARE(listedReceipts(s.store), QStringList{"RCP002_CAT1"});
 }
 
-void TestFeesProvider::paymentListIsNewestCreatedFirst()
+void TestFeesProvider::paymentListIsNewestFirst()
 {
     Scene s;
     const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    admit(s.db, student, kLkg);
     const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}});
-    // Stored out of creation order, and two at the same moment.
+    // Stored out of order, and two at the same moment.
     addPayment(s.db, {student, id, QStringLiteral("RCP001_CAT1"), 1.0, 0, 0, QStringLiteral("2024-06-02T10:00:00.000")});
     addPayment(s.db, {student, id, QStringLiteral("RCP002_CAT1"), 2.0, 0, 0, QStringLiteral("2024-06-01T10:00:00.000")});
     addPayment(s.db, {student, id, QStringLiteral("RCP003_CAT1"), 3.0, 0, 0, QStringLiteral("2024-06-03 09:00:00.5")});
     addPayment(s.db, {student, id, QStringLiteral("RCP004_CAT1"), 4.0, 0, 0, QStringLiteral("2024-06-02T10:00:00.000")});
-    s.store.loadFeesCollections();
-    QCOMPARE(s.changed.count(), 1);
-    QStringList order;
-    for (const FeesCollectionEntry& entry : s.store.feesCollections())
-        order << entry.receiptNo;
-    QCOMPARE(order, (QStringList{"RCP003_CAT1", "RCP004_CAT1", "RCP001_CAT1", "RCP002_CAT1"}));
-    QCOMPARE(iso_time::format(s.store.feesCollections().first().toRecord().paymentDate),
+    const Result<QList<CollectionLine>> lines = s.store.readCollectionLines({});
+    QVERIFY(lines);
+    QCOMPARE(listedReceipts(s.store), (QStringList{"RCP003_CAT1", "RCP004_CAT1", "RCP001_CAT1", "RCP002_CAT1"}));
+    QVERIFY(lines.value().first().paymentWallMs);
+    QCOMPARE(iso_time::format(wall_time::toDateTime(*lines.value().first().paymentWallMs)),
              QStringLiteral("2024-06-03T09:00:00.500"));
 
-    // One unreadable row fails the load; the list stays.
-    s.db.execute(QStringLiteral("UPDATE fees_collections SET created_at = 'soon' WHERE receipt_no = 'RCP002_CAT1'"));
-    QTest::ignoreMessage(QtWarningMsg, "Error loading fees collections: Column created_at holds a text that is not a date");
-    s.store.loadFeesCollections();
-    QCOMPARE(s.store.feesCollections().size(), 4);
-    QCOMPARE(s.changed.count(), 1);
+    // One unreadable date hides no payment.
+    s.db.execute(QStringLiteral("UPDATE fees_collections SET payment_date = 'soon' WHERE receipt_no = 'RCP002_CAT1'"));
+    const Result<QList<CollectionLine>> damaged = s.store.readCollectionLines({});
+    QVERIFY(damaged);
+    QCOMPARE(damaged.value().size(), 4);
 }
 
-namespace {
-
-// Every field of every entry, one line each, in list order.
-QStringList entryLines(const QList<FeesCollectionEntry>& entries)
-{
-    QStringList lines;
-    for (const FeesCollectionEntry& entry : entries) {
-        QStringList fields;
-        const Values values = entry.toRecord().toMap();
-        for (const auto& [column, value] : values.items())
-            fields << column + QLatin1Char('=') + value.toString();
-        lines << fields.join(QLatin1Char(' '));
-    }
-    return lines;
-}
-
-// The payments as a store of its own reads them from the file now.
-QStringList freshLoad(DbFixture& fixture)
-{
-    FeesProvider fresh(fixture.db(), fixture.clock());
-    fresh.loadFeesCollections();
-    return entryLines(fresh.feesCollections());
-}
-
-}  // namespace
-
-void TestFeesProvider::paymentListIsReadWhenUsed()
+void TestFeesProvider::writesShowInThePaymentList()
 {
     Scene s;
     const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    admit(s.db, student, kLkg);
     const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}, {2, 500.0}, {3, 500.0}});
     const qint64 first = addPayment(s.db, {student, id, QStringLiteral("RCP001_CAT1"), 100.0, 5.0, 2.5,
                                            QStringLiteral("2024-06-01T10:00:00.000")});
     addPayment(s.db, {student, id, QStringLiteral("RCP002_CAT2"), 200.0, 0, 0, QStringLiteral("2024-06-02 11:00:00")});
-    s.store.loadFeesCollections();
-    QCOMPARE(s.store.feesCollections().size(), 2);
 
-    // The reload keeps its order of loads and its notifications; the payments wait.
+    // The reload keeps its order of loads and its notifications.
     s.changed.clear();
     s.store.refreshFeesData();
     QCOMPARE(s.changed.count(), 4);
     QCOMPARE(s.store.feesMasters().size(), 1);
+    QCOMPARE(listedReceipts(s.store).size(), 2);
 
-    // Written before the first read: the read finds them in the file.
+    const auto sortedReceipts = [&] {
+        QStringList receipts = listedReceipts(s.store);
+        receipts.sort();
+        return receipts;
+    };
     s.fixture.clock().advanceMs(1000);
     QTest::ignoreMessage(QtInfoMsg, "Category fee collected: Category 3, Amount ₹300.0, Receipt: RCP003_CAT3");
     QVERIFY(s.store.collectReceiptFees(QStringLiteral("RCP003"), student, kDefaultYear, {{3, id, 500.0, 0, 0, 300.0}}));
     QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("Payment record deleted successfully: ID %1").arg(first)));
     QVERIFY(s.store.deletePaymentRecord(first));
-    QCOMPARE(entryLines(s.store.feesCollections()), freshLoad(s.fixture));
-    QCOMPARE(s.store.feesCollections().size(), 2);
+    QCOMPARE(sortedReceipts(), (QStringList{"RCP002_CAT2", "RCP003_CAT3"}));
 
-    // Written after it: the list is patched and still equals the file.
     s.fixture.clock().advanceMs(1000);
     QTest::ignoreMessage(QtInfoMsg, "Category fee collected: Category 1, Amount ₹50.5, Receipt: RCP004_CAT1");
     QVERIFY(s.store.collectCategoryFees(kDefaultYear, 1, id, QStringLiteral("RCP004"), student, 500.0, 0, 0, 50.5));
-    const qint64 collected = s.store.feesCollections().first().id;
+    const qint64 collected = s.count(QStringLiteral("SELECT id FROM fees_collections WHERE receipt_no = 'RCP004_CAT1'"));
     QTest::ignoreMessage(QtInfoMsg, "Category fee collected: Category 2, Amount ₹10.0, Receipt: RCP005_CAT2");
     QVERIFY(s.store.collectReceiptFees(QStringLiteral("RCP005"), student, kDefaultYear, {{2, id, 300.0, 0, 0, 10.0}}));
+    QCOMPARE(sortedReceipts(), (QStringList{"RCP002_CAT2", "RCP003_CAT3", "RCP004_CAT1", "RCP005_CAT2"}));
     QTest::ignoreMessage(QtInfoMsg,
                          qPrintable(QStringLiteral("Payment record deleted successfully: ID %1").arg(collected)));
     QVERIFY(s.store.deletePaymentRecord(collected));
-    QCOMPARE(entryLines(s.store.feesCollections()), freshLoad(s.fixture));
-    QCOMPARE(s.store.feesCollections().size(), 3);
-}
-
-void TestFeesProvider::failedDeferredReadLeavesTheListEmpty()
-{
-    Scene s;
-    const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
-    const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}});
-    addPayment(s.db, {student, id, QStringLiteral("RCP001_CAT1"), 100.0});
-    s.store.loadFeesCollections();
-    QCOMPARE(s.store.feesCollections().size(), 1);
-
-    s.store.refreshFeesData();
-    s.db.execute(QStringLiteral("UPDATE fees_collections SET created_at = 'soon'"));
-    QTest::ignoreMessage(QtWarningMsg, "Error loading fees collections: Column created_at holds a text that is not a date");
-    QVERIFY(s.store.feesCollections().isEmpty());
-    // One line for the failed read, not one per use.
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("^Error loading fees collections")));
-    QVERIFY(s.store.feesCollections().isEmpty());
+    QCOMPARE(sortedReceipts(), (QStringList{"RCP002_CAT2", "RCP003_CAT3", "RCP005_CAT2"}));
 }
 
 void TestFeesProvider::studentPaidForCurrentClass()

@@ -264,9 +264,11 @@ void TestFeesReports::amountStoredAsOtherTextFailsTheLoads()
     QCOMPARE(s.store.readCollectionLines({date_range::day(day), kDefaultYear}).error(), error);
     QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Error getting payments of receipt: ") + error));
     QVERIFY(s.store.getPaymentsOfReceipt(QStringLiteral("RCP001"), student).isEmpty());
-    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Error loading fees collections: ") + error));
-    s.store.loadFeesCollections();
-    QVERIFY(s.store.feesCollections().isEmpty());
+    // The collection history reads its lines a chunk at a time.
+    const Result<CollectionLinePages> pages = s.store.readCollectionLinePages({});
+    QVERIFY(pages);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Error getting fees collection lines: ") + error));
+    QCOMPARE(s.store.readCollectionLinePage(pages.value(), 0, 1).error(), error);
 }
 
 // --- The due-fees report and its total --------------------------------------------------------
