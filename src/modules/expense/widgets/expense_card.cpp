@@ -26,6 +26,7 @@ constexpr int kChipGap = 8;
 constexpr int kChipPaddingX = 8;
 constexpr int kChipPaddingY = 2;
 constexpr int kShadow = 2;
+constexpr int kShadowDrop = 2;
 constexpr int kCardRadius = 8;
 
 QColor withAlpha(QColor colour, float alpha)
@@ -139,6 +140,33 @@ QRect ExpenseCardDelegate::menuButtonRect(const QRect& itemRect)
                  kMenuButtonSize);
 }
 
+const QPixmap& ExpenseCardDelegate::ground(const QSize& card, bool focused, qreal ratio) const
+{
+    QPixmap& kept = m_grounds[focused ? 1 : 0];
+    const QSize pixels = (QSizeF(card.width(), card.height() + kShadowDrop) * ratio).toSize();
+    if (kept.size() == pixels && kept.devicePixelRatio() == ratio)
+        return kept;
+    kept = QPixmap(pixels);
+    kept.setDevicePixelRatio(ratio);
+    kept.fill(Qt::transparent);
+    QPainter painter(&kept);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF face(QPointF(0, 0), QSizeF(card));
+    // A raised white card: a soft shadow under it.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 18));
+    painter.drawRoundedRect(face.translated(0, kShadowDrop), kCardRadius, kCardRadius);
+    painter.setBrush(Qt::white);
+    painter.setPen(QPen(QColor(0, 0, 0, 20), 1));
+    painter.drawRoundedRect(face.adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
+    if (focused) {
+        painter.setPen(QPen(colors::kPrimary, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(face.adjusted(1, 1, -1, -1), kCardRadius, kCardRadius);
+    }
+    return kept;
+}
+
 QSize ExpenseCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
     // No width of its own: the view gives every card the whole width, as wide or narrow as it is.
@@ -155,20 +183,9 @@ void ExpenseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QRect card = cardRect(option.rect);
 
     painter->save();
+    painter->drawPixmap(card.topLeft(), ground(card.size(), option.state & QStyle::State_HasFocus,
+                                               painter->device()->devicePixelRatio()));
     painter->setRenderHint(QPainter::Antialiasing);
-
-    // A raised white card: a soft shadow under it.
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(QColor(0, 0, 0, 18));
-    painter->drawRoundedRect(QRectF(card).translated(0, 2), kCardRadius, kCardRadius);
-    painter->setBrush(Qt::white);
-    painter->setPen(QPen(QColor(0, 0, 0, 20), 1));
-    painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
-    if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(QPen(colors::kPrimary, 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), kCardRadius, kCardRadius);
-    }
 
     const QRect inner = card.adjusted(kPadding, kPadding, -kPadding, -kPadding);
 

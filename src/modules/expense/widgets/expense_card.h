@@ -5,6 +5,7 @@
 #include "shared/widgets/card_list_delegate.h"
 
 #include <QMenu>
+#include <QPixmap>
 
 namespace tessivo {
 
@@ -32,6 +33,14 @@ public:
     static int cardHeight();
     // The amount as the card shows it: "₹" and up to two decimals with Indian grouping.
     static QString amountText(double amount);
+
+private:
+    // The card's ground (its soft shadow, the white face in its line, the focus line when
+    // focused), drawn once for each size: a frame paints several cards, and the antialiased
+    // outline of a whole card cost more than the rest of it.
+    const QPixmap& ground(const QSize& card, bool focused, qreal ratio) const;
+
+    mutable QPixmap m_grounds[2];
 };
 
 // The card's menu: "Edit" and, for an expense whose edit log holds text, "View Logs"
