@@ -167,6 +167,22 @@ const QPixmap& ExpenseCardDelegate::ground(const QSize& card, bool focused, qrea
     return kept;
 }
 
+const QPixmap& ExpenseCardDelegate::receiptBadge(qreal ratio) const
+{
+    if (!m_badge.isNull() && m_badge.devicePixelRatio() == ratio)
+        return m_badge;
+    m_badge = QPixmap((QSizeF(kBadgeSize, kBadgeSize) * ratio).toSize());
+    m_badge.setDevicePixelRatio(ratio);
+    m_badge.fill(Qt::transparent);
+    QPainter painter(&m_badge);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withAlpha(kRed, 0.1f));
+    painter.drawEllipse(QRect(0, 0, kBadgeSize, kBadgeSize));
+    painter.drawPixmap(12, 12, icons::pixmap(QStringLiteral("receipt"), kRed, 24));
+    return m_badge;
+}
+
 QSize ExpenseCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
     // No width of its own: the view gives every card the whole width, as wide or narrow as it is.
@@ -191,10 +207,7 @@ void ExpenseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
     // The receipt badge.
     const QRect badge(inner.left(), inner.center().y() - kBadgeSize / 2 + 1, kBadgeSize, kBadgeSize);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(withAlpha(kRed, 0.1f));
-    painter->drawEllipse(badge);
-    painter->drawPixmap(badge.left() + 12, badge.top() + 12, icons::pixmap(QStringLiteral("receipt"), kRed, 24));
+    painter->drawPixmap(badge.topLeft(), receiptBadge(painter->device()->devicePixelRatio()));
 
     // The menu button: three vertical dots.
     const QRect menu = menuButtonRect(option.rect);
@@ -255,14 +268,13 @@ void ExpenseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->restore();
 }
 
-ExpenseCardMenu::ExpenseCardMenu(const Expense& expense, QWidget* parent) : QMenu(parent)
+ExpenseCardMenu::ExpenseCardMenu(const Expense& expense, QWidget* parent) : CardMenu(parent)
 {
     setObjectName(QStringLiteral("expenseCardMenu"));
-    m_edit = addAction(icons::icon(QStringLiteral("edit"), colors::kGrey, 16), QStringLiteral("Edit"));
-    m_edit->setObjectName(QStringLiteral("editAction"));
+    m_edit = addEntry(QStringLiteral("edit"), colors::kGrey, QStringLiteral("Edit"), QStringLiteral("editAction"));
     if (expense.editLog && !expense.editLog->isEmpty()) {
-        m_viewLogs = addAction(icons::icon(QStringLiteral("history"), colors::kGrey, 16), QStringLiteral("View Logs"));
-        m_viewLogs->setObjectName(QStringLiteral("viewLogsAction"));
+        m_viewLogs = addEntry(QStringLiteral("history"), colors::kGrey, QStringLiteral("View Logs"),
+                              QStringLiteral("viewLogsAction"));
     }
 }
 
