@@ -6,6 +6,7 @@
 #include "shared/widgets/icons.h"
 
 #include <QCalendarWidget>
+#include <QFrame>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -44,9 +45,72 @@ protected:
     }
 };
 
+// A calendar in the program's look, its range and day still to be set.
+BoundedCalendar* newCalendar(QWidget* parent)
+{
+    auto* calendar = new BoundedCalendar(parent);
+    calendar->setFixedWidth(DatePickerDialog::kCalendarWidth);
+    calendar->setGridVisible(false);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    calendar->setFirstDayOfWeek(Qt::Sunday);
+    QPalette palette = calendar->palette();
+    palette.setColor(QPalette::Highlight, colors::kPrimary);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    calendar->setPalette(palette);
+    // The calendar's own navigation bar, in the program's colours and icons.
+    calendar->setStyleSheet(QStringLiteral(
+        "QWidget#qt_calendar_navigationbar { background: white; }"
+        "QToolButton { color: %1; background: transparent; border: none; font-size: 16px; font-weight: 500;"
+        " padding: 4px 8px; }"
+        "QToolButton:hover { background: #E3F2FD; border-radius: 4px; }")
+                                .arg(colors::kTextDark.name()));
+    if (auto* previous = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth")))
+        previous->setIcon(icons::icon(QStringLiteral("chevron_left"), colors::kTextDark));
+    if (auto* next = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")))
+        next->setIcon(icons::icon(QStringLiteral("chevron_right"), colors::kTextDark));
+    QTextCharFormat weekend;
+    weekend.setForeground(colors::kTextDark);
+    calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+    calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
+    return calendar;
+}
+
+// The calendar of the last closed picker waits, hidden, in the window it was opened over: a
+// calendar costs more to make than the rest of a pick.
+const char* const kSpareName = "spareDatePickerCalendar";
+
+QCalendarWidget* takeSpare(QWidget* window)
+{
+    return window ? window->findChild<QCalendarWidget*>(QLatin1String(kSpareName), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+// Whether the calendar is as it was made: no year being typed, no typed day waiting.
+bool isAtRest(const QCalendarWidget* calendar)
+{
+    const auto* year = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_yearedit"));
+    if (year && year->isVisibleTo(calendar))
+        return false;
+    const auto* view = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_calendarview"));
+    if (!view)
+        return false;
+    for (const QFrame* frame : view->findChildren<QFrame*>(Qt::FindDirectChildrenOnly)) {
+        if (frame->isVisibleTo(calendar))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 DatePickerDialog::DatePickerDialog(const QDate& first, const QDate& last, const QDate& opening, QWidget* parent)
+    : DatePickerDialog(nullptr, first, last, opening, parent)
+{
+}
+
+DatePickerDialog::DatePickerDialog(QCalendarWidget* calendar, const QDate& first, const QDate& last,
+                                   const QDate& opening, QWidget* parent)
     : DialogPanel(QString(), parent)
     , m_first(first <= last ? first : last)
     , m_last(last)
@@ -54,34 +118,14 @@ DatePickerDialog::DatePickerDialog(const QDate& first, const QDate& last, const 
 {
     setObjectName(QStringLiteral("datePicker"));
 
-    m_calendar = new BoundedCalendar(this);
+    if (calendar) {
+        calendar->setParent(this);
+        calendar->show();
+    }
+    m_calendar = calendar ? calendar : newCalendar(this);
     m_calendar->setObjectName(QStringLiteral("datePickerCalendar"));
-    m_calendar->setFixedWidth(kCalendarWidth);
-    m_calendar->setGridVisible(false);
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
-    m_calendar->setFirstDayOfWeek(Qt::Sunday);
     m_calendar->setDateRange(m_first, m_last);
     m_calendar->setSelectedDate(m_opening);
-    QPalette palette = m_calendar->palette();
-    palette.setColor(QPalette::Highlight, colors::kPrimary);
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    m_calendar->setPalette(palette);
-    // The calendar's own navigation bar, in the program's colours and icons.
-    m_calendar->setStyleSheet(QStringLiteral(
-        "QWidget#qt_calendar_navigationbar { background: white; }"
-        "QToolButton { color: %1; background: transparent; border: none; font-size: 16px; font-weight: 500;"
-        " padding: 4px 8px; }"
-        "QToolButton:hover { background: #E3F2FD; border-radius: 4px; }")
-                                  .arg(colors::kTextDark.name()));
-    if (auto* previous = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth")))
-        previous->setIcon(icons::icon(QStringLiteral("chevron_left"), colors::kTextDark));
-    if (auto* next = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")))
-        next->setIcon(icons::icon(QStringLiteral("chevron_right"), colors::kTextDark));
-    QTextCharFormat weekend;
-    weekend.setForeground(colors::kTextDark);
-    m_calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
-    m_calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
     bodyLayout()->addWidget(m_calendar, 0, Qt::AlignHCenter);
 
     m_cancel = textButton(QStringLiteral("Cancel"), colors::kPrimary, this);
@@ -94,6 +138,16 @@ DatePickerDialog::DatePickerDialog(const QDate& first, const QDate& last, const 
     connect(m_calendar, &QCalendarWidget::activated, m_ok, &QAbstractButton::click);
 }
 
+DatePickerDialog::~DatePickerDialog()
+{
+    // Back to the window for the next picker, unless one waits there already.
+    if (m_spareTo && m_calendar && isAtRest(m_calendar) && !takeSpare(m_spareTo)) {
+        m_calendar->hide();
+        m_calendar->setParent(m_spareTo);
+        m_calendar->setObjectName(QLatin1String(kSpareName));
+    }
+}
+
 QDate DatePickerDialog::markedDate() const
 {
     return m_calendar->selectedDate();
@@ -102,7 +156,9 @@ QDate DatePickerDialog::markedDate() const
 DatePickerDialog* DatePickerDialog::pick(DialogHost& host, const QDate& first, const QDate& last,
                                          const QDate& opening, std::function<void(const QDate&)> onPicked)
 {
-    auto* dialog = new DatePickerDialog(first, last, opening);
+    QWidget* window = host.host();
+    auto* dialog = new DatePickerDialog(takeSpare(window), first, last, opening, nullptr);
+    dialog->m_spareTo = window;
     QPointer<DialogHost> owner(&host);
     connect(dialog->m_cancel, &QPushButton::clicked, dialog, [dialog, owner] {
         if (owner)

@@ -3,6 +3,7 @@
 #include "shared/widgets/dialog_panel.h"
 
 #include <QDate>
+#include <QPointer>
 
 #include <functional>
 
@@ -25,6 +26,7 @@ public:
     // Bounds that contradict each other are settled here: a first day after the last is
     // taken back to the last, and the opening day is moved into the range.
     DatePickerDialog(const QDate& first, const QDate& last, const QDate& opening, QWidget* parent = nullptr);
+    ~DatePickerDialog() override;
 
     // Opens the picker on the host; onPicked runs, after it has closed, only for "OK".
     static DatePickerDialog* pick(DialogHost& host, const QDate& first, const QDate& last, const QDate& opening,
@@ -40,12 +42,18 @@ public:
     CustomButton* okButton() const { return m_ok; }
 
 private:
+    // Takes `calendar` (a spare one) or, when null, makes its own.
+    DatePickerDialog(QCalendarWidget* calendar, const QDate& first, const QDate& last, const QDate& opening,
+                     QWidget* parent);
+
     QDate m_first;
     QDate m_last;
     QDate m_opening;
     QCalendarWidget* m_calendar = nullptr;
     QPushButton* m_cancel = nullptr;
     CustomButton* m_ok = nullptr;
+    // Where the calendar waits for the next picker once this one has gone.
+    QPointer<QWidget> m_spareTo;
 };
 
 }  // namespace tessivo

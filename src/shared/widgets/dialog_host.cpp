@@ -98,6 +98,10 @@ protected:
     {
         if (!m_panel)
             return QWidget::focusNextPrevChild(next);
+        // Asked by Qt as the scrim hides with the focus inside: the host gives the focus back
+        // to what opened the dialog, and a hidden panel has no control to go round.
+        if (!isVisible())
+            return true;
         QList<QWidget*> stops;
         for (QWidget* widget = m_panel->nextInFocusChain(); widget && widget != m_panel;
              widget = widget->nextInFocusChain()) {

@@ -9,8 +9,12 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleOptionMenuItem>
 #include <QToolButton>
+
+#include <array>
+#include <utility>
 
 namespace tessivo {
 
@@ -47,7 +51,94 @@ protected:
     }
 };
 
+// The orange "In Use" badge: a pale orange ground in a rounded orange line. Painted, not
+// styled: a style sheet on every card's badge cost more than the rest of the card.
+class InUseBadge : public QLabel {
+public:
+    static constexpr int kBorder = 1;
+    static constexpr int kRadius = 4;
+
+    explicit InUseBadge(QWidget* parent) : QLabel(QStringLiteral("In Use"), parent)
+    {
+        NamedRecordCard::setTextLook(this, 10, QFont::DemiBold, colors::kWarning);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        placeText();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            placeText();
+        QLabel::changeEvent(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        paintFrame();
+        QLabel::paintEvent(event);
+    }
+
+private:
+    // The ground inside the middle of the line; the line's straight parts as one-pixel bars
+    // between the corners, each corner as two eighths of a circle.
+    void paintFrame()
+    {
+        QColor line = colors::kWarning;
+        line.setAlpha(127);
+        QColor ground = colors::kWarning;
+        ground.setAlpha(25);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal half = kBorder / 2.0;
+        QPainterPath inside;
+        inside.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kRadius - half, kRadius - half);
+        painter.fillPath(inside, ground);
+
+        const int w = width();
+        const int h = height();
+        painter.fillRect(QRectF(kRadius, 0, w - 2 * kRadius, kBorder), line);
+        painter.fillRect(QRectF(kRadius, h - kBorder, w - 2 * kRadius, kBorder), line);
+        painter.fillRect(QRectF(0, kRadius, kBorder, h - 2 * kRadius), line);
+        painter.fillRect(QRectF(w - kBorder, kRadius, kBorder, h - 2 * kRadius), line);
+        QPen pen(line, kBorder);
+        pen.setCapStyle(Qt::SquareCap);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const qreal side = 2 * kRadius - kBorder;
+        const qreal right = w - 2 * kRadius + half;
+        const qreal bottom = h - 2 * kRadius + half;
+        const std::array<std::pair<QRectF, int>, 4> corners{{{QRectF(half, half, side, side), 90},
+                                                              {QRectF(right, half, side, side), 0},
+                                                              {QRectF(right, bottom, side, side), 270},
+                                                              {QRectF(half, bottom, side, side), 180}}};
+        for (const auto& [box, start] : corners) {
+            painter.drawArc(box, start * 16, 45 * 16);
+            painter.drawArc(box, (start + 45) * 16, 45 * 16);
+        }
+    }
+
+    // The line, then one pixel above and below the text and six beside it; a framed label
+    // indents its text by the width of an "x" besides, half of it on either side.
+    void placeText()
+    {
+        const int x = fontMetrics().horizontalAdvance(QLatin1Char('x'));
+        setContentsMargins(kBorder + 6 + x / 2, kBorder + 1, kBorder + 6 + x - x / 2, kBorder + 1);
+    }
+};
+
 }  // namespace
+
+void NamedRecordCard::setTextLook(QLabel* label, int pixelSize, QFont::Weight weight, const QColor& colour)
+{
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
 
 NamedRecordCard::NamedRecordCard(const QString& name, QWidget* parent) : QFrame(parent), m_name(name)
 {
@@ -61,28 +152,44 @@ NamedRecordCard::NamedRecordCard(const QString& name, QWidget* parent) : QFrame(
     m_more->setFixedSize(32, 32);
     m_more->setAutoRaise(true);
     m_more->setToolTip(QStringLiteral("More (Menu key)"));
-
-    m_menu = new ColoredMenu(this);
-    m_menu->setObjectName(QStringLiteral("cardMenu"));
-    m_editAction = m_menu->addAction(entryIcon(QStringLiteral("edit"), colors::kGrey), QStringLiteral("Edit"));
-    m_editAction->setObjectName(QStringLiteral("editAction"));
-    m_deleteAction =
-        m_menu->addAction(entryIcon(QStringLiteral("delete"), colors::kFailure), QStringLiteral("Delete"));
-    m_deleteAction->setObjectName(QStringLiteral("deleteAction"));
-    m_deleteAction->setProperty(kTextColorProperty, colors::kFailure);
-    connect(m_editAction, &QAction::triggered, this, [this] { run(m_onEdit); });
-    connect(m_deleteAction, &QAction::triggered, this, [this] { run(m_onDelete); });
     connect(m_more, &QToolButton::clicked, this, &NamedRecordCard::openCardMenu);
     setProperty(focus_mark::kRadius, kRadius);
 
-    m_inUseBadge = new QLabel(QStringLiteral("In Use"), this);
+    m_inUseBadge = new InUseBadge(this);
     m_inUseBadge->setObjectName(QStringLiteral("inUseBadge"));
-    m_inUseBadge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_inUseBadge->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: rgba(255, 152, 0, 0.1); border: 1px solid rgba(255, 152, 0, 0.5);"
-                       " border-radius: 4px; padding: 1px 6px; font-size: 10px; font-weight: 600; }")
-            .arg(colors::kWarning.name()));
     m_inUseBadge->hide();
+}
+
+QMenu* NamedRecordCard::menu()
+{
+    // Built when first asked for: a page of cards opens one menu, if any.
+    if (!m_menu) {
+        m_menu = new ColoredMenu(this);
+        m_menu->setObjectName(QStringLiteral("cardMenu"));
+        m_editAction = m_menu->addAction(entryIcon(QStringLiteral("edit"), colors::kGrey), QStringLiteral("Edit"));
+        m_editAction->setObjectName(QStringLiteral("editAction"));
+        m_deleteAction =
+            m_menu->addAction(entryIcon(QStringLiteral("delete"), colors::kFailure), QStringLiteral("Delete"));
+        m_deleteAction->setObjectName(QStringLiteral("deleteAction"));
+        m_deleteAction->setProperty(kTextColorProperty, colors::kFailure);
+        m_editAction->setEnabled(!m_inUse);
+        m_deleteAction->setEnabled(!m_inUse);
+        connect(m_editAction, &QAction::triggered, this, [this] { run(m_onEdit); });
+        connect(m_deleteAction, &QAction::triggered, this, [this] { run(m_onDelete); });
+    }
+    return m_menu;
+}
+
+QAction* NamedRecordCard::editAction()
+{
+    menu();
+    return m_editAction;
+}
+
+QAction* NamedRecordCard::deleteAction()
+{
+    menu();
+    return m_deleteAction;
 }
 
 void NamedRecordCard::setInUse(bool inUse)
@@ -90,8 +197,10 @@ void NamedRecordCard::setInUse(bool inUse)
     if (inUse == m_inUse)
         return;
     m_inUse = inUse;
-    m_editAction->setEnabled(!inUse);
-    m_deleteAction->setEnabled(!inUse);
+    if (m_menu) {
+        m_editAction->setEnabled(!inUse);
+        m_deleteAction->setEnabled(!inUse);
+    }
     m_inUseBadge->setVisible(inUse);
     inUseChanged(inUse);
 }
@@ -105,7 +214,7 @@ bool NamedRecordCard::activateCard()
 void NamedRecordCard::openCardMenu()
 {
     // popup(), not exec(): no nested event loop.
-    popupInsideWindow(m_menu, m_more->mapToGlobal(QPoint(0, m_more->height())), m_more);
+    popupInsideWindow(menu(), m_more->mapToGlobal(QPoint(0, m_more->height())), m_more);
 }
 
 void NamedRecordCard::run(const std::function<void()>& action) const

@@ -2,12 +2,14 @@
 
 #include "shared/widgets/card_group_keys.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QString>
 
 #include <functional>
 
 class QAction;
+class QColor;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -32,14 +34,18 @@ public:
     void setOnDelete(std::function<void()> onDelete) { m_onDelete = std::move(onDelete); }
 
     QToolButton* moreButton() const { return m_more; }
-    QMenu* menu() const { return m_menu; }
-    QAction* editAction() const { return m_editAction; }
-    QAction* deleteAction() const { return m_deleteAction; }
+    // The menu and its entries are built when first asked for.
+    QMenu* menu();
+    QAction* editAction();
+    QAction* deleteAction();
 
     void setInUse(bool inUse);
     bool isInUse() const { return m_inUse; }
     // Hidden until the card is in use.
     QLabel* inUseBadge() const { return m_inUseBadge; }
+
+    // A label of one pixel size, weight and colour, as the cards' texts are drawn.
+    static void setTextLook(QLabel* label, int pixelSize, QFont::Weight weight, const QColor& colour);
 
     bool activateCard() override;
     void openCardMenu() override;

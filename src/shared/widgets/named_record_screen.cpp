@@ -55,16 +55,32 @@ void NamedRecordScreen::askAndRedraw()
     redraw();
 }
 
+bool NamedRecordScreen::shownInUse(const NamedRecord& record) const
+{
+    if (!m_kind.operations.cardsShowUse || !record.id)
+        return false;
+    const UseCheck answer = m_use.answer(*record.id, UseCheck::Failed);
+    return m_kind.operations.failedCheckLocksCard ? answer != UseCheck::Unused : answer == UseCheck::Used;
+}
+
 void NamedRecordScreen::redraw()
 {
     m_grid->setLoading(m_kind.operations.isLoading && m_kind.operations.isLoading());
-    m_grid->setRecords<NamedRecord>(m_kind.operations.records(), [this](const NamedRecord& record) {
+    const QList<NamedRecord> records = m_kind.operations.records();
+    // A card shows nothing but its record's fields and whether it is in use: a notice that
+    // changed neither (the page's own first load) keeps the cards that stand.
+    QList<DrawnCard> drawn;
+    drawn.reserve(records.size());
+    for (const NamedRecord& record : records)
+        drawn.append({record, shownInUse(record)});
+    if (m_hasDrawn && drawn == m_drawn)
+        return;
+    m_drawn = std::move(drawn);
+    m_hasDrawn = true;
+    m_grid->setRecords<NamedRecord>(records, [this](const NamedRecord& record) {
         NamedRecordCard* card = m_kind.operations.makeCard(record);
-        if (m_kind.operations.cardsShowUse && record.id) {
-            const UseCheck answer = m_use.answer(*record.id, UseCheck::Failed);
-            card->setInUse(m_kind.operations.failedCheckLocksCard ? answer != UseCheck::Unused
-                                                                  : answer == UseCheck::Used);
-        }
+        if (m_kind.operations.cardsShowUse && record.id)
+            card->setInUse(shownInUse(record));
         card->setOnEdit([this, record] { showDialog(record); });
         card->setOnDelete([this, record] { deleteRecord(record); });
         return card;

@@ -209,6 +209,7 @@ private:
     void storeChanged();
     void askAndRedraw();
     void redraw();
+    bool shownInUse(const NamedRecord& record) const;
     QString checkName(const QString& text) const;
     void save(NamedRecordDialog* dialog, const std::optional<NamedRecord>& edited, const QString& typed);
 
@@ -218,6 +219,19 @@ private:
     NamedRecordGrid* m_grid = nullptr;
     UseAnswers m_use;
     bool m_askPending = false;
+
+    // What the cards were last built from.
+    struct DrawnCard {
+        NamedRecord record;
+        bool inUse = false;
+        bool operator==(const DrawnCard& other) const
+        {
+            return inUse == other.inUse && record.id == other.record.id && record.name == other.record.name &&
+                   record.createdAt == other.record.createdAt && record.updatedAt == other.record.updatedAt;
+        }
+    };
+    QList<DrawnCard> m_drawn;
+    bool m_hasDrawn = false;
 };
 
 }  // namespace tessivo

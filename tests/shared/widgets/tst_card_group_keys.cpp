@@ -67,6 +67,7 @@ private Q_SLOTS:
     void arrowsMoveThroughTheGrid_data();
     void arrowsMoveThroughTheGrid();
     void enterClicksAndMenuKeyOpensTheMenu();
+    void menuFirstBuiltByTheMenuKeyKeepsTheLock();
     void aRebuildKeepsTheFocusOnItsPosition();
     void cardButtonsAreReachedThroughTheMenu();
 
@@ -195,6 +196,44 @@ void TestCardGroupKeys::enterClicksAndMenuKeyOpensTheMenu()
     }
     // The menu's entries from the keyboard.
     QTest::keyClick(card(1), Qt::Key_Menu);
+    QTest::keyClick(openMenu(), Qt::Key_Down);
+    QTest::keyClick(openMenu(), Qt::Key_Down);
+    QTest::keyClick(openMenu(), Qt::Key_Return);
+    QCOMPARE(m_deleted, QStringList{"Record 1"});
+}
+
+void TestCardGroupKeys::menuFirstBuiltByTheMenuKeyKeepsTheLock()
+{
+    // The card's menu is made when first opened: a card locked before then opens it with
+    // both entries greyed, and choosing them does nothing.
+    showGrid(2);
+    auto* locked = static_cast<NamedRecordCard*>(card(1));
+    locked->setInUse(true);
+    card(0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card(0), Qt::Key_Right);
+    QTest::keyClick(card(1), Qt::Key_Menu);
+    QMenu* menu = openMenu();
+    QVERIFY(menu);
+    QCOMPARE(menu, locked->menu());
+    QStringList entries;
+    for (const QAction* action : menu->actions()) {
+        entries << action->text();
+        QVERIFY(!action->isEnabled());
+    }
+    QCOMPARE(entries, (QStringList{"Edit", "Delete"}));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!openMenu());
+    QVERIFY(m_edited.isEmpty());
+    QVERIFY(m_deleted.isEmpty());
+
+    // Unlocked, the same menu offers both again.
+    locked->setInUse(false);
+    QTest::keyClick(card(1), Qt::Key_Menu);
+    QVERIFY(openMenu());
+    QVERIFY(locked->editAction()->isEnabled());
+    QVERIFY(locked->deleteAction()->isEnabled());
     QTest::keyClick(openMenu(), Qt::Key_Down);
     QTest::keyClick(openMenu(), Qt::Key_Down);
     QTest::keyClick(openMenu(), Qt::Key_Return);

@@ -8,10 +8,12 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -68,6 +70,7 @@ private Q_SLOTS:
     void datePickerBounds();
     void datePickerAnswers();
     void datePickerGreysTheDaysItCannotGive();
+    void datePickerAfterAnotherStartsAfresh();
 };
 
 void TestDialogHost::dismissal_data()
@@ -501,6 +504,65 @@ void TestDialogHost::datePickerGreysTheDaysItCannotGive()
     QCOMPARE(picker->markedDate(), QDate(2024, 6, 15));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellOf(12).center());
     QCOMPARE(picker->markedDate(), QDate(2024, 6, 12));
+}
+
+// The calendar of a closed picker serves the next one, with the next one's range, opening
+// day and month, whatever was done in the one before.
+void TestDialogHost::datePickerAfterAnotherStartsAfresh()
+{
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QList<QDate> picked;
+    const auto onPicked = [&picked](const QDate& date) { picked << date; };
+
+    auto* first = DatePickerDialog::pick(w.host, QDate(2020, 1, 1), QDate(2024, 6, 15), QDate(2024, 3, 10), onPicked);
+    QPointer<QCalendarWidget> calendar = first->calendar();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(first->markedDate(), QDate(2024, 3, 11));
+    QPointer<DatePickerDialog> closing = first;
+    QTest::mouseClick(first->okButton(), Qt::LeftButton);
+    QTRY_VERIFY(!closing);
+    QVERIFY(calendar);
+    QVERIFY(!calendar->isVisible());
+
+    auto* second = DatePickerDialog::pick(w.host, QDate(2024, 6, 5), QDate(2024, 6, 20), QDate(2024, 6, 15), onPicked);
+    QCOMPARE(second->calendar(), calendar.data());
+    QCOMPARE(second->calendar()->objectName(), QStringLiteral("datePickerCalendar"));
+    QVERIFY(second->calendar()->isVisible());
+    QCOMPARE(second->calendar()->minimumDate(), QDate(2024, 6, 5));
+    QCOMPARE(second->calendar()->maximumDate(), QDate(2024, 6, 20));
+    QCOMPARE(second->markedDate(), QDate(2024, 6, 15));
+    QCOMPARE(second->calendar()->monthShown(), 6);
+    QCOMPARE(second->calendar()->yearShown(), 2024);
+    QVERIFY(second->calendar()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::mouseClick(second->okButton(), Qt::LeftButton);
+    QCOMPARE(picked, (QList<QDate>{QDate(2024, 3, 11), QDate(2024, 6, 16)}));
+    closing = second;
+    QTRY_VERIFY(!closing);
+
+    // A year left half typed is not what the next picker opens on.
+    auto* third = DatePickerDialog::pick(w.host, QDate(2020, 1, 1), QDate(2024, 6, 15), QDate(2024, 6, 1), onPicked);
+    QCOMPARE(third->calendar(), calendar.data());
+    auto* yearButton = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+    auto* yearEdit = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_yearedit"));
+    QVERIFY(yearButton && yearEdit);
+    QTest::mouseClick(yearButton, Qt::LeftButton);
+    QVERIFY(yearEdit->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+    closing = third;
+    QTest::mouseClick(third->cancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!closing);
+    auto* fourth = DatePickerDialog::pick(w.host, QDate(2020, 1, 1), QDate(2024, 6, 15), QDate(2023, 2, 1), onPicked);
+    QCOMPARE(fourth->calendar(), calendar.data());
+    QVERIFY(yearButton->isVisible());
+    QVERIFY(!yearEdit->isVisible());
+    QCOMPARE(fourth->calendar()->yearShown(), 2023);
+    QCOMPARE(fourth->calendar()->monthShown(), 2);
+    QTest::mouseClick(fourth->okButton(), Qt::LeftButton);
+    QCOMPARE(picked.last(), QDate(2023, 2, 1));
+    QCOMPARE(picked.size(), 3);
 }
 
 QTEST_MAIN(TestDialogHost)

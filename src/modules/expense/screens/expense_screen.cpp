@@ -284,6 +284,7 @@ void ExpenseScreen::rebuild()
         m_builtExpenses = store.expenses();
         m_builtCategories = store.expenseCategories();
         m_built = true;
+        m_monthSummedFrom.reset();
         const int scrolled = m_view->verticalScrollBar()->value();
         m_model->setExpenses(m_builtExpenses, m_builtCategories);
         ++m_modelBuilds;
@@ -307,14 +308,19 @@ void ExpenseScreen::refreshTiles()
     // This month, half-open: from the 1st at 00:00 up to, not including, the next month's 1st.
     const QDate today = m_context.clock.now().date();
     const QDate first(today.year(), today.month(), 1);
-    const QDate next = first.addMonths(1);
-    double month = 0.0;
-    for (const Expense& expense : store.expenses()) {
-        const QDate day = expense.expenseDate.date();
-        if (day >= first && day < next)
-            month += expense.amount;
+    // Summed again only for other expenses or another month: a filter leaves it as it is.
+    if (m_monthSummedFrom != first) {
+        const QDate next = first.addMonths(1);
+        double month = 0.0;
+        for (const Expense& expense : std::as_const(m_builtExpenses)) {
+            const QDate day = expense.expenseDate.date();
+            if (day >= first && day < next)
+                month += expense.amount;
+        }
+        m_monthTotal = month;
+        m_monthSummedFrom = first;
     }
-    m_monthTile->setValue(kRupee + number_format::indianGrouped(month));
+    m_monthTile->setValue(kRupee + number_format::indianGrouped(m_monthTotal));
     m_categoriesTile->setValue(QString::number(store.expenseCategories().size()));
 }
 

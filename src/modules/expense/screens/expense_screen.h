@@ -89,6 +89,9 @@ private:
     QList<Expense> m_builtExpenses;
     QList<ExpenseCategory> m_builtCategories;
     bool m_built = false;
+    // This month's total of the built expenses, and the month's first day it was summed for.
+    double m_monthTotal = 0.0;
+    std::optional<QDate> m_monthSummedFrom;
     bool m_rebuildPending = false;
     int m_modelBuilds = 0;
 

@@ -26,6 +26,7 @@ constexpr int kChipGap = 8;
 constexpr int kChipPaddingX = 8;
 constexpr int kChipPaddingY = 2;
 constexpr int kShadow = 2;
+constexpr int kShadowDrop = 2;
 constexpr int kCardRadius = 8;
 
 QColor withAlpha(QColor colour, float alpha)
@@ -139,6 +140,49 @@ QRect ExpenseCardDelegate::menuButtonRect(const QRect& itemRect)
                  kMenuButtonSize);
 }
 
+const QPixmap& ExpenseCardDelegate::ground(const QSize& card, bool focused, qreal ratio) const
+{
+    QPixmap& kept = m_grounds[focused ? 1 : 0];
+    const QSize pixels = (QSizeF(card.width(), card.height() + kShadowDrop) * ratio).toSize();
+    if (kept.size() == pixels && kept.devicePixelRatio() == ratio)
+        return kept;
+    kept = QPixmap(pixels);
+    kept.setDevicePixelRatio(ratio);
+    kept.fill(Qt::transparent);
+    QPainter painter(&kept);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF face(QPointF(0, 0), QSizeF(card));
+    // A raised white card: a soft shadow under it.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 18));
+    painter.drawRoundedRect(face.translated(0, kShadowDrop), kCardRadius, kCardRadius);
+    painter.setBrush(Qt::white);
+    painter.setPen(QPen(QColor(0, 0, 0, 20), 1));
+    painter.drawRoundedRect(face.adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
+    if (focused) {
+        painter.setPen(QPen(colors::kPrimary, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(face.adjusted(1, 1, -1, -1), kCardRadius, kCardRadius);
+    }
+    return kept;
+}
+
+const QPixmap& ExpenseCardDelegate::receiptBadge(qreal ratio) const
+{
+    if (!m_badge.isNull() && m_badge.devicePixelRatio() == ratio)
+        return m_badge;
+    m_badge = QPixmap((QSizeF(kBadgeSize, kBadgeSize) * ratio).toSize());
+    m_badge.setDevicePixelRatio(ratio);
+    m_badge.fill(Qt::transparent);
+    QPainter painter(&m_badge);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withAlpha(kRed, 0.1f));
+    painter.drawEllipse(QRect(0, 0, kBadgeSize, kBadgeSize));
+    painter.drawPixmap(12, 12, icons::pixmap(QStringLiteral("receipt"), kRed, 24));
+    return m_badge;
+}
+
 QSize ExpenseCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
     // No width of its own: the view gives every card the whole width, as wide or narrow as it is.
@@ -155,29 +199,15 @@ void ExpenseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QRect card = cardRect(option.rect);
 
     painter->save();
+    painter->drawPixmap(card.topLeft(), ground(card.size(), option.state & QStyle::State_HasFocus,
+                                               painter->device()->devicePixelRatio()));
     painter->setRenderHint(QPainter::Antialiasing);
-
-    // A raised white card: a soft shadow under it.
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(QColor(0, 0, 0, 18));
-    painter->drawRoundedRect(QRectF(card).translated(0, 2), kCardRadius, kCardRadius);
-    painter->setBrush(Qt::white);
-    painter->setPen(QPen(QColor(0, 0, 0, 20), 1));
-    painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
-    if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(QPen(colors::kPrimary, 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), kCardRadius, kCardRadius);
-    }
 
     const QRect inner = card.adjusted(kPadding, kPadding, -kPadding, -kPadding);
 
     // The receipt badge.
     const QRect badge(inner.left(), inner.center().y() - kBadgeSize / 2 + 1, kBadgeSize, kBadgeSize);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(withAlpha(kRed, 0.1f));
-    painter->drawEllipse(badge);
-    painter->drawPixmap(badge.left() + 12, badge.top() + 12, icons::pixmap(QStringLiteral("receipt"), kRed, 24));
+    painter->drawPixmap(badge.topLeft(), receiptBadge(painter->device()->devicePixelRatio()));
 
     // The menu button: three vertical dots.
     const QRect menu = menuButtonRect(option.rect);
@@ -238,14 +268,13 @@ void ExpenseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->restore();
 }
 
-ExpenseCardMenu::ExpenseCardMenu(const Expense& expense, QWidget* parent) : QMenu(parent)
+ExpenseCardMenu::ExpenseCardMenu(const Expense& expense, QWidget* parent) : CardMenu(parent)
 {
     setObjectName(QStringLiteral("expenseCardMenu"));
-    m_edit = addAction(icons::icon(QStringLiteral("edit"), colors::kGrey, 16), QStringLiteral("Edit"));
-    m_edit->setObjectName(QStringLiteral("editAction"));
+    m_edit = addEntry(QStringLiteral("edit"), colors::kGrey, QStringLiteral("Edit"), QStringLiteral("editAction"));
     if (expense.editLog && !expense.editLog->isEmpty()) {
-        m_viewLogs = addAction(icons::icon(QStringLiteral("history"), colors::kGrey, 16), QStringLiteral("View Logs"));
-        m_viewLogs->setObjectName(QStringLiteral("viewLogsAction"));
+        m_viewLogs = addEntry(QStringLiteral("history"), colors::kGrey, QStringLiteral("View Logs"),
+                              QStringLiteral("viewLogsAction"));
     }
 }
 

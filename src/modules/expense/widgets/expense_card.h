@@ -3,8 +3,9 @@
 #include "core/models/expense.h"
 
 #include "shared/widgets/card_list_delegate.h"
+#include "shared/widgets/card_menu.h"
 
-#include <QMenu>
+#include <QPixmap>
 
 namespace tessivo {
 
@@ -32,11 +33,23 @@ public:
     static int cardHeight();
     // The amount as the card shows it: "₹" and up to two decimals with Indian grouping.
     static QString amountText(double amount);
+
+private:
+    // The card's ground (its soft shadow, the white face in its line, the focus line when
+    // focused), drawn once for each size: a frame paints several cards, and the antialiased
+    // outline of a whole card cost more than the rest of it.
+    const QPixmap& ground(const QSize& card, bool focused, qreal ratio) const;
+
+    // The red receipt badge, the same on every card.
+    const QPixmap& receiptBadge(qreal ratio) const;
+
+    mutable QPixmap m_grounds[2];
+    mutable QPixmap m_badge;
 };
 
 // The card's menu: "Edit" and, for an expense whose edit log holds text, "View Logs"
 // (actions editAction and viewLogsAction).
-class ExpenseCardMenu : public QMenu {
+class ExpenseCardMenu : public CardMenu {
     Q_OBJECT
 public:
     ExpenseCardMenu(const Expense& expense, QWidget* parent = nullptr);

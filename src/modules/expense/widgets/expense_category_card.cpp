@@ -2,10 +2,9 @@
 
 #include "shared/widgets/card_name_label.h"
 #include "shared/widgets/colors.h"
-#include "shared/widgets/icons.h"
+#include "shared/widgets/icon_tile.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,10 +23,8 @@ ExpenseCategoryCard::ExpenseCategoryCard(const ExpenseCategory& category, QWidge
     layout->setSpacing(4);
 
     auto* top = new QHBoxLayout;
-    m_icon = new QLabel(this);
+    m_icon = new IconTile(36, 8, this);
     m_icon->setObjectName(QStringLiteral("categoryIcon"));
-    m_icon->setFixedSize(36, 36);
-    m_icon->setAlignment(Qt::AlignCenter);
     top->addWidget(m_icon);
     top->addStretch(1);
     top->addWidget(moreButton(), 0, Qt::AlignTop);
@@ -35,25 +32,20 @@ ExpenseCategoryCard::ExpenseCategoryCard(const ExpenseCategory& category, QWidge
 
     layout->addWidget(new CardNameLabel(category.name, 14, 2, this), 1);
     layout->addWidget(inUseBadge(), 0, Qt::AlignHCenter);
-    showIcon(QStringLiteral("category"), kRed);
+    inUseChanged(false);
 }
 
 void ExpenseCategoryCard::inUseChanged(bool inUse)
 {
     if (inUse)
-        showIcon(QStringLiteral("lock"), colors::kWarning);
+        m_icon->showIcon(QStringLiteral("lock"), colors::kWarning, 20);
     else
-        showIcon(QStringLiteral("category"), kRed);
+        m_icon->showIcon(QStringLiteral("category"), kRed, 20);
 }
 
-void ExpenseCategoryCard::showIcon(const QString& name, const QColor& color)
+QString ExpenseCategoryCard::iconName() const
 {
-    m_iconName = name;
-    m_icon->setPixmap(icons::pixmap(name, color, 20));
-    m_icon->setStyleSheet(QStringLiteral("QLabel#categoryIcon { background: rgba(%1, %2, %3, 0.1); border-radius: 8px; }")
-                              .arg(color.red())
-                              .arg(color.green())
-                              .arg(color.blue()));
+    return m_icon->iconName();
 }
 
 }  // namespace tessivo

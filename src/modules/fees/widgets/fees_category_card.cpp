@@ -1,11 +1,10 @@
 #include "modules/fees/widgets/fees_category_card.h"
 
 #include "shared/widgets/colors.h"
-#include "shared/widgets/icons.h"
+#include "shared/widgets/icon_tile.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -14,11 +13,6 @@ namespace tessivo {
 namespace {
 
 constexpr int kIconCircle = 40;
-
-QString tint(const QColor& colour)
-{
-    return QStringLiteral("rgba(%1, %2, %3, 0.1)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
-}
 
 // Day, month and year without leading zeros: 5/4/2025.
 QString createdOn(const QDateTime& createdAt)
@@ -34,23 +28,12 @@ FeesCategoryCard::FeesCategoryCard(const FeesCategory& category, QWidget* parent
 {
     setObjectName(QStringLiteral("feesCategoryCard_%1").arg(category.id.value_or(0)));
     setCursor(Qt::ArrowCursor);
-    // One sheet for the card's labels: a sheet of each label's own cost more than the card.
-    static const QString sheet =
-        QStringLiteral("QLabel#categoryName { background: transparent; color: %1; font-size: 16px; font-weight: bold; }"
-                       " QLabel#createdLine { background: transparent; color: %2; font-size: 12px; }"
-                       " QLabel#categoryIcon { background: %3; border-radius: %5px; }"
-                       " QLabel#categoryIcon[inUse=\"true\"] { background: %4; }")
-            .arg(colors::kTextDark.name(), colors::kGrey.name(), tint(colors::kPrimary), tint(colors::kWarning))
-            .arg(kIconCircle / 2);
-    setStyleSheet(sheet);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 12, 8, 12);
     layout->setSpacing(16);
 
-    m_icon = new QLabel(this);
+    m_icon = new IconTile(kIconCircle, kIconCircle / 2, this);
     m_icon->setObjectName(QStringLiteral("categoryIcon"));
-    m_icon->setFixedSize(kIconCircle, kIconCircle);
-    m_icon->setAlignment(Qt::AlignCenter);
     inUseChanged(false);
     layout->addWidget(m_icon, 0, Qt::AlignVCenter);
 
@@ -60,9 +43,11 @@ FeesCategoryCard::FeesCategoryCard(const FeesCategory& category, QWidget* parent
     name->setObjectName(QStringLiteral("categoryName"));
     name->setTextFormat(Qt::PlainText);
     name->setWordWrap(true);
+    setTextLook(name, 16, QFont::Bold, colors::kTextDark);
     texts->addWidget(name);
     m_created = new QLabel(createdOn(category.createdAt), this);
     m_created->setObjectName(QStringLiteral("createdLine"));
+    setTextLook(m_created, 12, QFont::Normal, colors::kGrey);
     texts->addWidget(m_created);
     texts->addWidget(inUseBadge(), 0, Qt::AlignLeft);
     layout->addLayout(texts, 1);
@@ -76,14 +61,13 @@ QString FeesCategoryCard::createdText() const
 
 void FeesCategoryCard::inUseChanged(bool inUse)
 {
-    const QColor colour = inUse ? colors::kWarning : colors::kPrimary;
-    m_iconName = inUse ? QStringLiteral("lock") : QStringLiteral("category");
-    m_icon->setPixmap(icons::pixmap(m_iconName, colour, 22));
-    if (m_icon->property("inUse").toBool() != inUse) {
-        m_icon->setProperty("inUse", inUse);
-        m_icon->style()->unpolish(m_icon);
-        m_icon->style()->polish(m_icon);
-    }
+    m_icon->showIcon(inUse ? QStringLiteral("lock") : QStringLiteral("category"),
+                     inUse ? colors::kWarning : colors::kPrimary, 22);
+}
+
+QString FeesCategoryCard::iconName() const
+{
+    return m_icon->iconName();
 }
 
 void FeesCategoryCard::mouseReleaseEvent(QMouseEvent* event)

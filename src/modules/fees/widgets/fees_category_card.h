@@ -7,6 +7,8 @@ class QLabel;
 
 namespace tessivo {
 
+class IconTile;
+
 // A fee category in the one-column list: a round icon, the name in bold and the day it
 // was created. A plain click opens nothing; the menu edits and deletes. In use, the icon is
 // an orange lock and the "In Use" badge shows under the day.
@@ -17,16 +19,15 @@ public:
 
     QString createdText() const;
     // "category", or "lock" in use.
-    QString iconName() const { return m_iconName; }
+    QString iconName() const;
 
 protected:
     void inUseChanged(bool inUse) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QLabel* m_icon = nullptr;
+    IconTile* m_icon = nullptr;
     QLabel* m_created = nullptr;
-    QString m_iconName;
 };
 
 }  // namespace tessivo

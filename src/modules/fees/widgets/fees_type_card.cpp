@@ -2,10 +2,9 @@
 
 #include "shared/widgets/card_name_label.h"
 #include "shared/widgets/colors.h"
-#include "shared/widgets/icons.h"
+#include "shared/widgets/icon_tile.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,11 +18,8 @@ FeesTypeCard::FeesTypeCard(const FeesType& type, QWidget* parent) : NamedRecordC
     layout->setSpacing(4);
 
     auto* top = new QHBoxLayout;
-    auto* icon = new QLabel(this);
-    icon->setFixedSize(40, 40);
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(icons::pixmap(QStringLiteral("payment"), colors::kPrimary, 24));
-    icon->setStyleSheet(QStringLiteral("background: rgba(33, 150, 243, 0.1); border-radius: 8px;"));
+    auto* icon = new IconTile(40, 8, this);
+    icon->showIcon(QStringLiteral("payment"), colors::kPrimary, 24);
     top->addWidget(icon);
     top->addStretch(1);
     top->addWidget(moreButton(), 0, Qt::AlignTop);
