@@ -1,0 +1,431 @@
+#include "shared/providers/fees_collection_lines.h"
+
+#include "core/database/database_helper.h"
+#include "core/utils/wall_time.h"
+#include "shared/providers/fees_list_conditions.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace tessivo {
+
+namespace {
+
+QString sql(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+const char* const kCollectionListOrderSql = " ORDER BY fc.payment_date DESC, fc.created_at DESC, fc.id DESC";
+
+}  // namespace
+
+const char* const kPaymentListFromSql =
+    " FROM fees_collections AS fc"
+    " JOIN students AS s ON fc.student_id = s.id"
+    " JOIN student_admissions AS sa ON s.id = sa.student_id AND sa.is_active = 1"
+    " JOIN classes AS c ON sa.class_id = c.id"
+    " JOIN sections AS sec ON sa.section_id = sec.id"
+    " JOIN fees_master AS fm ON fc.fees_master_id = fm.id"
+    " JOIN fees_types AS ft ON fm.fees_type_id = ft.id";
+
+Rows readCollectionList(DatabaseHelper& db, const CollectionListQuery& query)
+{
+    QVariantList args;
+    const QString where =
+        ListConditions(query).where({ListedTable::Payment, ListedTable::Master, ListedTable::Admission}, args);
+    const QString statement =
+        sql("SELECT fc.*, s.first_name AS student_first_name, s.last_name AS student_last_name,"
+            " s.id AS student_id, c.name AS class_name, sec.name AS section_name, ft.name AS fees_type_name,"
+            " fm.category_amounts") +
+        (query.withPaymentDay ? sql(", DATE(fc.payment_date) AS payment_day") : QString()) +
+        sql(kPaymentListFromSql) + where + sql(kCollectionListOrderSql);
+    return db.rawQuery(statement, args);
+}
+
+namespace {
+
+// A payment's fee master as its lines show it.
+struct ListedMaster {
+    QString feesTypeName;
+    QString categoryAmounts;
+};
+
+// One active admission of a payment's student; a student may hold more than one, and each
+// gives a line, as the joined statement does.
+struct ListedAdmission {
+    qint64 classId = 0;
+    qint64 sectionId = 0;
+    QString firstName;
+    QString lastName;
+    QString guardianName;
+    QString className;
+    QString sectionName;
+};
+
+// The fee masters and the active admissions a collection list joins its payments with, read
+// apart with their own conditions: the joined statement costs more than a month of a large
+// school allows. Each admission list's names are shared per id.
+struct ListedSources {
+    QHash<qint64, ListedMaster> masters;
+    QHash<qint64, QList<ListedAdmission>> admissions;  // a student's by class and section
+};
+
+ListedSources readListedSources(DatabaseHelper& db, const CollectionListQuery& query)
+{
+    const ListConditions conditions(query);
+    ListedSources sources;
+    {
+        QVariantList args;
+        QHash<qint64, QString> typeNames;
+        db.forEachRow(sql("SELECT fm.id, fm.fees_type_id, ft.name, fm.category_amounts"
+                          " FROM fees_master AS fm JOIN fees_types AS ft ON fm.fees_type_id = ft.id") +
+                          conditions.where({ListedTable::Master}, args),
+                      args, [&](const RowCursor& row) {
+                          auto type = typeNames.constFind(row.integer(1));
+                          if (type == typeNames.constEnd())
+                              type = typeNames.insert(row.integer(1), row.text(2));
+                          sources.masters.insert(row.integer(0), {*type, row.text(3)});
+                      });
+    }
+
+    QVariantList args;
+    QHash<qint64, QString> classNames;
+    QHash<qint64, QString> sectionNames;
+    const auto shared = [](QHash<qint64, QString>& names, const RowCursor& row, int idColumn) {
+        auto found = names.constFind(row.integer(idColumn));
+        if (found == names.constEnd())
+            found = names.insert(row.integer(idColumn), row.text(idColumn + 1));
+        return *found;
+    };
+    // Unsorted: the rare student with two active admissions has them put in order below.
+    db.forEachRow(sql("SELECT s.id, s.first_name, s.last_name, s.guardian_name, sa.class_id, c.name,"
+                      " sa.section_id, sec.name FROM students AS s"
+                      " JOIN student_admissions AS sa ON s.id = sa.student_id AND sa.is_active = 1"
+                      " JOIN classes AS c ON sa.class_id = c.id"
+                      " JOIN sections AS sec ON sa.section_id = sec.id") +
+                      conditions.where({ListedTable::Admission}, args),
+                  args, [&](const RowCursor& row) {
+                      QList<ListedAdmission>& ofStudent = sources.admissions[row.integer(0)];
+                      ListedAdmission admission;
+                      if (ofStudent.isEmpty()) {
+                          admission.firstName = row.text(1);
+                          admission.lastName = row.text(2);
+                          admission.guardianName = row.text(3);
+                      } else {
+                          admission.firstName = ofStudent.first().firstName;
+                          admission.lastName = ofStudent.first().lastName;
+                          admission.guardianName = ofStudent.first().guardianName;
+                      }
+                      admission.classId = row.integer(4);
+                      admission.className = shared(classNames, row, 4);
+                      admission.sectionId = row.integer(6);
+                      admission.sectionName = shared(sectionNames, row, 6);
+                      ofStudent.append(std::move(admission));
+                  });
+    for (QList<ListedAdmission>& ofStudent : sources.admissions) {
+        if (ofStudent.size() > 1) {
+            std::stable_sort(ofStudent.begin(), ofStudent.end(), [](const ListedAdmission& a, const ListedAdmission& b) {
+                return a.classId != b.classId ? a.classId < b.classId : a.sectionId < b.sectionId;
+            });
+        }
+    }
+    return sources;
+}
+
+// The conditions of a list's payments on fees_collections alone (fc); the masters and
+// admissions decide the rest.
+QString paymentWhere(const CollectionListQuery& query, QVariantList& args)
+{
+    // A class's payments are found through its students' index rather than by reading every
+    // payment of the year (or of every year) and dropping the other classes': within a year by
+    // (student, year) pairs. The admissions still decide which payments are lines. A range
+    // without a year is left to the date index, which narrows it better.
+    const QString classStudents =
+        sql(" FROM student_admissions AS sa WHERE sa.is_active = 1 AND sa.class_id = ?)");
+    if (query.classId && query.paymentYearId) {
+        CollectionListQuery ofPayments = query;
+        ofPayments.paymentYearId.reset();  // the pairs hold it
+        QString where = ListConditions(ofPayments).where({ListedTable::Payment}, args) +
+                        sql(" AND (fc.student_id, fc.academic_year_id) IN (SELECT sa.student_id, ?") + classStudents;
+        args << *query.paymentYearId << *query.classId;
+        return where;
+    }
+    QString where = ListConditions(query).where({ListedTable::Payment}, args);
+    if (query.classId && !query.range.from && !query.range.until) {
+        where += sql(" AND fc.student_id IN (SELECT sa.student_id") + classStudents;
+        args << *query.classId;
+    }
+    return where;
+}
+
+void setAdmission(CollectionLine& line, const ListedAdmission& admission)
+{
+    line.studentFirstName = admission.firstName;
+    line.studentLastName = admission.lastName;
+    line.guardianName = admission.guardianName;
+    line.className = admission.className;
+    line.sectionName = admission.sectionName;
+}
+
+void setMaster(CollectionLine& line, const ListedMaster& master)
+{
+    line.feesTypeName = master.feesTypeName;
+    line.categoryAmounts = master.categoryAmounts;
+}
+
+// The columns of a line's payment; PaymentColumns reads them in this order.
+const char* const kPaymentColumnsSql =
+    "SELECT fc.id, fc.student_id, fc.fees_master_id, fc.academic_year_id, fc.receipt_no, fc.payment_date,"
+    " fc.paid_amount, fc.discount_amount, fc.fine_amount, fc.created_at FROM fees_collections AS fc";
+
+// The payment's own columns of a line. The payments of one receipt share their date: it is
+// read once for a run of them.
+class PaymentColumns {
+public:
+    void fill(CollectionLine& line, const RowCursor& row)
+    {
+        line.id = row.integer(0);
+        line.studentId = row.integer(1);
+        line.feesMasterId = row.integer(2);
+        line.academicYearId = row.integer(3);
+        line.receiptNo = row.text(4);
+        const std::string_view date = row.utf8(5);
+        if (date != m_lastDateBytes) {
+            m_lastDateBytes.assign(date);
+            m_lastDateText = row.text(5);
+            m_lastWallMs = wall_time::fromStoredText(date);
+        }
+        line.paymentDate = m_lastDateText;
+        line.paymentWallMs = m_lastWallMs;
+        line.paidAmount = storedAmount(row, 6);
+        line.discountAmount = storedAmount(row, 7);
+        line.fineAmount = storedAmount(row, 8);
+    }
+
+private:
+    QString m_lastDateText;
+    std::optional<qint64> m_lastWallMs;
+    std::string m_lastDateBytes;
+};
+
+// Puts the lines of payments of one payment date, which the statement gives in any order,
+// newest created first and then newest id first, as kCollectionListOrderSql orders them: the
+// month's date index holds no created_at, and SQLite's sort of a whole month costs more than
+// its read. A date's payments are few (the parts of a receipt, mostly) and seldom out of order.
+class NewestFirst {
+public:
+    explicit NewestFirst(QList<CollectionLine>& lines) : m_lines(lines) {}
+
+    // The payment of `row` (kPaymentColumnsSql, newest date first) gave the lines from `first`.
+    void placed(const RowCursor& row, qsizetype first)
+    {
+        const std::string_view date = row.utf8(5);
+        const int dateRank = rank(row.kind(5));
+        if (m_size > 0 && (date != m_date || dateRank != m_dateRank))
+            finish();
+        if (m_size == 0) {
+            m_date.assign(date);
+            m_dateRank = dateRank;
+        }
+        if (m_payments.size() <= m_size)
+            m_payments.resize(m_size + 1);
+        Payment& payment = m_payments[m_size++];
+        payment.createdRank = rank(row.kind(9));
+        payment.created.assign(row.utf8(9));
+        payment.id = row.integer(0);
+        payment.first = first;
+        payment.end = m_lines.size();
+    }
+
+    // Orders the last date's lines.
+    void finish()
+    {
+        const size_t size = m_size;
+        m_size = 0;
+        if (size < 2)
+            return;
+        const auto newer = [](const Payment& a, const Payment& b) {
+            if (a.createdRank != b.createdRank)
+                return a.createdRank > b.createdRank;
+            if (a.created != b.created)
+                return a.created > b.created;  // BINARY: byte by byte, as unsigned
+            return a.id > b.id;
+        };
+        const auto begin = m_payments.begin();
+        if (std::is_sorted(begin, begin + size, newer))
+            return;
+        std::vector<const Payment*> order;
+        order.reserve(size);
+        for (size_t at = 0; at < size; ++at)
+            order.push_back(&m_payments[at]);
+        std::stable_sort(order.begin(), order.end(), [&](const Payment* a, const Payment* b) { return newer(*a, *b); });
+        const qsizetype start = m_payments.front().first;
+        QList<CollectionLine> ordered;
+        ordered.reserve(m_payments[size - 1].end - start);
+        for (const Payment* payment : order) {
+            for (qsizetype at = payment->first; at < payment->end; ++at)
+                ordered.append(std::move(m_lines[at]));
+        }
+        std::move(ordered.begin(), ordered.end(), m_lines.begin() + start);
+    }
+
+private:
+    struct Payment {
+        int createdRank = 0;
+        std::string created;  // kept between dates, so its room is reused
+        qint64 id = 0;
+        qsizetype first = 0;
+        qsizetype end = 0;
+    };
+
+    // SQLite orders values by their kind first: NULL, numbers, texts, blobs. The columns hold
+    // texts; the kind only tells them from a stray blob.
+    static int rank(RowCursor::Kind kind)
+    {
+        switch (kind) {
+        case RowCursor::Kind::Null:
+            return 0;
+        case RowCursor::Kind::Integer:
+        case RowCursor::Kind::Real:
+            return 1;
+        case RowCursor::Kind::Text:
+            return 2;
+        case RowCursor::Kind::Blob:
+            return 3;
+        }
+        return 0;
+    }
+
+    QList<CollectionLine>& m_lines;
+    std::vector<Payment> m_payments;
+    size_t m_size = 0;
+    std::string m_date;
+    int m_dateRank = 0;
+};
+
+}  // namespace
+
+QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionListQuery& query)
+{
+    const ListedSources sources = readListedSources(db, query);
+    QVariantList args;
+    const QString where = paymentWhere(query, args);
+    // Room for every line at once (one more for a student with two active admissions is
+    // rare): a year's seventy thousand lines are then never copied to a larger block as the
+    // list grows. The count reads only the index the list itself goes through; the masters'
+    // conditions are not in it, so a list they thin out gives its spare room back below.
+    QList<CollectionLine> lines;
+    db.forEachRow(sql("SELECT COUNT(*) FROM fees_collections AS fc") + where, args,
+                  [&](const RowCursor& row) { lines.reserve(row.integer(0)); });
+    PaymentColumns columns;
+    NewestFirst order(lines);
+    db.forEachRow(sql(kPaymentColumnsSql) + where + sql(" ORDER BY fc.payment_date DESC"), args,
+                  [&](const RowCursor& row) {
+                      const auto master = sources.masters.constFind(row.integer(2));
+                      const auto ofStudent = sources.admissions.constFind(row.integer(1));
+                      if (master == sources.masters.constEnd() || ofStudent == sources.admissions.constEnd())
+                          return;
+                      const qsizetype first = lines.size();
+                      // Filled where it stays: a line is not built aside and copied in.
+                      CollectionLine& line = lines.emplaceBack();
+                      columns.fill(line, row);
+                      setMaster(line, *master);
+                      setAdmission(line, ofStudent->first());
+                      // A line for each admission (a student with two active ones has two).
+                      for (qsizetype at = 1; at < ofStudent->size(); ++at) {
+                          CollectionLine other = lines.at(first);
+                          setAdmission(other, ofStudent->at(at));
+                          lines.append(std::move(other));
+                      }
+                      order.placed(row, first);
+                  });
+    order.finish();
+    if (lines.size() < lines.capacity() / 2)
+        lines.squeeze();
+    return lines;
+}
+
+struct CollectionLinePages::Data {
+    struct Key {
+        qint64 paymentId;
+        const ListedMaster* master;
+        const ListedAdmission* admission;
+    };
+    ListedSources sources;
+    QList<Key> keys;
+};
+
+CollectionLinePages::CollectionLinePages() = default;
+
+qsizetype CollectionLinePages::size() const
+{
+    return m_data ? m_data->keys.size() : 0;
+}
+
+CollectionLinePages CollectionLinePages::read(DatabaseHelper& db, const CollectionListQuery& query)
+{
+    auto data = std::make_shared<Data>();
+    data->sources = readListedSources(db, query);
+    const auto& masters = data->sources.masters;
+    const auto& admissions = data->sources.admissions;
+    QVariantList args;
+    const QString where = paymentWhere(query, args);
+    db.forEachRow(sql("SELECT COUNT(*) FROM fees_collections AS fc") + where, args,
+                  [&](const RowCursor& row) { data->keys.reserve(row.integer(0)); });
+    db.forEachRow(sql("SELECT fc.id, fc.student_id, fc.fees_master_id FROM fees_collections AS fc") + where +
+                      sql(kCollectionListOrderSql),
+                  args, [&](const RowCursor& row) {
+                      const auto master = masters.constFind(row.integer(2));
+                      const auto ofStudent = admissions.constFind(row.integer(1));
+                      if (master == masters.constEnd() || ofStudent == admissions.constEnd())
+                          return;
+                      for (const ListedAdmission& admission : *ofStudent)
+                          data->keys.append({row.integer(0), &*master, &admission});
+                  });
+    if (data->keys.size() < data->keys.capacity() / 2)
+        data->keys.squeeze();
+    CollectionLinePages pages;
+    pages.m_data = std::move(data);
+    return pages;
+}
+
+QList<CollectionLine> CollectionLinePages::lines(DatabaseHelper& db, qsizetype first, qsizetype count) const
+{
+    QList<CollectionLine> lines;
+    const qsizetype end = qMin(size(), first + count);
+    if (first < 0 || first >= end)
+        return lines;
+    QVariantList ids;
+    ids.reserve(end - first);
+    for (qsizetype at = first; at < end; ++at) {
+        const qint64 id = m_data->keys.at(at).paymentId;
+        // Two admissions of one student give two lines, side by side, of one payment.
+        if (ids.isEmpty() || ids.last().toLongLong() != id)
+            ids.append(id);
+    }
+    QString marks = QStringLiteral("?");
+    marks += QStringLiteral(",?").repeated(ids.size() - 1);
+    QHash<qint64, CollectionLine> payments;
+    payments.reserve(ids.size());
+    PaymentColumns columns;
+    db.forEachRow(sql(kPaymentColumnsSql) + sql(" WHERE fc.id IN (") + marks + QLatin1Char(')'), ids,
+                  [&](const RowCursor& row) { columns.fill(payments[row.integer(0)], row); });
+    lines.reserve(end - first);
+    for (qsizetype at = first; at < end; ++at) {
+        const Data::Key& key = m_data->keys.at(at);
+        const auto payment = payments.constFind(key.paymentId);
+        // A payment deleted since the list was read keeps its place, with no receipt number and
+        // no amounts: the rows after it stay where the view has them.
+        CollectionLine& line = payment == payments.constEnd() ? lines.emplaceBack() : lines.emplaceBack(*payment);
+        line.id = key.paymentId;
+        setMaster(line, *key.master);
+        setAdmission(line, *key.admission);
+    }
+    return lines;
+}
+
+}  // namespace tessivo
