@@ -177,33 +177,33 @@ void setMaster(CollectionLine& line, const ListedMaster& master)
     line.categoryAmounts = master.categoryAmounts;
 }
 
-// The columns of a line's payment; PaymentColumns reads them in this order.
+// The columns of a line's payment, in the order LineMaker reads them.
 const char* const kPaymentColumnsSql =
     "SELECT fc.id, fc.student_id, fc.fees_master_id, fc.academic_year_id, fc.receipt_no, fc.payment_date,"
     " fc.paid_amount, fc.discount_amount, fc.fine_amount, fc.created_at FROM fees_collections AS fc";
 
-// The payment's own columns of a line. The payments of one receipt share their date: it is
-// read once for a run of them.
-class PaymentColumns {
+// A line of a payment (the columns of kPaymentColumnsSql) with its master and admission, made
+// whole at once: its names are shared with the sources, not assigned one by one. The payments
+// of one receipt share their date: it is read once for a run of them.
+class LineMaker {
 public:
-    void fill(CollectionLine& line, const RowCursor& row)
+    void append(QList<CollectionLine>& lines, const RowCursor& row, const ListedMaster& master,
+                const ListedAdmission& admission)
     {
-        line.id = row.integer(0);
-        line.studentId = row.integer(1);
-        line.feesMasterId = row.integer(2);
-        line.academicYearId = row.integer(3);
-        line.receiptNo = row.text(4);
         const std::string_view date = row.utf8(5);
         if (date != m_lastDateBytes) {
             m_lastDateBytes.assign(date);
             m_lastDateText = row.text(5);
             m_lastWallMs = wall_time::fromStoredText(date);
         }
-        line.paymentDate = m_lastDateText;
-        line.paymentWallMs = m_lastWallMs;
-        line.paidAmount = storedAmount(row, 6);
-        line.discountAmount = storedAmount(row, 7);
-        line.fineAmount = storedAmount(row, 8);
+        const double paid = storedAmount(row, 6);
+        const double discount = storedAmount(row, 7);
+        const double fine = storedAmount(row, 8);
+        // Made in its place in the list, not aside and moved in.
+        lines.emplaceBack(row.integer(0), row.integer(1), row.integer(2), row.integer(3), admission.firstName,
+                          admission.lastName, admission.guardianName, admission.className, admission.sectionName,
+                          master.feesTypeName, QString(), row.text(4), m_lastDateText, master.categoryAmounts,
+                          m_lastWallMs, paid, discount, fine);
     }
 
 private:
@@ -321,7 +321,7 @@ QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionLi
     QList<CollectionLine> lines;
     db.forEachRow(sql("SELECT COUNT(*) FROM fees_collections AS fc") + where, args,
                   [&](const RowCursor& row) { lines.reserve(row.integer(0)); });
-    PaymentColumns columns;
+    LineMaker maker;
     NewestFirst order(lines);
     db.forEachRow(sql(kPaymentColumnsSql) + where + sql(" ORDER BY fc.payment_date DESC"), args,
                   [&](const RowCursor& row) {
@@ -330,11 +330,7 @@ QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionLi
                       if (master == sources.masters.constEnd() || ofStudent == sources.admissions.constEnd())
                           return;
                       const qsizetype first = lines.size();
-                      // Filled where it stays: a line is not built aside and copied in.
-                      CollectionLine& line = lines.emplaceBack();
-                      columns.fill(line, row);
-                      setMaster(line, *master);
-                      setAdmission(line, ofStudent->first());
+                      maker.append(lines, row, *master, ofStudent->first());
                       // A line for each admission (a student with two active ones has two).
                       for (qsizetype at = 1; at < ofStudent->size(); ++at) {
                           CollectionLine other = lines.at(first);
@@ -409,18 +405,24 @@ QList<CollectionLine> CollectionLinePages::lines(DatabaseHelper& db, qsizetype f
     }
     QString marks = QStringLiteral("?");
     marks += QStringLiteral(",?").repeated(ids.size() - 1);
-    QHash<qint64, CollectionLine> payments;
-    payments.reserve(ids.size());
-    PaymentColumns columns;
+    QList<CollectionLine> read;
+    read.reserve(ids.size());
+    LineMaker maker;
+    const ListedMaster noMaster;
+    const ListedAdmission noAdmission;
     db.forEachRow(sql(kPaymentColumnsSql) + sql(" WHERE fc.id IN (") + marks + QLatin1Char(')'), ids,
-                  [&](const RowCursor& row) { columns.fill(payments[row.integer(0)], row); });
+                  [&](const RowCursor& row) { maker.append(read, row, noMaster, noAdmission); });
+    QHash<qint64, const CollectionLine*> payments;
+    payments.reserve(read.size());
+    for (const CollectionLine& line : std::as_const(read))
+        payments.insert(line.id, &line);
     lines.reserve(end - first);
     for (qsizetype at = first; at < end; ++at) {
         const Data::Key& key = m_data->keys.at(at);
         const auto payment = payments.constFind(key.paymentId);
         // A payment deleted since the list was read keeps its place, with no receipt number and
         // no amounts: the rows after it stay where the view has them.
-        CollectionLine& line = payment == payments.constEnd() ? lines.emplaceBack() : lines.emplaceBack(*payment);
+        CollectionLine& line = payment == payments.constEnd() ? lines.emplaceBack() : lines.emplaceBack(**payment);
         line.id = key.paymentId;
         setMaster(line, *key.master);
         setAdmission(line, *key.admission);

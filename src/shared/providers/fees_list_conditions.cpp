@@ -2,6 +2,7 @@
 
 #include "core/database/database_helper.h"
 #include "core/database/values.h"
+#include "core/utils/money.h"
 #include "shared/providers/fees_collection_lines.h"
 
 #include <algorithm>
@@ -41,7 +42,10 @@ QString ListConditions::where(std::initializer_list<ListedTable> tables, QVarian
 double storedAmount(const RowCursor& row, int column)
 {
     const std::optional<double> amount = row.number(column);
-    return amount ? heldAmount(*amount, row.name(column)) : 0.0;
+    if (!amount)
+        return 0.0;
+    // The column's name is looked up only for the error.
+    return money::paiseOf(*amount) ? *amount : heldAmount(*amount, row.name(column));
 }
 
 }  // namespace tessivo
