@@ -2,7 +2,7 @@
 
 #include "core/database/database_helper.h"
 #include "core/utils/wall_time.h"
-#include "shared/providers/fees_list_conditions.h"
+#include "shared/providers/fees_query_parts.h"
 
 #include <QHash>
 
@@ -80,27 +80,18 @@ ListedSources readListedSources(DatabaseHelper& db, const CollectionListQuery& q
     ListedSources sources;
     {
         QVariantList args;
-        QHash<qint64, QString> typeNames;
+        SharedNames typeNames;
         db.forEachRow(sql("SELECT fm.id, fm.fees_type_id, ft.name, fm.category_amounts"
                           " FROM fees_master AS fm JOIN fees_types AS ft ON fm.fees_type_id = ft.id") +
                           conditions.where({ListedTable::Master}, args),
                       args, [&](const RowCursor& row) {
-                          auto type = typeNames.constFind(row.integer(1));
-                          if (type == typeNames.constEnd())
-                              type = typeNames.insert(row.integer(1), row.text(2));
-                          sources.masters.insert(row.integer(0), {*type, row.text(3)});
+                          sources.masters.insert(row.integer(0), {typeNames.of(row, 1), row.text(3)});
                       });
     }
 
     QVariantList args;
-    QHash<qint64, QString> classNames;
-    QHash<qint64, QString> sectionNames;
-    const auto shared = [](QHash<qint64, QString>& names, const RowCursor& row, int idColumn) {
-        auto found = names.constFind(row.integer(idColumn));
-        if (found == names.constEnd())
-            found = names.insert(row.integer(idColumn), row.text(idColumn + 1));
-        return *found;
-    };
+    SharedNames classNames;
+    SharedNames sectionNames;
     // Unsorted: the rare student with two active admissions has them put in order below.
     db.forEachRow(sql("SELECT s.id, s.first_name, s.last_name, s.guardian_name, sa.class_id, c.name,"
                       " sa.section_id, sec.name FROM students AS s"
@@ -121,9 +112,9 @@ ListedSources readListedSources(DatabaseHelper& db, const CollectionListQuery& q
                           admission.guardianName = ofStudent.first().guardianName;
                       }
                       admission.classId = row.integer(4);
-                      admission.className = shared(classNames, row, 4);
+                      admission.className = classNames.of(row, 4);
                       admission.sectionId = row.integer(6);
-                      admission.sectionName = shared(sectionNames, row, 6);
+                      admission.sectionName = sectionNames.of(row, 6);
                       ofStudent.append(std::move(admission));
                   });
     for (QList<ListedAdmission>& ofStudent : sources.admissions) {

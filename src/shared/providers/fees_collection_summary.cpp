@@ -1,7 +1,7 @@
 #include "shared/providers/fees_collection_summary.h"
 
 #include "core/database/database_helper.h"
-#include "shared/providers/fees_list_conditions.h"
+#include "shared/providers/fees_query_parts.h"
 
 #include <QByteArray>
 #include <QHash>

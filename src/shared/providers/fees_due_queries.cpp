@@ -3,7 +3,7 @@
 #include "core/database/database_helper.h"
 #include "core/utils/money.h"
 #include "core/utils/receipt_number.h"
-#include "shared/providers/fees_list_conditions.h"
+#include "shared/providers/fees_query_parts.h"
 
 #include <QDebug>
 
@@ -110,14 +110,8 @@ QList<StoredStudentMaster> readStudentMasters(DatabaseHelper& db, const DueRepor
         QString sectionName;
     };
     QList<Admission> admissions;
-    QHash<qint64, QString> classNames;
-    QHash<qint64, QString> sectionNames;
-    const auto shared = [](QHash<qint64, QString>& names, const RowCursor& row, int idColumn) {
-        auto found = names.constFind(row.integer(idColumn));
-        if (found == names.constEnd())
-            found = names.insert(row.integer(idColumn), row.text(idColumn + 1));
-        return *found;
-    };
+    SharedNames classNames;
+    SharedNames sectionNames;
     db.forEachRow(sql("SELECT s.id, s.first_name, s.last_name, sa.class_id, c.name, sa.section_id, sec.name,"
                       " sa.academic_year_id FROM students AS s"
                       " JOIN student_admissions AS sa ON s.id = sa.student_id AND sa.is_active = 1"
@@ -129,7 +123,7 @@ QList<StoredStudentMaster> readStudentMasters(DatabaseHelper& db, const DueRepor
                       admissions.append({row.integer(0), row.integer(3), row.integer(7),
                                          sameStudent ? admissions.last().firstName : row.text(1),
                                          sameStudent ? admissions.last().lastName : row.text(2),
-                                         shared(classNames, row, 3), shared(sectionNames, row, 5)});
+                                         classNames.of(row, 3), sectionNames.of(row, 5)});
                   });
 
     // Students of one name follow each other; their rows are ordered together by fee type

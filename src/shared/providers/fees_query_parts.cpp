@@ -1,4 +1,4 @@
-#include "shared/providers/fees_list_conditions.h"
+#include "shared/providers/fees_query_parts.h"
 
 #include "core/database/database_helper.h"
 #include "core/database/values.h"
@@ -46,6 +46,14 @@ double storedAmount(const RowCursor& row, int column)
         return 0.0;
     // The column's name is looked up only for the error.
     return money::paiseOf(*amount) ? *amount : heldAmount(*amount, row.name(column));
+}
+
+QString SharedNames::of(const RowCursor& row, int idColumn)
+{
+    auto found = m_names.constFind(row.integer(idColumn));
+    if (found == m_names.constEnd())
+        found = m_names.insert(row.integer(idColumn), row.text(idColumn + 1));
+    return *found;
 }
 
 }  // namespace tessivo

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 #include <initializer_list>
 
+// Pieces the fee queries share: the list conditions, a stored amount, names shared per id.
 namespace tessivo {
 
 class RowCursor;
@@ -36,5 +38,15 @@ private:
 // A stored amount or a SUM: NULL (no payments) is 0; a text counts only as the one number it
 // holds, any other fails the read, as does an amount money cannot hold.
 double storedAmount(const RowCursor& row, int column);
+
+// The names of a read, one string per id however many rows name it.
+class SharedNames {
+public:
+    // The name of the id in `idColumn`, read from the column after it the first time.
+    QString of(const RowCursor& row, int idColumn);
+
+private:
+    QHash<qint64, QString> m_names;
+};
 
 }  // namespace tessivo
