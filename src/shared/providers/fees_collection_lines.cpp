@@ -2,6 +2,7 @@
 
 #include "core/database/database_helper.h"
 #include "core/utils/wall_time.h"
+#include "shared/providers/fees_collection_summary.h"
 #include "shared/providers/fees_query_parts.h"
 
 #include <QHash>
@@ -298,42 +299,86 @@ private:
     int m_dateRank = 0;
 };
 
+// The lines of a query's payments: each payment row of kPaymentColumnsSql, newest date
+// first, is met in memory with its master and admissions.
+class LineReader {
+public:
+    LineReader(DatabaseHelper& db, const CollectionListQuery& query) : m_sources(readListedSources(db, query)) {}
+
+    // Room for `count` lines at once (one more for a student with two active admissions is
+    // rare): a year's seventy thousand lines are then never copied to a larger block as the
+    // list grows.
+    void expect(qint64 count) { m_lines.reserve(count); }
+
+    // A payment of no listed master or admission gives no line.
+    void take(const RowCursor& row)
+    {
+        const auto master = m_sources.masters.constFind(row.integer(2));
+        const auto ofStudent = m_sources.admissions.constFind(row.integer(1));
+        if (master == m_sources.masters.constEnd() || ofStudent == m_sources.admissions.constEnd())
+            return;
+        const qsizetype first = m_lines.size();
+        m_maker.append(m_lines, row, *master, ofStudent->first());
+        // A line for each admission (a student with two active ones has two).
+        for (qsizetype at = 1; at < ofStudent->size(); ++at) {
+            CollectionLine other = m_lines.at(first);
+            setAdmission(other, ofStudent->at(at));
+            m_lines.append(std::move(other));
+        }
+        m_order.placed(row, first);
+    }
+
+    QList<CollectionLine> finish()
+    {
+        m_order.finish();
+        // A list the masters' or admissions' conditions thin out gives its spare room back.
+        if (m_lines.size() < m_lines.capacity() / 2)
+            m_lines.squeeze();
+        return std::move(m_lines);
+    }
+
+private:
+    ListedSources m_sources;
+    QList<CollectionLine> m_lines;
+    LineMaker m_maker;
+    NewestFirst m_order{m_lines};
+};
+
+const char* const kNewestDateFirstSql = " ORDER BY fc.payment_date DESC";
+
 }  // namespace
 
 QList<CollectionLine> readCollectionLines(DatabaseHelper& db, const CollectionListQuery& query)
 {
-    const ListedSources sources = readListedSources(db, query);
+    LineReader reader(db, query);
     QVariantList args;
     const QString where = paymentWhere(query, args);
-    // Room for every line at once (one more for a student with two active admissions is
-    // rare): a year's seventy thousand lines are then never copied to a larger block as the
-    // list grows. The count reads only the index the list itself goes through; the masters'
-    // conditions are not in it, so a list they thin out gives its spare room back below.
-    QList<CollectionLine> lines;
+    // The count reads only the index the list itself goes through.
     db.forEachRow(sql("SELECT COUNT(*) FROM fees_collections AS fc") + where, args,
-                  [&](const RowCursor& row) { lines.reserve(row.integer(0)); });
-    LineMaker maker;
-    NewestFirst order(lines);
-    db.forEachRow(sql(kPaymentColumnsSql) + where + sql(" ORDER BY fc.payment_date DESC"), args,
-                  [&](const RowCursor& row) {
-                      const auto master = sources.masters.constFind(row.integer(2));
-                      const auto ofStudent = sources.admissions.constFind(row.integer(1));
-                      if (master == sources.masters.constEnd() || ofStudent == sources.admissions.constEnd())
-                          return;
-                      const qsizetype first = lines.size();
-                      maker.append(lines, row, *master, ofStudent->first());
-                      // A line for each admission (a student with two active ones has two).
-                      for (qsizetype at = 1; at < ofStudent->size(); ++at) {
-                          CollectionLine other = lines.at(first);
-                          setAdmission(other, ofStudent->at(at));
-                          lines.append(std::move(other));
-                      }
-                      order.placed(row, first);
-                  });
-    order.finish();
-    if (lines.size() < lines.capacity() / 2)
-        lines.squeeze();
-    return lines;
+                  [&](const RowCursor& row) { reader.expect(row.integer(0)); });
+    db.forEachRow(sql(kPaymentColumnsSql) + where + sql(kNewestDateFirstSql), args,
+                  [&](const RowCursor& row) { reader.take(row); });
+    return reader.finish();
+}
+
+CollectionReport readCollectionReport(DatabaseHelper& db, const CollectionListQuery& query)
+{
+    Q_ASSERT(!query.paymentYearId);
+    // One read of the range's payments serves both: the summary counts each, the lines keep
+    // those of the listed masters and admissions, which hold every other condition.
+    LineReader reader(db, query);
+    CollectionSummaryTotals totals(db);
+    CollectionListQuery ofRange;
+    ofRange.range = query.range;
+    QVariantList args;
+    const QString where = ListConditions(ofRange).where({ListedTable::Payment}, args);
+    db.forEachRow(sql("SELECT COUNT(*) FROM fees_collections AS fc") + where, args,
+                  [&](const RowCursor& row) { reader.expect(row.integer(0)); });
+    db.forEachRow(sql(kPaymentColumnsSql) + where + sql(kNewestDateFirstSql), args, [&](const RowCursor& row) {
+        totals.add(row.integer(1), row.integer(2), storedAmount(row, 6));
+        reader.take(row);
+    });
+    return {reader.finish(), totals.summary()};
 }
 
 struct CollectionLinePages::Data {

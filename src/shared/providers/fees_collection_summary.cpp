@@ -90,13 +90,21 @@ private:
     QList<Group> m_groups;
 };
 
-// The payments of a range counted and summed as a whole, by the class of each active
-// admission of the student, and by the fee type of the master. One pass over the range's
-// payments; their students' classes and masters' types are read apart and met in memory.
-Row summaryOf(DatabaseHelper& db, const PaymentDateBounds& range)
-{
+}  // namespace
+
+struct CollectionSummaryTotals::Data {
+    qint64 count = 0;
+    AmountSum total;
     NamedGroups byType;
+    NamedGroups byClass;
     QHash<qint64, int> typeOfMaster;
+    QHash<qint64, QList<int>> classesOfStudent;
+};
+
+// The students' classes and masters' types are read apart and met in memory with each payment.
+CollectionSummaryTotals::CollectionSummaryTotals(DatabaseHelper& db) : m_data(std::make_unique<Data>())
+{
+    Data& data = *m_data;
     {
         QHash<qint64, int> placeOfType;
         db.forEachRow(QStringLiteral("SELECT fm.id, ft.id, ft.name FROM fees_master AS fm"
@@ -104,58 +112,51 @@ Row summaryOf(DatabaseHelper& db, const PaymentDateBounds& range)
                       {}, [&](const RowCursor& row) {
                           auto place = placeOfType.constFind(row.integer(1));
                           if (place == placeOfType.constEnd())
-                              place = placeOfType.insert(row.integer(1), byType.placeOf(row.text(2)));
-                          typeOfMaster.insert(row.integer(0), *place);
+                              place = placeOfType.insert(row.integer(1), data.byType.placeOf(row.text(2)));
+                          data.typeOfMaster.insert(row.integer(0), *place);
                       });
     }
-    NamedGroups byClass;
-    QHash<qint64, QList<int>> classesOfStudent;
-    {
-        QHash<qint64, int> placeOfClass;
-        db.forEachRow(QStringLiteral("SELECT sa.student_id, c.id, c.name FROM student_admissions AS sa"
-                                     " JOIN students AS s ON sa.student_id = s.id"
-                                     " JOIN classes AS c ON sa.class_id = c.id WHERE sa.is_active = 1"),
-                      {}, [&](const RowCursor& row) {
-                          auto place = placeOfClass.constFind(row.integer(1));
-                          if (place == placeOfClass.constEnd())
-                              place = placeOfClass.insert(row.integer(1), byClass.placeOf(row.text(2)));
-                          classesOfStudent[row.integer(0)].append(*place);
-                      });
-    }
-
-    CollectionListQuery ofRange;
-    ofRange.range = range;
-    QVariantList args;
-    const QString where = ListConditions(ofRange).where({ListedTable::Payment}, args);
-    qint64 count = 0;
-    AmountSum total;
-    db.forEachRow(QStringLiteral("SELECT fc.student_id, fc.fees_master_id, fc.paid_amount FROM fees_collections AS fc") +
-                      where,
-                  args, [&](const RowCursor& row) {
-                      const double paid = storedAmount(row, 2);
-                      ++count;
-                      total.add(paid);
-                      const auto type = typeOfMaster.constFind(row.integer(1));
-                      if (type != typeOfMaster.constEnd())
-                          byType.add(*type, paid);
-                      const auto classes = classesOfStudent.constFind(row.integer(0));
-                      if (classes != classesOfStudent.constEnd()) {
-                          for (const int place : *classes)
-                              byClass.add(place, paid);
-                      }
+    QHash<qint64, int> placeOfClass;
+    db.forEachRow(QStringLiteral("SELECT sa.student_id, c.id, c.name FROM student_admissions AS sa"
+                                 " JOIN students AS s ON sa.student_id = s.id"
+                                 " JOIN classes AS c ON sa.class_id = c.id WHERE sa.is_active = 1"),
+                  {}, [&](const RowCursor& row) {
+                      auto place = placeOfClass.constFind(row.integer(1));
+                      if (place == placeOfClass.constEnd())
+                          place = placeOfClass.insert(row.integer(1), data.byClass.placeOf(row.text(2)));
+                      data.classesOfStudent[row.integer(0)].append(*place);
                   });
-
-    Row summary = emptyCollectionSummary();
-    summary[QStringLiteral("total_receipts")] = count;
-    const double sum = total.value();
-    summary[QStringLiteral("total_collected")] = sum;
-    summary[QStringLiteral("average_collection")] = count > 0 ? sum / double(count) : 0.0;
-    summary[QStringLiteral("class_wise")] = byClass.list("class_name", "class_total");
-    summary[QStringLiteral("fee_type_wise")] = byType.list("fee_type_name", "type_total");
-    return summary;
 }
 
-}  // namespace
+CollectionSummaryTotals::~CollectionSummaryTotals() = default;
+
+void CollectionSummaryTotals::add(qint64 studentId, qint64 feesMasterId, double paid)
+{
+    Data& data = *m_data;
+    ++data.count;
+    data.total.add(paid);
+    const auto type = data.typeOfMaster.constFind(feesMasterId);
+    if (type != data.typeOfMaster.constEnd())
+        data.byType.add(*type, paid);
+    const auto classes = data.classesOfStudent.constFind(studentId);
+    if (classes != data.classesOfStudent.constEnd()) {
+        for (const int place : *classes)
+            data.byClass.add(place, paid);
+    }
+}
+
+Row CollectionSummaryTotals::summary() const
+{
+    const Data& data = *m_data;
+    Row summary = emptyCollectionSummary();
+    summary[QStringLiteral("total_receipts")] = data.count;
+    const double sum = data.total.value();
+    summary[QStringLiteral("total_collected")] = sum;
+    summary[QStringLiteral("average_collection")] = data.count > 0 ? sum / double(data.count) : 0.0;
+    summary[QStringLiteral("class_wise")] = data.byClass.list("class_name", "class_total");
+    summary[QStringLiteral("fee_type_wise")] = data.byType.list("fee_type_name", "type_total");
+    return summary;
+}
 
 Row emptyCollectionSummary()
 {
@@ -168,16 +169,17 @@ Row emptyCollectionSummary()
 
 Row readCollectionSummary(DatabaseHelper& db, const StoredDateRange& range)
 {
-    return summaryOf(db, range);
-}
-
-CollectionReport readCollectionReport(DatabaseHelper& db, const CollectionListQuery& query)
-{
-    Q_ASSERT(!query.paymentYearId);
-    CollectionReport report;
-    report.lines = readCollectionLines(db, query);
-    report.summary = summaryOf(db, query.range);
-    return report;
+    CollectionSummaryTotals totals(db);
+    CollectionListQuery ofRange;
+    ofRange.range = range;
+    QVariantList args;
+    const QString where = ListConditions(ofRange).where({ListedTable::Payment}, args);
+    // Newest first, as the collection report's one read adds them: the same payments in the same
+    // order give the same sums to the last bit.
+    db.forEachRow(QStringLiteral("SELECT fc.student_id, fc.fees_master_id, fc.paid_amount FROM fees_collections AS fc") +
+                      where + QStringLiteral(" ORDER BY fc.payment_date DESC"),
+                  args, [&](const RowCursor& row) { totals.add(row.integer(0), row.integer(1), storedAmount(row, 2)); });
+    return totals.summary();
 }
 
 }  // namespace tessivo
