@@ -216,7 +216,7 @@ public:
     Result<CollectionLinePages> readCollectionLinePages(const CollectionListQuery& query);
     Result<QList<CollectionLine>> readCollectionLinePage(const CollectionLinePages& pages, qsizetype first,
                                                          qsizetype count);
-    // The lines of readCollectionLines and, from the same read, the summary of every payment
+    // The lines of readCollectionLines and the summary of every payment
     // of the query's range, as readMonthlyCollectionSummary gives it for a month.
     Result<CollectionReport> readCollectionReport(const CollectionListQuery& query);
     // total_receipts, total_collected, average_collection, class_wise (class_name,

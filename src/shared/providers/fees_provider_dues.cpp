@@ -96,9 +96,8 @@ Result<QList<StudentFeeDue>> FeesProvider::readStudentDues(qint64 studentId, qin
                            .arg(error.text());
                 continue;
             }
-            for (const auto& [categoryId, amount] : amounts) {
-                const CategoryTotals paid = totals.of(studentId, master.id, categoryId);
-                const qint64 balance = unclampedBalancePaise(amount, paid);
+            forEachCategoryDue(amounts, totals, studentId, master.id, [&](qint64 categoryId, double amount,
+                                                                         const CategoryTotals& paid, qint64 balance) {
                 StudentFeeDue due;
                 due.feesMasterId = master.id;
                 due.categoryId = categoryId;
@@ -118,7 +117,7 @@ Result<QList<StudentFeeDue>> FeesProvider::readStudentDues(qint64 studentId, qin
                 due.createdAt = master.createdAt;
                 due.updatedAt = master.updatedAt;
                 dues.append(std::move(due));
-            }
+            });
         }
         return dues;
     });

@@ -1,7 +1,12 @@
 #include "core/database/database_helper.h"
-#include "core/utils/receipt_number.h"
+#include "core/utils/date_range.h"
+#include "shared/providers/fees_provider.h"
 #include "support/fixture.h"
+#include "support/statement_counter.h"
 
+#include <sqlite3.h>
+
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tessivo;
@@ -29,11 +34,18 @@ QStringList indexNames(DatabaseHelper& db)
     return names;
 }
 
-QString plan(DatabaseHelper& db, const QString& sql, const QVariantList& args)
+// The plan of a statement as it was run, its values left unbound (NULL): the plan does not
+// depend on them.
+QString plan(DatabaseHelper& db, const QString& sql)
 {
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray text = QByteArray("EXPLAIN QUERY PLAN ") + sql.toUtf8();
+    if (sqlite3_prepare_v2(db.database(), text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
+        return QString::fromUtf8(sqlite3_errmsg(db.database()));
     QStringList steps;
-    for (const Row& row : db.rawQuery(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, args))
-        steps << row.value(QStringLiteral("detail")).toString();
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        steps << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 3)));
+    sqlite3_finalize(statement);
     return steps.join(QLatin1Char('\n'));
 }
 
@@ -65,51 +77,79 @@ void TestFeesQuerySupport::openAddsIndexesOnce()
 
 void TestFeesQuerySupport::queriesUseTheirIndexes_data()
 {
-    QTest::addColumn<QString>("sql");
-    QTest::addColumn<QVariantList>("args");
+    QTest::addColumn<QString>("operation");  // a store operation, as run below
+    QTest::addColumn<QString>("reads");      // a text of the statements to plan among those it runs
     QTest::addColumn<QString>("index");
-    const QString key = QString::fromLatin1(receipt_number::kNumberOrderKeySql);
-    QTest::newRow("highest receipt number")
-        << QStringLiteral("SELECT receipt_no FROM fees_collections ORDER BY length(%1) DESC, %1 DESC LIMIT 1").arg(key)
-        << QVariantList() << "fees_query_collections_receipt_number";
-    QTest::newRow("a month's payments")
-        << "SELECT * FROM fees_collections WHERE payment_date >= ? AND payment_date < ?"
-        << QVariantList{"2024-06-01", "2024-07-01"} << "fees_query_collections_payment_date";
+    QTest::addColumn<bool>("sorts");  // the statement may sort: its order is not in any index
+    const QString payments = QStringLiteral("fees_collections");
+    QTest::newRow("highest receipt number") << "receipt number" << payments << "fees_query_collections_receipt_number"
+                                            << false;
+    QTest::newRow("a month's lines") << "month lines" << payments << "fees_query_collections_payment_date" << false;
+    QTest::newRow("the active admissions of a list")
+        << "month lines" << "JOIN student_admissions" << "COVERING INDEX fees_query_admissions_student" << false;
+    QTest::newRow("a month's summary") << "month summary" << payments << "fees_query_collections_payment_date" << false;
+    QTest::newRow("the active admissions of a summary")
+        << "month summary" << "FROM student_admissions" << "COVERING INDEX fees_query_admissions_student" << false;
     QTest::newRow("a student's payments of a year")
-        << "SELECT * FROM fees_collections WHERE student_id = ? AND academic_year_id = ?" << QVariantList{1, 1}
-        << "fees_query_collections_student_year";
-    QTest::newRow("a year's payments newest first")
-        << "SELECT * FROM fees_collections WHERE academic_year_id = ?"
-           " ORDER BY payment_date DESC, created_at DESC, id DESC"
-        << QVariantList{1} << "fees_query_collections_year_list";
-    QTest::newRow("a day's payments of a year")
-        << "SELECT * FROM fees_collections WHERE payment_date >= ? AND payment_date < ? AND academic_year_id = ?"
-           " ORDER BY payment_date DESC, created_at DESC, id DESC"
-        << QVariantList{"2024-06-15", "2024-06-16", 1} << "fees_query_collections_year_list";
-    QTest::newRow("the order of a year's history from the index alone")
-        << "SELECT fc.id, fc.student_id, fc.fees_master_id FROM fees_collections AS fc WHERE fc.academic_year_id = ?"
-           " ORDER BY fc.payment_date DESC, fc.created_at DESC, fc.id DESC"
-        << QVariantList{1} << "COVERING INDEX fees_query_collections_year_list";
+        << "student's dues" << payments << "fees_query_collections_student_year" << false;
     QTest::newRow("a year's sums per student, master and category from the index alone")
-        << "SELECT fc.student_id, fc.fees_master_id, fc.receipt_no, fc.paid_amount, fc.discount_amount,"
-           " fc.fine_amount FROM fees_master AS fm CROSS JOIN fees_collections AS fc"
-           " ON fc.fees_master_id = fm.id AND fc.academic_year_id = fm.academic_year_id"
-           " WHERE fm.academic_year_id = ? AND fc.academic_year_id = ?"
-        << QVariantList{1, 1} << "COVERING INDEX fees_query_collections_master_sums";
-    QTest::newRow("a class's payments of a year")
-        << "SELECT * FROM fees_collections WHERE (student_id, academic_year_id) IN"
-           " (SELECT student_id, ? FROM student_admissions WHERE is_active = 1 AND class_id = ?)"
-        << QVariantList{1, 3} << "fees_query_collections_student_year";
+        << "year's dues" << payments << "COVERING INDEX fees_query_collections_master_sums" << false;
+    QTest::newRow("a day's lines of a year") << "day lines of a year" << payments << "fees_query_collections_year_list"
+                                             << false;
+    QTest::newRow("the order of a year's history from the index alone")
+        << "year history" << payments << "COVERING INDEX fees_query_collections_year_list" << false;
+    QTest::newRow("a class's lines of a year")
+        << "class lines of a year" << payments << "fees_query_collections_student_year" << true;
 }
 
 void TestFeesQuerySupport::queriesUseTheirIndexes()
 {
-    QFETCH(QString, sql);
-    QFETCH(QVariantList, args);
+    QFETCH(QString, operation);
+    QFETCH(QString, reads);
     QFETCH(QString, index);
+    QFETCH(bool, sorts);
     DbFixture f;
-    const QString steps = plan(f.db(), sql, args);
-    QVERIFY2(steps.contains(index) && !steps.contains(QLatin1String("TEMP B-TREE")), qPrintable(steps));
+    FeesProvider store(f.db(), f.clock());
+    store.loadFeesCategories();
+    const StoredDateRange june = date_range::month(2024, 6);
+    StatementCounter counter(f.db().database());
+    if (operation == QLatin1String("receipt number")) {
+        QVERIFY(store.readNextReceiptNumber().isOk());
+    } else if (operation == QLatin1String("month lines")) {
+        QVERIFY(store.readCollectionLines({june}).isOk());
+    } else if (operation == QLatin1String("month summary")) {
+        QVERIFY(store.readMonthlyCollectionSummary(6, 2024).isOk());
+    } else if (operation == QLatin1String("student's dues")) {
+        QVERIFY(store.readStudentDues(1, 1).isOk());
+    } else if (operation == QLatin1String("year's dues")) {
+        QVERIFY(store.readDueReportEntries(1, {}, {}).isOk());
+    } else if (operation == QLatin1String("day lines of a year")) {
+        CollectionListQuery query{date_range::day(QDate(2024, 6, 15))};
+        query.paymentYearId = 1;
+        QVERIFY(store.readCollectionLines(query).isOk());
+    } else if (operation == QLatin1String("year history")) {
+        CollectionListQuery query;
+        query.paymentYearId = 1;
+        QVERIFY(store.readCollectionLinePages(query).isOk());
+    } else if (operation == QLatin1String("class lines of a year")) {
+        CollectionListQuery query{{}, std::nullopt, 2};
+        query.paymentYearId = 1;
+        QVERIFY(store.readCollectionLines(query).isOk());
+    } else {
+        QFAIL("unknown operation");
+    }
+    const QStringList statements = counter.statements().filter(reads);
+    QVERIFY2(!statements.isEmpty(), qPrintable(counter.statements().join(QLatin1Char('\n'))));
+    // A table of payments, students or admissions read whole is the fault this guards against.
+    const QRegularExpression wholeTable(
+        QStringLiteral("\\bSCAN (fc|fees_collections|s|students|sa|student_admissions)$"));
+    for (const QString& statement : statements) {
+        const QString steps = plan(f.db(), statement);
+        QVERIFY2(steps.contains(index), qPrintable(statement + QLatin1Char('\n') + steps));
+        QVERIFY2(sorts || !steps.contains(QLatin1String("TEMP B-TREE")), qPrintable(statement + QLatin1Char('\n') + steps));
+        for (const QString& step : steps.split(QLatin1Char('\n')))
+            QVERIFY2(!wholeTable.match(step).hasMatch(), qPrintable(statement + QLatin1Char('\n') + steps));
+    }
 }
 
 void TestFeesQuerySupport::cursorReadsEveryKind()

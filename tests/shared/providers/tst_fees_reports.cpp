@@ -51,6 +51,8 @@ private Q_SLOTS:
     void collectionLinesEqualTheRows();
     void collectionLineDates();
     void collectionLinesJoinAsTheRows();
+    void collectionLinesOrderTiesAsTheRows_data();
+    void collectionLinesOrderTiesAsTheRows();
     void failedCollectionLinesAreTellable();
     void collectionReportAsTheLinesAndTheSummary_data();
     void collectionReportAsTheLinesAndTheSummary();
@@ -868,6 +870,64 @@ void TestFeesReports::collectionLinesJoinAsTheRows()
         std::sort(fromLines.begin(), fromLines.end());
         QCOMPARE(fromLines, fromRows);
     }
+}
+
+void TestFeesReports::collectionLinesOrderTiesAsTheRows_data()
+{
+    QTest::addColumn<qint64>("classId");      // 0: none
+    QTest::addColumn<qint64>("paymentYear");  // 0: none
+    QTest::addColumn<bool>("ofMonth");
+    QTest::newRow("a month, through the date index") << 0ll << 0ll << true;
+    QTest::newRow("a class of the payment's year, through its students") << kLkg << kDefaultYear << false;
+    QTest::newRow("the payment's year, through the year's index") << 0ll << kDefaultYear << false;
+}
+
+void TestFeesReports::collectionLinesOrderTiesAsTheRows()
+{
+    QFETCH(qint64, classId);
+    QFETCH(qint64, paymentYear);
+    QFETCH(bool, ofMonth);
+    CollectionScene s;
+    // Four payments of one date whose created_at do not follow their ids, one of a student in
+    // two classes (two lines that move together).
+    const qint64 tuition = scalar(s.db, QStringLiteral("SELECT id FROM fees_master WHERE name = 'Tuition'")).toLongLong();
+    const qint64 asha = scalar(s.db, QStringLiteral("SELECT id FROM students WHERE first_name = 'Asha'")).toLongLong();
+    const qint64 esha = addStudent(s.db, QStringLiteral("Esha"));
+    admit(s.db, esha, kLkg);
+    admit(s.db, esha, kUkg, kDefaultYear, true, 3);
+    const QString date = QStringLiteral("2024-06-18T10:00:00.000");
+    const QList<std::pair<QString, QString>> made{{QStringLiteral("RCP020_CAT1"), QStringLiteral("2024-06-18T10:00:05.000")},
+                                                  {QStringLiteral("RCP021_CAT1"), QStringLiteral("2024-06-18T10:00:01.000")},
+                                                  {QStringLiteral("RCP022_CAT1"), QStringLiteral("2024-06-18T10:00:05.000")},
+                                                  {QStringLiteral("RCP023_CAT1"), QStringLiteral("2024-06-18T10:00:09.000")}};
+    for (qsizetype at = 0; at < made.size(); ++at) {
+        const qint64 id = addPayment(s.db, {at == 2 ? esha : asha, tuition, made.at(at).first, 10.0, 0, 0, date});
+        s.db.execute(QStringLiteral("UPDATE fees_collections SET created_at = ? WHERE id = ?"), {made.at(at).second, id});
+    }
+
+    CollectionListQuery query{ofMonth ? PaymentDateBounds(date_range::month(2024, 6)) : PaymentDateBounds(),
+                              std::nullopt, optionalId(classId)};
+    query.paymentYearId = optionalId(paymentYear);
+    const QList<CollectionLine> lines = s.store.readCollectionLines(query).valueOr({});
+    QStringList fromLines;
+    for (const CollectionLine& line : lines) {
+        if (line.paymentDate == date)
+            fromLines << line.receiptNo + QLatin1Char('/') + line.className;
+    }
+    QStringList fromRows;
+    for (const Row& row : readCollectionList(s.db, query)) {
+        if (row.value(QStringLiteral("payment_date")).toString() == date)
+            fromRows << row.value(QStringLiteral("receipt_no")).toString() + QLatin1Char('/') +
+                            row.value(QStringLiteral("class_name")).toString();
+    }
+    const QStringList expected = classId ? QStringList{"RCP023_CAT1/LKG", "RCP022_CAT1/LKG", "RCP020_CAT1/LKG", "RCP021_CAT1/LKG"}
+                                         : QStringList{"RCP023_CAT1/LKG", "RCP022_CAT1/LKG", "RCP022_CAT1/UKG",
+                                                       "RCP020_CAT1/LKG", "RCP021_CAT1/LKG"};
+    QCOMPARE(fromLines, expected);
+    QCOMPARE(fromRows.size(), fromLines.size());
+    // Two lines of one payment may come in either order; the payments come in one.
+    QCOMPARE(QStringList(fromRows).replaceInStrings(QRegularExpression(QStringLiteral("/.*")), QString()),
+             QStringList(fromLines).replaceInStrings(QRegularExpression(QStringLiteral("/.*")), QString()));
 }
 
 void TestFeesReports::failedCollectionLinesAreTellable()

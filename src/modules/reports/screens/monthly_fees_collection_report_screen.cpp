@@ -245,7 +245,7 @@ void MonthlyFeesCollectionReportScreen::loadReport()
         query.feesTypeId = m_feesTypeId;
         // The Category choice names a fee type ("all" names none).
         query.feesTypeName = m_category;
-        // The lines and the whole month's summary from one read of the month's payments.
+        // The lines and the whole month's summary.
         Result<CollectionReport> read = context().fees.readCollectionReport(query);
         if (read) {
             m_lines = std::move(read.value().lines);
