@@ -1,11 +1,14 @@
 #include "shared/widgets/card_list_delegate.h"
 
 #include "shared/widgets/card_face.h"
+#include "shared/widgets/colors.h"
+#include "shared/widgets/icons.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolTip>
 
 namespace tessivo {
@@ -33,6 +36,13 @@ QSize CardListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
     // resize. A width taken from the view would be kept by the view's cache of uniform sizes
     // and leave the cards wider than a window made narrower.
     return QSize(0, m_cardHeight + m_gapBelow);
+}
+
+void CardListDelegate::paintMenuButton(QPainter* painter, const QRect& menuButton, int iconSize)
+{
+    const QPixmap dots = icons::pixmap(QStringLiteral("more_vert"), colors::kGrey, iconSize);
+    painter->drawPixmap(menuButton.left() + (menuButton.width() - iconSize) / 2,
+                        menuButton.top() + (menuButton.height() - iconSize) / 2, dots);
 }
 
 void CardListDelegate::requestMenu(const QModelIndex& index, const QPoint& globalPosition)

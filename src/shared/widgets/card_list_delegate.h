@@ -25,6 +25,9 @@ public:
     virtual QRect cardAt(const QRect& itemRect) const;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // The three dots of the menu button at `menuButton`.
+    static void paintMenuButton(QPainter* painter, const QRect& menuButton, int iconSize = 24);
+
     void requestMenu(const QModelIndex& index, const QPoint& globalPosition);
     // Runs what a click on the card does. False when a click on the card does nothing.
     bool activate(const QModelIndex& index);

@@ -18,6 +18,19 @@ QAction* CardMenu::addEntry(const QString& icon, const QColor& colour, const QSt
     return action;
 }
 
+QAction* CardMenu::addEditEntry()
+{
+    return addEntry(QStringLiteral("edit"), colors::kGrey, QStringLiteral("Edit"), QStringLiteral("editAction"));
+}
+
+QAction* CardMenu::addDeleteEntry()
+{
+    QAction* action =
+        addEntry(QStringLiteral("delete"), colors::kFailure, QStringLiteral("Delete"), QStringLiteral("deleteAction"));
+    setDangerAction(action);
+    return action;
+}
+
 void CardMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const
 {
     QMenu::initStyleOption(option, action);

@@ -17,6 +17,9 @@ protected:
     QAction* addEntry(const QString& icon, const QColor& colour, const QString& text, const QString& objectName);
     // The entry whose text is drawn in the failure red.
     void setDangerAction(QAction* action) { m_danger = action; }
+    // The "Edit" and "Delete" entries a record's menu ends with; "Delete" is the red one.
+    QAction* addEditEntry();
+    QAction* addDeleteEntry();
 
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
 

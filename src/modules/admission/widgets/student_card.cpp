@@ -185,7 +185,7 @@ void StudentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                       smallMetrics.elidedText(texts.phone, Qt::ElideRight, phoneRoom));
 
     // The menu button: three vertical dots.
-    painter->drawPixmap(menu.left() + 8, menu.top() + 8, icons::pixmap(QStringLiteral("more_vert"), colors::kGrey, 24));
+    paintMenuButton(painter, menu);
 
     painter->restore();
 }
@@ -197,9 +197,8 @@ StudentCardMenu::StudentCardMenu(QWidget* parent) : CardMenu(parent)
     setObjectName(QStringLiteral("studentCardMenu"));
     m_view = addEntry(QStringLiteral("visibility"), colors::kGrey, QStringLiteral("View Details"),
                       QStringLiteral("viewDetailsAction"));
-    m_edit = addEntry(QStringLiteral("edit"), colors::kGrey, QStringLiteral("Edit"), QStringLiteral("editAction"));
-    m_delete = addEntry(QStringLiteral("delete"), colors::kFailure, QStringLiteral("Delete"), QStringLiteral("deleteAction"));
-    setDangerAction(m_delete);
+    m_edit = addEditEntry();
+    m_delete = addDeleteEntry();
 }
 
 }  // namespace tessivo

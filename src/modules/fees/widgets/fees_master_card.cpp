@@ -234,8 +234,7 @@ void FeesMasterCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     text(g.type, f.line, colors::kGrey, entry->feesTypeText());
     text(g.total, f.total, colors::kPrimary, entry->totalText(), Qt::AlignLeft | Qt::AlignTop);
     const QRect menu = menuButtonRect(option.rect);
-    painter->drawPixmap(menu.left() + (kMenuButton - kMenuIcon) / 2, menu.top() + (kMenuButton - kMenuIcon) / 2,
-                        icons::pixmap(QStringLiteral("more_vert"), colors::kGrey, kMenuIcon));
+    paintMenuButton(painter, menu, kMenuIcon);
     text(g.caption, f.caption, colors::kGrey, QStringLiteral("Fee Categories & Amounts:"));
     const QStringList chips = entry->chipTexts();
     for (int i = 0; i < chips.size(); ++i)
@@ -259,10 +258,8 @@ FeesMasterCardMenu::FeesMasterCardMenu(QWidget* parent) : CardMenu(parent)
     setObjectName(QStringLiteral("feesMasterCardMenu"));
     m_assign = addEntry(QStringLiteral("assignment"), colors::kPrimary, QStringLiteral("Assign to Classes"),
                         QStringLiteral("assignAction"));
-    m_edit = addEntry(QStringLiteral("edit"), colors::kGrey, QStringLiteral("Edit"), QStringLiteral("editAction"));
-    m_delete = addEntry(QStringLiteral("delete"), colors::kFailure, QStringLiteral("Delete"),
-                        QStringLiteral("deleteAction"));
-    setDangerAction(m_delete);
+    m_edit = addEditEntry();
+    m_delete = addDeleteEntry();
 }
 
 }  // namespace tessivo

@@ -127,7 +127,7 @@ void StaffCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->drawText(QRect(textLeft, y, textRoom, fonts.emailRow), Qt::AlignLeft | Qt::AlignVCenter,
                       fonts.smallMetrics.elidedText(texts.email, Qt::ElideRight, textRoom));
 
-    painter->drawPixmap(menu.left() + 8, menu.top() + 8, icons::pixmap(QStringLiteral("more_vert"), colors::kGrey, 24));
+    paintMenuButton(painter, menu);
     painter->restore();
 }
 
@@ -136,9 +136,8 @@ StaffCardMenu::StaffCardMenu(QWidget* parent) : CardMenu(parent)
     setObjectName(QStringLiteral("staffCardMenu"));
     m_generate = addEntry(QStringLiteral("payment"), colors::kPrimary, QStringLiteral("Generate Payroll"),
                           QStringLiteral("generatePayrollAction"));
-    m_edit = addEntry(QStringLiteral("edit"), colors::kGrey, QStringLiteral("Edit"), QStringLiteral("editAction"));
-    m_delete = addEntry(QStringLiteral("delete"), colors::kFailure, QStringLiteral("Delete"), QStringLiteral("deleteAction"));
-    setDangerAction(m_delete);
+    m_edit = addEditEntry();
+    m_delete = addDeleteEntry();
 }
 
 }  // namespace tessivo
