@@ -398,26 +398,126 @@ qsizetype CollectionLinePages::size() const
     return m_data ? m_data->keys.size() : 0;
 }
 
+namespace {
+
+// A class's payments in the order of kCollectionListOrderSql, put in order here. The date
+// columns are TEXT NOT NULL: they hold texts, or a stray blob, which SQLite orders after
+// every text. The texts of all of them stand in one block, so that a payment costs no
+// allocation of its own.
+class PlacedPayments {
+public:
+    void take(const RowCursor& row)
+    {
+        Payment& payment = m_payments.emplace_back();
+        payment.id = row.integer(0);
+        payment.studentId = row.integer(1);
+        payment.feesMasterId = row.integer(2);
+        payment.date = keep(row, 3);
+        payment.created = keep(row, 4);
+    }
+
+    // Each payment's id, student and master, newest first.
+    template <typename Visit>
+    void forEachNewestFirst(const Visit& visit) const
+    {
+        std::vector<quint32> order(m_payments.size());
+        for (quint32 at = 0; at < order.size(); ++at)
+            order[at] = at;
+        std::sort(order.begin(), order.end(),
+                  [this](quint32 a, quint32 b) { return newer(m_payments[a], m_payments[b]); });
+        for (const quint32 at : order) {
+            const Payment& payment = m_payments[at];
+            visit(payment.id, payment.studentId, payment.feesMasterId);
+        }
+    }
+
+    size_t size() const { return m_payments.size(); }
+
+private:
+    struct Text {
+        size_t from = 0;
+        size_t size = 0;
+        bool isBlob = false;
+    };
+    struct Payment {
+        qint64 id = 0;
+        qint64 studentId = 0;
+        qint64 feesMasterId = 0;
+        Text date;
+        Text created;
+    };
+
+    Text keep(const RowCursor& row, int column)
+    {
+        // The kind before the bytes: reading a blob's bytes as text may change the kind told.
+        const bool isBlob = row.kind(column) == RowCursor::Kind::Blob;
+        const std::string_view bytes = row.utf8(column);
+        const Text text{m_texts.size(), bytes.size(), isBlob};
+        m_texts.append(bytes);
+        return text;
+    }
+
+    std::string_view bytes(const Text& text) const { return std::string_view(m_texts).substr(text.from, text.size); }
+
+    // Below zero, zero or above as `text` sorts before, with or after `other` in an ASC order:
+    // by kind, then as BINARY compares, unsigned byte by byte as std::string_view does.
+    int compare(const Text& text, const Text& other) const
+    {
+        if (text.isBlob != other.isBlob)
+            return text.isBlob ? 1 : -1;
+        return bytes(text).compare(bytes(other));
+    }
+
+    bool newer(const Payment& a, const Payment& b) const
+    {
+        if (const int date = compare(a.date, b.date))
+            return date > 0;
+        if (const int created = compare(a.created, b.created))
+            return created > 0;
+        return a.id > b.id;
+    }
+
+    std::vector<Payment> m_payments;
+    std::string m_texts;
+};
+
+}  // namespace
+
 CollectionLinePages CollectionLinePages::read(DatabaseHelper& db, const CollectionListQuery& query)
 {
     auto data = std::make_shared<Data>();
     data->sources = readListedSources(db, query);
     const auto& masters = data->sources.masters;
     const auto& admissions = data->sources.admissions;
+    // A line for each listed admission of a payment of a listed master.
+    const auto place = [&](qint64 paymentId, qint64 studentId, qint64 feesMasterId) {
+        const auto master = masters.constFind(feesMasterId);
+        const auto ofStudent = admissions.constFind(studentId);
+        if (master == masters.constEnd() || ofStudent == admissions.constEnd())
+            return;
+        for (const ListedAdmission& admission : *ofStudent)
+            data->keys.append({paymentId, &*master, &admission});
+    };
     QVariantList args;
     const QString where = paymentWhere(query, args);
-    db.forEachRow(sql("SELECT COUNT(*) FROM fees_collections AS fc") + where, args,
-                  [&](const RowCursor& row) { data->keys.reserve(row.integer(0)); });
-    db.forEachRow(sql("SELECT fc.id, fc.student_id, fc.fees_master_id FROM fees_collections AS fc") + where +
-                      sql(kCollectionListOrderSql),
-                  args, [&](const RowCursor& row) {
-                      const auto master = masters.constFind(row.integer(2));
-                      const auto ofStudent = admissions.constFind(row.integer(1));
-                      if (master == masters.constEnd() || ofStudent == admissions.constEnd())
-                          return;
-                      for (const ListedAdmission& admission : *ofStudent)
-                          data->keys.append({row.integer(0), &*master, &admission});
-                  });
+    if (query.classId && query.paymentYearId && !query.range.from && !query.range.until) {
+        // A class's year: its students' payments through their index, put in order here. The
+        // year's index gives the order but holds every class: read through it, a class's
+        // payments cost four times as much, and SQLite's sort of them a third more.
+        PlacedPayments payments;
+        db.forEachRow(sql("SELECT fc.id, fc.student_id, fc.fees_master_id, fc.payment_date, fc.created_at"
+                          " FROM fees_collections AS fc INDEXED BY fees_query_collections_student_year") +
+                          where,
+                      args, [&](const RowCursor& row) { payments.take(row); });
+        data->keys.reserve(qsizetype(payments.size()));
+        payments.forEachNewestFirst(place);
+    } else {
+        // No count first: counting a year's payments costs a sixth of reading their keys, more
+        // than the list's growth as it is read.
+        db.forEachRow(sql("SELECT fc.id, fc.student_id, fc.fees_master_id FROM fees_collections AS fc") + where +
+                          sql(kCollectionListOrderSql),
+                      args, [&](const RowCursor& row) { place(row.integer(0), row.integer(1), row.integer(2)); });
+    }
     if (data->keys.size() < data->keys.capacity() / 2)
         data->keys.squeeze();
     CollectionLinePages pages;

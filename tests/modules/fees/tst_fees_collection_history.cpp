@@ -69,6 +69,7 @@ private Q_SLOTS:
     void oneDayIsHalfOpen();
     void startAfterEndChangesNothing();
     void classFilterAndClear();
+    void aClassInTheOrderOfItsStatement();
     void onlyThePaymentsOfTheActiveYear();
     void emptyAndFailedLoadsDiffer();
     void longHistoryReadsItsLinesAsShown();
@@ -259,6 +260,61 @@ void TestFeesCollectionHistory::classFilterAndClear()
     QCOMPARE(page->model()->rowCount(), 3);
     press(page->applyButton());
     QCOMPARE(receipts(page).first(), QStringLiteral("RCP004_CAT1"));
+}
+
+// A class's payments of the year are put in order apart from their statement: the order is
+// the joined statement's, ties of day and of creation and stray blobs included.
+void TestFeesCollectionHistory::aClassInTheOrderOfItsStatement()
+{
+    qint64 mira = 0;
+    qint64 other = 0;
+    start([&](DatabaseHelper& db) {
+        other = fees_seed::addYear(db, QStringLiteral("2023-24"));
+        // Two active admissions in Class 1: a line in each section.
+        mira = fees_seed::addStudent(db, QStringLiteral("Mira"), QStringLiteral("Das"));
+        fees_seed::admit(db, mira, 4, fees_seed::kDefaultYear, true, 2);
+        fees_seed::admit(db, mira, 4);
+    });
+    const QString day = QStringLiteral("2024-06-15T09:00:00.000");
+    const qint64 first = pay(QStringLiteral("RCP001_CAT1"), day);
+    const qint64 later = pay(QStringLiteral("RCP002_CAT1"), day, mira);
+    const qint64 sameTime = pay(QStringLiteral("RCP003_CAT2"), day);
+    pay(QStringLiteral("RCP004_CAT3"), QStringLiteral("2024-06-10T09:00:00.000"));
+    const qint64 blobDay = pay(QStringLiteral("RCP005_CAT2"), QStringLiteral("2024-06-01T09:00:00.000"), mira);
+    const qint64 blobCreated = pay(QStringLiteral("RCP006_CAT3"), day, mira);
+    pay(QStringLiteral("RCP007_CAT2"), day, m_ravi);                        // Class 2
+    pay(QStringLiteral("RCP008_CAT3"), day, m_asha, m_master, other);      // another year
+    const auto set = [&](const char* column, const QString& value, qint64 id) {
+        db().execute(QStringLiteral("UPDATE fees_collections SET %1 = %2 WHERE id = %3")
+                         .arg(QLatin1String(column), value)
+                         .arg(id));
+    };
+    set("created_at", QStringLiteral("'2024-06-15T09:00:00.000'"), first);
+    set("created_at", QStringLiteral("'2024-06-15T09:05:00.000'"), later);
+    set("created_at", QStringLiteral("'2024-06-15T09:05:00.000'"), sameTime);
+    set("payment_date", QStringLiteral("CAST(payment_date AS BLOB)"), blobDay);
+    set("created_at", QStringLiteral("CAST(created_at AS BLOB)"), blobCreated);
+
+    FeesCollectionHistoryScreen* page = openPage();
+    QVERIFY(page);
+    chooseEntry(page->classFilter(), admission::entryIndex(page->classFilter(), QStringLiteral("Class 1")));
+    QStringList expected;
+    QStringList sections;
+    for (const Row& row : db().rawQuery(
+             QStringLiteral("SELECT fc.receipt_no, sec.name") + QLatin1String(kPaymentListFromSql) +
+                 QStringLiteral(" WHERE sa.class_id = 4 AND fc.academic_year_id = 1"
+                                " ORDER BY fc.payment_date DESC, fc.created_at DESC, fc.id DESC"))) {
+        expected << row.value(QStringLiteral("receipt_no")).toString();
+        sections << row.value(QStringLiteral("name")).toString();
+    }
+    QCOMPARE(expected, (QStringList{"RCP005_CAT2", "RCP005_CAT2", "RCP006_CAT3", "RCP006_CAT3", "RCP003_CAT2",
+                                    "RCP002_CAT1", "RCP002_CAT1", "RCP001_CAT1", "RCP004_CAT3"}));
+    QCOMPARE(receipts(page), expected);
+    QStringList shownSections;
+    for (int row = 0; row < page->model()->rowCount(); ++row)
+        shownSections << page->model()->line(row)->sectionName;
+    QCOMPARE(sorted(shownSections), sorted(sections));
+    QCOMPARE(shownSections.mid(0, 2), (QStringList{"A", "B"}));
 }
 
 void TestFeesCollectionHistory::onlyThePaymentsOfTheActiveYear()
