@@ -8,6 +8,35 @@
 
 namespace tessivo {
 
+namespace {
+
+// The text lower-cased as QString::toLower does it. Plain ASCII, where that changes A to Z
+// alone, is done here: the full case tables cost more than the rest of a card's entry.
+QString searchKey(const QString& text)
+{
+    const QChar* chars = text.constData();
+    const qsizetype size = text.size();
+    qsizetype firstCapital = -1;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c >= 0x80)
+            return text.toLower();
+        if (firstCapital < 0 && c >= u'A' && c <= u'Z')
+            firstCapital = i;
+    }
+    if (firstCapital < 0)
+        return text;
+    QString lowered(size, Qt::Uninitialized);
+    QChar* out = lowered.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i].unicode();
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+    }
+    return lowered;
+}
+
+}  // namespace
+
 ExpenseListModel::ExpenseListModel(QObject* parent) : QAbstractListModel(parent)
 {
 }
@@ -49,9 +78,9 @@ void ExpenseListModel::setExpenses(const QList<Expense>& expenses, const QList<E
         entry.expense = expense;
         entry.categoryName = *name;
         entry.day = QDate::fromJulianDay(keyed.day);
-        entry.titleKey = expense.title.toLower();
+        entry.titleKey = searchKey(expense.title);
         if (expense.description)
-            entry.descriptionKey = expense.description->toLower();
+            entry.descriptionKey = searchKey(*expense.description);
         m_entries.append(std::move(entry));
     }
     endResetModel();
