@@ -64,21 +64,6 @@ int middleHeight(bool withDescription)
     return f.titleMetrics.height() + kLineGap + description + f.chipHeight;
 }
 
-// A small label of its colour on a light tint of it, with a thin border; gives its width.
-int paintChip(QPainter& painter, QPoint topLeft, const QString& text, const QColor& colour, int maxWidth)
-{
-    const CardFonts& f = cardFonts();
-    const QString shown = f.chipMetrics.elidedText(text, Qt::ElideRight, qMax(0, maxWidth - 2 * (kChipPaddingX + 1)));
-    const QSize size(f.chipMetrics.horizontalAdvance(shown) + 2 * (kChipPaddingX + 1), f.chipHeight);
-    painter.setPen(QPen(withAlpha(colour, 0.3f), 1));
-    painter.setBrush(withAlpha(colour, 0.1f));
-    painter.drawRoundedRect(QRectF(QPointF(topLeft) + QPointF(0.5, 0.5), QSizeF(size) - QSizeF(1, 1)), 4, 4);
-    painter.setFont(f.chip);
-    painter.setPen(colour);
-    painter.drawText(QRect(topLeft, size), Qt::AlignCenter, shown);
-    return size.width();
-}
-
 // The description in at most two lines at `width`, the second cut with an ellipsis when it goes on.
 QStringList descriptionLines(const QString& text, int width)
 {
@@ -181,6 +166,43 @@ const QPixmap& ExpenseCardDelegate::receiptBadge(qreal ratio) const
     painter.drawEllipse(QRect(0, 0, kBadgeSize, kBadgeSize));
     painter.drawPixmap(12, 12, icons::pixmap(QStringLiteral("receipt"), kRed, 24));
     return m_badge;
+}
+
+const QPixmap& ExpenseCardDelegate::chipGround(const QSize& size, const QColor& colour, qreal ratio) const
+{
+    const quint64 key = quint64(quint16(size.width())) << 48 | quint64(quint16(size.height())) << 32 | colour.rgba();
+    auto kept = m_chipGrounds.find(key);
+    if (kept != m_chipGrounds.end() && kept->devicePixelRatio() == ratio)
+        return *kept;
+    // The widths follow the texts; a long scroll meets only so many.
+    if (m_chipGrounds.size() >= kKeptChipGrounds)
+        m_chipGrounds.clear();
+    QPixmap ground((QSizeF(size) * ratio).toSize());
+    ground.setDevicePixelRatio(ratio);
+    // On the card's white face, where every chip lies: blitted, it gives the very pixels that
+    // drawing the chip there would.
+    ground.fill(Qt::white);
+    QPainter painter(&ground);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A light tint of the chip's colour in a thin border of it.
+    painter.setPen(QPen(withAlpha(colour, 0.3f), 1));
+    painter.setBrush(withAlpha(colour, 0.1f));
+    painter.drawRoundedRect(QRectF(QPointF(0.5, 0.5), QSizeF(size) - QSizeF(1, 1)), 4, 4);
+    painter.end();
+    return *m_chipGrounds.insert(key, ground);
+}
+
+int ExpenseCardDelegate::paintChip(QPainter& painter, QPoint topLeft, const QString& text, const QColor& colour,
+                                   int maxWidth) const
+{
+    const CardFonts& f = cardFonts();
+    const QString shown = f.chipMetrics.elidedText(text, Qt::ElideRight, qMax(0, maxWidth - 2 * (kChipPaddingX + 1)));
+    const QSize size(f.chipMetrics.horizontalAdvance(shown) + 2 * (kChipPaddingX + 1), f.chipHeight);
+    painter.drawPixmap(topLeft, chipGround(size, colour, painter.device()->devicePixelRatio()));
+    painter.setFont(f.chip);
+    painter.setPen(colour);
+    painter.drawText(QRect(topLeft, size), Qt::AlignCenter, shown);
+    return size.width();
 }
 
 QSize ExpenseCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const

@@ -5,6 +5,7 @@
 #include "shared/widgets/card_list_delegate.h"
 #include "shared/widgets/card_menu.h"
 
+#include <QHash>
 #include <QPixmap>
 
 namespace tessivo {
@@ -43,8 +44,16 @@ private:
     // The red receipt badge, the same on every card.
     const QPixmap& receiptBadge(qreal ratio) const;
 
+    // A chip's ground for its size and colour, kept: its rounded outline costs more than its text.
+    const QPixmap& chipGround(const QSize& size, const QColor& colour, qreal ratio) const;
+    // A small label of its colour on its ground; gives its width.
+    int paintChip(QPainter& painter, QPoint topLeft, const QString& text, const QColor& colour, int maxWidth) const;
+
+    static constexpr int kKeptChipGrounds = 64;
+
     mutable QPixmap m_grounds[2];
     mutable QPixmap m_badge;
+    mutable QHash<quint64, QPixmap> m_chipGrounds;
 };
 
 // The card's menu: "Edit" and, for an expense whose edit log holds text, "View Logs"

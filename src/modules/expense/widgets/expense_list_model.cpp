@@ -14,25 +14,17 @@ namespace {
 // alone, is done here: the full case tables cost more than the rest of a card's entry.
 QString searchKey(const QString& text)
 {
-    const QChar* chars = text.constData();
     const qsizetype size = text.size();
-    qsizetype firstCapital = -1;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = chars[i].unicode();
-        if (c >= 0x80)
-            return text.toLower();
-        if (firstCapital < 0 && c >= u'A' && c <= u'Z')
-            firstCapital = i;
-    }
-    if (firstCapital < 0)
-        return text;
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
     QString lowered(size, Qt::Uninitialized);
-    QChar* out = lowered.data();
+    char16_t* out = reinterpret_cast<char16_t*>(lowered.data());
+    char16_t seen = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = chars[i].unicode();
-        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+        const char16_t c = chars[i];
+        seen |= c;
+        out[i] = char16_t(c + (char16_t(c - u'A') < 26 ? 32 : 0));
     }
-    return lowered;
+    return seen < 0x80 ? lowered : text.toLower();
 }
 
 }  // namespace
