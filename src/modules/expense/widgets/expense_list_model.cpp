@@ -118,6 +118,8 @@ void ExpenseFilterProxy::setDateRange(const std::optional<QDateTime>& start, con
         return;
     m_start = start;
     m_end = end;
+    m_firstDay = ExpenseProvider::dayOf(start);
+    m_lastDay = ExpenseProvider::dayOf(end);
     invalidateRowsFilter();
 }
 
@@ -130,12 +132,12 @@ void ExpenseFilterProxy::setCategoryId(const std::optional<qint64>& categoryId)
 }
 
 bool ExpenseFilterProxy::accepts(const ExpenseListEntry& entry, const QString& searchKey,
-                                 const std::optional<QDateTime>& start, const std::optional<QDateTime>& end,
+                                 const std::optional<QDate>& firstDay, const std::optional<QDate>& lastDay,
                                  const std::optional<qint64>& categoryId)
 {
     if (!searchKey.isEmpty() && !entry.titleKey.contains(searchKey) && !entry.descriptionKey.contains(searchKey))
         return false;
-    if (!ExpenseProvider::inDayRange(entry.day, start, end))
+    if (!ExpenseProvider::inDays(entry.day, firstDay, lastDay))
         return false;
     return !categoryId || entry.expense.categoryId == *categoryId;
 }
@@ -143,7 +145,7 @@ bool ExpenseFilterProxy::accepts(const ExpenseListEntry& entry, const QString& s
 bool ExpenseFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
     const auto* model = static_cast<const ExpenseListModel*>(sourceModel());
-    return accepts(model->entry(sourceRow), m_searchKey, m_start, m_end, m_categoryId);
+    return accepts(model->entry(sourceRow), m_searchKey, m_firstDay, m_lastDay, m_categoryId);
 }
 
 }  // namespace tessivo
