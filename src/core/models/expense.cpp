@@ -26,6 +26,13 @@ using namespace record_fields;
 
 namespace {
 
+// Whether both are the same text; a value of another kind is never the same.
+bool sameText(const QVariant& a, const QVariant& b)
+{
+    return a.metaType().id() == QMetaType::QString && b.metaType().id() == QMetaType::QString &&
+           *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+}
+
 // The fields in columns() order; `value(index, name)` gives a column's value.
 template <class Value>
 Expense expenseFrom(const Value& value)
@@ -36,9 +43,14 @@ Expense expenseFrom(const Value& value)
     expense.description = optionalText(value(2, kDescription), kDescription);
     expense.amount = requiredNumber(value(3, kAmount), kAmount);
     expense.categoryId = requiredInt(value(4, kCategoryId), kCategoryId);
-    expense.expenseDate = requiredDate(value(5, kExpenseDate), kExpenseDate);
-    expense.createdAt = requiredDate(value(6, kCreatedAt), kCreatedAt);
-    expense.updatedAt = requiredDate(value(7, kUpdatedAt), kUpdatedAt);
+    // A stamp written as the one before it is read once: a new expense's three stamps are
+    // usually one moment, and turning a local time into a date costs more than the rest of a row.
+    const QVariant expenseDate = value(5, kExpenseDate);
+    const QVariant createdAt = value(6, kCreatedAt);
+    const QVariant updatedAt = value(7, kUpdatedAt);
+    expense.expenseDate = requiredDate(expenseDate, kExpenseDate);
+    expense.createdAt = sameText(createdAt, expenseDate) ? expense.expenseDate : requiredDate(createdAt, kCreatedAt);
+    expense.updatedAt = sameText(updatedAt, createdAt) ? expense.createdAt : requiredDate(updatedAt, kUpdatedAt);
     expense.remarks = optionalText(value(8, kRemarks), kRemarks);
     expense.editLog = optionalText(value(9, kEditLog), kEditLog);
     return expense;

@@ -68,29 +68,36 @@ void ExpenseProvider::setCategoryFilter(std::optional<qint64> categoryId)
     Q_EMIT changed();
 }
 
-bool ExpenseProvider::inDayRange(const QDate& day, const std::optional<QDateTime>& start,
-                                 const std::optional<QDateTime>& end)
+bool ExpenseProvider::inDays(const QDate& day, const std::optional<QDate>& first, const std::optional<QDate>& last)
 {
     // Whole local calendar days: an expense at 18:30 on the last day is inside.
-    if (start && day < start->date())
+    if (first && day < *first)
         return false;
-    if (end && day > end->date())
+    if (last && day > *last)
         return false;
     return true;
 }
 
-bool ExpenseProvider::passesFilters(const Expense& expense) const
+std::optional<QDate> ExpenseProvider::dayOf(const std::optional<QDateTime>& date)
+{
+    return date ? std::optional<QDate>(date->date()) : std::nullopt;
+}
+
+bool ExpenseProvider::passesFilters(const Expense& expense, const std::optional<QDate>& first,
+                                    const std::optional<QDate>& last) const
 {
     if (m_filterCategory && expense.categoryId != *m_filterCategory)
         return false;
-    return inDayRange(expense.expenseDate.date(), m_filterStart, m_filterEnd);
+    return inDays(expense.expenseDate.date(), first, last);
 }
 
 QList<Expense> ExpenseProvider::filteredExpenses() const
 {
+    const std::optional<QDate> first = dayOf(m_filterStart);
+    const std::optional<QDate> last = dayOf(m_filterEnd);
     QList<Expense> kept;
     for (const Expense& expense : m_expenses) {
-        if (passesFilters(expense))
+        if (passesFilters(expense, first, last))
             kept.append(expense);
     }
     return kept;
@@ -99,9 +106,11 @@ QList<Expense> ExpenseProvider::filteredExpenses() const
 double ExpenseProvider::totalExpenses() const
 {
     // Summed in place: a copy of every kept expense cost more than the sum itself.
+    const std::optional<QDate> first = dayOf(m_filterStart);
+    const std::optional<QDate> last = dayOf(m_filterEnd);
     double total = 0.0;
     for (const Expense& expense : m_expenses) {
-        if (passesFilters(expense))
+        if (passesFilters(expense, first, last))
             total += expense.amount;
     }
     return total;

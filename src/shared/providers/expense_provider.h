@@ -41,9 +41,11 @@ public:
     void setDateFilter(std::optional<QDateTime> start, std::optional<QDateTime> end);
     void setCategoryFilter(std::optional<qint64> categoryId);
     QList<Expense> filteredExpenses() const;
-    // Whether the day is on or after the start's day and on or before the end's day, times
-    // of day ignored; an end that is none leaves that side open. The one day test of the filter.
-    static bool inDayRange(const QDate& day, const std::optional<QDateTime>& start, const std::optional<QDateTime>& end);
+    // Whether the day is on or after the first day and on or before the last, the filter's
+    // ends taken by their days (dayOf), times of day ignored; an end that is none leaves that
+    // side open. The one day test of the filter.
+    static bool inDays(const QDate& day, const std::optional<QDate>& first, const std::optional<QDate>& last);
+    static std::optional<QDate> dayOf(const std::optional<QDateTime>& date);
     double totalExpenses() const;
 
     // Every column of each expense and its category's name as category_name, latest date
@@ -71,7 +73,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    bool passesFilters(const Expense& expense) const;
+    bool passesFilters(const Expense& expense, const std::optional<QDate>& first, const std::optional<QDate>& last) const;
     qint64 countExpensesOfCategory(qint64 categoryId);
 
     DatabaseHelper& m_db;

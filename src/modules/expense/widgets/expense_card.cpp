@@ -64,21 +64,6 @@ int middleHeight(bool withDescription)
     return f.titleMetrics.height() + kLineGap + description + f.chipHeight;
 }
 
-// A small label of its colour on a light tint of it, with a thin border; gives its width.
-int paintChip(QPainter& painter, QPoint topLeft, const QString& text, const QColor& colour, int maxWidth)
-{
-    const CardFonts& f = cardFonts();
-    const QString shown = f.chipMetrics.elidedText(text, Qt::ElideRight, qMax(0, maxWidth - 2 * (kChipPaddingX + 1)));
-    const QSize size(f.chipMetrics.horizontalAdvance(shown) + 2 * (kChipPaddingX + 1), f.chipHeight);
-    painter.setPen(QPen(withAlpha(colour, 0.3f), 1));
-    painter.setBrush(withAlpha(colour, 0.1f));
-    painter.drawRoundedRect(QRectF(QPointF(topLeft) + QPointF(0.5, 0.5), QSizeF(size) - QSizeF(1, 1)), 4, 4);
-    painter.setFont(f.chip);
-    painter.setPen(colour);
-    painter.drawText(QRect(topLeft, size), Qt::AlignCenter, shown);
-    return size.width();
-}
-
 // The description in at most two lines at `width`, the second cut with an ellipsis when it goes on.
 QStringList descriptionLines(const QString& text, int width)
 {
@@ -183,39 +168,96 @@ const QPixmap& ExpenseCardDelegate::receiptBadge(qreal ratio) const
     return m_badge;
 }
 
+const QPixmap& ExpenseCardDelegate::chipGround(const QSize& size, const QColor& colour, qreal ratio) const
+{
+    const quint64 key = quint64(quint16(size.width())) << 48 | quint64(quint16(size.height())) << 32 | colour.rgba();
+    auto kept = m_chipGrounds.find(key);
+    if (kept != m_chipGrounds.end() && kept->devicePixelRatio() == ratio)
+        return *kept;
+    // The widths follow the texts; a long scroll meets only so many.
+    if (m_chipGrounds.size() >= kKeptChipGrounds)
+        m_chipGrounds.clear();
+    QPixmap ground((QSizeF(size) * ratio).toSize());
+    ground.setDevicePixelRatio(ratio);
+    // On the card's white face, where every chip lies: blitted, it gives the very pixels that
+    // drawing the chip there would.
+    ground.fill(Qt::white);
+    QPainter painter(&ground);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A light tint of the chip's colour in a thin border of it.
+    painter.setPen(QPen(withAlpha(colour, 0.3f), 1));
+    painter.setBrush(withAlpha(colour, 0.1f));
+    painter.drawRoundedRect(QRectF(QPointF(0.5, 0.5), QSizeF(size) - QSizeF(1, 1)), 4, 4);
+    painter.end();
+    return *m_chipGrounds.insert(key, ground);
+}
+
+int ExpenseCardDelegate::paintChip(QPainter& painter, QPoint topLeft, const QString& text, const QColor& colour,
+                                   int maxWidth) const
+{
+    const CardFonts& f = cardFonts();
+    const QString shown = f.chipMetrics.elidedText(text, Qt::ElideRight, qMax(0, maxWidth - 2 * (kChipPaddingX + 1)));
+    const QSize size(f.chipMetrics.horizontalAdvance(shown) + 2 * (kChipPaddingX + 1), f.chipHeight);
+    painter.drawPixmap(topLeft, chipGround(size, colour, painter.device()->devicePixelRatio()));
+    painter.setFont(f.chip);
+    painter.setPen(colour);
+    painter.drawText(QRect(topLeft, size), Qt::AlignCenter, shown);
+    return size.width();
+}
+
 QSize ExpenseCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
     // No width of its own: the view gives every card the whole width, as wide or narrow as it is.
     return QSize(0, cardHeight() + kGapBelow);
 }
 
-void ExpenseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+const QPixmap& ExpenseCardDelegate::faceOf(const ExpenseListEntry& entry, const QSize& card, qreal ratio) const
 {
-    const auto* entry = index.data(ExpenseListModel::EntryRole).value<const ExpenseListEntry*>();
-    if (!entry)
-        return;
-    const Expense& expense = entry->expense;
+    const Expense& expense = entry.expense;
+    const QSize pixels = (QSizeF(card - QSize(2 * kFaceInset, 2 * kFaceInset)) * ratio).toSize();
+    const auto kept = expense.id ? m_faces.find(*expense.id) : m_faces.end();
+    if (kept != m_faces.end() && kept->pixmap.size() == pixels && kept->pixmap.devicePixelRatio() == ratio &&
+        kept->title == expense.title && kept->description == expense.description && kept->amount == expense.amount &&
+        kept->categoryName == entry.categoryName && kept->day == entry.day)
+        return kept->pixmap;
+    // A screenful or two of cards; a long scroll starts afresh.
+    if (m_faces.size() >= kKeptFaces)
+        m_faces.clear();
+    KeptFace made{expense.title, expense.description, expense.amount, entry.categoryName, entry.day, QPixmap(pixels)};
+    made.pixmap.setDevicePixelRatio(ratio);
+    // The card's white face, which every part of it lies on: blitted, it gives the very pixels
+    // that painting the parts there would.
+    made.pixmap.fill(Qt::white);
+    QPainter painter(&made.pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect cardArea(QPoint(0, 0), card);
+    painter.translate(-kFaceInset, -kFaceInset);
+    paintFace(painter, cardArea, entry);
+    painter.end();
+    if (!expense.id) {
+        m_unkept = made.pixmap;
+        return m_unkept;
+    }
+    return m_faces.insert(*expense.id, made)->pixmap;
+}
+
+void ExpenseCardDelegate::paintFace(QPainter& painter, const QRect& card, const ExpenseListEntry& entry) const
+{
+    const Expense& expense = entry.expense;
     const CardFonts& f = cardFonts();
-    const QRect card = cardRect(option.rect);
-
-    painter->save();
-    painter->drawPixmap(card.topLeft(), ground(card.size(), option.state & QStyle::State_HasFocus,
-                                               painter->device()->devicePixelRatio()));
-    painter->setRenderHint(QPainter::Antialiasing);
-
     const QRect inner = card.adjusted(kPadding, kPadding, -kPadding, -kPadding);
 
     // The receipt badge.
     const QRect badge(inner.left(), inner.center().y() - kBadgeSize / 2 + 1, kBadgeSize, kBadgeSize);
-    painter->drawPixmap(badge.topLeft(), receiptBadge(painter->device()->devicePixelRatio()));
+    painter.drawPixmap(badge.topLeft(), receiptBadge(painter.device()->devicePixelRatio()));
 
     // The menu button: three vertical dots.
-    const QRect menu = menuButtonRect(option.rect);
-    painter->drawPixmap(menu.left() + 8, menu.top() + 8, icons::pixmap(QStringLiteral("more_vert"), colors::kGrey, 24));
+    const QRect menu = menuButtonRect(card.adjusted(-kShadow, 0, kShadow, 0));
+    painter.drawPixmap(menu.left() + 8, menu.top() + 8, icons::pixmap(QStringLiteral("more_vert"), colors::kGrey, 24));
 
     // The amount over the date, right-aligned.
     const QString amount = amountText(expense.amount);
-    const QString day = entry->day.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString day = entry.day.toString(QStringLiteral("dd/MM/yyyy"));
     const int columnRight = menu.left() - 8;
     // A pixel to spare: elidedText measures a little wider than horizontalAdvance.
     const int amountWidth = f.amountMetrics.horizontalAdvance(amount) + 2;
@@ -223,16 +265,16 @@ void ExpenseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const int columnHeight = f.amountMetrics.height() + f.dateMetrics.height();
     const int columnTop = inner.center().y() - columnHeight / 2;
     const int columnLeft = qMax(badge.right() + 16, columnRight - columnWidth);
-    painter->setFont(f.amount);
-    painter->setPen(kRed);
+    painter.setFont(f.amount);
+    painter.setPen(kRed);
     // Cut only when a narrow card leaves too little room; the leading digits go first.
     const int amountRoom = columnRight - columnLeft;
-    painter->drawText(QRect(columnLeft, columnTop, amountRoom, f.amountMetrics.height()),
+    painter.drawText(QRect(columnLeft, columnTop, amountRoom, f.amountMetrics.height()),
                       Qt::AlignRight | Qt::AlignVCenter,
                       amountWidth <= amountRoom ? amount : f.amountMetrics.elidedText(amount, Qt::ElideLeft, amountRoom));
-    painter->setFont(f.date);
-    painter->setPen(colors::kGrey);
-    painter->drawText(QRect(columnLeft, columnTop + f.amountMetrics.height(), columnRight - columnLeft,
+    painter.setFont(f.date);
+    painter.setPen(colors::kGrey);
+    painter.drawText(QRect(columnLeft, columnTop + f.amountMetrics.height(), columnRight - columnLeft,
                             f.dateMetrics.height()),
                       Qt::AlignRight | Qt::AlignVCenter, day);
 
@@ -245,26 +287,40 @@ void ExpenseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                        (lines.isEmpty() ? 0 : int(lines.size()) * f.descriptionMetrics.lineSpacing() + kLineGap) +
                        f.chipHeight;
     int y = inner.top() + (inner.height() - height) / 2;
-    painter->setFont(f.title);
-    painter->setPen(colors::kTextDark);
-    painter->drawText(QRect(left, y, width, f.titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.setFont(f.title);
+    painter.setPen(colors::kTextDark);
+    painter.drawText(QRect(left, y, width, f.titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       f.titleMetrics.elidedText(expense.title, Qt::ElideRight, width));
     y += f.titleMetrics.height() + kLineGap;
     if (!lines.isEmpty()) {
-        painter->setFont(f.description);
-        painter->setPen(colors::kGrey);
+        painter.setFont(f.description);
+        painter.setPen(colors::kGrey);
         for (const QString& line : lines) {
-            painter->drawText(QRect(left, y, width, f.descriptionMetrics.lineSpacing()),
+            painter.drawText(QRect(left, y, width, f.descriptionMetrics.lineSpacing()),
                               Qt::AlignLeft | Qt::AlignVCenter, line);
             y += f.descriptionMetrics.lineSpacing();
         }
         y += kLineGap;
     }
-    const int chipWidth = paintChip(*painter, QPoint(left, y), entry->categoryName, colors::kPrimary, width);
+    const int chipWidth = paintChip(painter, QPoint(left, y), entry.categoryName, colors::kPrimary, width);
     const int dateLeft = left + chipWidth + kChipGap;
-    paintChip(*painter, QPoint(dateLeft, y), entry->day.toString(QStringLiteral("dd MMM yyyy")), colors::kGrey,
+    paintChip(painter, QPoint(dateLeft, y), entry.day.toString(QStringLiteral("dd MMM yyyy")), colors::kGrey,
               qMax(0, left + width - dateLeft));
 
+}
+
+void ExpenseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* entry = index.data(ExpenseListModel::EntryRole).value<const ExpenseListEntry*>();
+    if (!entry)
+        return;
+    const QRect card = cardRect(option.rect);
+
+    painter->save();
+    painter->drawPixmap(card.topLeft(), ground(card.size(), option.state & QStyle::State_HasFocus,
+                                               painter->device()->devicePixelRatio()));
+    const QRect face = card.adjusted(kFaceInset, kFaceInset, -kFaceInset, -kFaceInset);
+    painter->drawPixmap(face.topLeft(), faceOf(*entry, card.size(), painter->device()->devicePixelRatio()));
     painter->restore();
 }
 

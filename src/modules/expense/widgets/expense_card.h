@@ -5,9 +5,13 @@
 #include "shared/widgets/card_list_delegate.h"
 #include "shared/widgets/card_menu.h"
 
+#include <QDate>
+#include <QHash>
 #include <QPixmap>
 
 namespace tessivo {
+
+struct ExpenseListEntry;
 
 // Paints one expense card per row of the expenses page: the red receipt badge; the title, the
 // description (up to two lines) and the category and date chips; the amount with Indian
@@ -43,8 +47,36 @@ private:
     // The red receipt badge, the same on every card.
     const QPixmap& receiptBadge(qreal ratio) const;
 
+    // A chip's ground for its size and colour, kept: its rounded outline costs more than its text.
+    const QPixmap& chipGround(const QSize& size, const QColor& colour, qreal ratio) const;
+    // A small label of its colour on its ground; gives its width.
+    int paintChip(QPainter& painter, QPoint topLeft, const QString& text, const QColor& colour, int maxWidth) const;
+
+    // The card's face inside its outline, kept for the expense and the card's size: a frame
+    // paints the cards in sight again, and their texts cost the most of a card.
+    const QPixmap& faceOf(const ExpenseListEntry& entry, const QSize& card, qreal ratio) const;
+    // The badge, the texts, the chips and the menu button of a card at `card`.
+    void paintFace(QPainter& painter, const QRect& card, const ExpenseListEntry& entry) const;
+
+    static constexpr int kKeptChipGrounds = 64;
+    static constexpr int kKeptFaces = 32;
+    // Inside the outline, the focus line and the rounded corners: all white.
+    static constexpr int kFaceInset = 8;
+
+    struct KeptFace {
+        QString title;
+        std::optional<QString> description;
+        double amount = 0.0;
+        QString categoryName;
+        QDate day;
+        QPixmap pixmap;
+    };
+
     mutable QPixmap m_grounds[2];
     mutable QPixmap m_badge;
+    mutable QHash<quint64, QPixmap> m_chipGrounds;
+    mutable QHash<qint64, KeptFace> m_faces;
+    mutable QPixmap m_unkept;
 };
 
 // The card's menu: "Edit" and, for an expense whose edit log holds text, "View Logs"

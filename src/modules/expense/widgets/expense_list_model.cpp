@@ -8,6 +8,27 @@
 
 namespace tessivo {
 
+namespace {
+
+// The text lower-cased as QString::toLower does it. Plain ASCII, where that changes A to Z
+// alone, is done here: the full case tables cost more than the rest of a card's entry.
+QString searchKey(const QString& text)
+{
+    const qsizetype size = text.size();
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+    QString lowered(size, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(lowered.data());
+    char16_t seen = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i];
+        seen |= c;
+        out[i] = char16_t(c + (char16_t(c - u'A') < 26 ? 32 : 0));
+    }
+    return seen < 0x80 ? lowered : text.toLower();
+}
+
+}  // namespace
+
 ExpenseListModel::ExpenseListModel(QObject* parent) : QAbstractListModel(parent)
 {
 }
@@ -49,9 +70,9 @@ void ExpenseListModel::setExpenses(const QList<Expense>& expenses, const QList<E
         entry.expense = expense;
         entry.categoryName = *name;
         entry.day = QDate::fromJulianDay(keyed.day);
-        entry.titleKey = expense.title.toLower();
+        entry.titleKey = searchKey(expense.title);
         if (expense.description)
-            entry.descriptionKey = expense.description->toLower();
+            entry.descriptionKey = searchKey(*expense.description);
         m_entries.append(std::move(entry));
     }
     endResetModel();
@@ -97,6 +118,8 @@ void ExpenseFilterProxy::setDateRange(const std::optional<QDateTime>& start, con
         return;
     m_start = start;
     m_end = end;
+    m_firstDay = ExpenseProvider::dayOf(start);
+    m_lastDay = ExpenseProvider::dayOf(end);
     invalidateRowsFilter();
 }
 
@@ -109,12 +132,12 @@ void ExpenseFilterProxy::setCategoryId(const std::optional<qint64>& categoryId)
 }
 
 bool ExpenseFilterProxy::accepts(const ExpenseListEntry& entry, const QString& searchKey,
-                                 const std::optional<QDateTime>& start, const std::optional<QDateTime>& end,
+                                 const std::optional<QDate>& firstDay, const std::optional<QDate>& lastDay,
                                  const std::optional<qint64>& categoryId)
 {
     if (!searchKey.isEmpty() && !entry.titleKey.contains(searchKey) && !entry.descriptionKey.contains(searchKey))
         return false;
-    if (!ExpenseProvider::inDayRange(entry.day, start, end))
+    if (!ExpenseProvider::inDays(entry.day, firstDay, lastDay))
         return false;
     return !categoryId || entry.expense.categoryId == *categoryId;
 }
@@ -122,7 +145,7 @@ bool ExpenseFilterProxy::accepts(const ExpenseListEntry& entry, const QString& s
 bool ExpenseFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
     const auto* model = static_cast<const ExpenseListModel*>(sourceModel());
-    return accepts(model->entry(sourceRow), m_searchKey, m_start, m_end, m_categoryId);
+    return accepts(model->entry(sourceRow), m_searchKey, m_firstDay, m_lastDay, m_categoryId);
 }
 
 }  // namespace tessivo

@@ -53,8 +53,8 @@ public:
     void setDateRange(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end);
     void setCategoryId(const std::optional<qint64>& categoryId);
 
-    static bool accepts(const ExpenseListEntry& entry, const QString& searchKey, const std::optional<QDateTime>& start,
-                        const std::optional<QDateTime>& end, const std::optional<qint64>& categoryId);
+    static bool accepts(const ExpenseListEntry& entry, const QString& searchKey, const std::optional<QDate>& firstDay,
+                        const std::optional<QDate>& lastDay, const std::optional<qint64>& categoryId);
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
@@ -63,6 +63,9 @@ private:
     QString m_searchKey;
     std::optional<QDateTime> m_start;
     std::optional<QDateTime> m_end;
+    // Their days, worked out once for the rows.
+    std::optional<QDate> m_firstDay;
+    std::optional<QDate> m_lastDay;
     std::optional<qint64> m_categoryId;
 };
 
