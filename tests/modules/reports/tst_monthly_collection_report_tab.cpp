@@ -29,6 +29,7 @@ private Q_SLOTS:
     void cleanup() { m_shell.reset(); }
 
     void theMonth();
+    void reloadRefillsTheBreakdowns();
     void monthAndYearChoices();
     void classFilterLeavesTheSummaryWhole();
     void categoryNamesAFeeType();
@@ -111,6 +112,30 @@ void TestMonthlyCollectionReportTab::theMonth()
     QCOMPARE(line(tab(), 0), (QStringList{"10/05", "Bala Rao", "UKG-A", "Admission Fees", "Quarterly Exam",
                                           "\u20B9" "450", "RCP002_CAT13"}));
     QCOMPARE(column(tab(), 1), (QStringList{"Bala Rao", "Bala Rao", "Asha Rao"}));
+}
+
+void TestMonthlyCollectionReportTab::reloadRefillsTheBreakdowns()
+{
+    // Asha's second payment puts LKG first: as many classes as before, in a new order.
+    DatabaseHelper& db = m_shell->data.db();
+    const qint64 asha = scalar(db, "SELECT id FROM students WHERE first_name = 'Asha'").toLongLong();
+    const qint64 tuition = scalar(db, "SELECT id FROM fees_master WHERE name = 'Tuition'").toLongLong();
+    fs::addPayment(db, {asha, tuition, "RCP004_CAT5", 250.0, 0, 0, "2026-05-14T09:00:00.000"});
+    pressButton("applyFiltersButton");
+    QCOMPARE(breakdown("classWiseCard"), (QStringList{"LKG \u20B9" "1,250", "UKG \u20B9" "1,050"}));
+    QCOMPARE(breakdown("feeTypeWiseCard"), (QStringList{"Tuition Fees \u20B9" "2,350", "Admission Fees \u20B9" "450"}));
+    const QList<QProgressBar*> bars =
+        tab()->findChild<QFrame*>(QStringLiteral("classWiseCard"))->findChildren<QProgressBar*>(QStringLiteral("entryShare"));
+    QCOMPARE(bars.size(), 2);
+    QCOMPARE(bars.at(0)->value(), 446);  // 1,250 of 2,800
+    QCOMPARE(bars.at(1)->value(), 375);  // 1,050 of 2,800
+
+    // A month of one fee type and one class has fewer entries.
+    QVERIFY(choose(tab(), "yearFilter", "2025"));
+    QVERIFY(choose(tab(), "monthFilter", "November"));
+    pressButton("applyFiltersButton");
+    QCOMPARE(breakdown("classWiseCard"), (QStringList{"LKG \u20B9" "300"}));
+    QCOMPARE(breakdown("feeTypeWiseCard"), (QStringList{"Tuition Fees \u20B9" "300"}));
 }
 
 void TestMonthlyCollectionReportTab::monthAndYearChoices()

@@ -86,6 +86,14 @@ QWidget* breakdownEntry(const QString& name, double total, double fraction, cons
     return entry;
 }
 
+void fillBreakdownEntry(QWidget* entry, const QString& name, double total, double fraction)
+{
+    entry->findChild<QLabel*>(QStringLiteral("entryName"), Qt::FindDirectChildrenOnly)->setText(name);
+    entry->findChild<QLabel*>(QStringLiteral("entryTotal"), Qt::FindDirectChildrenOnly)->setText(report_cells::money(total));
+    report_cells::setShare(entry->findChild<QProgressBar*>(QStringLiteral("entryShare"), Qt::FindDirectChildrenOnly),
+                           fraction);
+}
+
 }  // namespace
 
 QStringList MonthlyFeesCollectionReportScreen::categoryValues()
@@ -283,12 +291,28 @@ void MonthlyFeesCollectionReportScreen::fillBreakdown(QVBoxLayout* list, const c
                                                       const char* totalKey, const QColor& color,
                                                       const QString& emptyText)
 {
-    clearLayout(list);
     QWidget* parent = list->parentWidget();
     const QVariantList entries = m_summary.value(QLatin1String(listKey)).toList();
     // A summary without its total counts the whole as 1.
     const QVariant collected = m_summary.value(QStringLiteral("total_collected"));
     const double whole = collected.isValid() ? collected.toDouble() : 1.0;
+    // As many entries as shown: each takes its new name, total and share in place.
+    if (!entries.isEmpty() && list->count() == entries.size() + 1) {
+        bool refilled = true;
+        for (qsizetype i = 0; i < entries.size() && refilled; ++i) {
+            QWidget* shown = list->itemAt(int(i))->widget();
+            refilled = shown && shown->objectName() == QLatin1String("breakdownEntry");
+            if (refilled) {
+                const Row entry = entries.at(i).toMap();
+                const double total = entry.value(QLatin1String(totalKey)).toDouble();
+                fillBreakdownEntry(shown, report_cells::orUnknown(entry.value(QLatin1String(nameKey)).toString()),
+                                   total, report_cells::barFraction(total, whole));
+            }
+        }
+        if (refilled)
+            return;
+    }
+    clearLayout(list);
     if (entries.isEmpty()) {
         auto* none = new QLabel(emptyText, parent);
         none->setObjectName(QStringLiteral("breakdownEmpty"));

@@ -171,13 +171,18 @@ QProgressBar* shareBar(double fraction, const QColor& color, QWidget* parent)
 {
     auto* bar = new QProgressBar(parent);
     bar->setRange(0, 1000);
-    bar->setValue(int(std::lround(std::clamp(fraction, 0.0, 1.0) * 1000)));
+    setShare(bar, fraction);
     bar->setTextVisible(false);
     bar->setFixedHeight(6);
     bar->setStyleSheet(QStringLiteral("QProgressBar { background: #E0E0E0; border: none; border-radius: 3px; }"
                                       "QProgressBar::chunk { background: %1; border-radius: 3px; }")
                            .arg(color.name()));
     return bar;
+}
+
+void setShare(QProgressBar* bar, double fraction)
+{
+    bar->setValue(int(std::lround(std::clamp(fraction, 0.0, 1.0) * 1000)));
 }
 
 CollectionFigures collectionFigures(const QList<CollectionLine>& lines)

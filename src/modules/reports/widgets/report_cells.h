@@ -90,6 +90,8 @@ double barFraction(double part, double whole);
 
 // A thin bar showing a share (0 to 1) in `color` on light grey.
 QProgressBar* shareBar(double fraction, const QColor& color, QWidget* parent);
+// Shows another share (0 to 1) on a bar of shareBar.
+void setShare(QProgressBar* bar, double fraction);
 
 // What a list of payment lines needs besides its cells: the total, and the widest receipt
 // number and stored date, for the widths of their columns.

@@ -81,10 +81,19 @@ void ReportSummaryCard::setValue(const QString& value)
 QSize ReportSummaryCard::minimumSizeHint() const
 {
     const QMargins margins = layout()->contentsMargins();
-    const int texts = std::max(m_title->fontMetrics().horizontalAdvance(m_title->text()),
-                               m_value->fontMetrics().horizontalAdvance(m_value->text()));
+    const int texts = std::max(m_titleWidth.of(m_title), m_valueWidth.of(m_value));
     const int width = margins.left() + m_icon->width() + layout()->spacing() + texts + margins.right() + 2;
     return {width, QFrame::minimumSizeHint().height()};
+}
+
+int ReportSummaryCard::MeasuredText::of(const QLabel* label)
+{
+    if (width < 0 || label->text() != text || label->font() != font) {
+        text = label->text();
+        font = label->font();
+        width = label->fontMetrics().horizontalAdvance(text);
+    }
+    return width;
 }
 
 }  // namespace tessivo

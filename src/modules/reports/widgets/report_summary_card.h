@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QFrame>
 #include <QString>
 
@@ -34,10 +35,21 @@ public:
     QSize minimumSizeHint() const override;
 
 private:
+    // A label's text width, measured again only when its text or font changes: the rows
+    // around the cards ask for their minimum many times over a layout.
+    struct MeasuredText {
+        QString text;
+        QFont font;
+        int width = -1;
+        int of(const QLabel* label);
+    };
+
     QColor m_color;
     QLabel* m_icon = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_value = nullptr;
+    mutable MeasuredText m_titleWidth;
+    mutable MeasuredText m_valueWidth;
 };
 
 }  // namespace tessivo

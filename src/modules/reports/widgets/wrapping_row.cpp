@@ -37,6 +37,15 @@ void WrappingRow::setMinimumWidthOf(QWidget* widget, int minimumWidth)
 void WrappingRow::addItem(QLayoutItem* item)
 {
     m_entries.append({item, 0, true});
+    invalidate();
+}
+
+void WrappingRow::invalidate()
+{
+    for (const Entry& entry : std::as_const(m_entries))
+        entry.width = -1;
+    m_heightWidth = -1;
+    QLayout::invalidate();
 }
 
 QLayoutItem* WrappingRow::itemAt(int index) const
@@ -48,7 +57,9 @@ QLayoutItem* WrappingRow::takeAt(int index)
 {
     if (index < 0 || index >= m_entries.size())
         return nullptr;
-    return m_entries.takeAt(index).item;
+    QLayoutItem* item = m_entries.takeAt(index).item;
+    invalidate();
+    return item;
 }
 
 int WrappingRow::count() const
@@ -58,11 +69,14 @@ int WrappingRow::count() const
 
 int WrappingRow::widthOf(const Entry& entry) const
 {
+    if (entry.width >= 0)
+        return entry.width;
     int own = entry.stretch ? entry.item->minimumSize().width() : entry.item->sizeHint().width();
     // A minimum width set on the widget does not let it go below what it needs to show.
     if (const QWidget* widget = entry.item->widget(); widget && entry.stretch)
         own = std::max(own, widget->minimumSizeHint().width());
-    return std::max(entry.minimumWidth, own);
+    entry.width = std::max(entry.minimumWidth, own);
+    return entry.width;
 }
 
 QSize WrappingRow::sizeHint() const
@@ -95,7 +109,11 @@ QSize WrappingRow::minimumSize() const
 
 int WrappingRow::heightForWidth(int width) const
 {
-    return arrange(QRect(0, 0, width, 0), false);
+    if (width != m_heightWidth) {
+        m_height = arrange(QRect(0, 0, width, 0), false);
+        m_heightWidth = width;
+    }
+    return m_height;
 }
 
 void WrappingRow::setGeometry(const QRect& rect)

@@ -28,6 +28,7 @@ public:
     int lineOf(QWidget* widget) const;
 
     void addItem(QLayoutItem* item) override;
+    void invalidate() override;
     QLayoutItem* itemAt(int index) const override;
     QLayoutItem* takeAt(int index) override;
     int count() const override;
@@ -43,14 +44,19 @@ private:
         QLayoutItem* item;
         int minimumWidth;
         bool stretch;
+        // widthOf until the next invalidate(); -1 before it is measured.
+        mutable int width = -1;
     };
     int widthOf(const Entry& entry) const;
     // Lays the items out in `rect` (only measuring when `apply` is false); gives the height used.
     int arrange(const QRect& rect, bool apply) const;
 
     QList<Entry> m_entries;
-    mutable QList<int> m_lines;
-    bool m_alignTop = false;  // the line of each entry at the last arrangement
+    mutable QList<int> m_lines;  // the line of each entry at the last arrangement
+    bool m_alignTop = false;
+    // The pages around the row ask its height for the same width many times over one layout.
+    mutable int m_heightWidth = -1;
+    mutable int m_height = 0;
 };
 
 }  // namespace tessivo
