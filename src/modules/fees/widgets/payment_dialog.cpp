@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -63,14 +64,65 @@ QString colorStyle(const QColor& color, int pixels, const char* extra = "")
     return QStringLiteral("color: %1; font-size: %2px; %3").arg(color.name()).arg(pixels).arg(QLatin1String(extra));
 }
 
-// A label of a dues row, its look named by `look` in the rows' one sheet.
-QLabel* rowLabel(const QString& text, const char* look, QWidget* parent)
+// A font and a palette that dues rows' labels share.
+struct RowLook {
+    QFont font;
+    QPalette palette;
+};
+
+// A label of a dues row in one of the rows' shared looks.
+QLabel* rowLabel(const QString& text, const RowLook& look, QWidget* parent)
 {
     auto* shown = new QLabel(text, parent);
     shown->setTextFormat(Qt::PlainText);
-    shown->setProperty("due", QString::fromLatin1(look));
+    shown->setFont(look.font);
+    shown->setPalette(look.palette);
     return shown;
 }
+
+// A white surface, with a grey line at its bottom for a dues row. The table and its rows carry
+// no style sheet: a sheet styles every widget beneath it, which cost more than the rows themselves.
+class WhiteSurface : public QWidget {
+public:
+    explicit WhiteSurface(bool bottomLine, QWidget* parent = nullptr) : QWidget(parent), m_bottomLine(bottomLine) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        if (m_bottomLine)
+            painter.fillRect(QRect(0, height() - 1, width(), 1), kBorderGrey);
+    }
+
+private:
+    bool m_bottomLine;
+};
+
+// The table: its rounded border is drawn by a face beneath its children, whose sheet styles
+// the face alone.
+class FramedTable : public QWidget {
+public:
+    explicit FramedTable(QWidget* parent) : QWidget(parent), m_face(new QWidget(this))
+    {
+        m_face->setObjectName(QStringLiteral("feesTableFace"));
+        m_face->setAttribute(Qt::WA_StyledBackground);
+        m_face->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_face->setStyleSheet(
+            QStringLiteral("QWidget#feesTableFace { border: 1px solid %1; border-radius: 8px; background: white; }")
+                .arg(kBorderGrey.name()));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        m_face->setGeometry(rect());
+    }
+
+private:
+    QWidget* m_face;
+};
 
 // The columns of the table: tick, "Fee Type / Category" twice as wide as each amount, and
 // the expand arrow. Cells ignore their texts' widths so that every row lines up with the header.
@@ -132,6 +184,33 @@ private:
 };
 
 }  // namespace
+
+// The fonts and colours of the dues rows' labels, made once for all rows.
+struct PaymentDialog::RowLooks {
+    RowLooks(const QFont& font, const QPalette& palette)
+        : type(look(font, palette, colors::kTextDark, 14, QFont::Medium)),
+          category(look(font, palette, colors::kGrey, 12, QFont::Normal)),
+          paid(look(font, palette, colors::kSuccess, 11, QFont::Bold)),
+          partial(look(font, palette, colors::kWarning, 11, QFont::Bold)),
+          unpaid(look(font, palette, colors::kFailure, 11, QFont::Bold)),
+          amount(look(font, palette, colors::kTextDark, 13, QFont::Normal)),
+          owed(look(font, palette, colors::kFailure, 13, QFont::Bold)),
+          settled(look(font, palette, colors::kSuccess, 13, QFont::Bold))
+    {
+    }
+
+    static RowLook look(QFont font, QPalette palette, const QColor& color, int pixels, QFont::Weight weight)
+    {
+        font.setPixelSize(pixels);
+        font.setWeight(weight);
+        palette.setColor(QPalette::WindowText, color);
+        return {font, palette};
+    }
+
+    RowLook type, category, paid, partial, unpaid, amount, owed, settled;
+};
+
+PaymentDialog::~PaymentDialog() = default;
 
 PaymentDialog::PaymentDialog(AppContext& context, Row student, QList<StudentFeeDue> feesDetails,
                              std::function<void()> onPaymentComplete, QWidget* parent)
@@ -223,11 +302,8 @@ QWidget* PaymentDialog::buildHeader()
 
 QWidget* PaymentDialog::buildTable()
 {
-    auto* table = new QWidget(this);
+    auto* table = new FramedTable(this);
     table->setObjectName(QStringLiteral("feesTable"));
-    table->setAttribute(Qt::WA_StyledBackground);
-    table->setStyleSheet(QStringLiteral("QWidget#feesTable { border: 1px solid %1; border-radius: 8px; background: white; }")
-                             .arg(kBorderGrey.name()));
     auto* layout = new QVBoxLayout(table);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
@@ -257,27 +333,9 @@ QWidget* PaymentDialog::buildTable()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* list = new QWidget(scroll);
+    auto* list = new WhiteSurface(false, scroll);
     list->setObjectName(QStringLiteral("feesTableRows"));
-    // One sheet for every row: a sheet of each row's own cost more than building the row.
-    list->setStyleSheet(
-        QStringLiteral("QWidget#feesTableRows { background: white; }"
-                       " QWidget[dueRow=\"true\"] { border-bottom: 1px solid %1; background: white; }"
-                       " QLabel[due] { background: transparent; }"
-                       " QLabel[due=\"type\"] { %2 }"
-                       " QLabel[due=\"category\"] { %3 }"
-                       " QLabel[due=\"Paid\"] { %4 }"
-                       " QLabel[due=\"Partial\"] { %5 }"
-                       " QLabel[due=\"Unpaid\"] { %6 }"
-                       " QLabel[due=\"amount\"] { %7 }"
-                       " QLabel[due=\"owed\"] { %8 }"
-                       " QLabel[due=\"settled\"] { %9 }")
-            .arg(kBorderGrey.name(), colorStyle(colors::kTextDark, 14, "font-weight: 500;"), colorStyle(colors::kGrey, 12),
-                 colorStyle(colors::kSuccess, 11, "font-weight: bold;"),
-                 colorStyle(colors::kWarning, 11, "font-weight: bold;"),
-                 colorStyle(colors::kFailure, 11, "font-weight: bold;"), colorStyle(colors::kTextDark, 13),
-                 colorStyle(colors::kFailure, 13, "font-weight: bold;"))
-            .arg(colorStyle(colors::kSuccess, 13, "font-weight: bold;")));
+    m_looks = std::make_unique<RowLooks>(list->font(), list->palette());
     m_rowsLayout = new QVBoxLayout(list);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);
@@ -295,10 +353,8 @@ QWidget* PaymentDialog::buildTable()
 QWidget* PaymentDialog::buildDueRow(const StudentFeeDue& due, DueRowWidgets& widgets)
 {
     const QString id = due.id();
-    auto* frame = new QWidget;
+    auto* frame = new WhiteSurface(true);
     frame->setObjectName(QStringLiteral("dueRow_") + id);
-    frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setProperty("dueRow", true);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -320,12 +376,12 @@ QWidget* PaymentDialog::buildDueRow(const StudentFeeDue& due, DueRowWidgets& wid
     nameLines->setContentsMargins(0, 0, 0, 0);
     nameLines->setSpacing(2);
     nameLines->addWidget(
-        rowLabel(due.feesTypeName.isNull() ? QStringLiteral("Unknown") : due.feesTypeName, "type", name));
-    nameLines->addWidget(rowLabel(due.categoryName, "category", name));
+        rowLabel(due.feesTypeName.isNull() ? QStringLiteral("Unknown") : due.feesTypeName, m_looks->type, name));
+    nameLines->addWidget(rowLabel(due.categoryName, m_looks->category, name));
     const QString& status = due.status;
-    const char* statusLook = status == QLatin1String("Paid")      ? "Paid"
-                             : status == QLatin1String("Partial") ? "Partial"
-                                                                  : "Unpaid";
+    const RowLook& statusLook = status == QLatin1String("Paid")      ? m_looks->paid
+                                : status == QLatin1String("Partial") ? m_looks->partial
+                                                                     : m_looks->unpaid;
     auto* statusLabel = rowLabel(QStringLiteral("Status: ") + status, statusLook, name);
     statusLabel->setObjectName(QStringLiteral("dueStatus"));
     nameLines->addWidget(statusLabel);
@@ -333,9 +389,9 @@ QWidget* PaymentDialog::buildDueRow(const StudentFeeDue& due, DueRowWidgets& wid
 
     for (const double amount : {due.amount, money::fromPaise(due.paidPaise), money::fromPaise(due.discountPaise),
                                 money::fromPaise(due.finePaise)})
-        addCell(columns, rowLabel(rupees(amount), "amount", title), 1);
+        addCell(columns, rowLabel(rupees(amount), m_looks->amount, title), 1);
     const qint64 balance = due.balancePaise;
-    auto* balanceLabel = rowLabel(rupees(money::fromPaise(balance)), balance > 0 ? "owed" : "settled", title);
+    auto* balanceLabel = rowLabel(rupees(money::fromPaise(balance)), balance > 0 ? m_looks->owed : m_looks->settled, title);
     balanceLabel->setObjectName(QStringLiteral("dueBalance"));
     addCell(columns, balanceLabel, 1);
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -34,6 +35,8 @@ public:
     PaymentDialog(AppContext& context, Row student, QList<StudentFeeDue> feesDetails, std::function<void()> onPaymentComplete,
                   QWidget* parent = nullptr);
 
+    ~PaymentDialog() override;
+
     QSize sizeHint() const override { return {950, 750}; }
 
     const QList<StudentFeeDue>& feesDetails() const { return m_amounts.dues(); }
@@ -50,6 +53,7 @@ public:
     bool isExpanded(const QString& dueId) const { return m_expanded.contains(dueId); }
 
 private:
+    struct RowLooks;
     struct DueRowWidgets {
         QString id;
         QWidget* frame = nullptr;
@@ -93,6 +97,7 @@ private:
     QToolButton* m_closeIcon = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
     QList<DueRowWidgets> m_rows;
+    std::unique_ptr<RowLooks> m_looks;
     QLabel* m_partialNote = nullptr;
     CustomTextField* m_paid = nullptr;
     CustomTextField* m_discount = nullptr;
