@@ -16,8 +16,23 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 
 namespace tessivo {
+
+namespace {
+
+// What the clerk needs when the lock file comes from another computer: it may really have the
+// database open through a shared folder, or the folder was copied from it after a power cut.
+QString heldElsewhereText(const QString& host, const QString& lockPath)
+{
+    const QString since = QFileInfo(lockPath).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    return QStringLiteral("It has been open on the computer \"%1\" since %2.\n"
+                          "If Tessivo is not running there, remove this file and start again:\n%3")
+        .arg(host, since, lockPath);
+}
+
+}  // namespace
 
 SchoolManagementApp::SchoolManagementApp(std::unique_ptr<AppPaths> paths, std::unique_ptr<Clock> clock)
     : m_paths(std::move(paths)),
@@ -36,11 +51,11 @@ QString SchoolManagementApp::lockFilePath() const
     return database_lock::lockFilePath(m_database.path());
 }
 
-SchoolManagementApp::OpenResult SchoolManagementApp::openDatabase(QString* error)
+SchoolManagementApp::OpenResult SchoolManagementApp::openDatabase(QString* reason)
 {
-    const auto failed = [error](const QString& text) {
-        if (error)
-            *error = text;
+    const auto failed = [reason](const QString& text) {
+        if (reason)
+            *reason = text;
         return OpenResult::Failed;
     };
     if (!m_lock) {
@@ -54,10 +69,33 @@ SchoolManagementApp::OpenResult SchoolManagementApp::openDatabase(QString* error
         // Held for the whole run: only a lock whose process has died counts as stale.
         lock->setStaleLockTime(0);
         if (!lock->tryLock(0)) {
-            if (lock->error() == QLockFile::LockFailedError)
+            if (lock->error() != QLockFile::LockFailedError) {
+                const QString why = database_lock::whyLockCannotBeMade(lockPath);
+                return failed(QStringLiteral("unable to create the lock file %1").arg(lockPath) +
+                              (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+            }
+            qint64 pid = 0;
+            QString host;
+            QString application;
+            // QLockFile never takes over another computer's lock: that computer may be running.
+            if (lock->getLockInfo(&pid, &host, &application) && !host.isEmpty() &&
+                host != QSysInfo::machineHostName()) {
+                if (reason)
+                    *reason = heldElsewhereText(host, lockPath);
                 return OpenResult::InUse;
-            return failed(QStringLiteral("unable to create the lock file %1").arg(lockPath));
+            }
+            if (database_lock::isHeldHere(lockPath))
+                return OpenResult::InUse;
+            // No copy holds it: one that has ended left it, and QLockFile could not replace it.
+            const QString why = database_lock::whyLockCannotBeMade(lockPath);
+            if (why.isEmpty())
+                return OpenResult::InUse;
+            return failed(
+                QStringLiteral("The lock file %1, left by a run that has ended, could not be replaced: %2")
+                    .arg(lockPath, why));
         }
+        if (m_fileLock.tryLock(m_database.path()) == DatabaseFileLock::Outcome::InUse)
+            return OpenResult::InUse;  // the lock file goes with `lock`
         m_lock = std::move(lock);
     }
     try {

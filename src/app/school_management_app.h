@@ -3,6 +3,7 @@
 #include "app/navigator.h"
 #include "app/page_registry.h"
 #include "core/database/database_helper.h"
+#include "core/platform/database_file_lock.h"
 
 #include <QString>
 
@@ -36,13 +37,15 @@ public:
 
     enum class OpenResult {
         Opened,
-        // Another running copy of the program holds the database's lock file.
+        // Another copy of the program holds the database: its lock file, or the file itself.
         InUse,
         Failed,
     };
-    // Takes the lock file beside the database, then opens (creating or upgrading) the file.
-    // Failed gives the reason in `error`; no window is built and the file is untouched.
-    OpenResult openDatabase(QString* error);
+    // Takes the lock file beside the database and a lock on the file itself, then opens
+    // (creating or upgrading) the file. Failed gives the reason in `reason`; InUse gives there
+    // which other computer holds the lock file, since when and which file to remove (empty when
+    // the holder is this computer). Either way no window is built and the file is untouched.
+    OpenResult openDatabase(QString* reason);
     // "school_management.db.lock" beside the database file, or beside its target when the
     // path is a symbolic link.
     QString lockFilePath() const;
@@ -65,6 +68,8 @@ private:
     // One copy of the program per database: held from before the open until after the
     // connection is closed.
     std::unique_ptr<QLockFile> m_lock;
+    // The same for every name of the file: held as long as the lock file.
+    DatabaseFileLock m_fileLock;
     DatabaseHelper m_database;
 
     std::unique_ptr<QtFileDialogs> m_fileDialogs;

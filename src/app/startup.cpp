@@ -17,13 +17,17 @@ QString databaseOpenFailureText(const QString& path, const QString& error)
 StartupOutcome startProgram(SchoolManagementApp& root)
 {
     const QString title = QString::fromLatin1(MyApp::kTitle);
-    QString error;
-    switch (root.openDatabase(&error)) {
-    case SchoolManagementApp::OpenResult::InUse:
+    QString reason;
+    switch (root.openDatabase(&reason)) {
+    case SchoolManagementApp::OpenResult::InUse: {
         // Two copies would each judge duplicates against their own lists and race for receipt numbers.
-        return {0, title, QStringLiteral("Tessivo is already running with this database."), false};
+        QString message = QStringLiteral("Tessivo is already running with this database.");
+        if (!reason.isEmpty())
+            message += QLatin1Char('\n') + reason;
+        return {0, title, message, false};
+    }
     case SchoolManagementApp::OpenResult::Failed:
-        return {1, title, databaseOpenFailureText(root.database().path(), error), true};
+        return {1, title, databaseOpenFailureText(root.database().path(), reason), true};
     case SchoolManagementApp::OpenResult::Opened:
         break;
     }

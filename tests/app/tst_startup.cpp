@@ -4,6 +4,8 @@
 #include "core/platform/app_paths.h"
 #include "support/fixture.h"
 #include "support/immutable_file.h"
+#include "support/small_disk.h"
+#include "support/unwritable_folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,7 +16,11 @@
 #include <QStyle>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTest>
+
+#include <cerrno>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -37,6 +43,12 @@ private Q_SLOTS:
     void lockThatNamesNoProcessIsRemoved();
     void lockBeingWrittenIsNotRemoved();
     void lockBelongsToTheLinkedFile();
+    void otherNameOfTheFileIsRefused_data();
+    void otherNameOfTheFileIsRefused();
+    void lockThatCannotBeMade_data();
+    void lockThatCannotBeMade();
+    void lockOfAnotherComputer_data();
+    void lockOfAnotherComputer();
     void readOnlyFileIsRefused();
 };
 
@@ -51,6 +63,52 @@ struct Start {
     SchoolManagementApp root;
     StartupOutcome outcome;
 };
+
+// A process number that no process has any more.
+qint64 deadProcessId()
+{
+    QProcess dead;
+    dead.start(QStringLiteral("true"));
+    if (!dead.waitForStarted(10000))
+        return 0;
+    const qint64 pid = dead.processId();
+    dead.waitForFinished(10000);
+    return pid;
+}
+
+// A lock file as QLockFile writes it: process, program, computer, and that computer's machine
+// and boot ids (older versions wrote the first three lines only).
+QByteArray lockContents(qint64 pid, const QByteArray& host, const QByteArray& ids)
+{
+    return QByteArray::number(pid) + "\ntessivo\n" + host + '\n' + ids;
+}
+
+bool writeFile(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.flush();
+}
+
+// Every entry of a folder, hidden ones too, with its size, modification time and contents.
+QStringList folderState(const QString& folder)
+{
+    QStringList state;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        state << QStringLiteral("%1 %2 %3 %4")
+                     .arg(entry.fileName())
+                     .arg(entry.size())
+                     .arg(entry.lastModified().toMSecsSinceEpoch())
+                     .arg(QString::fromLatin1(fileDigest(entry.filePath()).toHex()));
+    }
+    return state;
+}
+
+QString systemReason(int error)
+{
+    return QString::fromStdString(std::generic_category().message(error));
+}
 
 }  // namespace
 
@@ -128,11 +186,7 @@ void TestStartup::staleLockOfADeadProcessIsTaken()
     const QString path = TestAppPaths(home.path()).databaseFile();
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     // A lock left behind by a copy that died: its process is gone.
-    QProcess dead;
-    qint64 pid = 0;
-    connect(&dead, &QProcess::started, this, [&] { pid = dead.processId(); });
-    dead.start(QStringLiteral("true"));
-    QVERIFY(dead.waitForFinished(10000));
+    const qint64 pid = deadProcessId();
     QVERIFY(pid > 0);
     QFile lock(path + QStringLiteral(".lock"));
     QVERIFY(lock.open(QIODevice::WriteOnly));
@@ -234,6 +288,204 @@ void TestStartup::lockBelongsToTheLinkedFile()
     first.reset();
     QVERIFY(!QFile::exists(lockPath));
     QVERIFY(QFileInfo(link).isSymLink());
+}
+
+void TestStartup::otherNameOfTheFileIsRefused_data()
+{
+    QTest::addColumn<bool>("hardLink");
+    QTest::addColumn<bool>("firstThroughTheLink");
+    QTest::newRow("hard link in another home") << true << false;
+    QTest::newRow("hard link, the link opened first") << true << true;
+    QTest::newRow("symbolic link in another home") << false << false;
+    QTest::newRow("symbolic link, the link opened first") << false << true;
+}
+
+void TestStartup::otherNameOfTheFileIsRefused()
+{
+    QFETCH(bool, hardLink);
+    QFETCH(bool, firstThroughTheLink);
+    QTemporaryDir own;
+    QTemporaryDir other;
+    const QString target = TestAppPaths(own.path()).databaseFile();
+    const QString link = TestAppPaths(other.path()).databaseFile();
+    {
+        Start made(own.path());
+        QVERIFY(made.root.database().isOpen());
+    }
+    const QString linkFolder = QFileInfo(link).absolutePath();
+    QVERIFY(QDir().mkpath(linkFolder));
+    if (hardLink)
+        QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+    else
+        QVERIFY(QFile::link(target, link));
+    const QString firstHome = firstThroughTheLink ? other.path() : own.path();
+    const QString secondHome = firstThroughTheLink ? own.path() : other.path();
+    const QString secondFolder = firstThroughTheLink ? QFileInfo(target).absolutePath() : linkFolder;
+
+    auto first = std::make_unique<Start>(firstHome);
+    QCOMPARE(first->outcome.exitCode, std::nullopt);
+    const QStringList before = folderState(secondFolder);
+    const QByteArray digest = fileDigest(target);
+    {
+        Start second(secondHome);
+        QCOMPARE(second.outcome.exitCode, std::optional<int>(0));
+        QCOMPARE(second.outcome.message, QStringLiteral("Tessivo is already running with this database."));
+        QVERIFY(!second.outcome.isFailure);
+        QVERIFY(!second.root.database().isOpen());
+        QVERIFY(!second.root.mainWindow());
+    }
+    // The refused copy took no lock of its own name and left the file as it was.
+    QCOMPARE(folderState(secondFolder), before);
+    QCOMPARE(fileDigest(target), digest);
+
+    first.reset();
+    Start third(secondHome);
+    QCOMPARE(third.outcome.exitCode, std::nullopt);
+    QVERIFY(third.root.database().isOpen());
+}
+
+void TestStartup::lockThatCannotBeMade_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("lock");
+    QTest::addColumn<std::optional<int>>("exitCode");
+    QTest::addColumn<QString>("expected");  // {db}, {lock} and {reason} filled in
+    const QString failure = QStringLiteral("The database could not be opened.\n{db}\n");
+    const QString inUse = QStringLiteral("Tessivo is already running with this database.");
+    for (const bool fullDisk : {true, false}) {
+        const char* fault = fullDisk ? "full disk" : "folder that cannot be written";
+        QTest::addRow("%s, no lock file", fault)
+            << fullDisk << QStringLiteral("none") << std::optional<int>(1)
+            << failure + QStringLiteral("unable to create the lock file {lock}: {reason}");
+        QTest::addRow("%s, lock of a copy that was killed", fault)
+            << fullDisk << QStringLiteral("ended") << std::optional<int>(1)
+            << failure + QStringLiteral("The lock file {lock}, left by a run that has ended, could not be replaced: {reason}");
+        QTest::addRow("%s, lock of a running copy", fault)
+            << fullDisk << QStringLiteral("running") << std::optional<int>(0) << inUse;
+    }
+}
+
+void TestStartup::lockThatCannotBeMade()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, lock);
+    QFETCH(std::optional<int>, exitCode);
+    QFETCH(QString, expected);
+    QTemporaryDir home;
+    std::optional<SmallDisk> disk;
+    if (fullDisk) {
+        disk.emplace(home.path(), 2 * 1024 * 1024);
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->reason()));
+    }
+    const QString path = TestAppPaths(home.path()).databaseFile();
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString lockPath = path + QStringLiteral(".lock");
+    {
+        Start made(home.path());
+        QVERIFY(made.root.database().isOpen());
+    }
+    std::unique_ptr<Start> running;
+    if (lock == QLatin1String("running")) {
+        running = std::make_unique<Start>(home.path());
+        QVERIFY(running->root.database().isOpen());
+    } else if (lock == QLatin1String("ended")) {
+        // What a copy killed on this computer leaves behind.
+        const qint64 pid = deadProcessId();
+        QVERIFY(pid > 0);
+        QVERIFY(writeFile(lockPath, lockContents(pid, QSysInfo::machineHostName().toUtf8(),
+                                                 QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n')));
+    }
+
+    std::optional<UnwritableFolder> unwritable;
+    int error = ENOSPC;
+    if (fullDisk) {
+        QVERIFY(disk->fill());
+    } else {
+        unwritable.emplace(folder);
+        if (!unwritable->isSet())
+            QSKIP(qPrintable(unwritable->reason()));
+        error = unwritable->refusal();
+    }
+    const QStringList before = folderState(folder);
+    {
+        Start start(home.path());
+        expected.replace(QLatin1String("{db}"), path)
+            .replace(QLatin1String("{lock}"), lockPath)
+            .replace(QLatin1String("{reason}"), systemReason(error));
+        QCOMPARE(start.outcome.message, expected);
+        QCOMPARE(start.outcome.exitCode, exitCode);
+        QCOMPARE(start.outcome.isFailure, exitCode == 1);
+        QCOMPARE(start.outcome.title, QStringLiteral("Tessivo"));
+        QVERIFY(!start.root.database().isOpen());
+        QVERIFY(!start.root.mainWindow());
+    }
+    QCOMPARE(folderState(folder), before);
+
+    // With room made again the next start opens the file, taking over a lock left by a killed copy.
+    unwritable.reset();
+    if (disk)
+        disk->makeRoom();
+    if (running)
+        return;
+    Start again(home.path());
+    QCOMPARE(again.outcome.message, QString());
+    QVERIFY(again.root.database().isOpen());
+}
+
+void TestStartup::lockOfAnotherComputer_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("withDatabase");
+    QTest::newRow("with that computer's ids")
+        << lockContents(4242, "school-pc-old", "8f0c4b1e9a7d4c2b\n3d5e7f90-aaaa-bbbb-cccc-1234567890ab\n") << true;
+    QTest::newRow("three lines, as older versions write") << lockContents(4242, "school-pc-old", {}) << true;
+    // The number may belong to a process here; it is that computer's, not this one's.
+    QTest::newRow("a process number running here")
+        << lockContents(QCoreApplication::applicationPid(), "school-pc-old", {}) << true;
+    QTest::newRow("no database file beside it") << lockContents(4242, "school-pc-old", {}) << false;
+}
+
+void TestStartup::lockOfAnotherComputer()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, withDatabase);
+    QTemporaryDir home;
+    const QString path = TestAppPaths(home.path()).databaseFile();
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString lockPath = path + QStringLiteral(".lock");
+    if (withDatabase) {
+        Start made(home.path());
+        QVERIFY(made.root.database().isOpen());
+    }
+    QVERIFY(QDir().mkpath(folder));
+    // A data folder copied from the old computer after a power cut.
+    QVERIFY(writeFile(lockPath, contents));
+    QFile lockFile(lockPath);
+    QVERIFY(lockFile.open(QIODevice::ReadWrite));
+    QVERIFY(lockFile.setFileTime(QDateTime(QDate(2026, 3, 14), QTime(9, 41, 27)), QFileDevice::FileModificationTime));
+    lockFile.close();
+    const QStringList before = folderState(folder);
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Start start(home.path());
+        QCOMPARE(start.outcome.message,
+                 QStringLiteral("Tessivo is already running with this database.\n"
+                                "It has been open on the computer \"school-pc-old\" since 14/03/2026 09:41.\n"
+                                "If Tessivo is not running there, remove this file and start again:\n") +
+                     lockPath);
+        QCOMPARE(start.outcome.exitCode, std::optional<int>(0));
+        QVERIFY(!start.outcome.isFailure);
+        QVERIFY(!start.root.database().isOpen());
+        QVERIFY(!start.root.mainWindow());
+        QCOMPARE(folderState(folder), before);
+    }
+
+    // The file named removed by hand, the program starts.
+    QVERIFY(QFile::remove(lockPath));
+    Start start(home.path());
+    QCOMPARE(start.outcome.message, QString());
+    QVERIFY(start.root.database().isOpen());
 }
 
 void TestStartup::readOnlyFileIsRefused()

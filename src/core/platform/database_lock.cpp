@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdlib>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,6 +25,11 @@ bool namesAProcess(const QByteArray& contents)
     bool ok = false;
     const qint64 pid = contents.left(contents.indexOf('\n')).trimmed().toLongLong(&ok);
     return ok && pid > 0;
+}
+
+QString systemReason(int error)
+{
+    return QString::fromStdString(std::generic_category().message(error));
 }
 
 }  // namespace
@@ -71,6 +78,42 @@ void removeUnreadableLock(const QString& lockPath)
     if (got >= 0 && !namesAProcess(contents) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
         ::unlink(name.constData());
     ::close(fd);
+}
+
+bool isHeldHere(const QString& lockPath)
+{
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno != ENOENT;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+QString whyLockCannotBeMade(const QString& lockPath)
+{
+    const QByteArray name = QFile::encodeName(lockPath);
+    // A stale lock is opened for writing before it is removed: an immutable or foreign file stays.
+    const int old = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+    if (old >= 0)
+        ::close(old);
+    else if (errno != ENOENT)
+        return systemReason(errno);
+
+    // A file of a lock's size made, written and removed again beside it: what the new lock needs.
+    const QFileInfo info(lockPath);
+    QByteArray probe = QFile::encodeName(info.dir().filePath(QLatin1Char('.') + info.fileName())) + ".XXXXXX";
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0)
+        return systemReason(errno);
+    const QByteArray contents(256, '\n');
+    const ssize_t written = ::write(fd, contents.constData(), size_t(contents.size()));
+    // A short write means the disk filled up part way.
+    int error = written < 0 ? errno : written < contents.size() ? ENOSPC : 0;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    ::unlink(probe.constData());
+    return error ? systemReason(error) : QString();
 }
 
 }  // namespace tessivo::database_lock

@@ -18,4 +18,14 @@ QString realDatabasePath(const QString& databasePath);
 // left to QLockFile, which takes it over once that process has gone.
 void removeUnreadableLock(const QString& lockPath);
 
+// Whether a copy of the program on this computer holds the lock: a running copy keeps the
+// lock file's flock from before it writes its process number until it ends. A lock that
+// cannot be tested counts as held.
+bool isHeldHere(const QString& lockPath);
+
+// Why a lock file cannot be put at lockPath, replacing the one there: the system's reason
+// ("No space left on device", "Permission denied"), or empty when nothing stands in the way.
+// Leaves the folder as it found it.
+QString whyLockCannotBeMade(const QString& lockPath);
+
 }  // namespace tessivo::database_lock
