@@ -359,7 +359,8 @@ void TestStartup::lockThatCannotBeMade_data()
             << failure + QStringLiteral("unable to create the lock file {lock}: {reason}");
         QTest::addRow("%s, lock of a copy that was killed", fault)
             << fullDisk << QStringLiteral("ended") << std::optional<int>(1)
-            << failure + QStringLiteral("The lock file {lock}, left by a run that has ended, could not be replaced: {reason}");
+            << failure + QStringLiteral("The lock file {lock}, left by a run that has ended, "
+                                        "could not be replaced: {reason}");
         QTest::addRow("%s, lock of a running copy", fault)
             << fullDisk << QStringLiteral("running") << std::optional<int>(0) << inUse;
     }
@@ -393,8 +394,8 @@ void TestStartup::lockThatCannotBeMade()
         // What a copy killed on this computer leaves behind.
         const qint64 pid = deadProcessId();
         QVERIFY(pid > 0);
-        QVERIFY(writeFile(lockPath, lockContents(pid, QSysInfo::machineHostName().toUtf8(),
-                                                 QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n')));
+        const QByteArray ids = QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
+        QVERIFY(writeFile(lockPath, lockContents(pid, QSysInfo::machineHostName().toUtf8(), ids)));
     }
 
     std::optional<UnwritableFolder> unwritable;

@@ -23,7 +23,8 @@ SmallDisk::SmallDisk(QString folder, qint64 bytes) : m_folder(std::move(folder))
     const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
     if (::mount("tmpfs", QFile::encodeName(m_folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                 options.constData()) != 0) {
-        m_reason = QStringLiteral("a small disk cannot be mounted here: ") + QString::fromLocal8Bit(std::strerror(errno));
+        m_reason = QStringLiteral("a small disk (tmpfs) cannot be mounted without the right to mount: ") +
+                   QString::fromLocal8Bit(std::strerror(errno));
         return;
     }
     m_mounted = true;

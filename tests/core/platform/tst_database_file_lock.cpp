@@ -43,8 +43,8 @@ Run sqliteShell(const QString& path, const QString& sql)
 // Another process asks for the held byte as a plain POSIX lock (lockf).
 Run lockByteFromAnotherProcess(const QString& path)
 {
-    const QString python =
-        QProcessEnvironment::systemEnvironment().value(QStringLiteral("TESSIVO_PYTHON"), QStringLiteral("/usr/bin/python3"));
+    const QString python = QProcessEnvironment::systemEnvironment().value(QStringLiteral("TESSIVO_PYTHON"),
+                                                                          QStringLiteral("/usr/bin/python3"));
     const QString script = QStringLiteral(
         "import fcntl, sys\n"
         "with open(sys.argv[1], 'r+b') as f:\n"
@@ -139,9 +139,10 @@ void TestDatabaseFileLock::sqliteWorksBesideTheLock()
         db.open();
         QCOMPARE(scalar(db, QStringLiteral("PRAGMA user_version")).toInt(), 8);
         const auto addClass = [&db](const QString& name) {
+            const QString stamp = QStringLiteral("2026-01-01T00:00:00.000");
             db.insert(QStringLiteral("classes"), {{QStringLiteral("name"), name},
-                                                  {QStringLiteral("created_at"), QStringLiteral("2026-01-01T00:00:00.000")},
-                                                  {QStringLiteral("updated_at"), QStringLiteral("2026-01-01T00:00:00.000")}});
+                                                  {QStringLiteral("created_at"), stamp},
+                                                  {QStringLiteral("updated_at"), stamp}});
         };
         addClass(QStringLiteral("Ours"));
 
