@@ -17,7 +17,7 @@ AppServices::AppServices(DatabaseHelper& db, const Clock& clock, const AppPaths&
       backup(db, clock),
       pdf(db, clock, documents)
 {
-    academic.setAcademicYearChangeHook([this] { onActiveYearChanged(); });
+    academic.setOnActiveYearChanged([this] { onActiveYearChanged(); });
 }
 
 void AppServices::onActiveYearChanged()

@@ -105,7 +105,7 @@ void TestAppServices::savingAYearActiveRunsNoHook()
     year.isActive = true;
     year.createdAt = m_shell->clock.now();
     year.updatedAt = year.createdAt;
-    QVERIFY(s.academic.addAcademicYear(year).isOk());
+    QVERIFY(s.academic.addAcademicYear(year).isSuccess);
     QCOMPARE(s.academic.activeAcademicYear()->yearName, QStringLiteral("2026-27"));
 
     QVERIFY(runQueuedWork(3));

@@ -82,6 +82,12 @@ int compareSectionNames(const QString& a, const QString& b)
     return compareLowerCased(a, b);
 }
 
+// The one place the store's answer is made, from the Result of the work beneath it.
+OperationResult operationResultOf(const Result<void>& work)
+{
+    return work ? OperationResult::success() : OperationResult::error(work.error());
+}
+
 AcademicYear withActive(AcademicYear year, bool active)
 {
     year.isActive = active;
@@ -95,9 +101,9 @@ AcademicProvider::AcademicProvider(DatabaseHelper& db, const Clock& clock, QObje
 {
 }
 
-void AcademicProvider::setAcademicYearChangeHook(std::function<void()> hook)
+void AcademicProvider::setOnActiveYearChanged(std::function<void()> hook)
 {
-    m_academicYearChangeHook = std::move(hook);
+    m_onActiveYearChanged = std::move(hook);
 }
 
 // ---- academic years ----
@@ -149,7 +155,12 @@ void AcademicProvider::loadAcademicYears()
     Q_EMIT changed();
 }
 
-Result<void> AcademicProvider::addAcademicYear(const AcademicYear& year)
+OperationResult AcademicProvider::addAcademicYear(const AcademicYear& year)
+{
+    return operationResultOf(tryAddAcademicYear(year));
+}
+
+Result<void> AcademicProvider::tryAddAcademicYear(const AcademicYear& year)
 {
     AcademicYear saved = year;
     const Result<void> stored = attempt(
@@ -183,7 +194,12 @@ Result<void> AcademicProvider::addAcademicYear(const AcademicYear& year)
     return stored;
 }
 
-Result<void> AcademicProvider::updateAcademicYear(const AcademicYear& year)
+OperationResult AcademicProvider::updateAcademicYear(const AcademicYear& year)
+{
+    return operationResultOf(tryUpdateAcademicYear(year));
+}
+
+Result<void> AcademicProvider::tryUpdateAcademicYear(const AcademicYear& year)
 {
     const Result<void> stored = attempt(
         QStringLiteral("Error updating academic year: "),
@@ -257,13 +273,13 @@ bool AcademicProvider::setActiveAcademicYear(qint64 id)
 
 void AcademicProvider::startAcademicYearChangeHook()
 {
-    if (!m_academicYearChangeHook)
+    if (!m_onActiveYearChanged)
         return;
     // Queued, so the caller has its answer and the screens were notified before the other
     // stores reload; the hook installed now is the one that runs.
     QMetaObject::invokeMethod(
         this,
-        [hook = m_academicYearChangeHook] {
+        [hook = m_onActiveYearChanged] {
             attempt(QStringLiteral("Error running the academic year change hook: "), hook);
         },
         Qt::QueuedConnection);
@@ -388,11 +404,11 @@ UseCheck checkNamedUse(DatabaseHelper& db, const NamedKind& kind, qint64 id)
 }  // namespace
 
 // The class and section operations notify only when their list changed.
-Result<void> AcademicProvider::announce(Result<void> result)
+OperationResult AcademicProvider::announce(const Result<void>& result)
 {
     if (result)
         Q_EMIT changed();
-    return result;
+    return operationResultOf(result);
 }
 
 bool AcademicProvider::announce(bool changedList)
@@ -407,12 +423,12 @@ void AcademicProvider::loadClasses()
     announce(loadNamed(m_db, m_classes, kClasses, kClassKind));
 }
 
-Result<void> AcademicProvider::addClass(const ClassModel& schoolClass)
+OperationResult AcademicProvider::addClass(const ClassModel& schoolClass)
 {
     return announce(addNamed(m_db, m_classes, kClasses, kClassKind, schoolClass));
 }
 
-Result<void> AcademicProvider::updateClass(const ClassModel& schoolClass)
+OperationResult AcademicProvider::updateClass(const ClassModel& schoolClass)
 {
     return announce(updateNamed(m_db, m_classes, kClasses, kClassKind, schoolClass));
 }
@@ -437,12 +453,12 @@ void AcademicProvider::loadSections()
     announce(loadNamed(m_db, m_sections, kSections, kSectionKind));
 }
 
-Result<void> AcademicProvider::addSection(const Section& section)
+OperationResult AcademicProvider::addSection(const Section& section)
 {
     return announce(addNamed(m_db, m_sections, kSections, kSectionKind, section));
 }
 
-Result<void> AcademicProvider::updateSection(const Section& section)
+OperationResult AcademicProvider::updateSection(const Section& section)
 {
     return announce(updateNamed(m_db, m_sections, kSections, kSectionKind, section));
 }

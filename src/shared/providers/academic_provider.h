@@ -11,11 +11,25 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace tessivo {
 
 class Clock;
 class DatabaseHelper;
+
+// The answer of the academic store's adds and updates of years, classes and sections:
+// success, or a failure with the message the dialog shows.
+struct OperationResult {
+    bool isSuccess = false;
+    std::optional<QString> message;  // none on success
+
+    static OperationResult success() { return OperationResult(true, std::nullopt); }
+    static OperationResult error(QString text) { return OperationResult(false, std::move(text)); }
+
+private:
+    OperationResult(bool succeeded, std::optional<QString> text) : isSuccess(succeeded), message(std::move(text)) {}
+};
 
 // The academic set-up: the years with the one active year, the classes and the sections.
 // Every operation is synchronous, catches its own failures and notifies through changed().
@@ -41,13 +55,13 @@ public:
     }
     bool isLoading() const { return m_isLoading; }
 
-    // Started (queued, never waited for) when setActiveAcademicYear made a year active.
-    // Each call replaces the previous hook.
-    void setAcademicYearChangeHook(std::function<void()> hook);
+    // The academic-year change hook: started (queued, never waited for) when
+    // setActiveAcademicYear made a year active. Each call replaces the previous hook.
+    void setOnActiveYearChanged(std::function<void()> hook);
 
     void loadAcademicYears();
-    Result<void> addAcademicYear(const AcademicYear& year);
-    Result<void> updateAcademicYear(const AcademicYear& year);
+    OperationResult addAcademicYear(const AcademicYear& year);
+    OperationResult updateAcademicYear(const AcademicYear& year);
     bool setActiveAcademicYear(qint64 id);
     bool deleteAcademicYear(qint64 id);
     // Admissions (active or not) or fee masters refer to the year. A failed check answers
@@ -56,15 +70,15 @@ public:
     bool isAcademicYearUsed(qint64 id);
 
     void loadClasses();
-    Result<void> addClass(const ClassModel& schoolClass);
-    Result<void> updateClass(const ClassModel& schoolClass);
+    OperationResult addClass(const ClassModel& schoolClass);
+    OperationResult updateClass(const ClassModel& schoolClass);
     bool deleteClass(qint64 id);
     UseCheck checkClassUse(qint64 id);
     bool isClassUsed(qint64 id);
 
     void loadSections();
-    Result<void> addSection(const Section& section);
-    Result<void> updateSection(const Section& section);
+    OperationResult addSection(const Section& section);
+    OperationResult updateSection(const Section& section);
     bool deleteSection(qint64 id);
     UseCheck checkSectionUse(qint64 id);
     bool isSectionUsed(qint64 id);
@@ -74,8 +88,10 @@ Q_SIGNALS:
 
 private:
     AcademicYear createDefaultAcademicYear() const;
+    Result<void> tryAddAcademicYear(const AcademicYear& year);
+    Result<void> tryUpdateAcademicYear(const AcademicYear& year);
     void startAcademicYearChangeHook();
-    Result<void> announce(Result<void> result);
+    OperationResult announce(const Result<void>& result);
     bool announce(bool changedList);
 
     DatabaseHelper& m_db;
@@ -85,7 +101,7 @@ private:
     QList<Section> m_sections;
     std::optional<AcademicYear> m_activeAcademicYear;
     bool m_isLoading = false;
-    std::function<void()> m_academicYearChangeHook;
+    std::function<void()> m_onActiveYearChanged;
 };
 
 }  // namespace tessivo

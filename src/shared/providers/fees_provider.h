@@ -80,9 +80,16 @@ public:
     const QList<FeesType>& feesTypes() const { return m_feesTypes; }
     // The masters of the year last loaded, newest created first.
     const QList<FeesMaster>& feesMasters() const { return m_feesMasters; }
+    // Every payment, newest created first (of two created at one moment, the later stored
+    // first). Read from the file at the first call after loadFeesCollections, since no page
+    // lists it and half a million payments would weigh on every reload; the store's own
+    // payments and deletions patch it. A read that fails writes its console line once and
+    // leaves the list as it was.
+    const QList<FeesCollection>& feesCollections() const;
     // The text of the last failure of addFeesMaster, updateFeesMaster,
-    // assignFeesToMultipleClasses or deletePaymentRecord; cleared only by clearLastError(). The
-    // try... forms of those operations answer their words instead and leave it alone.
+    // assignFeesToMultipleClasses or deletePaymentRecord, or the summary of the last class
+    // assignment; cleared only by clearLastError(). The try... forms of those operations answer
+    // their words instead and leave it alone.
     const std::optional<QString>& lastError() const { return m_lastError; }
     void clearLastError();
 
@@ -90,8 +97,9 @@ public:
     void loadFeesTypes();
     // Without a year: the year marked active in the table, or every year when none is marked.
     void loadFeesMasters(std::optional<qint64> academicYearId = std::nullopt);
-    // The masters of the year marked active, the types and the categories, then one
-    // notification for the payments.
+    // Asks for the payments again: the list is read at its next use. Notifies at once.
+    void loadFeesCollections();
+    // The masters of the year marked active, the types, the categories and the payments.
     void refreshFeesData();
     // refreshFeesData, then one more notification; the academic-year change hook calls it.
     void refreshDataForAcademicYear();
@@ -128,7 +136,7 @@ public:
     // The new assignments, stored in one transaction. The value is the summary for the user
     // ("Fees assigned to: LKG successfully."); refused when no class is newly assigned.
     Result<QString> tryAssignFeesToMultipleClasses(qint64 masterId, const QList<qint64>& classIds);
-    // True when at least one class was newly assigned.
+    // True when at least one class was newly assigned; lastError then holds the summary.
     bool assignFeesToMultipleClasses(qint64 masterId, const QList<qint64>& classIds);
 
     // The student's due rows for the masters of the year assigned to the class of the
@@ -237,6 +245,7 @@ private:
     Result<void> storeReceipt(const QString& receiptNo, qint64 studentId, qint64 academicYearId,
                               const QList<CategoryPayment>& payments);
     bool keptInLastError(const Result<void>& result);
+    QList<FeesCollection> readFeesCollections() const;
     void ensureCategoriesLoaded();
     QString categoryNameOf(qint64 categoryId) const;
     QString categoryNameOfReceipt(const QString& storedNo) const;
@@ -248,6 +257,9 @@ private:
     QList<FeesCategory> m_feesCategories;
     QList<FeesType> m_feesTypes;
     QList<FeesMaster> m_feesMasters;
+    mutable QList<FeesCollection> m_feesCollections;
+    // A load was asked and the list not read since.
+    mutable bool m_collectionsAsked = false;
     std::optional<QString> m_lastError;
 };
 

@@ -8,6 +8,7 @@
 #include "core/utils/receipt_number.h"
 #include "shared/providers/fees_provider_support.h"
 #include "shared/providers/fees_report_queries.h"
+#include "shared/providers/record_list.h"
 #include "shared/providers/store_failure.h"
 
 #include <QDebug>
@@ -143,14 +144,15 @@ bool FeesProvider::collectCategoryFees(qint64 academicYearId, qint64 categoryId,
                                        double discount, double fine, double paid)
 {
     const CategoryPayment payment{categoryId, feesMasterId, totalAmount, discount, fine, paid};
-    const Result<QString> stored = attempt(QStringLiteral("Error collecting category fees: "), [&] {
-        const FeesCollection record = newPayment(academicYearId, studentId, receiptNo, payment);
-        m_db.insert(kCollectionsTable, record.toMap());
-        return record.receiptNo;
+    const Result<FeesCollection> stored = attempt(QStringLiteral("Error collecting category fees: "), [&] {
+        FeesCollection record = newPayment(academicYearId, studentId, receiptNo, payment);
+        record.id = m_db.insert(kCollectionsTable, record.toMap());
+        return record;
     });
     if (!stored)
         return false;
-    logCollected(payment, stored.value());
+    m_feesCollections.prepend(stored.value());
+    logCollected(payment, stored.value().receiptNo);
     emit changed();
     return true;
 }
@@ -187,19 +189,19 @@ Result<void> FeesProvider::storeReceipt(const QString& receiptNo, qint64 student
         return Result<void>::failure(reason);
     }
     // None when the receipt number is taken already.
-    const Result<std::optional<QStringList>> stored = attempt(failure, [&] {
-        return m_db.transaction([&](DatabaseHelper& db) -> std::optional<QStringList> {
+    const Result<std::optional<QList<FeesCollection>>> stored = attempt(failure, [&] {
+        return m_db.transaction([&](DatabaseHelper& db) -> std::optional<QList<FeesCollection>> {
             // Checked inside the write lock, so no other writer can take the number between the
             // check and the inserts: a receipt is never merged with another.
             if (receiptNumberUsed(db, receiptNo))
                 return std::nullopt;
-            QStringList storedNos;
+            QList<FeesCollection> records;
             for (const CategoryPayment& payment : payments) {
-                const FeesCollection record = newPayment(academicYearId, studentId, receiptNo, payment);
-                db.insert(kCollectionsTable, record.toMap());
-                storedNos.append(record.receiptNo);
+                FeesCollection record = newPayment(academicYearId, studentId, receiptNo, payment);
+                record.id = db.insert(kCollectionsTable, record.toMap());
+                records.append(record);
             }
-            return storedNos;
+            return records;
         });
     });
     if (!stored)
@@ -209,9 +211,11 @@ Result<void> FeesProvider::storeReceipt(const QString& receiptNo, qint64 student
         store_failure::warn(QStringLiteral("Error collecting fees: ") + reason);
         return Result<void>::failure(reason);
     }
-    const QStringList& storedNos = *stored.value();
-    for (qsizetype i = 0; i < storedNos.size(); ++i)
-        logCollected(payments.at(i), storedNos.at(i));
+    const QList<FeesCollection>& records = *stored.value();
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        m_feesCollections.prepend(records.at(i));
+        logCollected(payments.at(i), records.at(i).receiptNo);
+    }
     emit changed();
     return Result<void>::ok();
 }
@@ -247,6 +251,7 @@ Result<void> FeesProvider::tryDeletePaymentRecord(qint64 paymentId)
         always(QStringLiteral("Failed to delete payment record")));
     if (!deleted)
         return deleted;
+    record_list::removeId(m_feesCollections, paymentId);
     qInfo().noquote() << QStringLiteral("Payment record deleted successfully: ID %1").arg(paymentId);
     emit changed();
     return deleted;

@@ -405,9 +405,9 @@ Result<QString> FeesProvider::tryAssignFeesToMultipleClasses(qint64 masterId, co
 
 bool FeesProvider::assignFeesToMultipleClasses(qint64 masterId, const QList<qint64>& classIds)
 {
+    // The dialog shows lastError after the assignment either way: the summary or the refusal.
     const Result<QString> summary = tryAssignFeesToMultipleClasses(masterId, classIds);
-    if (!summary)
-        m_lastError = summary.error();
+    m_lastError = summary ? summary.value() : summary.error();
     return summary.isOk();
 }
 

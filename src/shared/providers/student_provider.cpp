@@ -221,8 +221,8 @@ void StudentProvider::refreshDataForAcademicYear()
 
 // ---- admissions, roll numbers and promotion ----
 
-qint64 StudentProvider::nextRollNumberInTransaction(DatabaseHelper& tx, qint64 classId, qint64 sectionId,
-                                                    qint64 academicYearId)
+qint64 StudentProvider::getNextRollNumberInTransaction(DatabaseHelper& tx, qint64 classId, qint64 sectionId,
+                                                       qint64 academicYearId)
 {
     return attempt(QStringLiteral("Error getting next roll number in transaction: "), [&]() -> qint64 {
         // Compared as numbers: as text "999" would sort after "1000".
@@ -243,8 +243,8 @@ qint64 StudentProvider::nextRollNumberInTransaction(DatabaseHelper& tx, qint64 c
 
 StudentAdmission StudentProvider::insertAdmissionInTransaction(DatabaseHelper& tx, StudentAdmission admission)
 {
-    admission.rollNo =
-        paddedRollNumber(nextRollNumberInTransaction(tx, admission.classId, admission.sectionId, admission.academicYearId));
+    admission.rollNo = paddedRollNumber(
+        getNextRollNumberInTransaction(tx, admission.classId, admission.sectionId, admission.academicYearId));
     admission.id.reset();
     admission.id = tx.insert(kAdmissions, admission.toMap());
     return admission;
@@ -364,7 +364,7 @@ bool StudentProvider::promoteStudents(const QList<qint64>& studentIds, qint64 ac
                     fail(QStringLiteral("Students can only be promoted to future academic years"));
             }
 
-            qint64 rollNumber = nextRollNumberInTransaction(tx, classId, sectionId, academicYearId);
+            qint64 rollNumber = getNextRollNumberInTransaction(tx, classId, sectionId, academicYearId);
             const QString now = iso_time::format(m_clock.now());
             for (qint64 id : ids) {
                 tx.update(kAdmissions, {{QStringLiteral("is_active"), 0}, {QStringLiteral("updated_at"), now}},

@@ -92,7 +92,7 @@ private:
     Result<Rows> readStudentRows(std::optional<qint64> academicYearId, const RowTest* test);
     // The highest roll number of the class, section and year plus one; 1 when none is
     // stored or the reading fails. Run inside the caller's transaction.
-    qint64 nextRollNumberInTransaction(DatabaseHelper& tx, qint64 classId, qint64 sectionId, qint64 academicYearId);
+    qint64 getNextRollNumberInTransaction(DatabaseHelper& tx, qint64 classId, qint64 sectionId, qint64 academicYearId);
     StudentAdmission insertAdmissionInTransaction(DatabaseHelper& tx, StudentAdmission admission);
     static QString friendlyDbError(const QString& error, const QString& action);
     // Keeps the failure's text for the user in lastError (or clears it on success) and answers

@@ -1,5 +1,7 @@
 #include "shared/widgets/dialog_save.h"
 
+#include "shared/providers/academic_provider.h"
+
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/message_bar.h"
@@ -34,6 +36,11 @@ void runDialogSave(DialogHost& host, Messenger& messenger, QWidget* dialog, Cust
     }
     if (button)
         button->setLoading(false);
+}
+
+Result<void> saveOutcomeOf(const OperationResult& answer)
+{
+    return answer.isSuccess ? Result<void>::ok() : Result<void>::failure(answer.message.value_or(QString()));
 }
 
 }  // namespace tessivo

@@ -13,6 +13,7 @@ namespace tessivo {
 class CustomButton;
 class DialogHost;
 class Messenger;
+struct OperationResult;
 
 // One save of an add or edit dialog of the academic store, and its outcome: while `save`
 // runs the confirm button spins; on success the dialog closes and `successText` shows in
@@ -22,5 +23,9 @@ class Messenger;
 void runDialogSave(DialogHost& host, Messenger& messenger, QWidget* dialog, CustomButton* confirm,
                    const std::function<Result<void>()>& save, const QString& successText,
                    const QString& fallbackText);
+
+// The academic store's answer to a save as runDialogSave takes it: a failed one brings its
+// message.
+Result<void> saveOutcomeOf(const OperationResult& answer);
 
 }  // namespace tessivo

@@ -4,6 +4,7 @@
 #include "core/utils/result.h"
 #include "core/utils/use_answers.h"
 #include "shared/providers/academic_provider.h"
+#include "shared/widgets/dialog_save.h"
 #include "shared/widgets/named_record_grid.h"
 
 #include <QList>
@@ -127,20 +128,24 @@ NamedRecordOperations storeOperations(Store& store, const QList<R>& (Store::*lis
     return operations;
 }
 
-// The operations of records of type R of the academic store, whose saves answer with the
-// words the dialog shows.
+// The operations of records of type R of the academic store, whose saves answer an
+// OperationResult: the dialog shows the message of a failed one.
 template <typename R, typename Card>
 NamedRecordOperations academicOperations(AcademicProvider& store, const QList<R>& (AcademicProvider::*list)() const,
                                          void (AcademicProvider::*load)(),
-                                         Result<void> (AcademicProvider::*add)(const R&),
-                                         Result<void> (AcademicProvider::*update)(const R&),
+                                         OperationResult (AcademicProvider::*add)(const R&),
+                                         OperationResult (AcademicProvider::*update)(const R&),
                                          UseCheck (AcademicProvider::*checkUse)(qint64),
                                          bool (AcademicProvider::*remove)(qint64))
 {
     NamedRecordOperations operations = storeOperations<R, Card>(store, list, load, checkUse, remove);
     operations.isLoading = [&store] { return store.isLoading(); };
-    operations.add = [&store, add](const NamedRecord& fields) { return (store.*add)(recordOf<R>(fields)); };
-    operations.update = [&store, update](const NamedRecord& fields) { return (store.*update)(recordOf<R>(fields)); };
+    operations.add = [&store, add](const NamedRecord& fields) {
+        return saveOutcomeOf((store.*add)(recordOf<R>(fields)));
+    };
+    operations.update = [&store, update](const NamedRecord& fields) {
+        return saveOutcomeOf((store.*update)(recordOf<R>(fields)));
+    };
     return operations;
 }
 

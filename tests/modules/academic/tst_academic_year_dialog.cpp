@@ -48,6 +48,8 @@ private Q_SLOTS:
     void savedTrimmed_data();
     void savedTrimmed();
     void duplicateNameKeepsTheDialog();
+    void failedWriteShowsTheStoresMessage_data();
+    void failedWriteShowsTheStoresMessage();
     void pickers_data();
     void pickers();
     void sameOrCancelledPickChangesNothing();
@@ -212,6 +214,46 @@ void TestAcademicYearDialog::duplicateNameKeepsTheDialog()
     QCOMPARE(seed::count(db(), QStringLiteral("academic_years")), 1);
     QCOMPARE(scalar(db(), QStringLiteral("SELECT start_date FROM academic_years")).toString(),
              QStringLiteral("2024-04-01"));
+}
+
+void TestAcademicYearDialog::failedWriteShowsTheStoresMessage_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("adding") << true << "Error adding academic year: disk I/O error"
+                            << "Failed to add academic year: disk I/O error";
+    QTest::newRow("editing") << false << "Error updating academic year: disk I/O error"
+                             << "Failed to update academic year: disk I/O error";
+}
+
+void TestAcademicYearDialog::failedWriteShowsTheStoresMessage()
+{
+    QFETCH(bool, adding);
+    QFETCH(QString, line);
+    QFETCH(QString, message);
+
+    const qint64 year = seed::year(db(), QStringLiteral("2025-26"), QStringLiteral("2025-04-01"), false);
+    AcademicYearDialog* dialog = adding ? openAdd() : openEdit(year);
+    QVERIFY(dialog);
+    seed::failWith(db(), adding ? QStringLiteral("BEFORE INSERT ON academic_years")
+                                : QStringLiteral("BEFORE UPDATE ON academic_years"),
+                   QStringLiteral("disk I/O error"));
+    typeInto(dialog->nameField(), QStringLiteral("2026-27"));
+    if (adding) {
+        pickDate(host(), dialog->startField(), QDate(2026, 4, 1));
+        pickDate(host(), dialog->endField(), QDate(2027, 3, 31));
+    }
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
+    press(dialog->confirmButton());
+
+    expectMessage(*m_shell->messenger, message, MessageKind::Failure);
+    QCOMPARE(host().currentDialog(), dialog);
+    QCOMPARE(dialog->nameField()->text(), QStringLiteral("2026-27"));
+    QVERIFY(!dialog->confirmButton()->isLoading());
+    QCOMPARE(seed::count(db(), QStringLiteral("academic_years"), QStringLiteral("year_name = '2026-27'")), 0);
+    QCOMPARE(seed::count(db(), QStringLiteral("academic_years")), 2);
 }
 
 void TestAcademicYearDialog::pickers_data()

@@ -56,6 +56,8 @@ private Q_SLOTS:
     void newAndRenamedClassesTakeTheirPlace();
     void save_data();
     void save();
+    void failedWriteShowsTheStoresMessage_data();
+    void failedWriteShowsTheStoresMessage();
     void cardClickAndMenuEditOpenTheSameDialog();
     void dialogFromTheKeyboard();
     void deletion_data();
@@ -324,6 +326,55 @@ void TestClassSectionScreens::save()
         QCOMPARE(rows.first().value(QStringLiteral("updated_at")).toString(), QStringLiteral("2025-07-01T12:00:00.000"));
         QVERIFY(cardNamed(page, saved));
     }
+}
+
+void TestClassSectionScreens::failedWriteShowsTheStoresMessage_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("edited");  // empty to add
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("adding a class") << "/classes" << "" << "Error adding class: disk I/O error"
+                                    << "Failed to add class: disk I/O error";
+    QTest::newRow("renaming a class") << "/classes" << "LKG" << "Error updating class: disk I/O error"
+                                      << "Failed to update class: disk I/O error";
+    QTest::newRow("adding a section") << "/sections" << "" << "Error adding section: disk I/O error"
+                                      << "Failed to add section: disk I/O error";
+    QTest::newRow("renaming a section") << "/sections" << "B" << "Error updating section: disk I/O error"
+                                        << "Failed to update section: disk I/O error";
+}
+
+void TestClassSectionScreens::failedWriteShowsTheStoresMessage()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, edited);
+    QFETCH(QString, line);
+    QFETCH(QString, message);
+
+    const QString table = route.mid(1);
+    NamedRecordScreen* page = openPage(route);
+    QVERIFY(page);
+    seed::failWith(db(), QStringLiteral("BEFORE %1 ON %2").arg(edited.isEmpty() ? "INSERT" : "UPDATE", table),
+                   QStringLiteral("disk I/O error"));
+    if (edited.isEmpty())
+        press(page->grid()->addButton());
+    else
+        clickCard(cardNamed(page, edited));
+    NamedRecordDialog* shown = dialog();
+    QVERIFY(shown);
+    typeInto(shown->nameField(), QStringLiteral("Rose"));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
+    press(shown->confirmButton());
+
+    expectMessage(*m_shell->messenger, message, MessageKind::Failure);
+    QCOMPARE(m_shell->dialogs->currentDialog(), shown);
+    QCOMPARE(shown->nameField()->text(), QStringLiteral("Rose"));
+    QVERIFY(!shown->confirmButton()->isLoading());
+    QCOMPARE(seed::count(db(), table, QStringLiteral("name = 'Rose'")), 0);
+    QVERIFY(!cardNamed(page, QStringLiteral("Rose")));
+    if (!edited.isEmpty())
+        QVERIFY(cardNamed(page, edited));
 }
 
 void TestClassSectionScreens::cardClickAndMenuEditOpenTheSameDialog()

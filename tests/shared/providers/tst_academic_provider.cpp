@@ -28,7 +28,7 @@ struct Store {
 
     void countHookRuns()
     {
-        store.setAcademicYearChangeHook([this] { ++hookRuns; });
+        store.setOnActiveYearChanged([this] { ++hookRuns; });
     }
     qint64 markedInFile() { return seed::count(db, kYears, QStringLiteral("is_active = 1")); }
     QVariant markedIdInFile() { return scalar(db, QStringLiteral("SELECT id FROM academic_years WHERE is_active = 1")); }
@@ -83,6 +83,14 @@ void seedYears(DatabaseHelper& db, const QStringList& years)
     }
 }
 
+// A save's answer as the dialog reads it: empty for a success, which carries no message.
+QString messageOf(const OperationResult& result)
+{
+    if (result.isSuccess)
+        return result.message ? QStringLiteral("a success with the message ") + *result.message : QString();
+    return result.message.value_or(QStringLiteral("a failure without a message"));
+}
+
 template <typename R>
 QStringList namesOf(const QList<R>& list)
 {
@@ -128,6 +136,8 @@ private Q_SLOTS:
     void duplicates_data();
     void duplicates();
     void namedListsFollowWritesAndKeepOnFailure();
+    void failedNamedSaveAnswersItsMessage_data();
+    void failedNamedSaveAnswersItsMessage();
 };
 
 void TestAcademicProvider::activeYearAfterLoad_data()
@@ -236,11 +246,11 @@ void TestAcademicProvider::addYear()
     s.notified.clear();
     const qint64 rowsBefore = seed::count(s.db, kYears);
 
-    const Result<void> result = s.store.addAcademicYear(newYear(name, active, s.fixture.clock().now()));
+    const OperationResult result = s.store.addAcademicYear(newYear(name, active, s.fixture.clock().now()));
     Store::settle();
 
-    QCOMPARE(result.isOk(), message.isEmpty());
-    QCOMPARE(result.error(), message);
+    QCOMPARE(result.isSuccess, message.isEmpty());
+    QCOMPARE(messageOf(result), message);
     QCOMPARE(s.hookRuns, 0);
     QCOMPARE(s.store.activeAcademicYear()->yearName, activeAfter);
     QCOMPARE(s.markedInFile(), 1);
@@ -285,7 +295,7 @@ void TestAcademicProvider::activeYearWriteFailureChangesNothing()
     const QStringList namesBefore = s.yearNames();
     seed::failWith(s.db, trigger, QStringLiteral("disk I/O error"));
 
-    Result<void> result = Result<void>::ok();
+    OperationResult result = OperationResult::success();
     if (adding) {
         QTest::ignoreMessage(QtWarningMsg, "Error adding academic year: disk I/O error");
         result = s.store.addAcademicYear(newYear("2026-27", true, s.fixture.clock().now()));
@@ -297,7 +307,8 @@ void TestAcademicProvider::activeYearWriteFailureChangesNothing()
         result = s.store.updateAcademicYear(edited);
     }
 
-    QCOMPARE(result.error(), message);
+    QVERIFY(!result.isSuccess);
+    QCOMPARE(messageOf(result), message);
     // The marks were cleared inside the failed transaction, so the old mark is back.
     QCOMPARE(s.markedInFile(), 1);
     QCOMPARE(s.markedIdInFile().toLongLong(), s.idOf("2024-25"));
@@ -339,10 +350,10 @@ void TestAcademicProvider::updateYear()
     AcademicYear edited = s.loadedYear(id);
     edited.yearName = newName;
     edited.isActive = active;
-    const Result<void> result = s.store.updateAcademicYear(edited);
+    const OperationResult result = s.store.updateAcademicYear(edited);
     Store::settle();
 
-    QCOMPARE(result.error(), message);
+    QCOMPARE(messageOf(result), message);
     QCOMPARE(s.hookRuns, 0);
     QCOMPARE(s.markedInFile(), 1);
     QCOMPARE(s.markedIdInFile().toLongLong(), s.idOf(markedAfter));
@@ -365,7 +376,7 @@ void TestAcademicProvider::savedStandInReplacesTheActiveYear()
     AcademicYear edited = s.loadedYear(id);
     edited.yearName = QStringLiteral("2024-2025");
     edited.endDate = QDateTime(QDate(2025, 5, 31), QTime(0, 0));
-    QVERIFY(s.store.updateAcademicYear(edited).isOk());
+    QVERIFY(s.store.updateAcademicYear(edited).isSuccess);
 
     QCOMPARE(s.store.activeAcademicYear()->id, std::optional<qint64>(id));
     QCOMPARE(s.store.activeAcademicYear()->yearName, QStringLiteral("2024-2025"));
@@ -386,7 +397,7 @@ void TestAcademicProvider::setActiveMarksOneYearAndStartsTheHookAfterReturning()
 
     bool returned = false;
     std::optional<qint64> activeSeenByHook;
-    s.store.setAcademicYearChangeHook([&] {
+    s.store.setOnActiveYearChanged([&] {
         ++s.hookRuns;
         QVERIFY(returned);
         activeSeenByHook = s.store.activeAcademicYear()->id;
@@ -630,7 +641,7 @@ void TestAcademicProvider::mixedCaseSectionsKeepEveryName()
     Section extra;
     extra.name = QStringLiteral("Y");
     extra.createdAt = extra.updatedAt = s.fixture.clock().now();
-    QVERIFY(s.store.addSection(extra).isOk());
+    QVERIFY(s.store.addSection(extra).isSuccess);
     loaded = namesOf(s.store.sections());
     names.append(QStringLiteral("Y"));
     std::sort(loaded.begin(), loaded.end());
@@ -689,7 +700,7 @@ void TestAcademicProvider::duplicates()
 
     if (!message.isEmpty() && message.startsWith(QLatin1String("Failed")))
         QTest::ignoreMessage(QtWarningMsg, "Error adding class: UNIQUE constraint failed: classes.name");
-    Result<void> result = Result<void>::ok();
+    OperationResult result = OperationResult::success();
     if (classes) {
         ClassModel c;
         static_cast<NamedRecord&>(c) = record;
@@ -700,7 +711,7 @@ void TestAcademicProvider::duplicates()
         result = renamed.isEmpty() ? s.store.addSection(c) : s.store.updateSection(c);
     }
 
-    QCOMPARE(result.error(), message);
+    QCOMPARE(messageOf(result), message);
     QCOMPARE(s.notified.size(), message.isEmpty() ? 1 : 0);
     const QStringList listed = classes ? namesOf(s.store.classes()) : namesOf(s.store.sections());
     const qint64 stored = seed::count(s.db, table, QStringLiteral("name = '%1'").arg(name));
@@ -725,7 +736,7 @@ void TestAcademicProvider::namedListsFollowWritesAndKeepOnFailure()
     ClassModel renamed = *std::find_if(s.store.classes().cbegin(), s.store.classes().cend(),
                                        [&](const ClassModel& c) { return c.id == id; });
     renamed.name = QStringLiteral("Class 20");
-    QVERIFY(s.store.updateClass(renamed).isOk());
+    QVERIFY(s.store.updateClass(renamed).isSuccess);
     QCOMPARE(namesOf(s.store.classes()).indexOf("Class 20"), namesOf(s.store.classes()).indexOf("Class 12") + 1);
 
     QVERIFY(s.store.deleteClass(id));
@@ -741,6 +752,64 @@ void TestAcademicProvider::namedListsFollowWritesAndKeepOnFailure()
     QTest::ignoreMessage(QtWarningMsg, "Error loading classes: no such table: classes");
     s.store.loadClasses();
     QCOMPARE(namesOf(s.store.classes()), before);
+    QCOMPARE(s.notified.size(), 0);
+}
+
+void TestAcademicProvider::failedNamedSaveAnswersItsMessage_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("adding a class") << "classes" << true << "Error adding class: disk I/O error"
+                                    << "Failed to add class: disk I/O error";
+    QTest::newRow("updating a class") << "classes" << false << "Error updating class: disk I/O error"
+                                      << "Failed to update class: disk I/O error";
+    QTest::newRow("adding a section") << "sections" << true << "Error adding section: disk I/O error"
+                                      << "Failed to add section: disk I/O error";
+    QTest::newRow("updating a section") << "sections" << false << "Error updating section: disk I/O error"
+                                        << "Failed to update section: disk I/O error";
+}
+
+void TestAcademicProvider::failedNamedSaveAnswersItsMessage()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, adding);
+    QFETCH(QString, line);
+    QFETCH(QString, message);
+
+    Store s;
+    s.store.loadClasses();
+    s.store.loadSections();
+    s.notified.clear();
+    const QStringList classesBefore = namesOf(s.store.classes());
+    const QStringList sectionsBefore = namesOf(s.store.sections());
+    seed::failWith(s.db, QStringLiteral("BEFORE %1 ON %2").arg(adding ? "INSERT" : "UPDATE", table),
+                   QStringLiteral("disk I/O error"));
+
+    NamedRecord record;
+    record.name = QStringLiteral("Renamed");
+    record.createdAt = record.updatedAt = s.fixture.clock().now();
+    if (!adding)
+        record.id = scalar(s.db, QStringLiteral("SELECT MIN(id) FROM %1").arg(table)).toLongLong();
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
+    OperationResult result = OperationResult::success();
+    if (table == QLatin1String("classes")) {
+        ClassModel c;
+        static_cast<NamedRecord&>(c) = record;
+        result = adding ? s.store.addClass(c) : s.store.updateClass(c);
+    } else {
+        Section c;
+        static_cast<NamedRecord&>(c) = record;
+        result = adding ? s.store.addSection(c) : s.store.updateSection(c);
+    }
+
+    QVERIFY(!result.isSuccess);
+    QCOMPARE(result.message, std::optional<QString>(message));
+    QCOMPARE(namesOf(s.store.classes()), classesBefore);
+    QCOMPARE(namesOf(s.store.sections()), sectionsBefore);
+    QCOMPARE(seed::count(s.db, table, QStringLiteral("name = 'Renamed'")), 0);
     QCOMPARE(s.notified.size(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "support/fees_seed.h"
 #include "support/fixture.h"
 #include "support/held_lock.h"
+#include "support/statement_counter.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -61,6 +62,11 @@ private Q_SLOTS:
     void deletePaymentRecord();
     void paymentListIsNewestFirst();
     void writesShowInThePaymentList();
+    void everyPaymentIsReadAtFirstUse();
+    void everyPaymentNewestCreatedFirst();
+    void everyPaymentFollowsTheStoresWrites();
+    void failedReadOfEveryPaymentKeepsTheList_data();
+    void failedReadOfEveryPaymentKeepsTheList();
     void studentPaidForCurrentClass();
     void collectionsWithDetails();
 };
@@ -126,6 +132,36 @@ QStringList listedReceipts(FeesProvider& store)
     QStringList receipts;
     for (const CollectionLine& line : lines.value())
         receipts << line.receiptNo;
+    return receipts;
+}
+
+// Every field of every payment, one line each, in list order.
+QStringList paymentLines(const QList<FeesCollection>& payments)
+{
+    QStringList lines;
+    for (const FeesCollection& payment : payments) {
+        QStringList fields;
+        const Values row = payment.toMap();
+        for (const auto& [name, value] : row.items())
+            fields << name + QLatin1Char('=') + value.toString();
+        lines << fields.join(QLatin1Char(' '));
+    }
+    return lines;
+}
+
+// The payments as a store of its own reads them from the file now.
+QStringList freshRead(DbFixture& fixture)
+{
+    FeesProvider fresh(fixture.db(), fixture.clock());
+    fresh.loadFeesCollections();
+    return paymentLines(fresh.feesCollections());
+}
+
+QStringList receiptsIn(const QList<FeesCollection>& payments)
+{
+    QStringList receipts;
+    for (const FeesCollection& payment : payments)
+        receipts << payment.receiptNo;
     return receipts;
 }
 
@@ -585,6 +621,16 @@ void TestFeesProvider::assignmentTexts()
              qint64(result ? stored.size() - assigned.size() : 0));
     // A result means the store reloaded; no result, no notification.
     QCOMPARE(s.changed.isEmpty(), !result);
+
+    // The true-or-false form leaves the same words in lastError, the summary of a success too.
+    Scene again;
+    const qint64 other = addMaster(again.db, QStringLiteral("Tuition"), {{1, 500.0}});
+    for (const qint64 classId : assigned)
+        assign(again.db, other, classId);
+    QCOMPARE(again.store.assignFeesToMultipleClasses(other, classes), result);
+    QCOMPARE(again.store.lastError(), std::optional<QString>(message));
+    QCOMPARE(again.count(QStringLiteral("SELECT COUNT(*) FROM fees_assignments WHERE fees_master_id = %1").arg(other)),
+             qint64(stored.size()));
 }
 
 void TestFeesProvider::failedAssignmentStoresNothing()
@@ -1027,6 +1073,152 @@ void TestFeesProvider::writesShowInThePaymentList()
                          qPrintable(QStringLiteral("Payment record deleted successfully: ID %1").arg(collected)));
     QVERIFY(s.store.deletePaymentRecord(collected));
     QCOMPARE(sortedReceipts(), (QStringList{"RCP002_CAT2", "RCP003_CAT3", "RCP005_CAT2"}));
+}
+
+void TestFeesProvider::everyPaymentIsReadAtFirstUse()
+{
+    Scene s;
+    const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}, {2, 500.0}});
+    addPayment(s.db, {student, id, QStringLiteral("RCP001_CAT1"), 100.0, 0, 0, QStringLiteral("2024-06-01T10:00:00.000")});
+    // Nothing is read when the store is made.
+    QVERIFY(s.store.feesCollections().isEmpty());
+
+    // The reload keeps its four loads and their notices, but leaves the payments to their first use.
+    StatementCounter statements(s.db.database());
+    s.store.refreshFeesData();
+    QCOMPARE(s.changed.count(), 4);
+    QCOMPARE(statements.count(QStringLiteral("fees_collections")), 0);
+    s.changed.clear();
+    s.store.loadFeesCollections();
+    QCOMPARE(s.changed.count(), 1);
+    QCOMPARE(statements.count(QStringLiteral("fees_collections")), 0);
+
+    // Stored after the load was asked and before the list was used: the list has it.
+    addPayment(s.db, {student, id, QStringLiteral("RCP002_CAT2"), 50.0, 0, 0, QStringLiteral("2024-06-02T10:00:00.000")});
+    const int beforeUse = statements.count(QStringLiteral("fees_collections"));
+    QCOMPARE(receiptsIn(s.store.feesCollections()), (QStringList{"RCP002_CAT2", "RCP001_CAT1"}));
+    QCOMPARE(statements.count(QStringLiteral("fees_collections")), beforeUse + 1);
+    // Read once: later uses ask the file nothing.
+    QCOMPARE(s.store.feesCollections().size(), 2);
+    QCOMPARE(statements.count(QStringLiteral("fees_collections")), beforeUse + 1);
+    QCOMPARE(s.changed.count(), 1);
+}
+
+void TestFeesProvider::everyPaymentNewestCreatedFirst()
+{
+    Scene s;
+    const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}});
+    // Stored out of creation order, two at the same moment, and one date in the blank form,
+    // which as text would sort below "2024-06-03T08...".
+    addPayment(s.db, {student, id, QStringLiteral("RCP001_CAT1"), 1.0, 0, 0, QStringLiteral("2024-06-02T10:00:00.000")});
+    addPayment(s.db, {student, id, QStringLiteral("RCP002_CAT1"), 2.0, 0, 0, QStringLiteral("2024-06-01T10:00:00.000")});
+    addPayment(s.db, {student, id, QStringLiteral("RCP003_CAT1"), 3.0, 0.5, 2.0, QStringLiteral("2024-06-03 09:00:00.5")});
+    addPayment(s.db, {student, id, QStringLiteral("RCP004_CAT1"), 4.0, 0, 0, QStringLiteral("2024-06-02T10:00:00.000")});
+    addPayment(s.db, {student, id, QStringLiteral("RCP005_CAT1"), 5.0, 0, 0, QStringLiteral("2024-06-03T08:00:00.000")});
+    s.store.loadFeesCollections();
+
+    const QList<FeesCollection>& payments = s.store.feesCollections();
+    QCOMPARE(receiptsIn(payments),
+             (QStringList{"RCP003_CAT1", "RCP005_CAT1", "RCP004_CAT1", "RCP001_CAT1", "RCP002_CAT1"}));
+    const FeesCollection& head = payments.first();
+    QCOMPARE(head.id, std::optional<qint64>(3));
+    QCOMPARE(head.studentId, student);
+    QCOMPARE(head.feesMasterId, id);
+    QCOMPARE(head.paidAmount, 3.0);
+    QCOMPARE(head.discountAmount, 0.5);
+    QCOMPARE(head.fineAmount, 2.0);
+    QCOMPARE(iso_time::format(head.createdAt), QStringLiteral("2024-06-03T09:00:00.500"));
+}
+
+void TestFeesProvider::everyPaymentFollowsTheStoresWrites()
+{
+    Scene s;
+    const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}, {2, 500.0}, {3, 500.0}});
+    const qint64 first = addPayment(s.db, {student, id, QStringLiteral("RCP001_CAT1"), 100.0, 5.0, 2.5,
+                                           QStringLiteral("2024-06-01T10:00:00.000")});
+    addPayment(s.db, {student, id, QStringLiteral("RCP002_CAT2"), 200.0, 0, 0, QStringLiteral("2024-06-02 11:00:00")});
+    s.store.loadFeesCollections();
+    QCOMPARE(s.store.feesCollections().size(), 2);
+
+    // A category's payment goes to the head, with its new id and every field as stored.
+    s.fixture.clock().set(QDateTime(QDate(2024, 8, 2), QTime(11, 5, 9, 120)));
+    QTest::ignoreMessage(QtInfoMsg, "Category fee collected: Category 3, Amount ₹300.0, Receipt: RCP003_CAT3");
+    QVERIFY(s.store.collectCategoryFees(kDefaultYear, 3, id, QStringLiteral("RCP003"), student, 500.0, 50.0, 10.0, 300.0));
+    const FeesCollection head = s.store.feesCollections().first();
+    QCOMPARE(head.id, std::optional<qint64>(s.count(QStringLiteral("SELECT MAX(id) FROM fees_collections"))));
+    QCOMPARE(head.receiptNo, QStringLiteral("RCP003_CAT3"));
+    QCOMPARE(head.balanceAmount, 160.0);
+    QCOMPARE(head.createdAt, s.fixture.clock().now());
+    QCOMPARE(paymentLines(s.store.feesCollections()), freshRead(s.fixture));
+
+    // A receipt's payments go to the head in the order stored, the last first; a deleted
+    // payment leaves the list.
+    s.fixture.clock().advanceMs(1000);
+    QTest::ignoreMessage(QtInfoMsg, "Category fee collected: Category 1, Amount ₹50.5, Receipt: RCP004_CAT1");
+    QTest::ignoreMessage(QtInfoMsg, "Category fee collected: Category 2, Amount ₹10.0, Receipt: RCP004_CAT2");
+    QVERIFY(s.store.collectReceiptFees(QStringLiteral("RCP004"), student, kDefaultYear,
+                                       {{1, id, 400.0, 0, 0, 50.5}, {2, id, 300.0, 0, 0, 10.0}}));
+    QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("Payment record deleted successfully: ID %1").arg(first)));
+    QVERIFY(s.store.deletePaymentRecord(first));
+    QCOMPARE(receiptsIn(s.store.feesCollections()),
+             (QStringList{"RCP004_CAT2", "RCP004_CAT1", "RCP003_CAT3", "RCP002_CAT2"}));
+    QCOMPARE(paymentLines(s.store.feesCollections()), freshRead(s.fixture));
+
+    // Written after a load was asked and before the list was read: each payment once.
+    s.store.loadFeesCollections();
+    s.fixture.clock().advanceMs(1000);
+    QTest::ignoreMessage(QtInfoMsg, "Category fee collected: Category 1, Amount ₹1.0, Receipt: RCP005_CAT1");
+    QVERIFY(s.store.collectCategoryFees(kDefaultYear, 1, id, QStringLiteral("RCP005"), student, 349.5, 0, 0, 1.0));
+    QCOMPARE(receiptsIn(s.store.feesCollections()),
+             (QStringList{"RCP005_CAT1", "RCP004_CAT2", "RCP004_CAT1", "RCP003_CAT3", "RCP002_CAT2"}));
+
+    // A refused write leaves the list as it was.
+    const QStringList before = paymentLines(s.store.feesCollections());
+    QVERIFY(!s.store.deletePaymentRecord(first));
+    QCOMPARE(s.store.lastError(), std::optional<QString>(QStringLiteral("Payment record not found")));
+    refuseInserts(s.db, QStringLiteral("fees_collections"), QStringLiteral("1"));
+    expectWarning(QStringLiteral("^Error collecting category fees: refused by the test$"));
+    QVERIFY(!s.store.collectCategoryFees(kDefaultYear, 1, id, QStringLiteral("RCP006"), student, 348.5, 0, 0, 1.0));
+    QCOMPARE(paymentLines(s.store.feesCollections()), before);
+}
+
+void TestFeesProvider::failedReadOfEveryPaymentKeepsTheList_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a date that does not parse")
+        << "UPDATE fees_collections SET created_at = 'soon' WHERE receipt_no = 'RCP001_CAT1'"
+        << "^Error loading fees collections: Column created_at holds \"soon\", which is not a date$";
+    QTest::newRow("an id that is not a number")
+        << "UPDATE fees_collections SET student_id = 'x' WHERE receipt_no = 'RCP002_CAT2'"
+        << "^Error loading fees collections: Column student_id holds a value of type QString, not an integer$";
+    QTest::newRow("the table gone") << "DROP TABLE fees_collections"
+                                    << "^Error loading fees collections: no such table: fees_collections$";
+}
+
+void TestFeesProvider::failedReadOfEveryPaymentKeepsTheList()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, line);
+    Scene s;
+    const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}, {2, 500.0}});
+    addPayment(s.db, {student, id, QStringLiteral("RCP001_CAT1"), 100.0, 0, 0, QStringLiteral("2024-06-01T10:00:00.000")});
+    addPayment(s.db, {student, id, QStringLiteral("RCP002_CAT2"), 50.0, 0, 0, QStringLiteral("2024-06-02T10:00:00.000")});
+    s.store.loadFeesCollections();
+    const QStringList held = paymentLines(s.store.feesCollections());
+    QCOMPARE(held.size(), 2);
+
+    s.db.execute(damage);
+    s.store.refreshFeesData();
+    expectWarning(line);
+    QCOMPARE(paymentLines(s.store.feesCollections()), held);
+    // One line for the failed read, not one per use.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^Error loading fees collections")));
+    QCOMPARE(paymentLines(s.store.feesCollections()), held);
 }
 
 void TestFeesProvider::studentPaidForCurrentClass()

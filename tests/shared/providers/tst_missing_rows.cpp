@@ -139,15 +139,16 @@ void TestMissingRows::writeOfAMissingIdFails_data()
     year.isActive = true;
     year.createdAt = year.updatedAt = at;
     QTest::newRow("update academic year, active ticked")
-        << Operation([year](Stores& s) { return s.academic.updateAcademicYear(year).isOk(); })
+        << Operation([year](Stores& s) { return s.academic.updateAcademicYear(year).isSuccess; })
         << "Error updating academic year: no academic year with id 99";
 
     ClassModel schoolClass;
     schoolClass.id = kMissing;
     schoolClass.name = QStringLiteral("Class 99");
     schoolClass.createdAt = schoolClass.updatedAt = at;
-    QTest::newRow("update class") << Operation([schoolClass](Stores& s) { return s.academic.updateClass(schoolClass).isOk(); })
-                                  << "Error updating class: no class with id 99";
+    QTest::newRow("update class")
+        << Operation([schoolClass](Stores& s) { return s.academic.updateClass(schoolClass).isSuccess; })
+        << "Error updating class: no class with id 99";
     QTest::newRow("delete class") << Operation([](Stores& s) { return s.academic.deleteClass(kMissing); })
                                   << "Error deleting class: no class with id 99";
 
@@ -155,8 +156,9 @@ void TestMissingRows::writeOfAMissingIdFails_data()
     section.id = kMissing;
     section.name = QStringLiteral("Z");
     section.createdAt = section.updatedAt = at;
-    QTest::newRow("update section") << Operation([section](Stores& s) { return s.academic.updateSection(section).isOk(); })
-                                    << "Error updating section: no section with id 99";
+    QTest::newRow("update section")
+        << Operation([section](Stores& s) { return s.academic.updateSection(section).isSuccess; })
+        << "Error updating section: no section with id 99";
     QTest::newRow("delete section") << Operation([](Stores& s) { return s.academic.deleteSection(kMissing); })
                                     << "Error deleting section: no section with id 99";
 

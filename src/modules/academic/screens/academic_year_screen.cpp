@@ -38,13 +38,11 @@ AcademicYearScreen::AcademicYearScreen(AppContext& context, QWidget* parent) : Q
     m_add = new CustomButton(QStringLiteral("Add Academic Year"), [this] { showAcademicYearDialog(std::nullopt); }, this);
     m_add->setObjectName(QStringLiteral("addYearButton"));
     m_add->setIconName(QStringLiteral("add"));
-    m_classes = new CustomButton(
-        QStringLiteral("Manage Classes"), [this] { m_context.navigator.pushNamed(QStringLiteral("/classes")); }, this);
+    m_classes = new CustomButton(QStringLiteral("Manage Classes"), [this] { navigateToClasses(); }, this);
     m_classes->setObjectName(QStringLiteral("manageClassesButton"));
     m_classes->setOutlined(true);
     m_classes->setIconName(QStringLiteral("class"));
-    m_sections = new CustomButton(
-        QStringLiteral("Manage Sections"), [this] { m_context.navigator.pushNamed(QStringLiteral("/sections")); }, this);
+    m_sections = new CustomButton(QStringLiteral("Manage Sections"), [this] { navigateToSections(); }, this);
     m_sections->setObjectName(QStringLiteral("manageSectionsButton"));
     m_sections->setOutlined(true);
     m_sections->setIconName(QStringLiteral("grid_view"));
@@ -146,6 +144,16 @@ void AcademicYearScreen::deleteAcademicYear(const AcademicYear& year)
                       QStringLiteral("Failed to delete academic year")},
                      [&store, id] { return store.checkAcademicYearUse(id); },
                      [&store, id] { return store.deleteAcademicYear(id); });
+}
+
+void AcademicYearScreen::navigateToClasses()
+{
+    m_context.navigator.pushNamed(QStringLiteral("/classes"));
+}
+
+void AcademicYearScreen::navigateToSections()
+{
+    m_context.navigator.pushNamed(QStringLiteral("/sections"));
 }
 
 void AcademicYearScreen::resizeEvent(QResizeEvent* event)

@@ -46,6 +46,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void navigateToClasses();
+    void navigateToSections();
     void redraw();
     void arrangeHeading(int width);
 

@@ -209,7 +209,8 @@ void AcademicYearDialog::save()
             year.isActive = m_activeBox->isChecked();
             year.createdAt = m_year ? m_year->createdAt : now;
             year.updatedAt = now;
-            return m_year ? m_context.academic.updateAcademicYear(year) : m_context.academic.addAcademicYear(year);
+            return saveOutcomeOf(m_year ? m_context.academic.updateAcademicYear(year)
+                                        : m_context.academic.addAcademicYear(year));
         },
         m_year ? QStringLiteral("Academic year updated successfully") : QStringLiteral("Academic year added successfully"),
         QStringLiteral("Failed to save academic year"));
