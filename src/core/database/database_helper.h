@@ -131,6 +131,7 @@ public:
     void setLockWaitBudget(std::chrono::milliseconds budget);
     // Told true when an action starts to wait for another program's lock and false when that
     // action is over, so the window can show that it is waiting. The core shows nothing itself.
+    // Without an application object no action ends: each statement then waits on its own, untold.
     void setLockWaitListener(std::function<void(bool waiting)> listener);
 
 private:
