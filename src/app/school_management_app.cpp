@@ -9,6 +9,7 @@
 #include "core/platform/database_lock.h"
 #include "core/platform/qt_document_output.h"
 #include "core/platform/qt_file_dialogs.h"
+#include "shared/widgets/busy_cursor.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/message_bar.h"
 
@@ -42,6 +43,7 @@ SchoolManagementApp::SchoolManagementApp(std::unique_ptr<AppPaths> paths, std::u
       m_documents(std::make_unique<QtDocumentOutput>(*m_paths))
 {
     registerPages(m_pages);
+    showBusyCursorWhileWaiting(m_database);
 }
 
 SchoolManagementApp::~SchoolManagementApp() = default;

@@ -3,8 +3,11 @@
 #include "app/school_management_app.h"
 #include "modules/home/screens/home_screen.h"
 #include "support/fixture.h"
+#include "support/held_lock.h"
+#include "support/queued_work.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +21,7 @@ class TestSchoolManagementApp : public QObject {
 private Q_SLOTS:
     void startsIntoTheHomeScreen();
     void databaseThatCannotBeOpened();
+    void busyCursorWhileAnActionWaitsForALock();
 };
 
 void TestSchoolManagementApp::startsIntoTheHomeScreen()
@@ -69,6 +73,25 @@ void TestSchoolManagementApp::databaseThatCannotBeOpened()
     QVERIFY(!error.isEmpty());
     QVERIFY(!root.database().isOpen());
     QVERIFY(!root.mainWindow());
+}
+
+void TestSchoolManagementApp::busyCursorWhileAnActionWaitsForALock()
+{
+    QTemporaryDir dir;
+    SchoolManagementApp root(std::make_unique<TestAppPaths>(dir.path()), std::make_unique<FixedClock>());
+    QString error;
+    QVERIFY2(root.openDatabase(&error) == SchoolManagementApp::OpenResult::Opened, qPrintable(error));
+    root.database().setLockWaitBudget(std::chrono::milliseconds(200));
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    HeldLock lock(root.paths().databaseFile());
+    QVERIFY(lock.isHeld());
+    QVERIFY_THROWS_EXCEPTION(DbError, root.database().rawQuery(QStringLiteral("SELECT COUNT(*) FROM classes")));
+    // Up from the wait until the action is over, when the event loop next runs.
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QVERIFY(runQueuedWork(1));
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 QTEST_MAIN(TestSchoolManagementApp)

@@ -5,13 +5,17 @@
 #include "core/database/schema.h"
 #include "core/platform/clock.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QObject>
+#include <QTimer>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace tessivo {
@@ -133,14 +137,100 @@ Statement prepare(sqlite3* db, const QString& sql, const QVariantList& args)
 
 }  // namespace
 
+// The one wait of an action for another program's lock, as SQLite's busy handler. The first
+// statement of an action that meets the lock starts the action's budget; each later wait of
+// the action takes from what is left, and once it is spent a statement that meets the lock
+// fails at once. The action ends when the event loop next runs. Called only when a statement
+// meets a lock, so statements that meet none pay nothing for it.
+class DatabaseHelper::LockWait {
+public:
+    ~LockWait() { end(); }
+
+    std::chrono::milliseconds budget{kBusyTimeoutMs};
+    std::function<void(bool waiting)> listener;
+
+    static int onBusy(void* self, int attempt) noexcept
+    {
+        try {
+            return static_cast<LockWait*>(self)->wait(attempt);
+        } catch (...) {
+            return 0;
+        }
+    }
+
+private:
+    using SteadyClock = std::chrono::steady_clock;
+
+    // Non-zero to try the lock again.
+    int wait(int attempt)
+    {
+        const SteadyClock::time_point now = SteadyClock::now();
+        // Without an application there is no loop to end an action: each statement's wait stands alone.
+        if (!m_deadline || (attempt == 0 && !m_endQueued))
+            begin(now);
+        if (m_spent)
+            return 0;
+        const SteadyClock::duration left = *m_deadline - now;
+        if (left <= SteadyClock::duration::zero()) {
+            m_spent = true;
+            return 0;
+        }
+        // SQLite's own steps: a lock let go is seen within a few milliseconds at first, within 100 ms later.
+        static constexpr int kStepsMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+        const int step = kStepsMs[std::min(std::size_t(attempt), std::size(kStepsMs) - 1)];
+        sqlite3_sleep(int(std::min<qint64>(step, std::chrono::ceil<std::chrono::milliseconds>(left).count())));
+        return 1;
+    }
+
+    void begin(SteadyClock::time_point now)
+    {
+        m_deadline = now + budget;
+        m_spent = false;
+        if (!QCoreApplication::instance())
+            return;
+        m_endQueued = true;
+        QTimer::singleShot(0, &m_endContext, [this] { end(); });
+        if (listener)
+            listener(true);
+    }
+
+    void end()
+    {
+        const bool told = m_endQueued;
+        m_deadline.reset();
+        m_spent = false;
+        m_endQueued = false;
+        if (told && listener)
+            listener(false);
+    }
+
+    // The queued end goes with the helper.
+    QObject m_endContext;
+    std::optional<SteadyClock::time_point> m_deadline;
+    bool m_spent = false;
+    bool m_endQueued = false;
+};
+
 DatabaseHelper::DatabaseHelper(QString path, const Clock* clock)
-    : m_path(std::move(path)), m_clock(clock ? clock : &SystemClock::instance())
+    : m_path(std::move(path)),
+      m_clock(clock ? clock : &SystemClock::instance()),
+      m_lockWait(std::make_unique<LockWait>())
 {
 }
 
 DatabaseHelper::~DatabaseHelper()
 {
     closeHandle();
+}
+
+void DatabaseHelper::setLockWaitBudget(std::chrono::milliseconds budget)
+{
+    m_lockWait->budget = budget;
+}
+
+void DatabaseHelper::setLockWaitListener(std::function<void(bool waiting)> listener)
+{
+    m_lockWait->listener = std::move(listener);
 }
 
 void DatabaseHelper::closeHandle() noexcept
@@ -187,7 +277,7 @@ void DatabaseHelper::open()
         throw DbError(QString::fromLatin1(kReadOnlyFileText));
     }
     sqlite3_extended_result_codes(handle, 0);
-    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    sqlite3_busy_handler(handle, &LockWait::onBusy, m_lockWait.get());
     m_db = handle;
 
     try {

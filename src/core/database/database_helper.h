@@ -6,7 +6,9 @@
 #include <QString>
 #include <QVariantList>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -20,8 +22,10 @@ class Clock;
 
 // The schema version this program writes.
 inline constexpr int kSchemaVersion = 8;
-// How long a statement waits for a lock that another program (a backup tool, the sqlite3
-// shell) holds for a moment, before it fails with "database is locked".
+// How long one action of the user waits in all for a lock that another program (a backup tool,
+// the sqlite3 shell) holds for a moment. An action is the work done before the event loop next
+// runs; once it has waited so long, each of its statements that meets the lock fails at once
+// with "database is locked", so a click that reads four times freezes the window once, not four times.
 inline constexpr int kBusyTimeoutMs = 5000;
 // The open's failure for a file the program may not write.
 inline constexpr const char* kReadOnlyFileText = "The file is read-only.";
@@ -122,7 +126,17 @@ public:
 
     bool inTransaction() const { return m_transactionDepth > 0; }
 
+    // The most one action waits for another program's lock; kBusyTimeoutMs unless a test
+    // shortens it. Takes effect from the next action.
+    void setLockWaitBudget(std::chrono::milliseconds budget);
+    // Told true when an action starts to wait for another program's lock and false when that
+    // action is over, so the window can show that it is waiting. The core shows nothing itself.
+    // Without an application object no action ends: each statement then waits on its own, untold.
+    void setLockWaitListener(std::function<void(bool waiting)> listener);
+
 private:
+    class LockWait;
+
     void openSequence();
     int readUserVersion();
     void beginTransaction();
@@ -136,6 +150,8 @@ private:
     const Clock* m_clock;
     sqlite3* m_db = nullptr;
     int m_transactionDepth = 0;
+    // SQLite's busy handler holds its address: made once, with the helper.
+    std::unique_ptr<LockWait> m_lockWait;
 };
 
 }  // namespace tessivo

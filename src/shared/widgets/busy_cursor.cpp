@@ -1,7 +1,12 @@
 #include "shared/widgets/busy_cursor.h"
 
+#include "core/database/database_helper.h"
+
 #include <QCursor>
 #include <QGuiApplication>
+
+#include <memory>
+#include <optional>
 
 namespace tessivo {
 
@@ -13,6 +18,16 @@ BusyCursor::BusyCursor()
 BusyCursor::~BusyCursor()
 {
     QGuiApplication::restoreOverrideCursor();
+}
+
+void showBusyCursorWhileWaiting(DatabaseHelper& database)
+{
+    database.setLockWaitListener([cursor = std::make_shared<std::optional<BusyCursor>>()](bool waiting) {
+        if (waiting)
+            cursor->emplace();
+        else
+            cursor->reset();
+    });
 }
 
 }  // namespace tessivo

@@ -2,11 +2,14 @@
 #include "core/services/backup_service.h"
 #include "support/db_dump.h"
 #include "support/fixture.h"
+#include "support/held_lock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace tessivo;
 using namespace tessivo::test;
@@ -23,6 +26,7 @@ private Q_SLOTS:
     void failureLeavesNothing_data();
     void failureLeavesNothing();
     void missingDatabaseFile();
+    void waitsOutABriefLock();
 };
 
 namespace {
@@ -166,6 +170,24 @@ void TestBackupService::missingDatabaseFile()
     QTemporaryDir empty;
     DatabaseHelper unopened(QDir(empty.path()).filePath(QStringLiteral("school_management.db")));
     QVERIFY(!BackupService(unopened, fixture.clock()).databaseFileExists());
+}
+
+void TestBackupService::waitsOutABriefLock()
+{
+    DbFixture fixture;
+    fixture.clock().set(kMoment);
+    DatabaseHelper& db = fixture.db();
+    addStudent(db, QStringLiteral("Asha"));
+    QTemporaryDir out;
+    BackupService backup(db, fixture.clock());
+    // Another program holds the file for a moment as the copy begins.
+    std::optional<BriefLock> lock(std::in_place, db.path(), std::chrono::milliseconds(300));
+    QVERIFY(lock->wasHeld());
+    const Result<QString> result = backup.backupTo(out.path());
+    lock.reset();
+    QVERIFY2(result.isOk(), qPrintable(result.error()));
+    QCOMPARE(rawScalar(result.value(), QStringLiteral("SELECT group_concat(first_name) FROM students")).toString(),
+             QStringLiteral("Asha"));
 }
 
 QTEST_APPLESS_MAIN(TestBackupService)

@@ -4,6 +4,7 @@
 #include "modules/fees/widgets/fees_student_list.h"
 #include "modules/fees/widgets/payment_dialog.h"
 #include "modules/home/screens/home_screen.h"
+#include "shared/widgets/busy_cursor.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
@@ -12,8 +13,11 @@
 #include "support/gui/admission_pages.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
+#include "support/held_lock.h"
+#include "support/queued_work.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -69,6 +73,7 @@ private Q_SLOTS:
     void collectFeesOpensThePaymentDialog();
     void enterOnTheCurrentCardCollects();
     void duesThatFailToLoadOpenNoDialog();
+    void collectUnderALongLockWaitsOnceUnderTheBusyCursor();
     void viewDetailsShowsTheRowAsGiven();
     void headerButtonsPushTheirPages_data();
     void headerButtonsPushTheirPages();
@@ -283,6 +288,49 @@ void TestFeesCollectionScreen::duesThatFailToLoadOpenNoDialog()
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
     QVERIFY2(lastMessage().text.startsWith(QStringLiteral("Error loading fees details: no such table")),
              qPrintable(lastMessage().text));
+}
+
+void TestFeesCollectionScreen::collectUnderALongLockWaitsOnceUnderTheBusyCursor()
+{
+    openPage();
+    search(QStringLiteral("asha"));
+    QVERIFY(runQueuedWork());
+    DatabaseHelper& db = m_shell->data.db();
+    // As the program's root has it, with the wait shortened from the program's 5 s.
+    showBusyCursorWhileWaiting(db);
+    db.setLockWaitBudget(std::chrono::milliseconds(700));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    std::optional<Qt::CursorShape> cursorAtMessage;
+    QObject watch;
+    connect(m_shell->messenger, &Messenger::messageShown, &watch, [&cursorAtMessage] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        cursorAtMessage = cursor ? cursor->shape() : Qt::ArrowCursor;
+    });
+
+    HeldLock lock(m_shell->paths.databaseFile());
+    QVERIFY(lock.isHeld());
+    // Each of its reads fails, the first after the wait, the others at once.
+    for (const char* line : {"Error loading fees masters: database is locked",
+                             "Error loading fees types: database is locked",
+                             "Error loading fees categories: database is locked",
+                             "Error getting student fees details: database is locked"})
+        QTest::ignoreMessage(QtWarningMsg, line);
+    QElapsedTimer timer;
+    timer.start();
+    clickCard(0, true);
+    // The page's four reads would wait 2800 ms one after the other.
+    QVERIFY2(timer.elapsed() >= 650, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < 1300, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(!m_shell->dialogs->currentDialog());
+    QCOMPARE(lastMessage().kind, MessageKind::Failure);
+    QCOMPARE(lastMessage().text, QStringLiteral("Error loading fees details: database is locked"));
+    // The window was frozen under the busy cursor, and is given back once the click is over.
+    QCOMPARE(cursorAtMessage, std::optional(Qt::WaitCursor));
+    QTRY_VERIFY(!QGuiApplication::overrideCursor());
+
+    lock.release();
+    clickCard(0, true);
+    QVERIFY(openDialog<PaymentDialog>(*m_shell->dialogs));
 }
 
 void TestFeesCollectionScreen::viewDetailsShowsTheRowAsGiven()

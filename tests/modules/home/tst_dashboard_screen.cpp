@@ -11,6 +11,7 @@
 #include "shared/widgets/message_bar.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QPointer>
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void cardsLeadToTheirPages();
     void classesCardLeavesTheDashboardAsItWas();
     void failedLoadShowsItsReasonOnce();
+    void openingUnderALongLockWaitsOnce();
     void picksUpRowsWrittenBehindItsBack_data();
     void picksUpRowsWrittenBehindItsBack();
 
@@ -170,6 +172,30 @@ void TestDashboardScreen::failedLoadShowsItsReasonOnce()
     verifyFigures(*page(), seed::TwoYearSchool::kFiguresA);
     QCOMPARE(shown.count(), 1);
     QVERIFY(messenger.queued().isEmpty());
+}
+
+void TestDashboardScreen::openingUnderALongLockWaitsOnce()
+{
+    m_shell->home().selectPage(1);
+    QVERIFY(runQueuedWork());
+    DatabaseHelper& db = m_shell->data.db();
+    // Shortened from the program's 5 s.
+    db.setLockWaitBudget(std::chrono::milliseconds(500));
+    HeldLock lock(m_shell->paths.databaseFile());
+    QVERIFY(lock.isHeld());
+    for (int i = 0; i < 6; ++i)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error loading .*database is locked$")));
+
+    QElapsedTimer timer;
+    timer.start();
+    m_shell->home().selectPage(0);
+    QVERIFY(page());
+    // The page's loads run after its first frame; each of its six reads waiting in turn would take 3 s.
+    QTRY_VERIFY(!m_shell->services.dashboard.isLoading() && !m_shell->services.dashboard.loadResult());
+    QVERIFY2(timer.elapsed() >= 450, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < 1200, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(m_shell->messenger->currentText(),
+             QStringLiteral("Error loading data: Database is busy. Please try again in a moment."));
 }
 
 void TestDashboardScreen::settlesOnTheActiveYearWhateverTheOrder_data()
