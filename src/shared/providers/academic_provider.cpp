@@ -118,9 +118,14 @@ AcademicYear AcademicProvider::createDefaultAcademicYear() const
 
 void AcademicProvider::loadAcademicYears()
 {
+    tryLoadAcademicYears();
+}
+
+Result<void> AcademicProvider::tryLoadAcademicYears()
+{
     m_isLoading = true;
     Q_EMIT changed();
-    attempt(QStringLiteral("Error loading academic years: "), [&] {
+    const Result<void> loaded = attempt(QStringLiteral("Error loading academic years: "), [&] {
         // Equal creation times (one clock reading for several rows) fall back to insertion order.
         const Rows rows = m_db.rawQuery(QStringLiteral("SELECT * FROM academic_years ORDER BY created_at DESC, id DESC"));
         qDebug().noquote() << "Loading academic years from database...";
@@ -147,6 +152,7 @@ void AcademicProvider::loadAcademicYears()
     });
     m_isLoading = false;
     Q_EMIT changed();
+    return loaded;
 }
 
 Result<void> AcademicProvider::addAcademicYear(const AcademicYear& year)
@@ -345,9 +351,9 @@ std::optional<Result<void>> refuseDuplicate(const QList<R>& list, const NamedKin
 // Each helper below answers whether the list changed, so the caller notifies.
 
 template <typename R>
-bool loadNamed(DatabaseHelper& db, QList<R>& list, const NamedTable<R>& table, const NamedKind& kind)
+Result<void> loadNamed(DatabaseHelper& db, QList<R>& list, const NamedTable<R>& table, const NamedKind& kind)
 {
-    return attempt(QStringLiteral("Error loading %1: ").arg(kind.plural), [&] { list = table.read(db); }).isOk();
+    return attempt(QStringLiteral("Error loading %1: ").arg(kind.plural), [&] { list = table.read(db); });
 }
 
 template <typename R>
@@ -404,7 +410,12 @@ bool AcademicProvider::announce(bool changedList)
 
 void AcademicProvider::loadClasses()
 {
-    announce(loadNamed(m_db, m_classes, kClasses, kClassKind));
+    tryLoadClasses();
+}
+
+Result<void> AcademicProvider::tryLoadClasses()
+{
+    return announce(loadNamed(m_db, m_classes, kClasses, kClassKind));
 }
 
 Result<void> AcademicProvider::addClass(const ClassModel& schoolClass)
@@ -434,7 +445,12 @@ bool AcademicProvider::isClassUsed(qint64 id)
 
 void AcademicProvider::loadSections()
 {
-    announce(loadNamed(m_db, m_sections, kSections, kSectionKind));
+    tryLoadSections();
+}
+
+Result<void> AcademicProvider::tryLoadSections()
+{
+    return announce(loadNamed(m_db, m_sections, kSections, kSectionKind));
 }
 
 Result<void> AcademicProvider::addSection(const Section& section)

@@ -45,7 +45,10 @@ public:
     // Each call replaces the previous hook.
     void setAcademicYearChangeHook(std::function<void()> hook);
 
+    // Each load's try... form answers the read's failure, so a page can tell it from an empty
+    // list; the plain form answers nothing.
     void loadAcademicYears();
+    Result<void> tryLoadAcademicYears();
     Result<void> addAcademicYear(const AcademicYear& year);
     Result<void> updateAcademicYear(const AcademicYear& year);
     bool setActiveAcademicYear(qint64 id);
@@ -56,6 +59,7 @@ public:
     bool isAcademicYearUsed(qint64 id);
 
     void loadClasses();
+    Result<void> tryLoadClasses();
     Result<void> addClass(const ClassModel& schoolClass);
     Result<void> updateClass(const ClassModel& schoolClass);
     bool deleteClass(qint64 id);
@@ -63,6 +67,7 @@ public:
     bool isClassUsed(qint64 id);
 
     void loadSections();
+    Result<void> tryLoadSections();
     Result<void> addSection(const Section& section);
     Result<void> updateSection(const Section& section);
     bool deleteSection(qint64 id);

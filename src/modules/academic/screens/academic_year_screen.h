@@ -46,6 +46,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void loadYears();
     void redraw();
     void arrangeHeading(int width);
 
@@ -59,6 +60,9 @@ private:
     QStackedWidget* m_stack = nullptr;
     QWidget* m_progress = nullptr;
     EmptyState* m_empty = nullptr;
+    EmptyState* m_failure = nullptr;
+    // The page's load failed: no years then says nothing of the school.
+    std::optional<QString> m_loadFailure;
     CardColumn* m_list = nullptr;
     QList<AcademicYearCard*> m_cards;
 };
