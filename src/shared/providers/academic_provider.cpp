@@ -124,9 +124,14 @@ AcademicYear AcademicProvider::createDefaultAcademicYear() const
 
 void AcademicProvider::loadAcademicYears()
 {
+    tryLoadAcademicYears();
+}
+
+Result<void> AcademicProvider::tryLoadAcademicYears()
+{
     m_isLoading = true;
     Q_EMIT changed();
-    attempt(QStringLiteral("Error loading academic years: "), [&] {
+    const Result<void> loaded = attempt(QStringLiteral("Error loading academic years: "), [&] {
         // Equal creation times (one clock reading for several rows) fall back to insertion order.
         const Rows rows = m_db.rawQuery(QStringLiteral("SELECT * FROM academic_years ORDER BY created_at DESC, id DESC"));
         qDebug().noquote() << "Loading academic years from database...";
@@ -153,6 +158,7 @@ void AcademicProvider::loadAcademicYears()
     });
     m_isLoading = false;
     Q_EMIT changed();
+    return loaded;
 }
 
 OperationResult AcademicProvider::addAcademicYear(const AcademicYear& year)
@@ -361,9 +367,9 @@ std::optional<Result<void>> refuseDuplicate(const QList<R>& list, const NamedKin
 // Each helper below answers whether the list changed, so the caller notifies.
 
 template <typename R>
-bool loadNamed(DatabaseHelper& db, QList<R>& list, const NamedTable<R>& table, const NamedKind& kind)
+Result<void> loadNamed(DatabaseHelper& db, QList<R>& list, const NamedTable<R>& table, const NamedKind& kind)
 {
-    return attempt(QStringLiteral("Error loading %1: ").arg(kind.plural), [&] { list = table.read(db); }).isOk();
+    return attempt(QStringLiteral("Error loading %1: ").arg(kind.plural), [&] { list = table.read(db); });
 }
 
 template <typename R>
@@ -404,11 +410,11 @@ UseCheck checkNamedUse(DatabaseHelper& db, const NamedKind& kind, qint64 id)
 }  // namespace
 
 // The class and section operations notify only when their list changed.
-OperationResult AcademicProvider::announce(const Result<void>& result)
+Result<void> AcademicProvider::announce(Result<void> result)
 {
     if (result)
         Q_EMIT changed();
-    return operationResultOf(result);
+    return result;
 }
 
 bool AcademicProvider::announce(bool changedList)
@@ -420,17 +426,22 @@ bool AcademicProvider::announce(bool changedList)
 
 void AcademicProvider::loadClasses()
 {
-    announce(loadNamed(m_db, m_classes, kClasses, kClassKind));
+    tryLoadClasses();
+}
+
+Result<void> AcademicProvider::tryLoadClasses()
+{
+    return announce(loadNamed(m_db, m_classes, kClasses, kClassKind));
 }
 
 OperationResult AcademicProvider::addClass(const ClassModel& schoolClass)
 {
-    return announce(addNamed(m_db, m_classes, kClasses, kClassKind, schoolClass));
+    return operationResultOf(announce(addNamed(m_db, m_classes, kClasses, kClassKind, schoolClass)));
 }
 
 OperationResult AcademicProvider::updateClass(const ClassModel& schoolClass)
 {
-    return announce(updateNamed(m_db, m_classes, kClasses, kClassKind, schoolClass));
+    return operationResultOf(announce(updateNamed(m_db, m_classes, kClasses, kClassKind, schoolClass)));
 }
 
 bool AcademicProvider::deleteClass(qint64 id)
@@ -450,17 +461,22 @@ bool AcademicProvider::isClassUsed(qint64 id)
 
 void AcademicProvider::loadSections()
 {
-    announce(loadNamed(m_db, m_sections, kSections, kSectionKind));
+    tryLoadSections();
+}
+
+Result<void> AcademicProvider::tryLoadSections()
+{
+    return announce(loadNamed(m_db, m_sections, kSections, kSectionKind));
 }
 
 OperationResult AcademicProvider::addSection(const Section& section)
 {
-    return announce(addNamed(m_db, m_sections, kSections, kSectionKind, section));
+    return operationResultOf(announce(addNamed(m_db, m_sections, kSections, kSectionKind, section)));
 }
 
 OperationResult AcademicProvider::updateSection(const Section& section)
 {
-    return announce(updateNamed(m_db, m_sections, kSections, kSectionKind, section));
+    return operationResultOf(announce(updateNamed(m_db, m_sections, kSections, kSectionKind, section)));
 }
 
 bool AcademicProvider::deleteSection(qint64 id)

@@ -59,7 +59,10 @@ public:
     // setActiveAcademicYear made a year active. Each call replaces the previous hook.
     void setOnActiveYearChanged(std::function<void()> hook);
 
+    // Each load's try... form answers the read's failure, so a page can tell it from an empty
+    // list; the plain form answers nothing.
     void loadAcademicYears();
+    Result<void> tryLoadAcademicYears();
     OperationResult addAcademicYear(const AcademicYear& year);
     OperationResult updateAcademicYear(const AcademicYear& year);
     bool setActiveAcademicYear(qint64 id);
@@ -70,6 +73,7 @@ public:
     bool isAcademicYearUsed(qint64 id);
 
     void loadClasses();
+    Result<void> tryLoadClasses();
     OperationResult addClass(const ClassModel& schoolClass);
     OperationResult updateClass(const ClassModel& schoolClass);
     bool deleteClass(qint64 id);
@@ -77,6 +81,7 @@ public:
     bool isClassUsed(qint64 id);
 
     void loadSections();
+    Result<void> tryLoadSections();
     OperationResult addSection(const Section& section);
     OperationResult updateSection(const Section& section);
     bool deleteSection(qint64 id);
@@ -91,7 +96,7 @@ private:
     Result<void> tryAddAcademicYear(const AcademicYear& year);
     Result<void> tryUpdateAcademicYear(const AcademicYear& year);
     void startAcademicYearChangeHook();
-    OperationResult announce(const Result<void>& result);
+    Result<void> announce(Result<void> result);
     bool announce(bool changedList);
 
     DatabaseHelper& m_db;

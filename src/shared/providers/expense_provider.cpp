@@ -27,18 +27,28 @@ ExpenseProvider::ExpenseProvider(DatabaseHelper& db, const Clock& clock, QObject
 
 void ExpenseProvider::loadExpenseCategories()
 {
-    if (!attempt(QStringLiteral("Error loading expense categories: "), [&] {
-            m_categories = kCategories.read(m_db);
-        }))
-        return;
-    Q_EMIT changed();
+    tryLoadExpenseCategories();
+}
+
+Result<void> ExpenseProvider::tryLoadExpenseCategories()
+{
+    const Result<void> loaded =
+        attempt(QStringLiteral("Error loading expense categories: "), [&] { m_categories = kCategories.read(m_db); });
+    if (loaded)
+        Q_EMIT changed();
+    return loaded;
 }
 
 void ExpenseProvider::loadExpenses()
 {
+    tryLoadExpenses();
+}
+
+Result<void> ExpenseProvider::tryLoadExpenses()
+{
     m_loading = true;
     Q_EMIT changed();
-    attempt(QStringLiteral("Error loading expenses: "), [&] {
+    const Result<void> loaded = attempt(QStringLiteral("Error loading expenses: "), [&] {
         QList<Expense> expenses;
         m_db.forEachRow(QStringLiteral("SELECT %1 FROM expenses ORDER BY expense_date DESC").arg(Expense::columns()), {},
                         [&expenses](const RowCursor& row) { expenses.append(Expense::fromCursor(row)); });
@@ -46,6 +56,7 @@ void ExpenseProvider::loadExpenses()
     });
     m_loading = false;
     Q_EMIT changed();
+    return loaded;
 }
 
 void ExpenseProvider::refreshDataForAcademicYear()

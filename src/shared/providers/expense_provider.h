@@ -33,8 +33,12 @@ public:
     const std::optional<QDateTime>& filterEndDate() const { return m_filterEnd; }
     const std::optional<qint64>& filterCategoryId() const { return m_filterCategory; }
 
+    // Each load's try... form answers the read's failure, so a page can tell it from an empty
+    // list; the plain form answers nothing.
     void loadExpenseCategories();
+    Result<void> tryLoadExpenseCategories();
     void loadExpenses();
+    Result<void> tryLoadExpenses();
     void refreshDataForAcademicYear();
 
     // Both ends are whole calendar days, inclusive; none leaves that end open.

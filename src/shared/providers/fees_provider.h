@@ -93,10 +93,15 @@ public:
     const std::optional<QString>& lastError() const { return m_lastError; }
     void clearLastError();
 
+    // Each load's try... form answers the read's failure, so a page can tell it from an empty
+    // list; the plain form answers nothing.
     void loadFeesCategories();
+    Result<void> tryLoadFeesCategories();
     void loadFeesTypes();
+    Result<void> tryLoadFeesTypes();
     // Without a year: the year marked active in the table, or every year when none is marked.
     void loadFeesMasters(std::optional<qint64> academicYearId = std::nullopt);
+    Result<void> tryLoadFeesMasters(std::optional<qint64> academicYearId = std::nullopt);
     // Asks for the payments again: the list is read at its next use. Notifies at once.
     void loadFeesCollections();
     // The masters of the year marked active, the types, the categories and the payments.

@@ -84,27 +84,46 @@ bool notifyingAfter(FeesProvider& store, const char* failure, Body&& body)
     return done;
 }
 
+// Runs a load; the store notifies when it succeeded.
+template <typename Body>
+Result<void> loadingInto(FeesProvider& store, const char* failure, Body&& body)
+{
+    const Result<void> loaded = attempt(QLatin1String(failure), std::forward<Body>(body));
+    if (loaded)
+        emit store.changed();
+    return loaded;
+}
+
 }  // namespace
 
 void FeesProvider::loadFeesCategories()
 {
-    notifyingAfter(*this, "Error loading fees categories: ", [&] {
-        m_feesCategories = kCategories.read(m_db);
-        return true;
-    });
+    tryLoadFeesCategories();
+}
+
+Result<void> FeesProvider::tryLoadFeesCategories()
+{
+    return loadingInto(*this, "Error loading fees categories: ", [&] { m_feesCategories = kCategories.read(m_db); });
 }
 
 void FeesProvider::loadFeesTypes()
 {
-    notifyingAfter(*this, "Error loading fees types: ", [&] {
-        m_feesTypes = kTypes.read(m_db);
-        return true;
-    });
+    tryLoadFeesTypes();
+}
+
+Result<void> FeesProvider::tryLoadFeesTypes()
+{
+    return loadingInto(*this, "Error loading fees types: ", [&] { m_feesTypes = kTypes.read(m_db); });
 }
 
 void FeesProvider::loadFeesMasters(std::optional<qint64> academicYearId)
 {
-    notifyingAfter(*this, "Error loading fees masters: ", [&] {
+    tryLoadFeesMasters(academicYearId);
+}
+
+Result<void> FeesProvider::tryLoadFeesMasters(std::optional<qint64> academicYearId)
+{
+    return loadingInto(*this, "Error loading fees masters: ", [&] {
         std::optional<qint64> yearId = academicYearId;
         // The year marked in the table, not the academic store's: with none marked, every year.
         if (!yearId) {
@@ -143,7 +162,6 @@ void FeesProvider::loadFeesMasters(std::optional<qint64> academicYearId)
             masters.append(FeesMaster::fromMap(row));
         }
         m_feesMasters = std::move(masters);
-        return true;
     });
 }
 

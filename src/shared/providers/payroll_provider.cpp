@@ -44,10 +44,10 @@ PayrollProvider::PayrollProvider(DatabaseHelper& db, const Clock& clock, QObject
 
 void PayrollProvider::loadStaff()
 {
-    reloadStaff();
+    tryLoadStaff();
 }
 
-Result<void> PayrollProvider::reloadStaff()
+Result<void> PayrollProvider::tryLoadStaff()
 {
     m_loading = true;
     Q_EMIT changed();
@@ -89,7 +89,7 @@ bool PayrollProvider::isEmailUnique(const QString& email, std::optional<qint64> 
     if (wanted.isEmpty())
         return true;
     // A list that could not be read would let a duplicate through.
-    if (const Result<void> loaded = reloadStaff(); !loaded) {
+    if (const Result<void> loaded = tryLoadStaff(); !loaded) {
         warn(QStringLiteral("Error checking email uniqueness: ") + loaded.error());
         return false;
     }

@@ -46,6 +46,8 @@ public:
     bool isLoading() const { return m_loading; }
 
     void loadStaff();
+    // The load's failure answered, so a page can tell it from an empty list.
+    Result<void> tryLoadStaff();
     // "STF" and one more than the greatest stored number, at least three digits. Codes
     // whose number does not read are passed over; "STF001" when none reads.
     QString generateStaffId();
@@ -76,9 +78,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    // The load behind loadStaff (its console line written on a failure).
-    Result<void> reloadStaff();
-
     DatabaseHelper& m_db;
     const Clock& m_clock;
     QList<Staff> m_staff;

@@ -159,6 +159,14 @@ void NamedRecordGrid::setLoading(bool loading)
     redraw();
 }
 
+void NamedRecordGrid::setLoadFailure(const std::optional<QString>& text)
+{
+    if (m_loadFailure == text)
+        return;
+    m_loadFailure = text;
+    redraw();
+}
+
 bool NamedRecordGrid::isEmptyStateShown() const
 {
     return m_stack->currentWidget() == m_empty;
@@ -195,7 +203,10 @@ void NamedRecordGrid::redraw()
         m_cards.append(card);
     }
     m_keys->setCards(m_cards, focused);
-    m_stack->setCurrentWidget(m_cards.isEmpty() ? m_empty : static_cast<QWidget*>(m_scroll));
+    if (m_entries.isEmpty() && m_loadFailure)
+        showLoadFailure(m_stack, m_failure, *m_loadFailure);
+    else
+        m_stack->setCurrentWidget(m_cards.isEmpty() ? m_empty : static_cast<QWidget*>(m_scroll));
 }
 
 }  // namespace tessivo

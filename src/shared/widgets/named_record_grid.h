@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QScrollArea;
@@ -14,6 +15,7 @@ namespace tessivo {
 
 class CardGroupKeys;
 class CustomButton;
+class EmptyState;
 class CustomTextField;
 
 // The words of one page that lists named records (classes, sections, fee types, ...).
@@ -55,6 +57,9 @@ public:
 
     void setLoading(bool loading);
     bool isLoading() const { return m_loading; }
+    // A failed read of the records: while the grid holds none, the failure's text stands in
+    // place of the empty state; none puts the empty state back.
+    void setLoadFailure(const std::optional<QString>& text);
 
     // The search text in lower case.
     QString searchQuery() const { return m_query; }
@@ -81,6 +86,7 @@ private:
     QList<QWidget*> m_cards;
     QString m_query;
     bool m_loading = false;
+    std::optional<QString> m_loadFailure;
     std::function<void()> m_onAdd;
 
     CustomTextField* m_search = nullptr;
@@ -88,6 +94,7 @@ private:
     QStackedWidget* m_stack = nullptr;
     QWidget* m_progress = nullptr;
     QWidget* m_empty = nullptr;
+    EmptyState* m_failure = nullptr;
     CustomButton* m_emptyAdd = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_canvas = nullptr;

@@ -9,6 +9,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/named_record_card.h"
 #include "shared/widgets/named_record_dialog.h"
+#include "shared/widgets/page_states.h"
 #include "shared/widgets/record_deletion.h"
 
 #include <QTimer>
@@ -36,7 +37,15 @@ NamedRecordScreen::NamedRecordScreen(AppContext& context, NamedRecordKind kind, 
     if (m_kind.operations.followChanges)
         m_kind.operations.followChanges(this, [this] { storeChanged(); });
     askAndRedraw();
-    QTimer::singleShot(0, this, [this] { m_kind.operations.load(); });
+    QTimer::singleShot(0, this, [this] { load(); });
+}
+
+void NamedRecordScreen::load()
+{
+    LoadOutcome outcome;
+    outcome.read(m_kind.words.loadFailedMessage, m_kind.operations.load());
+    m_grid->setLoadFailure(outcome.failure());
+    outcome.tell(m_context.messenger);
 }
 
 void NamedRecordScreen::storeChanged()

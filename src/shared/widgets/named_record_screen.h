@@ -41,6 +41,7 @@ struct NamedRecordWords {
     QString inUseMessage;       // may hold %1 for the name
     QString deletedMessage;
     QString deleteFailedMessage;
+    QString loadFailedMessage;  // "Error loading classes: ", followed by the error on the red bar
 };
 
 // Connects the store's changed() to `slot`, for as long as `receiver` lives.
@@ -51,7 +52,7 @@ struct NamedRecordOperations {
     FollowChanges followChanges;
     std::function<bool()> isLoading;  // none: the store never shows a load
     std::function<QList<NamedRecord>()> records;  // in the store's order
-    std::function<void()> load;
+    std::function<Result<void>()> load;
     std::function<Result<void>(const NamedRecord&)> add;
     std::function<Result<void>(const NamedRecord&)> update;
     std::function<UseCheck(qint64 id)> checkUse;
@@ -112,7 +113,8 @@ R recordOf(const NamedRecord& fields)
 // alike: its changed(), its list, its load, its in-use check and its deletion. The saves are
 // the caller's to set.
 template <typename R, typename Card, typename Store>
-NamedRecordOperations storeOperations(Store& store, const QList<R>& (Store::*list)() const, void (Store::*load)(),
+NamedRecordOperations storeOperations(Store& store, const QList<R>& (Store::*list)() const,
+                                      Result<void> (Store::*load)(),
                                       UseCheck (Store::*checkUse)(qint64), bool (Store::*remove)(qint64))
 {
     NamedRecordOperations operations;
@@ -121,7 +123,7 @@ NamedRecordOperations storeOperations(Store& store, const QList<R>& (Store::*lis
         const QList<R>& held = (store.*list)();
         return QList<NamedRecord>(held.cbegin(), held.cend());
     };
-    operations.load = [&store, load] { (store.*load)(); };
+    operations.load = [&store, load] { return (store.*load)(); };
     operations.checkUse = [&store, checkUse](qint64 id) { return (store.*checkUse)(id); };
     operations.remove = [&store, remove](qint64 id) { return (store.*remove)(id); };
     operations.makeCard = [](const NamedRecord& fields) { return new Card(recordOf<R>(fields)); };
@@ -132,7 +134,7 @@ NamedRecordOperations storeOperations(Store& store, const QList<R>& (Store::*lis
 // OperationResult: the dialog shows the message of a failed one.
 template <typename R, typename Card>
 NamedRecordOperations academicOperations(AcademicProvider& store, const QList<R>& (AcademicProvider::*list)() const,
-                                         void (AcademicProvider::*load)(),
+                                         Result<void> (AcademicProvider::*load)(),
                                          OperationResult (AcademicProvider::*add)(const R&),
                                          OperationResult (AcademicProvider::*update)(const R&),
                                          UseCheck (AcademicProvider::*checkUse)(qint64),
@@ -173,7 +175,7 @@ bool nameTakenIgnoringCase(const QList<R>& records, const NamedRecord& record)
 // asked, which keeps the table's own uniqueness as the last guard.
 template <typename R, typename Card, typename Store>
 NamedRecordOperations uniqueNameOperations(Store& store, const QList<R>& (Store::*list)() const,
-                                           void (Store::*load)(), bool (Store::*add)(const R&),
+                                           Result<void> (Store::*load)(), bool (Store::*add)(const R&),
                                            bool (Store::*update)(const R&), UseCheck (Store::*checkUse)(qint64),
                                            bool (Store::*remove)(qint64), const NamedSaveTexts& texts)
 {
@@ -211,6 +213,7 @@ public:
     void deleteRecord(const NamedRecord& record);
 
 private:
+    void load();
     void storeChanged();
     void askAndRedraw();
     void redraw();

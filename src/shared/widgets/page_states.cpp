@@ -3,9 +3,11 @@
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/icons.h"
+#include "shared/widgets/message_bar.h"
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace tessivo {
@@ -73,6 +75,36 @@ void EmptyState::setColors(const QColor& icon, const QColor& text, bool boldText
     m_icon->setPixmap(icons::pixmap(m_iconName, icon, kIconSize));
     m_label->setStyleSheet(QStringLiteral("color: %1; font-size: 18px;%2")
                                .arg(text.name(), boldText ? QStringLiteral(" font-weight: bold;") : QString()));
+}
+
+EmptyState* createLoadFailureState(QWidget* parent)
+{
+    auto* failure = new EmptyState(QStringLiteral("error_outline"), QString(), QString(), parent);
+    failure->setObjectName(QStringLiteral("loadFailure"));
+    failure->setColors(QColor(0xFFEF9A9Au), colors::kFailure, false);
+    return failure;
+}
+
+void showLoadFailure(QStackedWidget* stack, EmptyState*& display, const QString& text)
+{
+    if (!display) {
+        display = createLoadFailureState(stack);
+        stack->addWidget(display);
+    }
+    display->setText(text);
+    stack->setCurrentWidget(display);
+}
+
+void LoadOutcome::read(const QString& lead, const Result<void>& answer)
+{
+    if (!answer && !m_failure)
+        m_failure = lead + answer.error();
+}
+
+void LoadOutcome::tell(Messenger& messenger) const
+{
+    if (m_failure)
+        messenger.show(*m_failure, MessageKind::Failure);
 }
 
 QWidget* createProgressIndicator(QWidget* parent)

@@ -67,7 +67,18 @@ AcademicYearScreen::AcademicYearScreen(AppContext& context, QWidget* parent) : Q
 
     connect(&m_context.academic, &AcademicProvider::changed, this, &AcademicYearScreen::redraw);
     redraw();
-    QTimer::singleShot(0, this, [this] { m_context.academic.loadAcademicYears(); });
+    QTimer::singleShot(0, this, [this] { loadYears(); });
+}
+
+void AcademicYearScreen::loadYears()
+{
+    LoadOutcome load;
+    load.read(QStringLiteral("Error loading academic years: "), m_context.academic.tryLoadAcademicYears());
+    m_loadFailure = load.failure();
+    load.tell(m_context.messenger);
+    // The store's notices drew the list already; only a failure changes what stands.
+    if (m_loadFailure)
+        redraw();
 }
 
 AcademicYearCard* AcademicYearScreen::cardOf(qint64 id) const
@@ -95,7 +106,10 @@ void AcademicYearScreen::redraw()
         return;
     }
     if (store.academicYears().isEmpty()) {
-        m_stack->setCurrentWidget(m_empty);
+        if (m_loadFailure)
+            showLoadFailure(m_stack, m_failure, *m_loadFailure);
+        else
+            m_stack->setCurrentWidget(m_empty);
         return;
     }
     for (const AcademicYear& year : store.academicYears()) {

@@ -48,6 +48,7 @@ protected:
 private:
     void navigateToClasses();
     void navigateToSections();
+    void loadYears();
     void redraw();
     void arrangeHeading(int width);
 
@@ -61,6 +62,9 @@ private:
     QStackedWidget* m_stack = nullptr;
     QWidget* m_progress = nullptr;
     EmptyState* m_empty = nullptr;
+    EmptyState* m_failure = nullptr;
+    // The page's load failed: no years then says nothing of the school.
+    std::optional<QString> m_loadFailure;
     CardColumn* m_list = nullptr;
     QList<AcademicYearCard*> m_cards;
 };

@@ -28,12 +28,13 @@ NamedRecordKind classKind(AcademicProvider& store)
                       .deleteQuestion = QStringLiteral("Are you sure you want to delete %1?"),
                       .inUseMessage = QStringLiteral("Class is assigned to students/sections, so can't delete"),
                       .deletedMessage = QStringLiteral("Class deleted successfully"),
-                      .deleteFailedMessage = QStringLiteral("Failed to delete class")},
+                      .deleteFailedMessage = QStringLiteral("Failed to delete class"),
+                      .loadFailedMessage = QStringLiteral("Error loading classes: ")},
             .shape = {.columns = 4, .aspectRatio = 2.0, .spacing = 16},
             .maxNameLength = 0,
             .tooLongMessage = {},
             .operations = academicOperations<ClassModel, ClassCard>(
-                store, &AcademicProvider::classes, &AcademicProvider::loadClasses, &AcademicProvider::addClass,
+                store, &AcademicProvider::classes, &AcademicProvider::tryLoadClasses, &AcademicProvider::addClass,
                 &AcademicProvider::updateClass, &AcademicProvider::checkClassUse, &AcademicProvider::deleteClass)};
 }
 

@@ -28,13 +28,14 @@ NamedRecordKind sectionKind(AcademicProvider& store)
                       .deleteQuestion = QStringLiteral("Are you sure you want to delete section %1?"),
                       .inUseMessage = QStringLiteral("Section is assigned to students, so can't delete"),
                       .deletedMessage = QStringLiteral("Section deleted successfully"),
-                      .deleteFailedMessage = QStringLiteral("Failed to delete section")},
+                      .deleteFailedMessage = QStringLiteral("Failed to delete section"),
+                      .loadFailedMessage = QStringLiteral("Error loading sections: ")},
             .shape = {.columns = 6, .aspectRatio = 1.0, .spacing = 16},
             // The field takes any length; the limit is checked on save.
             .maxNameLength = SectionsScreen::kMaxNameLength,
             .tooLongMessage = QStringLiteral("Section name should be maximum 10 characters"),
             .operations = academicOperations<Section, SectionCard>(
-                store, &AcademicProvider::sections, &AcademicProvider::loadSections, &AcademicProvider::addSection,
+                store, &AcademicProvider::sections, &AcademicProvider::tryLoadSections, &AcademicProvider::addSection,
                 &AcademicProvider::updateSection, &AcademicProvider::checkSectionUse, &AcademicProvider::deleteSection)};
 }
 

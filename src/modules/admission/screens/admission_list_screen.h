@@ -7,6 +7,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+
 class QListView;
 class QStackedWidget;
 
@@ -15,6 +17,7 @@ namespace tessivo {
 struct AppContext;
 class CustomButton;
 class CustomTextField;
+class EmptyState;
 class StudentCardDelegate;
 
 // Page 1 of the home screen: the students of the active academic year as cards, narrowed by
@@ -61,7 +64,9 @@ private:
     QList<DropdownEntry> m_classOptions;
     QList<DropdownEntry> m_sectionOptions;
     bool m_fetchPending = false;
-    bool m_loadFailureShown = false;
+    // The last read failed: told once on the red bar, and in place of the list until a read succeeds.
+    std::optional<QString> m_loadFailure;
+    EmptyState* m_failure = nullptr;
 };
 
 }  // namespace tessivo

@@ -15,7 +15,7 @@ const QString kSaveFailed = QStringLiteral("Failed to save category");
 NamedRecordOperations categoryOperations(ExpenseProvider& store, Messenger& messenger)
 {
     NamedRecordOperations operations = uniqueNameOperations<ExpenseCategory, ExpenseCategoryCard>(
-        store, &ExpenseProvider::expenseCategories, &ExpenseProvider::loadExpenseCategories,
+        store, &ExpenseProvider::expenseCategories, &ExpenseProvider::tryLoadExpenseCategories,
         &ExpenseProvider::addExpenseCategory, &ExpenseProvider::updateExpenseCategory,
         &ExpenseProvider::checkCategoryUsedInExpenses, &ExpenseProvider::deleteExpenseCategory,
         {.duplicate = QStringLiteral("A category with this name already exists"),
@@ -60,7 +60,8 @@ NamedRecordKind categoryKind(ExpenseProvider& store, Messenger& messenger)
                       .deleteQuestion = QStringLiteral("Are you sure you want to delete \"%1\"?"),
                       .inUseMessage = QStringLiteral("Expense Category \"%1\" is used in expenses, so can't delete"),
                       .deletedMessage = QStringLiteral("Category deleted successfully"),
-                      .deleteFailedMessage = QStringLiteral("Failed to delete category")},
+                      .deleteFailedMessage = QStringLiteral("Failed to delete category"),
+                      .loadFailedMessage = QStringLiteral("Error loading expense categories: ")},
             .shape = {.columns = 4, .aspectRatio = 2.0, .spacing = 16},
             .maxNameLength = 0,
             .tooLongMessage = {},

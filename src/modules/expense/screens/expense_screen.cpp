@@ -263,8 +263,11 @@ bool ExpenseScreen::isEmptyStateShown() const
 
 void ExpenseScreen::loadData()
 {
-    m_context.expenses.loadExpenseCategories();
-    m_context.expenses.loadExpenses();
+    LoadOutcome load;
+    load.read(QStringLiteral("Error loading expense categories: "), m_context.expenses.tryLoadExpenseCategories());
+    load.read(QStringLiteral("Error loading expenses: "), m_context.expenses.tryLoadExpenses());
+    m_loadFailure = load.failure();
+    load.tell(m_context.messenger);
     const auto [start, end] = defaultRange(m_context.clock.now());
     setRange(start, end);
 }
@@ -327,10 +330,14 @@ void ExpenseScreen::refreshTiles()
 void ExpenseScreen::refreshView()
 {
     QWidget* shown = m_view;
-    if (m_context.expenses.isLoading())
+    if (m_context.expenses.isLoading()) {
         shown = m_progress;
-    else if (m_proxy->rowCount() == 0)
+    } else if (m_loadFailure && m_model->rowCount() == 0) {
+        showLoadFailure(m_stack, m_failure, *m_loadFailure);
+        return;
+    } else if (m_proxy->rowCount() == 0) {
         shown = m_emptyHolder;
+    }
     m_stack->setCurrentWidget(shown);
 }
 

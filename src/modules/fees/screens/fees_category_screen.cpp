@@ -11,7 +11,7 @@ namespace {
 NamedRecordOperations categoryOperations(FeesProvider& store, Messenger& messenger)
 {
     NamedRecordOperations operations = uniqueNameOperations<FeesCategory, FeesCategoryCard>(
-        store, &FeesProvider::feesCategories, &FeesProvider::loadFeesCategories, &FeesProvider::addFeesCategory,
+        store, &FeesProvider::feesCategories, &FeesProvider::tryLoadFeesCategories, &FeesProvider::addFeesCategory,
         &FeesProvider::updateFeesCategory, &FeesProvider::checkFeesCategoryUsed, &FeesProvider::deleteFeesCategory,
         {.duplicate = QStringLiteral("A fees category with this name already exists"),
          .saveFailed = QStringLiteral("Failed to save category"),
@@ -52,7 +52,8 @@ NamedRecordKind categoryKind(FeesProvider& store, Messenger& messenger)
                       .deleteQuestion = QStringLiteral("Are you sure you want to delete \"%1\"?"),
                       .inUseMessage = QStringLiteral("Fees Category is used in fees masters, so can't delete"),
                       .deletedMessage = QStringLiteral("Category deleted successfully"),
-                      .deleteFailedMessage = QStringLiteral("Failed to delete category")},
+                      .deleteFailedMessage = QStringLiteral("Failed to delete category"),
+                      .loadFailedMessage = QStringLiteral("Error loading fees categories: ")},
             .shape = {.columns = 1, .aspectRatio = 0.0, .spacing = 16},
             .maxNameLength = 0,
             .tooLongMessage = {},

@@ -126,12 +126,18 @@ void FeesMasterScreen::loadData()
 {
     FeesProvider& fees = m_context.fees;
     AcademicProvider& academic = m_context.academic;
-    fees.loadFeesCategories();
-    fees.loadFeesTypes();
-    academic.loadAcademicYears();
-    fees.loadFeesMasters(academic.activeAcademicYearId());
-    academic.loadClasses();
-    academic.loadSections();
+    LoadOutcome load;
+    load.read(QStringLiteral("Error loading fees categories: "), fees.tryLoadFeesCategories());
+    load.read(QStringLiteral("Error loading fees types: "), fees.tryLoadFeesTypes());
+    load.read(QStringLiteral("Error loading academic years: "), academic.tryLoadAcademicYears());
+    load.read(QStringLiteral("Error loading fees masters: "), fees.tryLoadFeesMasters(academic.activeAcademicYearId()));
+    load.read(QStringLiteral("Error loading classes: "), academic.tryLoadClasses());
+    load.read(QStringLiteral("Error loading sections: "), academic.tryLoadSections());
+    m_loadFailure = load.failure();
+    load.tell(m_context.messenger);
+    // A failed load may not notify; the redraw after the burst, if one is due, serves both.
+    if (m_loadFailure)
+        scheduleRedraw();
 }
 
 void FeesMasterScreen::scheduleRedraw()
@@ -167,7 +173,10 @@ void FeesMasterScreen::redraw()
     for (const FeesMaster& master : m_context.fees.feesMasters())
         entries.append(entryOf(master));
     // Shown before the reset: the list is never painted empty between the old and new cards.
-    m_stack->setCurrentWidget(entries.isEmpty() ? static_cast<QWidget*>(m_empty) : m_view);
+    if (entries.isEmpty() && m_loadFailure)
+        showLoadFailure(m_stack, m_failure, *m_loadFailure);
+    else
+        m_stack->setCurrentWidget(entries.isEmpty() ? static_cast<QWidget*>(m_empty) : m_view);
     m_model->setEntries(std::move(entries));
 }
 

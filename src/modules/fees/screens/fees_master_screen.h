@@ -77,6 +77,9 @@ private:
     QHBoxLayout* m_buttons = nullptr;
     QStackedWidget* m_stack = nullptr;
     EmptyState* m_empty = nullptr;
+    EmptyState* m_failure = nullptr;
+    // The page's load failed: no masters then says nothing of the school.
+    std::optional<QString> m_loadFailure;
     FeesMasterListModel* m_model = nullptr;
     FeesMasterCardDelegate* m_delegate = nullptr;
     QListView* m_view = nullptr;

@@ -288,9 +288,11 @@ void PayrollGenerationScreen::loadPayrollData()
     if (!rows) {
         // Another month's rows under this month's name would mislead: nothing is shown.
         m_model->setMonthRows({});
-        m_context.messenger.show(QStringLiteral("Error loading payroll data: ") + rows.error(), MessageKind::Failure);
+        m_loadFailure = QStringLiteral("Error loading payroll data: ") + rows.error();
+        m_context.messenger.show(*m_loadFailure, MessageKind::Failure);
     } else {
         m_model->setMonthRows(rows.value());
+        m_loadFailure.reset();
     }
     refreshView();
 }
@@ -298,6 +300,13 @@ void PayrollGenerationScreen::loadPayrollData()
 void PayrollGenerationScreen::refreshView()
 {
     m_tableStack->setCurrentIndex(m_loading ? 1 : 0);
+    // After a failed read no rows say nothing of the month: the failure stands in their place.
+    const QString emptyText = m_loadFailure ? *m_loadFailure : QStringLiteral("No payroll data for the selected filters");
+    if (m_empty->text() != emptyText) {
+        m_empty->setText(emptyText);
+        m_empty->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent;")
+                                   .arg((m_loadFailure ? colors::kFailure : colors::kGrey).name()));
+    }
     m_empty->setVisible(!m_loading && m_model->rowCount() == 0);
     m_summary->setVisible(m_model->rowCount() > 0);
     m_totalCount->setText(QString::number(m_model->rowCount()));

@@ -69,6 +69,8 @@ private:
     int m_month = 0;
     int m_year = 0;
     bool m_loading = false;
+    // The last read of the month failed (the red bar's text).
+    std::optional<QString> m_loadFailure;
     QList<DropdownEntry> m_staffOptions;
 
     AppBar* m_bar = nullptr;

@@ -95,7 +95,16 @@ StaffScreen::StaffScreen(AppContext& context, QWidget* parent) : QWidget(parent)
 
     // The first cards come from what the store holds now; its load follows the first frame.
     rebuild();
-    QTimer::singleShot(0, this, [this] { m_context.payroll.loadStaff(); });
+    QTimer::singleShot(0, this, [this] { loadStaff(); });
+}
+
+void StaffScreen::loadStaff()
+{
+    LoadOutcome load;
+    load.read(QStringLiteral("Error loading staff: "), m_context.payroll.tryLoadStaff());
+    m_loadFailure = load.failure();
+    load.tell(m_context.messenger);
+    refreshView();
 }
 
 void StaffScreen::scheduleRebuild()
@@ -118,6 +127,8 @@ void StaffScreen::refreshView()
 {
     if (m_context.payroll.isLoading())
         m_stack->setCurrentIndex(LoadingPage);
+    else if (m_loadFailure && m_model->rowCount() == 0)
+        showLoadFailure(m_stack, m_failure, *m_loadFailure);
     else
         m_stack->setCurrentIndex(m_proxy->rowCount() == 0 ? EmptyPage : ListPage);
 }

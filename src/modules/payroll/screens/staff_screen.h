@@ -13,6 +13,7 @@ namespace tessivo {
 
 struct AppContext;
 class CustomTextField;
+class EmptyState;
 class StaffCardDelegate;
 class StaffListModel;
 class StaffSearchProxy;
@@ -38,6 +39,7 @@ public:
     void navigateToPayrollGeneration();
 
 private:
+    void loadStaff();
     void scheduleRebuild();
     void rebuild();
     void refreshView();
@@ -51,6 +53,9 @@ private:
     QStackedWidget* m_stack = nullptr;
     CustomTextField* m_search = nullptr;
     bool m_rebuildPending = false;
+    EmptyState* m_failure = nullptr;
+    // The page's load failed: no staff then says nothing of the school.
+    std::optional<QString> m_loadFailure;
 };
 
 }  // namespace tessivo

@@ -213,8 +213,9 @@ void DailyFeeReportScreen::loadReport()
             // As tall as a card, and the sideways bar when the cards overflow.
             m_classStrip->setFixedHeight(strip->sizeHint().height() +
                                          m_classStrip->horizontalScrollBar()->sizeHint().height());
+            loadSucceeded();
         } else {
-            report_frame::showLoadFailure(context().messenger, read.error());
+            loadFailed(read.error(), MessageKind::Failure);
         }
     }
     showReport();

@@ -92,10 +92,12 @@ void DueFeesReportScreen::loadReport()
         Busy busy(*this, m_loading, m_applyButton);
         Result<QList<DueEntry>> read = context().fees.readDueReportEntries(
             context().academic.activeAcademicYearId(), m_classFilter, m_feesTypeFilter);
-        if (read)
+        if (read) {
             m_entries = std::move(read.value());
-        else
-            report_frame::showLoadFailure(context().messenger, read.error());
+            loadSucceeded();
+        } else {
+            loadFailed(read.error(), MessageKind::Failure);
+        }
     }
     narrow();
     emit reportLoaded();

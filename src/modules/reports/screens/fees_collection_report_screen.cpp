@@ -135,8 +135,9 @@ void FeesCollectionReportScreen::loadReport()
             m_widest[kDate] = QStringLiteral("00/00/0000");
             m_widest[kAmount] = report_cells::money(total.largestRupees());
             m_widest[kReceipt] = report_cells::longest(QStringLiteral("N/A"), figures.widestReceipt);
+            loadSucceeded();
         } else {
-            report_frame::showLoadFailure(context().messenger, read.error());
+            loadFailed(read.error(), MessageKind::Failure);
         }
     }
     tableModel()->setRows(int(m_lines.size()), [this](int row, int column) { return cellText(row, column); },

@@ -258,8 +258,9 @@ void MonthlyFeesCollectionReportScreen::loadReport()
         if (read) {
             m_lines = std::move(read.value().lines);
             m_summary = std::move(read.value().summary);
+            loadSucceeded();
         } else {
-            report_frame::showLoadFailure(context().messenger, read.error());
+            loadFailed(read.error(), MessageKind::Failure);
         }
     }
     const report_cells::CollectionFigures figures = report_cells::collectionFigures(m_lines);

@@ -133,10 +133,12 @@ void StandaloneReportPage::loadReport()
     // The due fees of a whole year take longer than a glance on a large school.
     const BusyCursor busy;
     setLoading(true);
-    if (const std::optional<QString> error = readReport())
-        context().messenger.show(QStringLiteral("Error loading report: ") + *error, MessageKind::Plain);
-    else
+    if (const std::optional<QString> error = readReport()) {
+        loadFailed(*error, MessageKind::Plain);
+    } else {
+        loadSucceeded();
         showReport();
+    }
     setLoading(false);
     Q_EMIT reportLoaded();
 }
@@ -179,6 +181,11 @@ Rows StandaloneReportPage::exportRows() const
 
 void StandaloneReportPage::exportReport()
 {
+    // Lines a failed load kept belong to other filters than the ones the workbook would name.
+    if (loadFailure()) {
+        context().messenger.show(loadFailureText(*loadFailure()), MessageKind::Failure);
+        return;
+    }
     if (lineCount() == 0) {
         context().messenger.show(QStringLiteral("No data to export"), MessageKind::Warning);
         return;

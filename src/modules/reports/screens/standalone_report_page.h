@@ -18,7 +18,8 @@ class CustomDropdown;
 // What the report pages of the sidebar do alike, on the report frame: the title with "Export
 // to Excel", a "Filters" card (the page's controls, then "Apply Filters" and "Clear Filters"),
 // a row of totals and the table. Every filter change reloads at once; each load ends in
-// reportLoaded(). A failed load keeps the lines shown and says so on the plain bar.
+// reportLoaded(). A failed load keeps the lines shown and says so on the plain bar; until a
+// load succeeds, the table's display for no lines tells the failure, and so does the export.
 class StandaloneReportPage : public ReportFrame {
     Q_OBJECT
 public:

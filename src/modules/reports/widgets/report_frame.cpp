@@ -239,7 +239,10 @@ void ReportFrame::setEmptyState(EmptyState* empty)
 
 void ReportFrame::showLines(bool any)
 {
-    m_table->setOverlay(any ? nullptr : m_empty);
+    if (any)
+        m_table->setOverlay(nullptr);
+    else
+        m_table->setOverlay(m_loadFailure ? m_failure : m_empty);
 }
 
 void ReportFrame::showLoading()
@@ -250,6 +253,34 @@ void ReportFrame::showLoading()
 bool ReportFrame::isEmptyStateShown() const
 {
     return m_empty && m_table->overlay() == m_empty;
+}
+
+bool ReportFrame::isLoadFailureShown() const
+{
+    return m_failure && m_table->overlay() == m_failure;
+}
+
+QString ReportFrame::loadFailureText(const QString& error)
+{
+    return QStringLiteral("Could not load the report: ") + error;
+}
+
+void ReportFrame::loadFailed(const QString& error, MessageKind kind)
+{
+    m_context.messenger.show(QStringLiteral("Error loading report: ") + error, kind);
+    m_loadFailure = error;
+    if (!m_failure) {
+        m_failure = createLoadFailureState(m_table);
+        // Left clear like the display for no lines, so the table's focus mark shows through it.
+        m_failure->setAutoFillBackground(false);
+        m_failure->hide();
+    }
+    m_failure->setText(loadFailureText(error));
+}
+
+void ReportFrame::loadSucceeded()
+{
+    m_loadFailure.reset();
 }
 
 ReportFrame::Busy::Busy(ReportFrame& frame, bool& loading, CustomButton* button) : m_loading(loading), m_button(button)
@@ -316,11 +347,6 @@ QList<CustomButton*> exportButtons(Messenger& messenger, QWidget* parent)
     excel->setOutlined(true);
     excel->setIconName(QStringLiteral("table_chart"));
     return {pdf, excel};
-}
-
-void showLoadFailure(Messenger& messenger, const QString& error)
-{
-    messenger.show(QStringLiteral("Error loading report: ") + error, MessageKind::Failure);
 }
 
 QFrame* card(QWidget* parent, const QString& heading)

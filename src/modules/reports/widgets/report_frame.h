@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -29,6 +30,7 @@ class ReportTable;
 class ReportTableModel;
 struct ReportColumn;
 class WrappingRow;
+enum class MessageKind;
 
 // The frame every report is made of, the four tabs of the reports page and the three report
 // pages of the sidebar, top to bottom: the header (the title, an optional grey line under it,
@@ -54,6 +56,13 @@ public:
     ReportTableModel* tableModel() const { return m_model; }
     EmptyState* emptyState() const { return m_empty; }
     bool isEmptyStateShown() const;
+    // The error of the last load, none once a load succeeded; its display stands where the
+    // display for no lines would, made at the first failure.
+    const std::optional<QString>& loadFailure() const { return m_loadFailure; }
+    EmptyState* loadFailureState() const { return m_failure; }
+    bool isLoadFailureShown() const;
+    // "Could not load the report: " and the error.
+    static QString loadFailureText(const QString& error);
     // The page's own scroll area; none on a tab.
     QScrollArea* pageScroll() const { return m_scroll; }
 
@@ -99,9 +108,14 @@ protected:
     void addTableStrip(QWidget* strip);
     ReportTable* setColumns(const QList<ReportColumn>& columns);
     void setEmptyState(EmptyState* empty);
-    // The lines, or the display for none.
+    // The lines, or the display for none: after a failed load, the failure's until a load
+    // succeeds, since no lines then says nothing of the school.
     void showLines(bool any);
     void showLoading();
+    // A load's outcome: a failure says "Error loading report: " and the error on the bar of
+    // `kind` and is kept; a success forgets it.
+    void loadFailed(const QString& error, MessageKind kind);
+    void loadSucceeded();
 
     AppContext& context() const { return m_context; }
 
@@ -124,6 +138,8 @@ private:
     ReportTableModel* m_model = nullptr;
     ReportTable* m_table = nullptr;
     EmptyState* m_empty = nullptr;
+    EmptyState* m_failure = nullptr;
+    std::optional<QString> m_loadFailure;
     QWidget* m_spinner = nullptr;
 };
 
@@ -140,9 +156,6 @@ CustomTextField* dateField(const QString& label, const QString& objectName, std:
 
 // "Export PDF" and "Export Excel", outlined: a press only says the export is still to come.
 QList<CustomButton*> exportButtons(Messenger& messenger, QWidget* parent);
-
-// The red bar of a failed report load on a tab.
-void showLoadFailure(Messenger& messenger, const QString& error);
 
 // A white card; with a heading, the heading first (bold 18).
 QFrame* card(QWidget* parent, const QString& heading = {});
