@@ -538,8 +538,6 @@ void TestFeesMasterScreen::validation_data()
     QTest::newRow("zero") << "Tuition" << true << true << "0" << "amount" << "Invalid amount";
     QTest::newRow("zero with decimals") << "Tuition" << true << true << "0.00" << "amount" << "Invalid amount";
     QTest::newRow("empty amount") << "Tuition" << true << true << "" << "amount" << "Amount required";
-    QTest::newRow("twelve digits") << "Tuition" << true << true << "123456789012" << "amount"
-                                   << "Amount cannot exceed 10 digits";
 }
 
 void TestFeesMasterScreen::validation()
@@ -605,9 +603,10 @@ void TestFeesMasterScreen::amountFieldKeepsTheLeadingAmount()
     QVERIFY(dialog);
     clickBox(dialog->categoryCheck(kJanuary));
     CustomTextField* amount = dialog->amountField(kJanuary);
-    // Key by key a stray key is dropped; a paste stands whole or is refused whole.
+    // Key by key a stray key is dropped; a paste stands whole or is refused whole, saying why.
     typeInto(amount, QStringLiteral("12a.345"));
     QCOMPARE(amount->text(), QStringLiteral("12.34"));
+    QCOMPARE(amount->errorText(), QStringLiteral("Amount cannot have more than 2 decimals"));
     const auto pasteOver = [amount](const QString& text) {
         amount->lineEdit()->selectAll();
         QGuiApplication::clipboard()->setText(text);
@@ -615,15 +614,21 @@ void TestFeesMasterScreen::amountFieldKeepsTheLeadingAmount()
     };
     pasteOver(QStringLiteral("12a.345"));
     QCOMPARE(amount->text(), QStringLiteral("12.34"));
-    QCOMPARE(amount->errorText(), QStringLiteral("Invalid amount"));
+    QCOMPARE(amount->errorText(), QStringLiteral("Only digits and a decimal point can be entered"));
     pasteOver(QStringLiteral("1,00,000"));
     QCOMPARE(amount->text(), QStringLiteral("100000"));
     QCOMPARE(amount->errorText(), QString());
     pasteOver(QStringLiteral("-5"));
     QCOMPARE(amount->text(), QStringLiteral("100000"));
+    QCOMPARE(amount->errorText(), QStringLiteral("Cannot be negative"));
+    // Ten digits before the point at most, with or without one.
+    typeInto(amount, QStringLiteral("123456789012"));
+    QCOMPARE(amount->text(), QStringLiteral("1234567890"));
+    QCOMPARE(amount->errorText(), QStringLiteral("Amount cannot exceed 10 digits"));
     // Ten digits leave room for one decimal only.
     typeInto(amount, QStringLiteral("1234567890.12"));
     QCOMPARE(amount->text(), QStringLiteral("1234567890.1"));
+    QCOMPARE(amount->errorText(), QStringLiteral("Amount cannot exceed 12 characters"));
 }
 
 void TestFeesMasterScreen::duplicateNameShowsTheStoresTextOnce_data()

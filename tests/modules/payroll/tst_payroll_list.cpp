@@ -363,8 +363,8 @@ void TestPayrollList::badInputsAreRefused_data()
     QTest::newRow("not a number") << "basicSalaryField" << "nan" << "20000.0" << "" << "\u20B9" "21000.00";
     QTest::newRow("infinity") << "allowancesField" << "inf" << "1500.0" << "" << "\u20B9" "21000.00";
     QTest::newRow("an exponent") << "allowancesField" << "1e309" << "1500.0" << "" << "\u20B9" "21000.00";
-    QTest::newRow("more than ten digits") << "deductionsField" << "12345678901234567890" << "500.0" << ""
-                                          << "\u20B9" "21000.00";
+    QTest::newRow("more than ten digits") << "deductionsField" << "12345678901234567890" << "500.0"
+                                          << "Amount cannot exceed 10 digits" << "\u20B9" "21000.00";
     QTest::newRow("negative deductions") << "deductionsField" << "-5" << "500.0" << "Cannot be negative"
                                          << "\u20B9" "21000.00";
 }

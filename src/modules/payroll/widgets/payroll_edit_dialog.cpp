@@ -47,7 +47,7 @@ std::optional<double> PayrollEditDialog::readAmount(const QString& text)
         return 0.0;
     bool ok = false;
     const double value = trimmed.toDouble(&ok);
-    // An amount paise cannot hold is no amount: the field's check sees refused pastes too.
+    // An amount paise cannot hold is no amount.
     if (!ok || !money::paiseOf(value))
         return std::nullopt;
     return value;
@@ -105,10 +105,7 @@ PayrollEditDialog::PayrollEditDialog(AppContext& context, const Row& payroll, st
                                QStringLiteral("allowances"), content);
     m_deductions = amountField(QStringLiteral("deductionsField"), QStringLiteral("Deductions"),
                                QStringLiteral("deductions"), content);
-    // The text checked, not the field's: a refused "-5" is told "Cannot be negative".
     m_deductions->setValidator([this](const QString& text) {
-        if (text.trimmed().startsWith(QLatin1Char('-')))
-            return QStringLiteral("Cannot be negative");
         return deductionsMessage(shownAmount(m_basic), shownAmount(m_allowances), readAmount(text).value_or(0.0));
     });
 
@@ -148,6 +145,7 @@ CustomTextField* PayrollEditDialog::amountField(const QString& objectName, const
     field->setPrefixIcon(QStringLiteral("currency_rupee"));
     field->setKeyboardType(CustomTextField::KeyboardType::Decimal);
     field->setInputFilters(input_filters::amount());
+    field->setCheckFollowsText(true);
     field->setText(number_format::shortestDouble(m_payroll.value(key).toDouble()));
     field->setOnChanged([this](const QString&) { updateValidation(); });
     field->setOnSubmitted([this](const QString&) { updatePayroll(); });

@@ -108,7 +108,8 @@ StaffDialog::StaffDialog(AppContext& context, const std::optional<Staff>& staff,
     m_email->setValidator([](const QString& text) { return validators::email(text); });
     m_salary = addTextField(QStringLiteral("monthlySalaryField"), QStringLiteral("Monthly Salary"), true);
     m_salary->setKeyboardType(CustomTextField::KeyboardType::Number);
-    m_salary->setInputFilters(input_filters::wholeNumber(10));
+    m_salary->setInputFilters(input_filters::wholeNumber(10, QStringLiteral("Salary cannot exceed 10 digits")));
+    m_salary->setCheckFollowsText(true);
     m_salary->setValidator(&StaffDialog::checkSalary);
     grid->addWidget(m_code, 0, 0, Qt::AlignTop);
     grid->addWidget(m_name, 0, 1, Qt::AlignTop);
