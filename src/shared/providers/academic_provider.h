@@ -48,7 +48,10 @@ public:
     void loadAcademicYears();
     Result<void> addAcademicYear(const AcademicYear& year);
     Result<void> updateAcademicYear(const AcademicYear& year);
+    // Done, or why not ("database is locked"); the boolean forms are written on them.
+    Result<void> trySetActiveAcademicYear(qint64 id);
     bool setActiveAcademicYear(qint64 id);
+    Result<void> tryDeleteAcademicYear(qint64 id);
     bool deleteAcademicYear(qint64 id);
     // Admissions (active or not) or fee masters refer to the year. A failed check answers
     // Failed, and the boolean form then answers true, so a deletion is refused.
@@ -58,6 +61,7 @@ public:
     void loadClasses();
     Result<void> addClass(const ClassModel& schoolClass);
     Result<void> updateClass(const ClassModel& schoolClass);
+    Result<void> tryDeleteClass(qint64 id);
     bool deleteClass(qint64 id);
     UseCheck checkClassUse(qint64 id);
     bool isClassUsed(qint64 id);
@@ -65,6 +69,7 @@ public:
     void loadSections();
     Result<void> addSection(const Section& section);
     Result<void> updateSection(const Section& section);
+    Result<void> tryDeleteSection(qint64 id);
     bool deleteSection(qint64 id);
     UseCheck checkSectionUse(qint64 id);
     bool isSectionUsed(qint64 id);

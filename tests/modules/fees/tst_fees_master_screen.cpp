@@ -407,6 +407,8 @@ void TestFeesMasterScreen::deletion_data()
     QTest::newRow("cancelled") << "assigned" << "cancel" << "" << true;
     QTest::newRow("closed outside") << "assigned" << "scrim" << "" << true;
     QTest::newRow("the check fails") << "no collections table" << "delete" << "Failed to delete fees master" << true;
+    QTest::newRow("the deletion fails") << "refused deletion" << "delete"
+                                        << "Failed to delete fees master: refused by the test" << true;
 }
 
 void TestFeesMasterScreen::deletion()
@@ -430,6 +432,9 @@ void TestFeesMasterScreen::deletion()
     QVERIFY(page);
     if (setup == QStringLiteral("no collections table"))
         db().execute(QStringLiteral("ALTER TABLE fees_collections RENAME TO fees_collections_gone"));
+    if (setup == QStringLiteral("refused deletion"))
+        db().execute(QStringLiteral("CREATE TRIGGER refuse_deletion BEFORE DELETE ON fees_master"
+                                    " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
 
     const FeesMasterCardEntry* card = page->cardOf(id);
     QVERIFY(card);
@@ -857,7 +862,8 @@ void TestFeesMasterScreen::refusedInsertAssignsNothing()
     clickBox(dialog->classCheck(kClass1));
     clickBox(dialog->classCheck(kClass2));
     press(dialog->assignButton());
-    expectMessage(*m_shell->messenger, QStringLiteral("Failed to assign fees to classes. Please try again."),
+    expectMessage(*m_shell->messenger,
+                  QStringLiteral("Failed to assign fees to classes. Please try again. Reason: refused by the test"),
                   MessageKind::Failure);
     QCOMPARE(m_shell->dialogs->currentDialog(), dialog);
     QCOMPARE(dialog->selectedClassIds(), (QList<qint64>{kClass1, kClass2}));

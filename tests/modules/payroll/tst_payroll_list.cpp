@@ -256,7 +256,7 @@ void TestPayrollList::failedMarkAsPaid()
     seed::failWith(db(), "BEFORE UPDATE ON payroll", "the books are closed");
     QTest::ignoreMessage(QtWarningMsg, "Error marking payroll as paid: the books are closed");
     clickAction("Asha", PayrollAction::MarkPaid);
-    QTRY_COMPARE(lastMessage().text, QStringLiteral("Failed to mark payroll as paid"));
+    QTRY_COMPARE(lastMessage().text, QStringLiteral("Failed to mark payroll as paid: the books are closed"));
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
     QCOMPARE(stored(m_ashaMarch).value("status").toString(), QStringLiteral("pending"));
     QCOMPARE(page()->table()->model()->index(rowOf("Asha"), PayrollTableModel::StatusColumn).data().toString(),
@@ -405,7 +405,7 @@ void TestPayrollList::failedUpdateKeepsTheDialog()
     type(dialog->deductionsField(), "100");
     StatementCounter statements(db().database());
     m_shell->click(dialog->updateButton());
-    QCOMPARE(lastMessage().text, QStringLiteral("Failed to update payroll"));
+    QCOMPARE(lastMessage().text, QStringLiteral("Failed to update payroll: the books are closed"));
     QCOMPARE(lastMessage().kind, MessageKind::FailureAlt);
     QCOMPARE(m_shell->dialogs->currentDialog(), dialog);
     QCOMPARE(dialog->deductionsField()->text(), QStringLiteral("100"));

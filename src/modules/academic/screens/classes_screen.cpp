@@ -34,7 +34,7 @@ NamedRecordKind classKind(AcademicProvider& store)
             .tooLongMessage = {},
             .operations = academicOperations<ClassModel, ClassCard>(
                 store, &AcademicProvider::classes, &AcademicProvider::loadClasses, &AcademicProvider::addClass,
-                &AcademicProvider::updateClass, &AcademicProvider::checkClassUse, &AcademicProvider::deleteClass)};
+                &AcademicProvider::updateClass, &AcademicProvider::checkClassUse, &AcademicProvider::tryDeleteClass)};
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ NamedRecordKind sectionKind(AcademicProvider& store)
             .tooLongMessage = QStringLiteral("Section name should be maximum 10 characters"),
             .operations = academicOperations<Section, SectionCard>(
                 store, &AcademicProvider::sections, &AcademicProvider::loadSections, &AcademicProvider::addSection,
-                &AcademicProvider::updateSection, &AcademicProvider::checkSectionUse, &AcademicProvider::deleteSection)};
+                &AcademicProvider::updateSection, &AcademicProvider::checkSectionUse, &AcademicProvider::tryDeleteSection)};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/utils/payslip_values.h"
 #include "modules/payroll/widgets/payroll_controls.h"
 #include "shared/providers/payroll_provider.h"
+#include "shared/providers/store_failure.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
@@ -189,8 +190,10 @@ void PayrollEditDialog::updatePayroll()
     }
     try {
         const qint64 id = m_payroll.value(QStringLiteral("id")).toLongLong();
-        if (!m_context.payroll.updatePayrollFields(id, *basic, *allowances, *deductions)) {
-            messenger.show(QStringLiteral("Failed to update payroll"), MessageKind::FailureAlt);
+        const Result<void> updated = m_context.payroll.tryUpdatePayrollFields(id, *basic, *allowances, *deductions);
+        if (!updated) {
+            messenger.show(store_failure::withReason(QStringLiteral("Failed to update payroll"), updated.error()),
+                           MessageKind::FailureAlt);
             return;
         }
     } catch (const std::exception& error) {

@@ -5,6 +5,7 @@
 #include "core/utils/validators.h"
 #include "modules/payroll/widgets/payroll_controls.h"
 #include "shared/providers/payroll_provider.h"
+#include "shared/providers/store_failure.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
@@ -245,9 +246,10 @@ void StaffDialog::save()
         record.createdAt = m_staff ? m_staff->createdAt : now;
         record.updatedAt = now;
 
-        const bool saved = m_staff ? m_context.payroll.updateStaff(record) : m_context.payroll.addStaff(record);
+        const Result<void> saved =
+            m_staff ? m_context.payroll.tryUpdateStaff(record) : m_context.payroll.tryAddStaff(record);
         if (!saved)
-            return refuse(QStringLiteral("Failed to save staff"));
+            return refuse(store_failure::withReason(QStringLiteral("Failed to save staff"), saved.error()));
         const bool adding = !m_staff;
         if (self)
             m_context.dialogs.close(this);
