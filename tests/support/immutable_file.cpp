@@ -1,6 +1,9 @@
 #include "support/immutable_file.h"
 
+#include <QFile>
 #include <QProcess>
+
+#include <unistd.h>
 
 namespace tessivo::test {
 
@@ -31,6 +34,30 @@ ImmutableFile::~ImmutableFile()
     // Lifted again, or the temporary folder could not be removed.
     if (m_set)
         chattr(QStringLiteral("-i"), m_path);
+}
+
+UnwritableFolder::UnwritableFolder(const QString& path) : m_path(path), m_asRoot(geteuid() == 0)
+{
+    if (m_asRoot) {
+        m_immutable = std::make_unique<ImmutableFile>(path);
+        m_set = m_immutable->isSet();
+        m_reason = m_immutable->reason();
+        return;
+    }
+    m_set = QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+    if (!m_set)
+        m_reason = QStringLiteral("the folder's permissions could not be changed");
+}
+
+UnwritableFolder::~UnwritableFolder()
+{
+    if (!m_asRoot && m_set)
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString UnwritableFolder::refusal() const
+{
+    return m_asRoot ? QStringLiteral("Operation not permitted") : QStringLiteral("Permission denied");
 }
 
 }  // namespace tessivo::test
