@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,6 +42,11 @@ UnwritableFolder::UnwritableFolder(QString folder) : m_folder(std::move(folder))
     m_refusal = refusalOfANewFile(m_folder);
     if (m_refusal == 0)
         m_reason = QStringLiteral("files can still be made in %1").arg(m_folder);
+}
+
+QString UnwritableFolder::refusalText() const
+{
+    return QString::fromStdString(std::generic_category().message(m_refusal));
 }
 
 UnwritableFolder::~UnwritableFolder()

@@ -22,6 +22,8 @@ public:
     const QString& reason() const { return m_reason; }
     // The system's error when a file is made in the folder (EACCES, or EPERM when immutable).
     int refusal() const { return m_refusal; }
+    // The same in the system's words ("Permission denied", "Operation not permitted").
+    QString refusalText() const;
 
 private:
     QString m_folder;

@@ -18,6 +18,17 @@ namespace tessivo {
 
 namespace {
 
+// A failure to write the copy at its destination, as against reading the school's file.
+class DestinationError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string failureOf(sqlite3* db)
+{
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
+
 // Owns the connection to the copy being written.
 class Target {
 public:
@@ -26,9 +37,9 @@ public:
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
-            const std::string reason = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+            const std::string reason = failureOf(m_db);
             sqlite3_close(m_db);
-            throw std::runtime_error(reason);
+            throw DestinationError(reason);
         }
     }
     ~Target() { sqlite3_close(m_db); }
@@ -37,10 +48,7 @@ public:
 
     sqlite3* handle() const { return m_db; }
 
-    [[noreturn]] void fail() const
-    {
-        throw std::runtime_error(m_db ? sqlite3_errmsg(m_db) : "out of memory");
-    }
+    [[noreturn]] void fail() const { throw DestinationError(failureOf(m_db)); }
 
     void copyFrom(sqlite3* source)
     {
@@ -49,6 +57,9 @@ public:
             fail();
         const int stepRc = sqlite3_backup_step(backup, -1);
         const int finishRc = sqlite3_backup_finish(backup);
+        // Busy or locked: the school's file is held by another connection, not the copy at fault.
+        if (stepRc == SQLITE_BUSY || stepRc == SQLITE_LOCKED)
+            throw std::runtime_error(sqlite3_errstr(stepRc));
         if (stepRc != SQLITE_DONE || finishRc != SQLITE_OK)
             fail();
     }
@@ -65,7 +76,7 @@ public:
         const bool more = sqlite3_step(statement) == SQLITE_ROW;
         sqlite3_finalize(statement);
         if (answer != QLatin1String("ok") || more)
-            throw std::runtime_error("the copy failed its check: " + answer.toStdString());
+            throw DestinationError("the copy failed its check: " + answer.toStdString());
     }
 
     void close()
@@ -109,6 +120,12 @@ Result<QString> BackupService::backupTo(const QString& folder)
     try {
         // A .part left by an interrupted run would be read as the copy's old content.
         removePart(part);
+        // SQLite tells any refused open as "unable to open database file"; making the file
+        // first gives the system's reason ("Permission denied").
+        QFile made(part);
+        if (!made.open(QIODevice::WriteOnly))
+            throw DestinationError(made.errorString().toStdString());
+        made.close();
         {
             Target target(part);
             target.copyFrom(m_db.database());
@@ -120,8 +137,13 @@ Result<QString> BackupService::backupTo(const QString& folder)
         std::filesystem::rename(QFileInfo(part).filesystemFilePath(), QFileInfo(finalPath).filesystemFilePath(),
                                 error);
         if (error)
-            throw std::runtime_error(error.message());
+            throw DestinationError(error.message());
         return Result<QString>::ok(finalPath);
+    } catch (const DestinationError& e) {
+        removePart(part);
+        // Named, so a folder that cannot be written never reads as the school's file being broken.
+        return Result<QString>::failure(QStringLiteral("could not write to %1: %2")
+                                            .arg(QDir::toNativeSeparators(folder), QString::fromUtf8(e.what())));
     } catch (const std::exception& e) {
         removePart(part);
         return Result<QString>::failure(QString::fromUtf8(e.what()));

@@ -250,7 +250,7 @@ Result<void> AcademicProvider::tryUpdateAcademicYear(const AcademicYear& year)
     return stored;
 }
 
-bool AcademicProvider::setActiveAcademicYear(qint64 id)
+Result<void> AcademicProvider::trySetActiveAcademicYear(qint64 id)
 {
     const Result<void> marked = attempt(QStringLiteral("Error setting active academic year: "), [&] {
         const bool loaded = std::any_of(m_academicYears.cbegin(), m_academicYears.cend(),
@@ -265,7 +265,7 @@ bool AcademicProvider::setActiveAcademicYear(qint64 id)
         });
     });
     if (!marked)
-        return false;
+        return marked;
 
     for (AcademicYear& entry : m_academicYears) {
         entry = withActive(entry, entry.id == id);
@@ -274,7 +274,12 @@ bool AcademicProvider::setActiveAcademicYear(qint64 id)
     }
     Q_EMIT changed();
     startAcademicYearChangeHook();
-    return true;
+    return marked;
+}
+
+bool AcademicProvider::setActiveAcademicYear(qint64 id)
+{
+    return trySetActiveAcademicYear(id).isOk();
 }
 
 void AcademicProvider::startAcademicYearChangeHook()
@@ -291,13 +296,13 @@ void AcademicProvider::startAcademicYearChangeHook()
         Qt::QueuedConnection);
 }
 
-bool AcademicProvider::deleteAcademicYear(qint64 id)
+Result<void> AcademicProvider::tryDeleteAcademicYear(qint64 id)
 {
     const Result<void> deleted = attempt(QStringLiteral("Error deleting academic year: "), [&] {
         m_db.remove(kAcademicYears, QStringLiteral("id = ?"), {id});
     });
     if (!deleted)
-        return false;
+        return deleted;
 
     m_academicYears.removeIf([id](const AcademicYear& y) { return y.id == id; });
     if (m_activeAcademicYear && m_activeAcademicYear->id == id) {
@@ -307,7 +312,12 @@ bool AcademicProvider::deleteAcademicYear(qint64 id)
             m_activeAcademicYear = m_academicYears.first();
     }
     Q_EMIT changed();
-    return true;
+    return deleted;
+}
+
+bool AcademicProvider::deleteAcademicYear(qint64 id)
+{
+    return tryDeleteAcademicYear(id).isOk();
 }
 
 UseCheck AcademicProvider::checkAcademicYearUse(qint64 id)
@@ -395,10 +405,10 @@ Result<void> updateNamed(DatabaseHelper& db, QList<R>& list, const NamedTable<R>
 }
 
 template <typename R>
-bool deleteNamed(DatabaseHelper& db, QList<R>& list, const NamedTable<R>& table, const NamedKind& kind, qint64 id)
+Result<void> deleteNamed(DatabaseHelper& db, QList<R>& list, const NamedTable<R>& table, const NamedKind& kind,
+                         qint64 id)
 {
-    return attempt(QStringLiteral("Error deleting %1: ").arg(kind.singular), [&] { table.remove(db, list, id); })
-        .isOk();
+    return attempt(QStringLiteral("Error deleting %1: ").arg(kind.singular), [&] { table.remove(db, list, id); });
 }
 
 UseCheck checkNamedUse(DatabaseHelper& db, const NamedKind& kind, qint64 id)
@@ -444,9 +454,14 @@ OperationResult AcademicProvider::updateClass(const ClassModel& schoolClass)
     return operationResultOf(announce(updateNamed(m_db, m_classes, kClasses, kClassKind, schoolClass)));
 }
 
-bool AcademicProvider::deleteClass(qint64 id)
+Result<void> AcademicProvider::tryDeleteClass(qint64 id)
 {
     return announce(deleteNamed(m_db, m_classes, kClasses, kClassKind, id));
+}
+
+bool AcademicProvider::deleteClass(qint64 id)
+{
+    return tryDeleteClass(id).isOk();
 }
 
 UseCheck AcademicProvider::checkClassUse(qint64 id)
@@ -479,9 +494,14 @@ OperationResult AcademicProvider::updateSection(const Section& section)
     return operationResultOf(announce(updateNamed(m_db, m_sections, kSections, kSectionKind, section)));
 }
 
-bool AcademicProvider::deleteSection(qint64 id)
+Result<void> AcademicProvider::tryDeleteSection(qint64 id)
 {
     return announce(deleteNamed(m_db, m_sections, kSections, kSectionKind, id));
+}
+
+bool AcademicProvider::deleteSection(qint64 id)
+{
+    return tryDeleteSection(id).isOk();
 }
 
 UseCheck AcademicProvider::checkSectionUse(qint64 id)

@@ -65,7 +65,10 @@ public:
     Result<void> tryLoadAcademicYears();
     OperationResult addAcademicYear(const AcademicYear& year);
     OperationResult updateAcademicYear(const AcademicYear& year);
+    // Done, or why not ("database is locked"); the boolean forms are written on them.
+    Result<void> trySetActiveAcademicYear(qint64 id);
     bool setActiveAcademicYear(qint64 id);
+    Result<void> tryDeleteAcademicYear(qint64 id);
     bool deleteAcademicYear(qint64 id);
     // Admissions (active or not) or fee masters refer to the year. A failed check answers
     // Failed, and the boolean form then answers true, so a deletion is refused.
@@ -76,6 +79,7 @@ public:
     Result<void> tryLoadClasses();
     OperationResult addClass(const ClassModel& schoolClass);
     OperationResult updateClass(const ClassModel& schoolClass);
+    Result<void> tryDeleteClass(qint64 id);
     bool deleteClass(qint64 id);
     UseCheck checkClassUse(qint64 id);
     bool isClassUsed(qint64 id);
@@ -84,6 +88,7 @@ public:
     Result<void> tryLoadSections();
     OperationResult addSection(const Section& section);
     OperationResult updateSection(const Section& section);
+    Result<void> tryDeleteSection(qint64 id);
     bool deleteSection(qint64 id);
     UseCheck checkSectionUse(qint64 id);
     bool isSectionUsed(qint64 id);

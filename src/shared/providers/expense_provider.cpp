@@ -139,17 +139,22 @@ Rows ExpenseProvider::getExpensesWithCategoryDetails()
     return rows;
 }
 
-bool ExpenseProvider::addExpenseCategory(const ExpenseCategory& category)
+Result<void> ExpenseProvider::tryAddExpenseCategory(const ExpenseCategory& category)
 {
-    if (!attempt(QStringLiteral("Error adding expense category: "), [&] {
-            kCategories.insert(m_db, m_categories, category);
-        }))
-        return false;
-    Q_EMIT changed();
-    return true;
+    const Result<void> added = attempt(QStringLiteral("Error adding expense category: "), [&] {
+        kCategories.insert(m_db, m_categories, category);
+    });
+    if (added)
+        Q_EMIT changed();
+    return added;
 }
 
-bool ExpenseProvider::updateExpenseCategory(const ExpenseCategory& category)
+bool ExpenseProvider::addExpenseCategory(const ExpenseCategory& category)
+{
+    return tryAddExpenseCategory(category).isOk();
+}
+
+Result<void> ExpenseProvider::tryUpdateExpenseCategory(const ExpenseCategory& category)
 {
     const Result<bool> updated = attempt(QStringLiteral("Error updating expense category: "), [&] {
         if (countExpensesOfCategory(kCategories.idOf(category)) > 0)
@@ -158,23 +163,33 @@ bool ExpenseProvider::updateExpenseCategory(const ExpenseCategory& category)
         return true;
     });
     if (!updated)
-        return false;
+        return Result<void>::failure(updated.error());
     if (!updated.value()) {
         warn(QStringLiteral("Cannot update expense category: Category is in use"));
-        return false;
+        return Result<void>::failure(QString());
     }
     Q_EMIT changed();
-    return true;
+    return Result<void>::ok();
+}
+
+bool ExpenseProvider::updateExpenseCategory(const ExpenseCategory& category)
+{
+    return tryUpdateExpenseCategory(category).isOk();
+}
+
+Result<void> ExpenseProvider::tryDeleteExpenseCategory(qint64 categoryId)
+{
+    const Result<void> deleted = attempt(QStringLiteral("Error deleting expense category: "), [&] {
+        kCategories.remove(m_db, m_categories, categoryId);
+    });
+    if (deleted)
+        Q_EMIT changed();
+    return deleted;
 }
 
 bool ExpenseProvider::deleteExpenseCategory(qint64 categoryId)
 {
-    if (!attempt(QStringLiteral("Error deleting expense category: "), [&] {
-            kCategories.remove(m_db, m_categories, categoryId);
-        }))
-        return false;
-    Q_EMIT changed();
-    return true;
+    return tryDeleteExpenseCategory(categoryId).isOk();
 }
 
 qint64 ExpenseProvider::countExpensesOfCategory(qint64 categoryId)

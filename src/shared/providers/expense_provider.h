@@ -56,10 +56,14 @@ public:
     // first; an expense whose category row is gone is left out.
     Rows getExpensesWithCategoryDetails();
 
+    // Done, or why not ("database is locked"); the boolean forms are written on them.
+    Result<void> tryAddExpenseCategory(const ExpenseCategory& category);
     bool addExpenseCategory(const ExpenseCategory& category);
-    // Refused while an expense uses the category, and when that cannot be checked.
+    // Refused while an expense uses the category (without a reason), and when that cannot be checked.
+    Result<void> tryUpdateExpenseCategory(const ExpenseCategory& category);
     bool updateExpenseCategory(const ExpenseCategory& category);
     // Does not check use; callers ask checkCategoryUsedInExpenses first.
+    Result<void> tryDeleteExpenseCategory(qint64 categoryId);
     bool deleteExpenseCategory(qint64 categoryId);
     // Whether an expense has the category, or Failed when the check could not run.
     UseCheck checkCategoryUsedInExpenses(qint64 categoryId);

@@ -109,17 +109,24 @@ public:
     // refreshFeesData, then one more notification; the academic-year change hook calls it.
     void refreshDataForAcademicYear();
 
+    // Done, or why not ("database is locked"); the boolean forms are written on them.
+    Result<void> tryAddFeesCategory(const FeesCategory& category);
     bool addFeesCategory(const FeesCategory& category);
-    // Refused (false) when the category is in use or the check fails.
+    // Refused when the category is in use (without a reason) or the check fails.
+    Result<void> tryUpdateFeesCategory(const FeesCategory& category);
     bool updateFeesCategory(const FeesCategory& category);
+    Result<void> tryDeleteFeesCategory(qint64 categoryId);
     bool deleteFeesCategory(qint64 categoryId);
     // In use: some fee master of any year has an amount for it.
     UseCheck checkFeesCategoryUsed(qint64 categoryId);
     // True also when the check fails, so that a failure never reads as "not in use".
     bool isFeesCategoryUsed(qint64 categoryId);
 
+    Result<void> tryAddFeesType(const FeesType& type);
     bool addFeesType(const FeesType& type);
+    Result<void> tryUpdateFeesType(const FeesType& type);
     bool updateFeesType(const FeesType& type);
+    Result<void> tryDeleteFeesType(qint64 typeId);
     bool deleteFeesType(qint64 typeId);
     // In use: some fee master has it.
     UseCheck checkFeesTypeUsed(qint64 typeId);
@@ -130,6 +137,7 @@ public:
     bool addFeesMaster(const FeesMaster& master);
     Result<void> tryUpdateFeesMaster(const FeesMaster& master);
     bool updateFeesMaster(const FeesMaster& master);
+    Result<void> tryDeleteFeesMaster(qint64 masterId);
     bool deleteFeesMaster(qint64 masterId);
     // In use: some payment refers to it.
     UseCheck checkFeesMasterUsed(qint64 masterId);

@@ -23,7 +23,7 @@
 namespace tessivo {
 
 using namespace fees_store;
-using store_failure::always;
+using store_failure::followedByReason;
 using store_failure::attempt;
 
 namespace {
@@ -248,7 +248,7 @@ Result<void> FeesProvider::tryDeletePaymentRecord(qint64 paymentId)
             m_db.remove(kCollectionsTable, kIdIs, {paymentId});
             return Result<void>::ok();
         },
-        always(QStringLiteral("Failed to delete payment record")));
+        followedByReason(QStringLiteral("Failed to delete payment record")));
     if (!deleted)
         return deleted;
     record_list::removeId(m_feesCollections, paymentId);

@@ -19,7 +19,7 @@
 namespace tessivo {
 
 using namespace fees_store;
-using store_failure::always;
+using store_failure::followedByReason;
 using store_failure::attempt;
 
 namespace {
@@ -74,14 +74,18 @@ void requireFiniteAmounts(const FeesMaster& master)
     }
 }
 
-// Runs a load or a write that answers whether it changed the store; the store notifies when it did.
+// Runs a load or a write that answers whether it changed the store; the store notifies when it
+// did. A write it refused (false) fails without a reason: its caller has the words for it.
 template <typename Body>
-bool notifyingAfter(FeesProvider& store, const char* failure, Body&& body)
+Result<void> notifyingAfter(FeesProvider& store, const char* failure, Body&& body)
 {
-    const bool done = attempt(QLatin1String(failure), std::forward<Body>(body)).valueOr(false);
-    if (done)
-        emit store.changed();
-    return done;
+    const Result<bool> done = attempt(QLatin1String(failure), std::forward<Body>(body));
+    if (!done)
+        return Result<void>::failure(done.error());
+    if (!done.value())
+        return Result<void>::failure(QString());
+    emit store.changed();
+    return Result<void>::ok();
 }
 
 // Runs a load; the store notifies when it succeeded.
@@ -165,7 +169,7 @@ Result<void> FeesProvider::tryLoadFeesMasters(std::optional<qint64> academicYear
     });
 }
 
-bool FeesProvider::addFeesCategory(const FeesCategory& category)
+Result<void> FeesProvider::tryAddFeesCategory(const FeesCategory& category)
 {
     return notifyingAfter(*this, "Error adding fees category: ", [&] {
         kCategories.insert(m_db, m_feesCategories, category);
@@ -173,7 +177,12 @@ bool FeesProvider::addFeesCategory(const FeesCategory& category)
     });
 }
 
-bool FeesProvider::updateFeesCategory(const FeesCategory& category)
+bool FeesProvider::addFeesCategory(const FeesCategory& category)
+{
+    return tryAddFeesCategory(category).isOk();
+}
+
+Result<void> FeesProvider::tryUpdateFeesCategory(const FeesCategory& category)
 {
     return notifyingAfter(*this, "Error updating fees category: ", [&] {
         // A failed check throws and refuses the update like a category in use.
@@ -186,12 +195,22 @@ bool FeesProvider::updateFeesCategory(const FeesCategory& category)
     });
 }
 
-bool FeesProvider::deleteFeesCategory(qint64 categoryId)
+bool FeesProvider::updateFeesCategory(const FeesCategory& category)
+{
+    return tryUpdateFeesCategory(category).isOk();
+}
+
+Result<void> FeesProvider::tryDeleteFeesCategory(qint64 categoryId)
 {
     return notifyingAfter(*this, "Error deleting fees category: ", [&] {
         kCategories.remove(m_db, m_feesCategories, categoryId);
         return true;
     });
+}
+
+bool FeesProvider::deleteFeesCategory(qint64 categoryId)
+{
+    return tryDeleteFeesCategory(categoryId).isOk();
 }
 
 bool FeesProvider::categoryUsed(qint64 categoryId)
@@ -223,7 +242,7 @@ bool FeesProvider::isFeesCategoryUsed(qint64 categoryId)
     return checkFeesCategoryUsed(categoryId) != UseCheck::Unused;
 }
 
-bool FeesProvider::addFeesType(const FeesType& type)
+Result<void> FeesProvider::tryAddFeesType(const FeesType& type)
 {
     return notifyingAfter(*this, "Error adding fees type: ", [&] {
         kTypes.insert(m_db, m_feesTypes, type);
@@ -231,7 +250,12 @@ bool FeesProvider::addFeesType(const FeesType& type)
     });
 }
 
-bool FeesProvider::updateFeesType(const FeesType& type)
+bool FeesProvider::addFeesType(const FeesType& type)
+{
+    return tryAddFeesType(type).isOk();
+}
+
+Result<void> FeesProvider::tryUpdateFeesType(const FeesType& type)
 {
     return notifyingAfter(*this, "Error updating fees type: ", [&] {
         kTypes.update(m_db, m_feesTypes, type);
@@ -239,12 +263,22 @@ bool FeesProvider::updateFeesType(const FeesType& type)
     });
 }
 
-bool FeesProvider::deleteFeesType(qint64 typeId)
+bool FeesProvider::updateFeesType(const FeesType& type)
+{
+    return tryUpdateFeesType(type).isOk();
+}
+
+Result<void> FeesProvider::tryDeleteFeesType(qint64 typeId)
 {
     return notifyingAfter(*this, "Error deleting fees type: ", [&] {
         kTypes.remove(m_db, m_feesTypes, typeId);
         return true;
     });
+}
+
+bool FeesProvider::deleteFeesType(qint64 typeId)
+{
+    return tryDeleteFeesType(typeId).isOk();
 }
 
 UseCheck FeesProvider::checkUsage(const char* failure, const QString& countSql, qint64 id)
@@ -279,7 +313,7 @@ Result<void> FeesProvider::tryAddFeesMaster(const FeesMaster& master)
             m_feesMasters.prepend(stored);
             return Result<void>::ok();
         },
-        always(QStringLiteral("Failed to add fees master. Please try again.")));
+        followedByReason(QStringLiteral("Failed to add fees master. Please try again.")));
     if (added)
         refreshFeesData();
     return added;
@@ -309,7 +343,7 @@ Result<void> FeesProvider::tryUpdateFeesMaster(const FeesMaster& master)
             record_list::replace(m_feesMasters, master);
             return Result<void>::ok();
         },
-        always(QStringLiteral("Failed to update fees master. Please try again.")));
+        followedByReason(QStringLiteral("Failed to update fees master. Please try again.")));
     if (updated)
         refreshFeesData();
     return updated;
@@ -320,7 +354,7 @@ bool FeesProvider::updateFeesMaster(const FeesMaster& master)
     return keptInLastError(tryUpdateFeesMaster(master));
 }
 
-bool FeesProvider::deleteFeesMaster(qint64 masterId)
+Result<void> FeesProvider::tryDeleteFeesMaster(qint64 masterId)
 {
     // Only the master's row: its assignments stay, and every query joins them to the masters.
     return notifyingAfter(*this, "Error deleting fees master: ", [&] {
@@ -329,6 +363,11 @@ bool FeesProvider::deleteFeesMaster(qint64 masterId)
         record_list::removeId(m_feesMasters, masterId);
         return true;
     });
+}
+
+bool FeesProvider::deleteFeesMaster(qint64 masterId)
+{
+    return tryDeleteFeesMaster(masterId).isOk();
 }
 
 UseCheck FeesProvider::checkFeesMasterUsed(qint64 masterId)
@@ -415,7 +454,7 @@ Result<QString> FeesProvider::tryAssignFeesToMultipleClasses(qint64 masterId, co
                                                      alreadyAssigned.join(separator) + QStringLiteral("."));
             });
         },
-        always(QStringLiteral("Failed to assign fees to classes. Please try again.")));
+        followedByReason(QStringLiteral("Failed to assign fees to classes. Please try again.")));
     if (summary)
         refreshFeesData();
     return summary;

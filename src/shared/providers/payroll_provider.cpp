@@ -99,7 +99,7 @@ bool PayrollProvider::isEmailUnique(const QString& email, std::optional<qint64> 
     });
 }
 
-bool PayrollProvider::addStaff(const Staff& staff)
+Result<void> PayrollProvider::tryAddStaff(const Staff& staff)
 {
     const Result<void> done = attempt(QStringLiteral("Error adding staff: "), [&] {
         Staff stored = staff;
@@ -107,13 +107,17 @@ bool PayrollProvider::addStaff(const Staff& staff)
         m_staff.append(stored);
         record_list::sortByName(m_staff);
     });
-    if (!done)
-        return false;
-    Q_EMIT changed();
-    return true;
+    if (done)
+        Q_EMIT changed();
+    return done;
 }
 
-bool PayrollProvider::updateStaff(const Staff& staff)
+bool PayrollProvider::addStaff(const Staff& staff)
+{
+    return tryAddStaff(staff).isOk();
+}
+
+Result<void> PayrollProvider::tryUpdateStaff(const Staff& staff)
 {
     const Result<void> done = attempt(QStringLiteral("Error updating staff: "), [&] {
         if (!staff.id)
@@ -123,22 +127,32 @@ bool PayrollProvider::updateStaff(const Staff& staff)
         if (record_list::replace(m_staff, staff))
             record_list::sortByName(m_staff);
     });
+    if (done)
+        Q_EMIT changed();
+    return done;
+}
+
+bool PayrollProvider::updateStaff(const Staff& staff)
+{
+    return tryUpdateStaff(staff).isOk();
+}
+
+Result<void> PayrollProvider::tryDeleteStaff(qint64 staffId)
+{
+    const Result<void> done = attempt(QStringLiteral("Error deleting staff: "), [&] {
+        if (m_db.remove(kStaff, kById, {staffId}) == 0)
+            fail(QStringLiteral("no staff member with id %1").arg(staffId));
+    });
     if (!done)
-        return false;
+        return done;
+    record_list::removeId(m_staff, staffId);
     Q_EMIT changed();
-    return true;
+    return done;
 }
 
 bool PayrollProvider::deleteStaff(qint64 staffId)
 {
-    if (!attempt(QStringLiteral("Error deleting staff: "), [&] {
-            if (m_db.remove(kStaff, kById, {staffId}) == 0)
-                fail(QStringLiteral("no staff member with id %1").arg(staffId));
-        }))
-        return false;
-    record_list::removeId(m_staff, staffId);
-    Q_EMIT changed();
-    return true;
+    return tryDeleteStaff(staffId).isOk();
 }
 
 void PayrollProvider::loadPayrolls()
@@ -221,27 +235,26 @@ PayrollGeneration PayrollProvider::generateIndividualPayroll(const PayrollReques
     return outcome.value();
 }
 
-bool PayrollProvider::updatePayrollFields(qint64 payrollId, double basicSalary, double allowances, double deductions)
+Result<void> PayrollProvider::tryUpdatePayrollFields(qint64 payrollId, double basicSalary, double allowances,
+                                                     double deductions)
 {
-    if (!money::allFinite({basicSalary, allowances, deductions})) {
-        warn(QStringLiteral("Error: ") + kNotANumber);
-        return false;
-    }
-    if (anyNegative({basicSalary, allowances, deductions})) {
-        warn(QStringLiteral("Error: ") + kNegative);
-        return false;
-    }
-    if (!money::allHeld({basicSalary, allowances, deductions, basicSalary + allowances})) {
-        warn(QStringLiteral("Error: ") + kTooLarge);
-        return false;
-    }
+    // The refusals the dialog has already excluded, each as its console line and its reason.
+    const auto refuse = [](const QString& reason) {
+        warn(QStringLiteral("Error: ") + reason);
+        return Result<void>::failure(reason);
+    };
+    if (!money::allFinite({basicSalary, allowances, deductions}))
+        return refuse(kNotANumber);
+    if (anyNegative({basicSalary, allowances, deductions}))
+        return refuse(kNegative);
+    if (!money::allHeld({basicSalary, allowances, deductions, basicSalary + allowances}))
+        return refuse(kTooLarge);
     const qint64 basicPaise = money::toPaise(basicSalary);
     const qint64 allowancesPaise = money::toPaise(allowances);
     const qint64 deductionsPaise = money::toPaise(deductions);
     if (deductionsPaise > basicPaise + allowancesPaise) {
-        warn(QStringLiteral("Error: Deductions (\u20B9%1) cannot exceed total salary (\u20B9%2)")
-                 .arg(number_format::twoDecimals(deductions), number_format::twoDecimals(basicSalary + allowances)));
-        return false;
+        return refuse(QStringLiteral("Deductions (\u20B9%1) cannot exceed total salary (\u20B9%2)")
+                          .arg(number_format::twoDecimals(deductions), number_format::twoDecimals(basicSalary + allowances)));
     }
     const Result<void> done = attempt(QStringLiteral("Error updating payroll fields: "), [&] {
         const Values values{{QStringLiteral("basic_salary"), money::fromPaise(basicPaise)},
@@ -252,13 +265,17 @@ bool PayrollProvider::updatePayrollFields(qint64 payrollId, double basicSalary, 
         if (m_db.update(kPayroll, values, kById, {payrollId}) == 0)
             fail(QStringLiteral("no payroll with id %1").arg(payrollId));
     });
-    if (!done)
-        return false;
-    loadPayrolls();
-    return true;
+    if (done)
+        loadPayrolls();
+    return done;
 }
 
-bool PayrollProvider::markPayrollAsPaid(qint64 payrollId)
+bool PayrollProvider::updatePayrollFields(qint64 payrollId, double basicSalary, double allowances, double deductions)
+{
+    return tryUpdatePayrollFields(payrollId, basicSalary, allowances, deductions).isOk();
+}
+
+Result<void> PayrollProvider::tryMarkPayrollAsPaid(qint64 payrollId)
 {
     const Result<void> done = attempt(QStringLiteral("Error marking payroll as paid: "), [&] {
         const Values values{{QStringLiteral("status"), QStringLiteral("paid")},
@@ -267,10 +284,14 @@ bool PayrollProvider::markPayrollAsPaid(qint64 payrollId)
         if (m_db.update(kPayroll, values, kById, {payrollId}) == 0)
             fail(QStringLiteral("no payroll with id %1").arg(payrollId));
     });
-    if (!done)
-        return false;
-    loadPayrolls();
-    return true;
+    if (done)
+        loadPayrolls();
+    return done;
+}
+
+bool PayrollProvider::markPayrollAsPaid(qint64 payrollId)
+{
+    return tryMarkPayrollAsPaid(payrollId).isOk();
 }
 
 void PayrollProvider::refreshDataForAcademicYear()

@@ -53,9 +53,13 @@ public:
     QString generateStaffId();
     // Reloads the staff first. True for a blank e-mail; false also when the staff could not be read.
     bool isEmailUnique(const QString& email, std::optional<qint64> exceptStaffId = std::nullopt);
+    // Done, or why not ("database is locked"); the boolean forms are written on them.
+    Result<void> tryAddStaff(const Staff& staff);
     bool addStaff(const Staff& staff);
+    Result<void> tryUpdateStaff(const Staff& staff);
     bool updateStaff(const Staff& staff);
     // Leaves the member's payroll rows in place; the joined payroll rows no longer show them.
+    Result<void> tryDeleteStaff(qint64 staffId);
     bool deleteStaff(qint64 staffId);
 
     // The store keeps no payroll rows; this tells the listeners to read theirs again.
@@ -68,9 +72,11 @@ public:
     // Net salary = basic - other deductions - leave deduction + incentive, a day's leave
     // being a thirtieth of the basic salary.
     PayrollGeneration generateIndividualPayroll(const PayrollRequest& request);
-    // False when no payroll has the id.
+    // Fails when no payroll has the id.
+    Result<void> tryUpdatePayrollFields(qint64 payrollId, double basicSalary, double allowances, double deductions);
     bool updatePayrollFields(qint64 payrollId, double basicSalary, double allowances, double deductions);
-    // False when no payroll has the id.
+    // Fails when no payroll has the id.
+    Result<void> tryMarkPayrollAsPaid(qint64 payrollId);
     bool markPayrollAsPaid(qint64 payrollId);
     void refreshDataForAcademicYear();
 

@@ -39,7 +39,7 @@ void SchoolInfoProvider::loadSchoolInfo()
     Q_EMIT changed();
 }
 
-bool SchoolInfoProvider::saveSchoolInfo(const SchoolInfo& profile)
+Result<void> SchoolInfoProvider::trySaveSchoolInfo(const SchoolInfo& profile)
 {
     const Result<void> stored = attempt(QStringLiteral("Error saving school info: "), [&] {
         const SchoolInfo saved = m_db.transaction([&](DatabaseHelper& db) {
@@ -66,10 +66,14 @@ bool SchoolInfoProvider::saveSchoolInfo(const SchoolInfo& profile)
         });
         m_info = saved;
     });
-    if (!stored)
-        return false;
-    Q_EMIT changed();
-    return true;
+    if (stored)
+        Q_EMIT changed();
+    return stored;
+}
+
+bool SchoolInfoProvider::saveSchoolInfo(const SchoolInfo& profile)
+{
+    return trySaveSchoolInfo(profile).isOk();
 }
 
 }  // namespace tessivo

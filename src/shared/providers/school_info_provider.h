@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/school_info.h"
+#include "core/utils/result.h"
 
 #include <QObject>
 
@@ -24,7 +25,9 @@ public:
     // Notifies in every case; a failed load keeps the profile held before.
     void loadSchoolInfo();
     // Updates the stored row (the first one when this store knows none) and inserts only
-    // into an empty table, so the table keeps one row. Notifies on success only.
+    // into an empty table, so the table keeps one row. Notifies on success only. Done, or why
+    // not ("database is locked").
+    Result<void> trySaveSchoolInfo(const SchoolInfo& profile);
     bool saveSchoolInfo(const SchoolInfo& profile);
 
 Q_SIGNALS:

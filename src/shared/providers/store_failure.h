@@ -87,6 +87,23 @@ inline auto prefixed(QString lead)
     return [lead = std::move(lead)](const QString& error) { return lead + error; };
 }
 
+// A failure's words for the user followed by why it failed, so a clerk knows to wait or to
+// free space: "Failed to update payroll: database is locked". Words that end a sentence keep
+// it whole: "Failed to add fees master. Please try again. Reason: database is locked". No
+// reason, no addition.
+inline QString withReason(const QString& words, const QString& reason)
+{
+    if (reason.isEmpty())
+        return words;
+    return words + (words.endsWith(QLatin1Char('.')) ? QStringLiteral(" Reason: ") : QStringLiteral(": ")) + reason;
+}
+
+// A failure's text for the user: `words` followed by the error, as withReason puts it.
+inline auto followedByReason(QString words)
+{
+    return [words = std::move(words)](const QString& error) { return withReason(words, error); };
+}
+
 // A database failure in words for the user; `action` names what was being done ("adding
 // student"). The first test that matches decides.
 QString friendlyText(const QString& error, const QString& action);

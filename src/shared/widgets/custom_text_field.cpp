@@ -78,11 +78,11 @@ void CustomTextField::setText(const QString& text)
         return;
     putEditorText(text, static_cast<int>(text.size()));
     const bool changed = m_text != text;
-    if (changed)
-        endRefusal();
     m_text = text;
-    if (changed)
+    if (changed) {
+        followText();
         emit textChanged(m_text);
+    }
 }
 
 void CustomTextField::setHint(const QString& hint)
@@ -217,6 +217,7 @@ bool CustomTextField::validate()
 {
     m_refusalShown = false;
     setError(m_validator ? m_validator(m_text) : QString());
+    m_checkShown = hasError();
     return !hasError();
 }
 
@@ -255,13 +256,13 @@ void CustomTextField::userEdited()
     if (kept.text != after.text || kept.cursor != after.cursor)
         putEditorText(kept.text, kept.cursor);
     if (kept.refused) {
-        showRefusal(after.text);
+        showRefusal(kept.reason);
         return;
     }
     if (kept.text == m_text)
         return;
-    endRefusal();
     m_text = kept.text;
+    followText();
     emit textChanged(m_text);
     if (m_onChanged) {
         const auto changed = m_onChanged;
@@ -269,24 +270,29 @@ void CustomTextField::userEdited()
     }
 }
 
-void CustomTextField::showRefusal(const QString& refused)
+void CustomTextField::showRefusal(const QString& reason)
 {
-    // The field says why, where its check has words for the refused text ("Cannot be negative").
-    const QString message = m_validator ? m_validator(refused) : QString();
-    if (message.isEmpty())
+    // The field says why its text stayed, until the text next changes.
+    if (reason.isEmpty())
         return;
     if (!m_refusalShown)
         m_errorBeforeRefusal = errorText();
     m_refusalShown = true;
-    setError(message);
+    setError(reason);
 }
 
-void CustomTextField::endRefusal()
+void CustomTextField::followText()
 {
-    // The refusal spoke of a text the field never held; once the text changes, the field's own
-    // message (if a check had given one) is back.
+    if (m_checkFollowsText && m_checkShown) {
+        m_refusalShown = false;
+        setError(m_validator ? m_validator(m_text) : QString());
+        m_checkShown = hasError();
+        return;
+    }
     if (!m_refusalShown)
         return;
+    // The refusal spoke of an edit the field never took; the check's message, if it had given
+    // one, is back.
     m_refusalShown = false;
     setError(m_errorBeforeRefusal);
 }

@@ -2,6 +2,18 @@
 
 namespace tessivo::input_filters {
 
+namespace {
+
+TextEditValue refusal(const TextEditValue& before, const QString& reason)
+{
+    TextEditValue kept = before;
+    kept.refused = true;
+    kept.reason = reason;
+    return kept;
+}
+
+}  // namespace
+
 InputFilter allow(const QRegularExpression& pattern)
 {
     return [pattern](const TextEditValue&, const TextEditValue& after) {
@@ -35,40 +47,79 @@ InputFilter maxLength(int length)
         if (after.text.size() <= length)
             return after;
         if (before.text.size() == length)
-            return before;
+            return refusal(before, QStringLiteral("Cannot exceed %1 characters").arg(length));
         return TextEditValue{after.text.left(length), qMin(after.cursor, length)};
     };
 }
 
 namespace {
 
-TextEditValue refusal(const TextEditValue& before)
+// What a number field takes.
+struct NumberRule {
+    bool decimals = false;  // up to two, after one point
+    int maxDigits = 0;      // before the point; 0: no limit
+    int maxLength = 0;      // characters in all; 0: no limit
+    QString tooManyDigits;
+};
+
+// Without the blanks around it: a spreadsheet's cell is copied with them.
+TextEditValue withoutOuterBlanks(const TextEditValue& value)
 {
-    TextEditValue kept = before;
-    kept.refused = true;
-    return kept;
+    const QString& text = value.text;
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start).isSpace())
+        ++start;
+    qsizetype end = text.size();
+    while (end > start && text.at(end - 1).isSpace())
+        --end;
+    const int size = static_cast<int>(end - start);
+    return TextEditValue{text.mid(start, size), qBound(0, value.cursor - static_cast<int>(start), size)};
 }
 
-// The text stands when, without its grouping commas, it matches `whole` and has at most
-// `length` characters; an empty text always stands.
-InputFilter numberText(const QRegularExpression& whole, int length)
+// Why the text, its grouping commas dropped, is not a number of the rule; empty when it is one.
+QString whyNotANumber(const QString& text, const NumberRule& rule)
+{
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (!rule.decimals && point >= 0)
+        return QStringLiteral("Only whole numbers can be entered");
+    if (point == 0)
+        return QStringLiteral("Amount must start with a digit");
+    if (point >= 0 && text.indexOf(QLatin1Char('.'), point + 1) >= 0)
+        return QStringLiteral("Only one decimal point can be entered");
+    const qsizetype digits = point >= 0 ? point : text.size();
+    if (rule.maxDigits > 0 && digits > rule.maxDigits)
+        return rule.tooManyDigits;
+    if (point >= 0 && text.size() - point - 1 > 2)
+        return QStringLiteral("Amount cannot have more than 2 decimals");
+    if (rule.maxLength > 0 && text.size() > rule.maxLength)
+        return QStringLiteral("Amount cannot exceed %1 characters").arg(rule.maxLength);
+    return {};
+}
+
+// The text stands when, without the blanks around it and its grouping commas, it is a number
+// of the rule; an empty text always stands.
+InputFilter numberText(const NumberRule& rule)
 {
     // Commas only between groups of the whole part, Western (1,234,567) or Indian (12,34,567):
     // "12,34" may be a decimal comma and is refused rather than read as 1234.
     static const QRegularExpression grouped(QStringLiteral(
         "^(?:[0-9]{1,3}(?:,[0-9]{3})+|[0-9]{1,2}(?:,[0-9]{2})+,[0-9]{3})(?:\\.[0-9]*)?$"));
-    return [whole, length](const TextEditValue& before, const TextEditValue& after) {
-        TextEditValue kept = after;
+    static const QRegularExpression foreign(QStringLiteral("[^0-9.,]"));
+    return [rule](const TextEditValue& before, const TextEditValue& after) {
+        TextEditValue kept = withoutOuterBlanks(after);
+        if (kept.text.contains(QLatin1Char('-')))
+            return refusal(before, QStringLiteral("Cannot be negative"));
+        if (foreign.match(kept.text).hasMatch())
+            return refusal(before, rule.decimals ? QStringLiteral("Only digits and a decimal point can be entered")
+                                                 : QStringLiteral("Only digits can be entered"));
         if (kept.text.contains(QLatin1Char(','))) {
             if (!grouped.match(kept.text).hasMatch())
-                return refusal(before);
+                return refusal(before, QStringLiteral("Commas can only group digits, as in 1,00,000"));
             kept.cursor -= static_cast<int>(kept.text.left(kept.cursor).count(QLatin1Char(',')));
             kept.text.remove(QLatin1Char(','));
         }
-        if (kept.text.isEmpty())
-            return kept;
-        if ((length > 0 && kept.text.size() > length) || !whole.match(kept.text).hasMatch())
-            return refusal(before);
+        if (const QString reason = whyNotANumber(kept.text, rule); !reason.isEmpty())
+            return refusal(before, reason);
         return kept;
     };
 }
@@ -77,14 +128,14 @@ InputFilter numberText(const QRegularExpression& whole, int length)
 
 QList<InputFilter> amount()
 {
-    static const QRegularExpression wholeAmount(QStringLiteral("^[0-9]{1,10}\\.?[0-9]{0,2}$"));
-    return {numberText(wholeAmount, 12)};
+    return {numberText({true, 10, 12, QStringLiteral("Amount cannot exceed 10 digits")})};
 }
 
-QList<InputFilter> wholeNumber(int maxDigits)
+QList<InputFilter> wholeNumber(int maxDigits, const QString& tooManyDigits)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    return {numberText(digits, maxDigits)};
+    return {numberText({false, maxDigits, 0,
+                        tooManyDigits.isEmpty() ? QStringLiteral("Cannot exceed %1 digits").arg(maxDigits)
+                                                : tooManyDigits})};
 }
 
 TextEditValue apply(const QList<InputFilter>& filters, const TextEditValue& before, const TextEditValue& after)
@@ -93,7 +144,7 @@ TextEditValue apply(const QList<InputFilter>& filters, const TextEditValue& befo
     for (const auto& filter : filters) {
         value = filter(before, value);
         if (value.refused)
-            return refusal(before);
+            return refusal(before, value.reason);
     }
     return value;
 }

@@ -14,6 +14,8 @@ struct TextEditValue {
     int cursor = 0;
     // Set by a filter that turns the whole edit down: the field keeps its text as it was.
     bool refused = false;
+    // Why the edit was turned down, in words for the user; empty when a refusal needs none.
+    QString reason;
 };
 
 // An input filter turns the text an edit produced into the text the field keeps. The
@@ -31,14 +33,16 @@ namespace input_filters {
 InputFilter allow(const QRegularExpression& pattern);
 InputFilter digitsOnly();
 // At most `length` characters: a longer paste is cut, and an edit of a text that is
-// already full is refused.
+// already full is refused ("Cannot exceed 50 characters").
 InputFilter maxLength(int length);
 // Money fields: at most ten integer digits and two decimals, twelve characters in all.
-// Grouping commas ("1,000", "1,00,000") are dropped; any other text that is not such an
-// amount ("-5", "1e309", "12a4", "12,34") refuses the edit.
+// Blanks around the text and grouping commas ("1,000", "1,00,000") are dropped; any other
+// text that is not such an amount ("-5", "1e309", "12a4", "12,34") refuses the edit, with
+// the reason ("Cannot be negative", "Amount cannot exceed 10 digits").
 QList<InputFilter> amount();
-// Whole numbers, digits only, the same way; at most `maxDigits` of them (0: no limit).
-QList<InputFilter> wholeNumber(int maxDigits = 0);
+// Whole numbers, digits only, the same way; at most `maxDigits` of them (0: no limit), a
+// longer one refused with `tooManyDigits` ("Cannot exceed 10 digits" when empty).
+QList<InputFilter> wholeNumber(int maxDigits = 0, const QString& tooManyDigits = {});
 
 // Runs the filters in order.
 TextEditValue apply(const QList<InputFilter>& filters, const TextEditValue& before, const TextEditValue& after);

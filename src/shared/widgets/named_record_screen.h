@@ -5,6 +5,7 @@
 #include "core/utils/use_answers.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/widgets/dialog_save.h"
+#include "shared/providers/store_failure.h"
 #include "shared/widgets/named_record_grid.h"
 
 #include <QList>
@@ -56,7 +57,7 @@ struct NamedRecordOperations {
     std::function<Result<void>(const NamedRecord&)> add;
     std::function<Result<void>(const NamedRecord&)> update;
     std::function<UseCheck(qint64 id)> checkUse;
-    std::function<bool(qint64 id)> remove;
+    std::function<Result<void>(qint64 id)> remove;
     std::function<NamedRecordCard*(const NamedRecord&)> makeCard;
     // The cards show whether their record is in use: asked of checkUse once for every record
     // at each store notice, never at a keystroke of the search. Only an answer "unused" shows
@@ -114,8 +115,8 @@ R recordOf(const NamedRecord& fields)
 // the caller's to set.
 template <typename R, typename Card, typename Store>
 NamedRecordOperations storeOperations(Store& store, const QList<R>& (Store::*list)() const,
-                                      Result<void> (Store::*load)(),
-                                      UseCheck (Store::*checkUse)(qint64), bool (Store::*remove)(qint64))
+                                      Result<void> (Store::*load)(), UseCheck (Store::*checkUse)(qint64),
+                                      Result<void> (Store::*remove)(qint64))
 {
     NamedRecordOperations operations;
     operations.followChanges = changesOf(store);
@@ -138,7 +139,7 @@ NamedRecordOperations academicOperations(AcademicProvider& store, const QList<R>
                                          OperationResult (AcademicProvider::*add)(const R&),
                                          OperationResult (AcademicProvider::*update)(const R&),
                                          UseCheck (AcademicProvider::*checkUse)(qint64),
-                                         bool (AcademicProvider::*remove)(qint64))
+                                         Result<void> (AcademicProvider::*remove)(qint64))
 {
     NamedRecordOperations operations = storeOperations<R, Card>(store, list, load, checkUse, remove);
     operations.isLoading = [&store] { return store.isLoading(); };
@@ -170,21 +171,25 @@ bool nameTakenIgnoringCase(const QList<R>& records, const NamedRecord& record)
     return false;
 }
 
-// The operations of records of type R of a store whose saves answer true or false, drawn as
-// cards of type Card: the name is tested against the store's loaded list before the store is
+// The operations of records of type R of a store whose saves answer only why they failed, drawn
+// as cards of type Card: the name is tested against the store's loaded list before the store is
 // asked, which keeps the table's own uniqueness as the last guard.
 template <typename R, typename Card, typename Store>
 NamedRecordOperations uniqueNameOperations(Store& store, const QList<R>& (Store::*list)() const,
-                                           Result<void> (Store::*load)(), bool (Store::*add)(const R&),
-                                           bool (Store::*update)(const R&), UseCheck (Store::*checkUse)(qint64),
-                                           bool (Store::*remove)(qint64), const NamedSaveTexts& texts)
+                                           Result<void> (Store::*load)(), Result<void> (Store::*add)(const R&),
+                                           Result<void> (Store::*update)(const R&),
+                                           UseCheck (Store::*checkUse)(qint64), Result<void> (Store::*remove)(qint64),
+                                           const NamedSaveTexts& texts)
 {
     NamedRecordOperations operations = storeOperations<R, Card>(store, list, load, checkUse, remove);
-    const auto write = [&store, list](bool (Store::*operation)(const R&), const NamedRecord& fields,
+    const auto write = [&store, list](Result<void> (Store::*operation)(const R&), const NamedRecord& fields,
                                       const QString& duplicate, const std::function<QString()>& refused) {
         if (nameTakenIgnoringCase((store.*list)(), fields))
             return Result<void>::failure(duplicate);
-        return (store.*operation)(recordOf<R>(fields)) ? Result<void>::ok() : Result<void>::failure(refused());
+        const Result<void> written = (store.*operation)(recordOf<R>(fields));
+        if (written)
+            return written;
+        return Result<void>::failure(store_failure::withReason(refused(), written.error()));
     };
     operations.add = [write, add, texts](const NamedRecord& fields) {
         return write(add, fields, texts.duplicate, [&] { return texts.saveFailed; });

@@ -1,5 +1,6 @@
 #include "shared/widgets/record_deletion.h"
 
+#include "shared/providers/store_failure.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/message_bar.h"
 
@@ -21,7 +22,7 @@ std::optional<QString> deletionRefusal(UseCheck answer, const DeletionTexts& tex
 }
 
 void confirmAndDelete(DialogHost& dialogs, Messenger& messenger, QObject* page, const DeletionTexts& texts,
-                      std::function<UseCheck()> checkUse, std::function<bool()> remove)
+                      std::function<UseCheck()> checkUse, std::function<Result<void>()> remove)
 {
     QPointer<QObject> alive(page);
     QPointer<Messenger> bar(&messenger);
@@ -37,9 +38,11 @@ void confirmAndDelete(DialogHost& dialogs, Messenger& messenger, QObject* page, 
                                      tell(*refusal, MessageKind::Failure);
                                      return;
                                  }
-                                 const bool deleted = remove();
-                                 tell(deleted ? texts.deleted : texts.failed,
-                                      deleted ? MessageKind::Success : MessageKind::Failure);
+                                 const Result<void> deleted = remove();
+                                 if (deleted)
+                                     tell(texts.deleted, MessageKind::Success);
+                                 else
+                                     tell(store_failure::withReason(texts.failed, deleted.error()), MessageKind::Failure);
                              });
 }
 

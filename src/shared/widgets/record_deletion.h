@@ -29,8 +29,9 @@ std::optional<QString> deletionRefusal(UseCheck answer, const DeletionTexts& tex
 
 // Asks the deletion question; only on "Delete" checks whether the record is in use and,
 // when it is not, deletes it. A check that failed refuses like a failed deletion, so a
-// record is never deleted on an unknown answer. Messages are shown only while `page` lives.
+// record is never deleted on an unknown answer; a failed deletion says why ("Failed to
+// delete class: database is locked"). Messages are shown only while `page` lives.
 void confirmAndDelete(DialogHost& dialogs, Messenger& messenger, QObject* page, const DeletionTexts& texts,
-                      std::function<UseCheck()> checkUse, std::function<bool()> remove);
+                      std::function<UseCheck()> checkUse, std::function<Result<void>()> remove);
 
 }  // namespace tessivo

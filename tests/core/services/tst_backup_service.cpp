@@ -2,7 +2,9 @@
 #include "core/services/backup_service.h"
 #include "support/db_dump.h"
 #include "support/fixture.h"
+#include "support/unwritable_folder.h"
 #include "support/held_lock.h"
+#include "support/immutable_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void replacesFileOfSameNameAndStalePart();
     void failureLeavesNothing_data();
     void failureLeavesNothing();
+    void unwritableFolderIsNamed();
     void missingDatabaseFile();
     void waitsOutABriefLock();
 };
@@ -159,6 +162,29 @@ void TestBackupService::failureLeavesNothing()
     QCOMPARE(folderEntries(out.path()), setup == QLatin1String("gone") ? QStringList{} : QStringList{"chosen"});
     if (setup == QLatin1String("occupied"))
         QVERIFY(QFileInfo::exists(QDir(folder).filePath(kName + QStringLiteral("/kept"))));
+}
+
+// A folder that cannot be written is named with the system's reason, so the failure never reads
+// as though the school's own file were broken ("unable to open database file").
+void TestBackupService::unwritableFolderIsNamed()
+{
+    DbFixture fixture;
+    fixture.clock().set(kMoment);
+    addStudent(fixture.db(), QStringLiteral("Asha"));
+    QTemporaryDir out;
+    const QString folder = QDir(out.path()).filePath(QStringLiteral("Backups"));
+    QVERIFY(QDir().mkpath(folder));
+    UnwritableFolder unwritable(folder);
+    if (!unwritable.isSet())
+        QSKIP(qPrintable(unwritable.reason()));
+
+    const Result<QString> result = BackupService(fixture.db(), fixture.clock()).backupTo(folder);
+
+    QVERIFY(!result.isOk());
+    QCOMPARE(result.error(), QStringLiteral("could not write to %1: %2").arg(folder, unwritable.refusalText()));
+    QCOMPARE(folderEntries(folder), QStringList{});
+    // The school's own file is whole and still answers.
+    QCOMPARE(scalar(fixture.db(), QStringLiteral("SELECT first_name FROM students")).toString(), QStringLiteral("Asha"));
 }
 
 void TestBackupService::missingDatabaseFile()

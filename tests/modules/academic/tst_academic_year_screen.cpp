@@ -110,7 +110,8 @@ void TestAcademicYearScreen::deletion_data()
     QTest::newRow("only a fee master uses it") << "fee master" << "delete" << inUse << true;
     QTest::newRow("unused") << "" << "delete" << "Academic year deleted successfully" << false;
     QTest::newRow("the check fails") << "check fails" << "delete" << "Failed to delete academic year" << true;
-    QTest::newRow("the deletion fails") << "delete fails" << "delete" << "Failed to delete academic year" << true;
+    QTest::newRow("the deletion fails") << "delete fails" << "delete" << "Failed to delete academic year: disk on fire"
+                                        << true;
     QTest::newRow("cancelled") << "" << "cancel" << "" << true;
     QTest::newRow("closed by a click outside") << "admission" << "scrim" << "" << true;
 }
@@ -176,7 +177,7 @@ void TestAcademicYearScreen::setActive()
     // No confirmation is asked.
     QVERIFY(!m_shell->dialogs->currentDialog());
     expectMessage(*m_shell->messenger,
-                  fails ? QStringLiteral("Failed to activate academic year")
+                  fails ? QStringLiteral("Failed to activate academic year: locked")
                         : QStringLiteral("Academic year activated successfully"),
                   fails ? MessageKind::Failure : MessageKind::Success);
 

@@ -462,7 +462,7 @@ void TestClassSectionScreens::deletion_data()
     QTest::newRow("class check fails") << classes << "Class 5" << "check fails" << "delete" << classQuestion
                                        << "Failed to delete class" << true;
     QTest::newRow("class deletion fails") << classes << "Class 5" << "delete fails" << "delete" << classQuestion
-                                          << "Failed to delete class" << true;
+                                          << "Failed to delete class: disk on fire" << true;
     QTest::newRow("class cancelled") << classes << "Class 5" << "" << "cancel" << classQuestion << "" << true;
     QTest::newRow("class closed outside") << classes << "Class 5" << "" << "scrim" << classQuestion << "" << true;
     QTest::newRow("class: Enter on Cancel") << classes << "Class 5" << "" << "enter on cancel" << classQuestion << ""
@@ -479,6 +479,8 @@ void TestClassSectionScreens::deletion_data()
                                     << "Section deleted successfully" << false;
     QTest::newRow("section check fails") << sections << "B" << "check fails" << "delete" << sectionQuestion
                                          << "Failed to delete section" << true;
+    QTest::newRow("section deletion fails") << sections << "B" << "delete fails" << "delete" << sectionQuestion
+                                            << "Failed to delete section: disk on fire" << true;
     QTest::newRow("section closed outside") << sections << "B" << "admission" << "scrim" << sectionQuestion << ""
                                             << true;
 }

@@ -418,7 +418,8 @@ void TestAdmissionList::failedDeleteKeepsThePayments()
     QTest::ignoreMessage(QtWarningMsg, "Error deleting student: disk I/O error");
     openDialog<ConfirmDialog>(*m_shell->dialogs)->confirmButton()->click();
 
-    QCOMPARE(lastMessage().text, QStringLiteral("Failed to delete student"));
+    QCOMPARE(lastMessage().text,
+             QStringLiteral("Failed to delete student: Unexpected error while deleting student. Details: disk I/O error"));
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
     QCOMPARE(seed::count(db(), "fees_collections"), 1);
     QCOMPARE(seed::count(db(), "student_admissions", QStringLiteral("student_id = %1").arg(m_asha)), 1);

@@ -382,7 +382,8 @@ void TestStudentPromotion::failedPromotionLeavesTheAdmissions()
     openDialog<ConfirmDialog>(*m_shell->dialogs)->confirmButton()->click();
 
     QCOMPARE(admissionsSnapshot(), before);
-    QCOMPARE(lastMessage().text, QStringLiteral("Failed to promote students. Please try again."));
+    QCOMPARE(lastMessage().text, QStringLiteral("Failed to promote students. Please try again. Reason: Unexpected error "
+                                                "while promoting students. Details: disk I/O error"));
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
     QCOMPARE(listed().size(), 2);
     QCOMPARE(m_page->eligible()->selectedIds(), (QList<qint64>{m_asha, m_bala}));
@@ -409,7 +410,9 @@ void TestStudentPromotion::promotedStudentsListAgainAndCannotGoTwice()
     promoteButton()->click();
     QTest::ignoreMessage(QtWarningMsg, "Error promoting students: Student cannot be promoted to the same academic year");
     openDialog<ConfirmDialog>(*m_shell->dialogs)->confirmButton()->click();
-    QCOMPARE(lastMessage().text, QStringLiteral("Failed to promote students. Please try again."));
+    QCOMPARE(lastMessage().text,
+             QStringLiteral("Failed to promote students. Please try again. Reason: Unexpected error while promoting "
+                            "students. Details: Student cannot be promoted to the same academic year"));
     QCOMPARE(admissionsSnapshot(), after);
 }
 

@@ -333,12 +333,17 @@ void TestExpenseCategoryScreen::storeAnswersFalse_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("event");
     QTest::addColumn<QString>("message");
-    QTest::newRow("add") << "add" << "BEFORE INSERT ON expense_categories" << "Failed to save category";
-    QTest::newRow("rename") << "rename" << "BEFORE UPDATE ON expense_categories" << "Failed to save category";
-    QTest::newRow("delete") << "delete" << "BEFORE DELETE ON expense_categories" << "Failed to delete category";
+    QTest::newRow("add") << "add" << "BEFORE INSERT ON expense_categories"
+                         << "Failed to save category: disk I/O error";
+    QTest::newRow("rename") << "rename" << "BEFORE UPDATE ON expense_categories"
+                            << "Failed to save category: disk I/O error";
+    QTest::newRow("delete") << "delete" << "BEFORE DELETE ON expense_categories"
+                            << "Failed to delete category: disk I/O error";
     // The row went behind the page's back: no row changed is no success.
-    QTest::newRow("rename of a row gone") << "rename" << "" << "Failed to save category";
-    QTest::newRow("delete of a row gone") << "delete" << "" << "Failed to delete category";
+    QTest::newRow("rename of a row gone") << "rename" << ""
+                                          << "Failed to save category: no expense category with id 8";
+    QTest::newRow("delete of a row gone") << "delete" << ""
+                                          << "Failed to delete category: no expense category with id 8";
 }
 
 void TestExpenseCategoryScreen::storeAnswersFalse()

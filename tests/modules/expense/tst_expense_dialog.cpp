@@ -95,42 +95,48 @@ ExpenseDialog* TestExpenseDialog::openEditDialog(const QString& title)
     return dialog();
 }
 
-namespace {
-QString invalidAmount()
-{
-    return QStringLiteral("Please enter a valid amount");
-}
-}  // namespace
-
 void TestExpenseDialog::amountFilterAndValidation_data()
 {
     QTest::addColumn<QString>("how");  // typed key by key, pasted, or put in by code
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("kept");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("atOnce");   // under the field right after the edit
+    QTest::addColumn<QString>("message");  // after "Add"
 
     const QString valid;
     const QString invalid = QStringLiteral("Please enter a valid amount");
-    QTest::newRow("a typed letter is dropped") << "type" << "12a3" << "123" << valid;
-    QTest::newRow("a paste with grouping commas") << "paste" << "1,000" << "1000" << valid;
-    QTest::newRow("a paste with Indian grouping") << "paste" << "1,00,000.50" << "100000.50" << valid;
-    QTest::newRow("a paste that is no amount is refused") << "paste" << "12a.345" << "" << "Amount is required";
-    QTest::newRow("a negative paste is refused") << "paste" << "-5" << "" << "Amount is required";
-    QTest::newRow("an exponent is refused") << "paste" << "1e309" << "" << "Amount is required";
-    QTest::newRow("typed, the same keys give two decimals") << "type" << "12a.345" << "12.34" << valid;
-    QTest::newRow("a second point is dropped") << "type" << "1.2.3" << "1.23" << valid;
-    QTest::newRow("a third decimal is dropped") << "type" << "1.234" << "1.23" << valid;
-    QTest::newRow("a 13th character is refused") << "type" << "1234567890.12" << "1234567890.1" << valid;
-    QTest::newRow("empty") << "type" << "" << "" << "Amount is required";
-    QTest::newRow("blanks cannot be typed") << "type" << "   " << "" << "Amount is required";
-    QTest::newRow("blanks") << "set" << "   " << "   " << "Amount cannot be blank";
-    QTest::newRow("zero") << "type" << "0" << "0" << invalid;
-    QTest::newRow("zero with decimals") << "type" << "0.00" << "0.00" << invalid;
-    QTest::newRow("two zeros") << "type" << "00" << "00" << invalid;
-    QTest::newRow("twelve digits") << "type" << "999999999999" << "999999999999" << "Amount cannot exceed 10 digits";
-    QTest::newRow("infinity is not an amount") << "set" << "inf" << "inf" << invalid;
-    QTest::newRow("nor is nan") << "set" << "nan" << "nan" << invalid;
-    QTest::newRow("a trailing point reads as whole") << "type" << "12." << "12." << valid;
+    const QString digitsAndPoint = QStringLiteral("Only digits and a decimal point can be entered");
+    const QString twoDecimals = QStringLiteral("Amount cannot have more than 2 decimals");
+    const QString twelveCharacters = QStringLiteral("Amount cannot exceed 12 characters");
+    QTest::newRow("a typed letter is dropped") << "type" << "12a3" << "123" << "" << valid;
+    QTest::newRow("a paste with grouping commas") << "paste" << "1,000" << "1000" << "" << valid;
+    QTest::newRow("a paste with Indian grouping") << "paste" << "1,00,000.50" << "100000.50" << "" << valid;
+    QTest::newRow("a paste with blanks around") << "paste" << " 250.5 " << "250.5" << "" << valid;
+    QTest::newRow("a paste that is no amount is refused") << "paste" << "12a.345" << "" << digitsAndPoint
+                                                          << "Amount is required";
+    QTest::newRow("a negative paste is refused") << "paste" << "-5" << "" << "Cannot be negative"
+                                                 << "Amount is required";
+    QTest::newRow("an exponent is refused") << "paste" << "1e309" << "" << digitsAndPoint << "Amount is required";
+    QTest::newRow("the largest amount does not fit") << "paste" << "9999999999.99" << "" << twelveCharacters
+                                                     << "Amount is required";
+    QTest::newRow("typed, the same keys give two decimals") << "type" << "12a.345" << "12.34" << twoDecimals << valid;
+    QTest::newRow("a second point is dropped") << "type" << "1.2.3" << "1.23" << "" << valid;
+    QTest::newRow("a third decimal is dropped") << "type" << "1.234" << "1.23" << twoDecimals << valid;
+    QTest::newRow("a 13th character is refused") << "type" << "1234567890.12" << "1234567890.1" << twelveCharacters
+                                                 << valid;
+    QTest::newRow("empty") << "type" << "" << "" << "" << "Amount is required";
+    QTest::newRow("blanks cannot be typed") << "type" << "   " << "" << "" << "Amount is required";
+    QTest::newRow("blanks") << "set" << "   " << "   " << "" << "Amount cannot be blank";
+    QTest::newRow("zero") << "type" << "0" << "0" << "" << invalid;
+    QTest::newRow("zero with decimals") << "type" << "0.00" << "0.00" << "" << invalid;
+    QTest::newRow("two zeros") << "type" << "00" << "00" << "" << invalid;
+    QTest::newRow("twelve digits: ten stand") << "type" << "999999999999" << "9999999999"
+                                              << "Amount cannot exceed 10 digits" << valid;
+    QTest::newRow("twelve digits put in by code") << "set" << "999999999999" << "999999999999" << ""
+                                                  << "Amount cannot exceed 10 digits";
+    QTest::newRow("infinity is not an amount") << "set" << "inf" << "inf" << "" << invalid;
+    QTest::newRow("nor is nan") << "set" << "nan" << "nan" << "" << invalid;
+    QTest::newRow("a trailing point reads as whole") << "type" << "12." << "12." << "" << valid;
 }
 
 void TestExpenseDialog::amountFilterAndValidation()
@@ -138,6 +144,7 @@ void TestExpenseDialog::amountFilterAndValidation()
     QFETCH(QString, how);
     QFETCH(QString, input);
     QFETCH(QString, kept);
+    QFETCH(QString, atOnce);
     QFETCH(QString, message);
 
     ExpenseDialog* d = openAddDialog();
@@ -155,9 +162,8 @@ void TestExpenseDialog::amountFilterAndValidation()
     }
     QCOMPARE(amount->text(), kept);
     QCOMPARE(line->text(), kept);
-    // A refused paste says why at once.
-    if (how == QLatin1String("paste") && kept.isEmpty())
-        QCOMPARE(amount->errorText(), invalidAmount());
+    // A refused edit says why at once, until the next change of the text.
+    QCOMPARE(amount->errorText(), atOnce);
 
     // The rest of the form filled in, so only the amount decides.
     admission::type(d->titleField(), QStringLiteral("Chalk"));

@@ -407,6 +407,8 @@ void TestFeesMasterScreen::deletion_data()
     QTest::newRow("cancelled") << "assigned" << "cancel" << "" << true;
     QTest::newRow("closed outside") << "assigned" << "scrim" << "" << true;
     QTest::newRow("the check fails") << "no collections table" << "delete" << "Failed to delete fees master" << true;
+    QTest::newRow("the deletion fails") << "refused deletion" << "delete"
+                                        << "Failed to delete fees master: refused by the test" << true;
 }
 
 void TestFeesMasterScreen::deletion()
@@ -430,6 +432,9 @@ void TestFeesMasterScreen::deletion()
     QVERIFY(page);
     if (setup == QStringLiteral("no collections table"))
         db().execute(QStringLiteral("ALTER TABLE fees_collections RENAME TO fees_collections_gone"));
+    if (setup == QStringLiteral("refused deletion"))
+        db().execute(QStringLiteral("CREATE TRIGGER refuse_deletion BEFORE DELETE ON fees_master"
+                                    " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
 
     const FeesMasterCardEntry* card = page->cardOf(id);
     QVERIFY(card);
@@ -538,8 +543,6 @@ void TestFeesMasterScreen::validation_data()
     QTest::newRow("zero") << "Tuition" << true << true << "0" << "amount" << "Invalid amount";
     QTest::newRow("zero with decimals") << "Tuition" << true << true << "0.00" << "amount" << "Invalid amount";
     QTest::newRow("empty amount") << "Tuition" << true << true << "" << "amount" << "Amount required";
-    QTest::newRow("twelve digits") << "Tuition" << true << true << "123456789012" << "amount"
-                                   << "Amount cannot exceed 10 digits";
 }
 
 void TestFeesMasterScreen::validation()
@@ -605,9 +608,10 @@ void TestFeesMasterScreen::amountFieldKeepsTheLeadingAmount()
     QVERIFY(dialog);
     clickBox(dialog->categoryCheck(kJanuary));
     CustomTextField* amount = dialog->amountField(kJanuary);
-    // Key by key a stray key is dropped; a paste stands whole or is refused whole.
+    // Key by key a stray key is dropped; a paste stands whole or is refused whole, saying why.
     typeInto(amount, QStringLiteral("12a.345"));
     QCOMPARE(amount->text(), QStringLiteral("12.34"));
+    QCOMPARE(amount->errorText(), QStringLiteral("Amount cannot have more than 2 decimals"));
     const auto pasteOver = [amount](const QString& text) {
         amount->lineEdit()->selectAll();
         QGuiApplication::clipboard()->setText(text);
@@ -615,15 +619,21 @@ void TestFeesMasterScreen::amountFieldKeepsTheLeadingAmount()
     };
     pasteOver(QStringLiteral("12a.345"));
     QCOMPARE(amount->text(), QStringLiteral("12.34"));
-    QCOMPARE(amount->errorText(), QStringLiteral("Invalid amount"));
+    QCOMPARE(amount->errorText(), QStringLiteral("Only digits and a decimal point can be entered"));
     pasteOver(QStringLiteral("1,00,000"));
     QCOMPARE(amount->text(), QStringLiteral("100000"));
     QCOMPARE(amount->errorText(), QString());
     pasteOver(QStringLiteral("-5"));
     QCOMPARE(amount->text(), QStringLiteral("100000"));
+    QCOMPARE(amount->errorText(), QStringLiteral("Cannot be negative"));
+    // Ten digits before the point at most, with or without one.
+    typeInto(amount, QStringLiteral("123456789012"));
+    QCOMPARE(amount->text(), QStringLiteral("1234567890"));
+    QCOMPARE(amount->errorText(), QStringLiteral("Amount cannot exceed 10 digits"));
     // Ten digits leave room for one decimal only.
     typeInto(amount, QStringLiteral("1234567890.12"));
     QCOMPARE(amount->text(), QStringLiteral("1234567890.1"));
+    QCOMPARE(amount->errorText(), QStringLiteral("Amount cannot exceed 12 characters"));
 }
 
 void TestFeesMasterScreen::duplicateNameShowsTheStoresTextOnce_data()
@@ -852,7 +862,8 @@ void TestFeesMasterScreen::refusedInsertAssignsNothing()
     clickBox(dialog->classCheck(kClass1));
     clickBox(dialog->classCheck(kClass2));
     press(dialog->assignButton());
-    expectMessage(*m_shell->messenger, QStringLiteral("Failed to assign fees to classes. Please try again."),
+    expectMessage(*m_shell->messenger,
+                  QStringLiteral("Failed to assign fees to classes. Please try again. Reason: refused by the test"),
                   MessageKind::Failure);
     QCOMPARE(m_shell->dialogs->currentDialog(), dialog);
     QCOMPARE(dialog->selectedClassIds(), (QList<qint64>{kClass1, kClass2}));

@@ -287,8 +287,9 @@ void TestFeesSetupScreens::clashTheListMissedIsAFailedSave_data()
     QTest::addColumn<Page>("page");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("category") << Page::Categories << "Failed to save category";
-    QTest::newRow("type") << Page::Types << "Failed to save fees type";
+    QTest::newRow("category") << Page::Categories
+                              << "Failed to save category: UNIQUE constraint failed: fees_categories.name";
+    QTest::newRow("type") << Page::Types << "Failed to save fees type: UNIQUE constraint failed: fees_types.name";
 }
 
 void TestFeesSetupScreens::clashTheListMissedIsAFailedSave()
@@ -405,7 +406,7 @@ void TestFeesSetupScreens::updateRefusedAfterTheDialogOpened_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("a master took the category") << "used" << "Cannot update category that is used in fees masters";
-    QTest::newRow("the write fails") << "failing write" << "Failed to save category";
+    QTest::newRow("the write fails") << "failing write" << "Failed to save category: disk on fire";
 }
 
 void TestFeesSetupScreens::updateRefusedAfterTheDialogOpened()
@@ -464,7 +465,7 @@ void TestFeesSetupScreens::deletion_data()
 {
     QTest::addColumn<Page>("page");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("use");  // "master", "check fails" or nothing
+    QTest::addColumn<QString>("use");  // "master", "check fails", "delete fails" or nothing
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
@@ -478,6 +479,8 @@ void TestFeesSetupScreens::deletion_data()
                                      << "Category deleted successfully" << false;
     QTest::newRow("category check fails") << categories << "March" << "check fails" << "delete" << "Delete Category"
                                           << "Failed to delete category" << true;
+    QTest::newRow("category deletion fails") << categories << "March" << "delete fails" << "delete" << "Delete Category"
+                                             << "Failed to delete category: disk on fire" << true;
     QTest::newRow("category cancelled") << categories << "March" << "" << "cancel" << "Delete Category" << "" << true;
     QTest::newRow("type in use") << types << "Tuition Fees" << "master" << "delete" << "Delete Fees Type"
                                  << "Fees Type is used in fees masters, so can't delete" << true;
@@ -485,6 +488,8 @@ void TestFeesSetupScreens::deletion_data()
                                  << "Fees type deleted successfully" << false;
     QTest::newRow("type check fails") << types << "Tuition Fees" << "check fails" << "delete" << "Delete Fees Type"
                                       << "Failed to delete fees type" << true;
+    QTest::newRow("type deletion fails") << types << "Tuition Fees" << "delete fails" << "delete" << "Delete Fees Type"
+                                         << "Failed to delete fees type: disk on fire" << true;
     QTest::newRow("type closed outside") << types << "Tuition Fees" << "" << "scrim" << "Delete Fees Type" << ""
                                          << true;
 }
@@ -507,6 +512,8 @@ void TestFeesSetupScreens::deletion()
                              fees_seed::kTuitionFees);
     else if (use == QStringLiteral("check fails"))
         db().execute(QStringLiteral("ALTER TABLE fees_master RENAME TO fees_master_gone"));
+    else if (use == QStringLiteral("delete fails"))
+        seed::failWith(db(), QStringLiteral("BEFORE DELETE ON ") + tableOf(page), QStringLiteral("disk on fire"));
     // Asked as the menu's "Delete" asks, whatever look the card has.
     screen->deleteRecord(recordNamed(page, name));
     auto* confirm = openDialog<ConfirmDialog>(*m_shell->dialogs);

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void paidAmountValidation();
     void amountFieldsTakeAPasteWholeOrNot_data();
     void amountFieldsTakeAPasteWholeOrNot();
+    void messagesSpeakOfWhatTheFieldHolds();
     void keepsItsPlaceWhileMessagesComeAndGo();
     void allPaidTicksNothing();
     void ticksDecideThePaidField();
@@ -249,23 +250,29 @@ void TestPaymentDialog::amountsAreComparedInPaise()
 void TestPaymentDialog::paidAmountValidation_data()
 {
     QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("shown");   // what the field holds once typed
+    QTest::addColumn<QString>("atOnce");  // under the field before "Collect Payment"
     QTest::addColumn<QString>("error");
-    QTest::newRow("empty") << "" << "Paid amount is required";
-    QTest::newRow("zero") << "0" << "Please enter a valid amount";
-    QTest::newRow("zero with decimals") << "0.00" << "Please enter a valid amount";
-    QTest::newRow("twelve digits") << "123456789012" << "Amount cannot exceed 10 digits";
-    QTest::newRow("above the balance") << "500.01" << "Amount cannot exceed ₹500.00";
-    QTest::newRow("the balance") << "500" << "";
+    QTest::newRow("empty") << "" << "" << "" << "Paid amount is required";
+    QTest::newRow("zero") << "0" << "0" << "" << "Please enter a valid amount";
+    QTest::newRow("zero with decimals") << "0.00" << "0.00" << "" << "Please enter a valid amount";
+    QTest::newRow("twelve digits: ten stand") << "123456789012" << "1234567890" << "Amount cannot exceed 10 digits"
+                                              << "Amount cannot exceed ₹500.00";
+    QTest::newRow("above the balance") << "500.01" << "500.01" << "" << "Amount cannot exceed ₹500.00";
+    QTest::newRow("the balance") << "500" << "500" << "" << "";
 }
 
 void TestPaymentDialog::paidAmountValidation()
 {
     QFETCH(QString, paid);
+    QFETCH(QString, shown);
+    QFETCH(QString, atOnce);
     QFETCH(QString, error);
     start({{{kJanuary, 500.0}}});
     PaymentDialog* d = openDialog();
     setField(d->paidAmountField(), paid);
-    QCOMPARE(d->paidAmountField()->text(), paid);
+    QCOMPARE(d->paidAmountField()->text(), shown);
+    QCOMPARE(fieldError(d->paidAmountField()), atOnce);
     m_shell->click(d->collectButton());
     if (error.isEmpty()) {
         QTRY_VERIFY(dialog() != d);
@@ -283,10 +290,12 @@ void TestPaymentDialog::amountFieldsTakeAPasteWholeOrNot_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("grouping commas") << "1,000" << "1000" << "";
+    QTest::newRow("blanks around, as a spreadsheet copies a cell") << " 250.5 " << "250.5" << "";
     QTest::newRow("Indian grouping") << "1,00,000" << "100000" << "Amount cannot exceed \u20B9" "5000.00";
-    QTest::newRow("negative") << "-5" << "5000.00" << "Please enter a valid amount";
-    QTest::newRow("exponent") << "1e309" << "5000.00" << "Please enter a valid amount";
-    QTest::newRow("a letter inside") << "12a4" << "5000.00" << "Please enter a valid amount";
+    QTest::newRow("negative") << "-5" << "5000.00" << "Cannot be negative";
+    QTest::newRow("exponent") << "1e309" << "5000.00" << "Only digits and a decimal point can be entered";
+    QTest::newRow("a letter inside") << "12a4" << "5000.00" << "Only digits and a decimal point can be entered";
+    QTest::newRow("the largest amount") << "9999999999.99" << "5000.00" << "Amount cannot exceed 12 characters";
 }
 
 // A paste into "Paid Amount" stands whole or is refused whole; what stands is what is collected.
@@ -323,6 +332,50 @@ void TestPaymentDialog::amountFieldsTakeAPasteWholeOrNot()
     QTRY_VERIFY(dialog() != d);
     QCOMPARE(payments().size(), 1);
     QCOMPARE(payments().first().value(QStringLiteral("paid_amount")).toDouble(), kept.toDouble());
+}
+
+// The message under "Paid Amount" always speaks of what the field holds: a refused key says
+// why it was refused, and the message goes with the next change that answers it.
+void TestPaymentDialog::messagesSpeakOfWhatTheFieldHolds()
+{
+    start({{{kJanuary, 5000.0}}});
+    PaymentDialog* d = openDialog();
+    CustomTextField* paid = d->paidAmountField();
+    setField(d->discountField(), QStringLiteral("100"));
+    setField(d->fineField(), QStringLiteral("50"));
+    setField(paid, QString());
+    m_shell->click(d->collectButton());
+    QCOMPARE(fieldError(paid), QStringLiteral("Paid amount is required"));
+
+    QTest::keyClicks(paid->lineEdit(), QStringLiteral("-"));
+    QCOMPARE(paid->text(), QString());
+    QCOMPARE(fieldError(paid), QStringLiteral("Cannot be negative"));
+    QTest::keyClicks(paid->lineEdit(), QStringLiteral("5"));
+    QCOMPARE(paid->text(), QStringLiteral("5"));
+    QCOMPARE(fieldError(paid), QString());
+    QVERIFY(!paid->errorLabel()->isVisible());
+
+    // A third decimal is refused for what it is, not as though 1000.00 were wrong.
+    setField(paid, QStringLiteral("1000.00"));
+    QTest::keyClicks(paid->lineEdit(), QStringLiteral("5"));
+    QCOMPARE(paid->text(), QStringLiteral("1000.00"));
+    QCOMPARE(fieldError(paid), QStringLiteral("Amount cannot have more than 2 decimals"));
+
+    // A message the check gave goes once the amount it spoke of is corrected.
+    setField(paid, QStringLiteral("6000"));
+    m_shell->click(d->collectButton());
+    QCOMPARE(fieldError(paid), QStringLiteral("Amount cannot exceed \u20B9" "4950.00"));
+    QTest::keyClick(paid->lineEdit(), Qt::Key_Backspace);
+    QCOMPARE(fieldError(paid), QString());
+
+    setField(paid, QStringLiteral("500"));
+    m_shell->click(d->collectButton());
+    QTRY_VERIFY(dialog() != d);
+    QCOMPARE(payments().size(), 1);
+    const Row stored = payments().first();
+    QCOMPARE(stored.value(QStringLiteral("paid_amount")).toDouble(), 500.0);
+    QCOMPARE(stored.value(QStringLiteral("discount_amount")).toDouble(), 100.0);
+    QCOMPARE(stored.value(QStringLiteral("fine_amount")).toDouble(), 50.0);
 }
 
 // The dialog keeps its size and place while a message under "Paid Amount" comes and goes, so

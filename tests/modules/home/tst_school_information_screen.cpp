@@ -286,7 +286,7 @@ void TestSchoolInformationScreen::failedSaveKeepsThePageOpen()
     save();
 
     QVERIFY(pageIsOpen());
-    QCOMPARE(m_shell->messenger->currentText(), QStringLiteral("Failed to save school information"));
+    QCOMPARE(m_shell->messenger->currentText(), QStringLiteral("Failed to save school information: disk is full"));
     QCOMPARE(m_shell->messenger->currentKind(), MessageKind::Failure);
     QCOMPARE(field(QStringLiteral("schoolNameField"))->text(), QStringLiteral("New Name"));
     QVERIFY(!saveButton()->isLoading());

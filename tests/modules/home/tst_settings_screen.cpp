@@ -8,6 +8,7 @@
 #include "support/db_dump.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
+#include "support/unwritable_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void backupWritesOneCheckedCopy();
     void backupWithoutCopy_data();
     void backupWithoutCopy();
+    void backupIntoAnUnwritableFolderNamesIt();
 
 private:
     QWidget* item(const QString& name) const { return m_shell->window.findChild<QWidget*>(name); }
@@ -248,6 +250,26 @@ void TestSettingsScreen::backupWithoutCopy()
     m_shell->fileDialogs.answerPickFolder(folder.path());
     backUp();
     QCOMPARE(folderEntries(folder.path()), QStringList{kBackupName});
+}
+
+// The red words name the folder the copy could not go into, with the system's reason; today's
+// "unable to open database file" read as though the school's own file were broken.
+void TestSettingsScreen::backupIntoAnUnwritableFolderNamesIt()
+{
+    QTemporaryDir parent;
+    const QString folder = QDir(parent.path()).filePath(QStringLiteral("Backups"));
+    QVERIFY(QDir().mkpath(folder));
+    UnwritableFolder unwritable(folder);
+    if (!unwritable.isSet())
+        QSKIP(qPrintable(unwritable.reason()));
+    m_shell->fileDialogs.answerPickFolder(folder);
+
+    backUp();
+
+    QCOMPARE(m_shell->messenger->currentText(),
+             QStringLiteral("Backup failed: could not write to %1: %2").arg(folder, unwritable.refusalText()));
+    QCOMPARE(m_shell->messenger->currentKind(), MessageKind::Plain);
+    QCOMPARE(folderEntries(folder), QStringList{});
 }
 
 QTEST_MAIN(TestSettingsScreen)

@@ -201,8 +201,9 @@ void TestPayrollGenerationDialog::validation_data()
         << 25000.5 << "deductionsField" << "25000" << "";
     QTest::newRow("a salary with a fraction: one more") << 25000.5 << "deductionsField" << "25001"
                                                         << "Cannot exceed monthly salary";
-    QTest::newRow("a number too long to read") << 30000.0 << "deductionsField" << "99999999999999999999"
-                                               << "Invalid number";
+    // Ten digits stand, the rest is refused as it is typed.
+    QTest::newRow("a number longer than ten digits") << 30000.0 << "deductionsField" << "99999999999999999999"
+                                                     << "Cannot exceed monthly salary";
     QTest::newRow("absent days emptied") << 30000.0 << "absentDaysField" << "" << "";
     QTest::newRow("thirty absent days") << 30000.0 << "absentDaysField" << "30" << "";
     QTest::newRow("thirty-one absent days") << 30000.0 << "absentDaysField" << "31" << "Cannot exceed 30 days";
@@ -223,7 +224,9 @@ void TestPayrollGenerationDialog::validation()
     auto* target = dialog->findChild<CustomTextField*>(fieldName);
     QVERIFY(target);
     setField(target, text);
-    QVERIFY(target->errorText().isEmpty());  // checked only when "Generate" is pressed
+    // Checked only when "Generate" is pressed; only a refused key speaks at once.
+    if (target->text() == text)
+        QVERIFY(target->errorText().isEmpty());
     QTest::keyClick(target->lineEdit(), Qt::Key_Return);
     QCOMPARE(target->errorText(), error);
     QCOMPARE(payrollCount(), error.isEmpty() ? 1 : 0);
@@ -311,9 +314,10 @@ void TestPayrollGenerationDialog::pastesStandWholeOrNot_data()
 
     QTest::newRow("grouping commas") << "1,000" << "1000" << "" << "29,000.00";
     QTest::newRow("negative") << "-5" << "0" << "Cannot be negative" << "30,000.00";
-    QTest::newRow("exponent") << "1e309" << "0" << "Invalid number" << "30,000.00";
-    QTest::newRow("a letter inside") << "12a4" << "0" << "Invalid number" << "30,000.00";
-    QTest::newRow("a point") << "12.5" << "0" << "Invalid number" << "30,000.00";
+    QTest::newRow("exponent") << "1e309" << "0" << "Only digits can be entered" << "30,000.00";
+    QTest::newRow("a letter inside") << "12a4" << "0" << "Only digits can be entered" << "30,000.00";
+    QTest::newRow("a point") << "12.5" << "0" << "Only whole numbers can be entered" << "30,000.00";
+    QTest::newRow("blanks around") << " 1000 " << "1000" << "" << "29,000.00";
 }
 
 void TestPayrollGenerationDialog::pastesStandWholeOrNot()

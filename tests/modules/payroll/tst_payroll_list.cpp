@@ -256,7 +256,7 @@ void TestPayrollList::failedMarkAsPaid()
     seed::failWith(db(), "BEFORE UPDATE ON payroll", "the books are closed");
     QTest::ignoreMessage(QtWarningMsg, "Error marking payroll as paid: the books are closed");
     clickAction("Asha", PayrollAction::MarkPaid);
-    QTRY_COMPARE(lastMessage().text, QStringLiteral("Failed to mark payroll as paid"));
+    QTRY_COMPARE(lastMessage().text, QStringLiteral("Failed to mark payroll as paid: the books are closed"));
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
     QCOMPARE(stored(m_ashaMarch).value("status").toString(), QStringLiteral("pending"));
     QCOMPARE(page()->table()->model()->index(rowOf("Asha"), PayrollTableModel::StatusColumn).data().toString(),
@@ -363,8 +363,8 @@ void TestPayrollList::badInputsAreRefused_data()
     QTest::newRow("not a number") << "basicSalaryField" << "nan" << "20000.0" << "" << "\u20B9" "21000.00";
     QTest::newRow("infinity") << "allowancesField" << "inf" << "1500.0" << "" << "\u20B9" "21000.00";
     QTest::newRow("an exponent") << "allowancesField" << "1e309" << "1500.0" << "" << "\u20B9" "21000.00";
-    QTest::newRow("more than ten digits") << "deductionsField" << "12345678901234567890" << "500.0" << ""
-                                          << "\u20B9" "21000.00";
+    QTest::newRow("more than ten digits") << "deductionsField" << "12345678901234567890" << "500.0"
+                                          << "Amount cannot exceed 10 digits" << "\u20B9" "21000.00";
     QTest::newRow("negative deductions") << "deductionsField" << "-5" << "500.0" << "Cannot be negative"
                                          << "\u20B9" "21000.00";
 }
@@ -405,7 +405,7 @@ void TestPayrollList::failedUpdateKeepsTheDialog()
     type(dialog->deductionsField(), "100");
     StatementCounter statements(db().database());
     m_shell->click(dialog->updateButton());
-    QCOMPARE(lastMessage().text, QStringLiteral("Failed to update payroll"));
+    QCOMPARE(lastMessage().text, QStringLiteral("Failed to update payroll: the books are closed"));
     QCOMPARE(lastMessage().kind, MessageKind::FailureAlt);
     QCOMPARE(m_shell->dialogs->currentDialog(), dialog);
     QCOMPARE(dialog->deductionsField()->text(), QStringLiteral("100"));

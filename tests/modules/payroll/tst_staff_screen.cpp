@@ -259,7 +259,7 @@ void TestStaffScreen::deleteCancelledOrFailed_data()
     QTest::newRow("cancel") << "cancel" << false << "";
     QTest::newRow("a click outside") << "scrim" << false << "";
     QTest::newRow("escape") << "escape" << false << "";
-    QTest::newRow("the store fails") << "delete" << true << "Failed to delete staff";
+    QTest::newRow("the store fails") << "delete" << true << "Failed to delete staff: staff are kept";
 }
 
 void TestStaffScreen::deleteCancelledOrFailed()
@@ -550,7 +550,7 @@ void TestStaffScreen::failedSaveKeepsTheDialogOpen()
     type(dialog->salaryField(), "20000");
     QTest::ignoreMessage(QtWarningMsg, "Error adding staff: the register is closed");
     m_shell->click(dialog->confirmButton());
-    QCOMPARE(lastMessage().text, QStringLiteral("Failed to save staff"));
+    QCOMPARE(lastMessage().text, QStringLiteral("Failed to save staff: the register is closed"));
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
     QCOMPARE(m_shell->dialogs->currentDialog(), dialog);
     QVERIFY(!dialog->confirmButton()->isLoading());

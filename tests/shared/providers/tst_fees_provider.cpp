@@ -478,13 +478,14 @@ void TestFeesProvider::failedMasterWriteSetsLastError()
     refuseInserts(s.db, QStringLiteral("fees_master"), QStringLiteral("1"));
     expectWarning(QStringLiteral("^Error adding fees master: refused by the test$"));
     QVERIFY(!s.store.addFeesMaster(master(QStringLiteral("Tuition"))));
-    QCOMPARE(s.store.lastError(), std::optional<QString>(QStringLiteral("Failed to add fees master. Please try again.")));
+    QCOMPARE(s.store.lastError(), std::optional<QString>(QStringLiteral(
+                                      "Failed to add fees master. Please try again. Reason: refused by the test")));
     QVERIFY(s.store.feesMasters().isEmpty());
 
     QTest::ignoreMessage(QtWarningMsg, "Error updating fees master: the fees master has no id");
     QVERIFY(!s.store.updateFeesMaster(master(QStringLiteral("No id"))));
-    QCOMPARE(s.store.lastError(),
-             std::optional<QString>(QStringLiteral("Failed to update fees master. Please try again.")));
+    QCOMPARE(s.store.lastError(), std::optional<QString>(QStringLiteral(
+                                      "Failed to update fees master. Please try again. Reason: the fees master has no id")));
     s.store.clearLastError();
     QVERIFY(!s.store.lastError().has_value());
 }
@@ -525,14 +526,16 @@ void TestFeesProvider::nonFiniteAmountsAreNeverStored()
         expectWarning(QStringLiteral("^Error adding fees master: Values must be valid numbers \\(category 2\\)$"));
         QVERIFY(!s.store.addFeesMaster(record));
         QCOMPARE(s.store.lastError(),
-                 std::optional<QString>(QStringLiteral("Failed to add fees master. Please try again.")));
+                 std::optional<QString>(QStringLiteral("Failed to add fees master. Please try again. Reason: Values "
+                                                       "must be valid numbers (category 2)")));
 
         record = master(QStringLiteral("Tuition"), id);
         record.categoryAmounts = {{2, value}, {1, 500.0}};
         expectWarning(QStringLiteral("^Error updating fees master: Values must be valid numbers \\(category 2\\)$"));
         QVERIFY(!s.store.updateFeesMaster(record));
         QCOMPARE(s.store.lastError(),
-                 std::optional<QString>(QStringLiteral("Failed to update fees master. Please try again.")));
+                 std::optional<QString>(QStringLiteral("Failed to update fees master. Please try again. Reason: "
+                                                       "Values must be valid numbers (category 2)")));
     } else {
         CategoryPayment bad{2, id, 500.0, 0.0, 0.0, 100.0};
         double& field = amount == QLatin1String("total")      ? bad.totalAmount
@@ -648,8 +651,8 @@ void TestFeesProvider::failedAssignmentStoresNothing()
     refuseInserts(s.db, QStringLiteral("fees_assignments"), QStringLiteral("NEW.class_id = 5"));
     expectWarning(QStringLiteral("^Error assigning fees to multiple classes: refused by the test$"));
     QVERIFY(!s.store.assignFeesToMultipleClasses(other, {kPreKg, 5}));
-    QCOMPARE(s.store.lastError(),
-             std::optional<QString>(QStringLiteral("Failed to assign fees to classes. Please try again.")));
+    QCOMPARE(s.store.lastError(), std::optional<QString>(QStringLiteral(
+                                      "Failed to assign fees to classes. Please try again. Reason: refused by the test")));
     QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM fees_assignments WHERE fees_master_id = %1").arg(other)),
              qint64(0));
     QVERIFY(s.changed.isEmpty());
@@ -1004,7 +1007,8 @@ void TestFeesProvider::deletePaymentRecord()
                                 "BEGIN SELECT RAISE(ABORT, 'kept by the test'); END"));
     expectWarning(QStringLiteral("^Error deleting payment record: kept by the test$"));
     QVERIFY(!s.store.deletePaymentRecord(second));
-    QCOMPARE(s.store.lastError(), std::optional<QString>(QStringLiteral("Failed to delete payment record")));
+    QCOMPARE(s.store.lastError(),
+             std::optional<QString>(QStringLiteral("Failed to delete payment record: kept by the test")));
     QCOMPARE(listedReceipts(s.store), QStringList{"RCP002_CAT1"});
 }
 

@@ -80,39 +80,64 @@ private Q_SLOTS:
 
 void TestCustomTextField::numberFilters_data()
 {
-    QTest::addColumn<QString>("filters");  // "amount", "whole" (no limit) or "whole10"
+    QTest::addColumn<QString>("filters");  // "amount", "whole" (no limit), "whole10" or "salary"
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");    // the text the edit produced, the cursor at "|"
     QTest::addColumn<QString>("kept");     // the same, or the text before when refused
-    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("reason");   // empty when the edit stands
 
-    QTest::newRow("a plain amount") << "amount" << "" << "1500.50|" << "1500.50|" << false;
-    QTest::newRow("Western grouping") << "amount" << "" << "1,000|" << "1000|" << false;
-    QTest::newRow("Indian grouping") << "amount" << "" << "1,00,000|" << "100000|" << false;
-    QTest::newRow("grouping with paise") << "amount" << "" << "12,34,567.50|" << "1234567.50|" << false;
-    QTest::newRow("millions") << "amount" << "" << "1,234,567|" << "1234567|" << false;
-    QTest::newRow("the cursor keeps its digit") << "amount" << "1000" << "1,|000" << "1|000" << false;
-    QTest::newRow("a minus sign") << "amount" << "7" << "-5|" << "7|" << true;
-    QTest::newRow("an exponent") << "amount" << "" << "1e309|" << "|" << true;
-    QTest::newRow("a letter inside") << "amount" << "" << "12a4|" << "|" << true;
-    QTest::newRow("a decimal comma") << "amount" << "" << "12,34|" << "|" << true;
-    QTest::newRow("a comma out of place") << "amount" << "" << "1,0000|" << "|" << true;
-    QTest::newRow("a comma in the paise") << "amount" << "" << "1.0,0|" << "|" << true;
-    QTest::newRow("a leading point") << "amount" << "" << ".5|" << "|" << true;
-    QTest::newRow("a third decimal") << "amount" << "12.34" << "12.345|" << "12.34|" << true;
-    QTest::newRow("eleven digits before the point") << "amount" << "" << "12345678901.5|" << "|" << true;
-    QTest::newRow("thirteen characters") << "amount" << "" << "1234567890.12|" << "|" << true;
-    QTest::newRow("twelve digits without a point") << "amount" << "" << "123456789012|" << "123456789012|" << false;
-    QTest::newRow("twenty digits") << "amount" << "" << "12345678901234567890|" << "|" << true;
-    QTest::newRow("a blank") << "amount" << "5" << "5 |" << "5|" << true;
-    QTest::newRow("emptied") << "amount" << "5" << "|" << "|" << false;
-    QTest::newRow("whole: grouping") << "whole10" << "" << "25,000|" << "25000|" << false;
-    QTest::newRow("whole: a point") << "whole10" << "" << "25,000.50|" << "|" << true;
-    QTest::newRow("whole: a minus sign") << "whole10" << "" << "-5|" << "|" << true;
-    QTest::newRow("whole: an exponent") << "whole" << "" << "1e309|" << "|" << true;
-    QTest::newRow("whole: eleven digits") << "whole10" << "" << "12345678901|" << "|" << true;
-    QTest::newRow("whole: ten digits") << "whole10" << "" << "1234567890|" << "1234567890|" << false;
-    QTest::newRow("whole: no limit") << "whole" << "" << "12345678901234567890|" << "12345678901234567890|" << false;
+    const QString digitsAndPoint = QStringLiteral("Only digits and a decimal point can be entered");
+    const QString grouping = QStringLiteral("Commas can only group digits, as in 1,00,000");
+    const QString tenDigits = QStringLiteral("Amount cannot exceed 10 digits");
+    QTest::newRow("a plain amount") << "amount" << "" << "1500.50|" << "1500.50|" << "";
+    QTest::newRow("Western grouping") << "amount" << "" << "1,000|" << "1000|" << "";
+    QTest::newRow("Indian grouping") << "amount" << "" << "1,00,000|" << "100000|" << "";
+    QTest::newRow("grouping with paise") << "amount" << "" << "12,34,567.50|" << "1234567.50|" << "";
+    QTest::newRow("millions") << "amount" << "" << "1,234,567|" << "1234567|" << "";
+    QTest::newRow("the cursor keeps its digit") << "amount" << "1000" << "1,|000" << "1|000" << "";
+    QTest::newRow("blanks around a paste") << "amount" << "" << " 250.5 |" << "250.5|" << "";
+    QTest::newRow("a tab and a no-break space around grouping")
+        << "amount" << "" << "\t1,000\u00A0|" << "1000|" << "";
+    QTest::newRow("a blank typed after the text") << "amount" << "5" << "5 |" << "5|" << "";
+    QTest::newRow("a blank typed before the text") << "amount" << "5" << " |5" << "|5" << "";
+    QTest::newRow("a blank inside") << "amount" << "" << "25 0|" << "|" << digitsAndPoint;
+    QTest::newRow("a minus sign") << "amount" << "7" << "-5|" << "7|" << "Cannot be negative";
+    QTest::newRow("a minus sign alone") << "amount" << "" << "-|" << "|" << "Cannot be negative";
+    QTest::newRow("a grouped negative paste") << "amount" << "" << " -1,000 |" << "|" << "Cannot be negative";
+    QTest::newRow("an exponent") << "amount" << "" << "1e309|" << "|" << digitsAndPoint;
+    QTest::newRow("a letter inside") << "amount" << "" << "12a4|" << "|" << digitsAndPoint;
+    QTest::newRow("a letter after paise") << "amount" << "1000.00" << "1000.00a|" << "1000.00|" << digitsAndPoint;
+    QTest::newRow("a decimal comma") << "amount" << "" << "12,34|" << "|" << grouping;
+    QTest::newRow("a comma out of place") << "amount" << "" << "1,0000|" << "|" << grouping;
+    QTest::newRow("a comma in the paise") << "amount" << "" << "1.0,0|" << "|" << grouping;
+    QTest::newRow("a leading point") << "amount" << "" << ".5|" << "|" << "Amount must start with a digit";
+    QTest::newRow("a second point") << "amount" << "1.2" << "1.2.|" << "1.2|" << "Only one decimal point can be entered";
+    QTest::newRow("a third decimal") << "amount" << "1000.00" << "1000.005|" << "1000.00|"
+                                     << "Amount cannot have more than 2 decimals";
+    QTest::newRow("ten digits") << "amount" << "" << "1234567890|" << "1234567890|" << "";
+    QTest::newRow("ten digits and a decimal") << "amount" << "" << "1234567890.5|" << "1234567890.5|" << "";
+    QTest::newRow("nine digits and two decimals") << "amount" << "" << "999999999.99|" << "999999999.99|" << "";
+    QTest::newRow("an eleventh digit typed") << "amount" << "1234567890" << "12345678901|" << "1234567890|" << tenDigits;
+    QTest::newRow("twelve digits without a point") << "amount" << "" << "123456789012|" << "|" << tenDigits;
+    QTest::newRow("twelve grouped digits") << "amount" << "" << "123,456,789,012|" << "|" << tenDigits;
+    QTest::newRow("eleven digits before the point") << "amount" << "" << "12345678901.5|" << "|" << tenDigits;
+    QTest::newRow("the largest amount, thirteen characters")
+        << "amount" << "" << "9999999999.99|" << "|" << "Amount cannot exceed 12 characters";
+    QTest::newRow("twenty digits") << "amount" << "" << "12345678901234567890|" << "|" << tenDigits;
+    QTest::newRow("emptied") << "amount" << "5" << "|" << "|" << "";
+    QTest::newRow("blanks only") << "amount" << "" << "  |" << "|" << "";
+    QTest::newRow("whole: grouping") << "whole10" << "" << "25,000|" << "25000|" << "";
+    QTest::newRow("whole: blanks around") << "whole10" << "" << " 25000 |" << "25000|" << "";
+    QTest::newRow("whole: paise") << "salary" << "" << "25000.50|" << "|" << "Only whole numbers can be entered";
+    QTest::newRow("whole: grouping and paise") << "whole10" << "" << "25,000.50|" << "|"
+                                               << "Only whole numbers can be entered";
+    QTest::newRow("whole: a minus sign") << "whole10" << "" << "-5|" << "|" << "Cannot be negative";
+    QTest::newRow("whole: an exponent") << "whole" << "" << "1e309|" << "|" << "Only digits can be entered";
+    QTest::newRow("whole: eleven digits") << "whole10" << "" << "12345678901|" << "|" << "Cannot exceed 10 digits";
+    QTest::newRow("whole: the field's own words") << "salary" << "" << "12345678901|" << "|"
+                                                  << "Salary cannot exceed 10 digits";
+    QTest::newRow("whole: ten digits") << "whole10" << "" << "1234567890|" << "1234567890|" << "";
+    QTest::newRow("whole: no limit") << "whole" << "" << "12345678901234567890|" << "12345678901234567890|" << "";
 }
 
 void TestCustomTextField::numberFilters()
@@ -121,19 +146,22 @@ void TestCustomTextField::numberFilters()
     QFETCH(QString, before);
     QFETCH(QString, after);
     QFETCH(QString, kept);
-    QFETCH(bool, refused);
+    QFETCH(QString, reason);
 
     const auto value = [](const QString& marked) {
         return TextEditValue{QString(marked).remove(QLatin1Char('|')), static_cast<int>(marked.indexOf(QLatin1Char('|')))};
     };
-    const QList<InputFilter> chosen = filters == QLatin1String("amount") ? input_filters::amount()
-                                      : filters == QLatin1String("whole10") ? input_filters::wholeNumber(10)
-                                                                            : input_filters::wholeNumber();
+    const QList<InputFilter> chosen =
+        filters == QLatin1String("amount")    ? input_filters::amount()
+        : filters == QLatin1String("whole10") ? input_filters::wholeNumber(10)
+        : filters == QLatin1String("salary")  ? input_filters::wholeNumber(10, QStringLiteral("Salary cannot exceed 10 digits"))
+                                              : input_filters::wholeNumber();
     const TextEditValue beforeValue{before, static_cast<int>(before.size())};
     const TextEditValue result = input_filters::apply(chosen, beforeValue, value(after));
     QCOMPARE(result.text, value(kept).text);
     QCOMPARE(result.cursor, value(kept).cursor);
-    QCOMPARE(result.refused, refused);
+    QCOMPARE(result.refused, !reason.isEmpty());
+    QCOMPARE(result.reason, reason);
 }
 
 void TestCustomTextField::filters_data()
@@ -152,7 +180,8 @@ void TestCustomTextField::filters_data()
     QTest::newRow("letters and blanks") << "letters" << 1 << "" << "Ann3 Lee!" << "" << "Ann Lee";
     QTest::newRow("amount: two decimals") << "amount" << 1 << "" << "12.345" << "" << "12.34";
     QTest::newRow("amount: a second point") << "amount" << 1 << "" << "1.2.3" << "" << "1.23";
-    QTest::newRow("amount: twelve digits pass") << "amount" << 1 << "" << "1234567890123" << "" << "123456789012";
+    QTest::newRow("amount: ten digits before the point") << "amount" << 1 << "" << "1234567890123" << "" << "1234567890";
+    QTest::newRow("amount: paste with blanks around") << "amount" << 1 << "" << "" << " 250.5 " << "250.5";
     QTest::newRow("amount: paste with grouping commas") << "amount" << 1 << "" << "" << "1,00,000" << "100000";
     QTest::newRow("amount: a decimal comma is refused") << "amount" << 1 << "" << "" << "1500,50" << "";
     QTest::newRow("amount: a paste that is no amount is refused") << "amount" << 1 << "75" << "" << "12a.345" << "75";
@@ -199,35 +228,75 @@ void TestCustomTextField::filters()
         QCOMPARE(form.field->lineEdit()->text(), expected);
 }
 
-// A refused edit leaves the text; the field's check says why, until the text next changes, and
-// then the message the form had given comes back.
+// A refused edit leaves the text and says why, until the text next changes. A field whose check
+// follows its text (an amount) then says what it finds in the new text, so no message outlives
+// the text it spoke of; any other field shows again what its check had said.
 void TestCustomTextField::refusalShowsTheFieldsMessage()
 {
     Form form;
     QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    form.other->setInputFilters(input_filters::amount());
+    form.other->setValidator([](const QString& text) {
+        return text.isEmpty() ? QStringLiteral("Amount is required") : QString();
+    });
+    QVERIFY(!form.other->validate());
+    form.other->lineEdit()->setFocus();
+    QTest::keyClicks(form.other->lineEdit(), QStringLiteral("-"));
+    QCOMPARE(form.other->errorText(), QStringLiteral("Cannot be negative"));
+    QTest::keyClicks(form.other->lineEdit(), QStringLiteral("5"));
+    QCOMPARE(form.other->errorText(), QStringLiteral("Amount is required"));
+    QVERIFY(form.other->validate());
+
     form.field->setInputFilters(input_filters::amount());
+    form.field->setCheckFollowsText(true);
     form.field->setValidator([](const QString& text) {
         if (text.isEmpty())
             return QStringLiteral("Amount is required");
-        return text.startsWith(QLatin1Char('-')) ? QStringLiteral("Cannot be negative") : QString();
+        return text.toDouble() > 500 ? QStringLiteral("Amount cannot exceed \u20B9500.00") : QString();
     });
     QVERIFY(!form.field->validate());
     QCOMPARE(form.field->errorText(), QStringLiteral("Amount is required"));
     QLineEdit* editor = form.field->lineEdit();
     editor->setFocus();
-    paste(editor, QStringLiteral("-5"));
+    QTest::keyClicks(editor, QStringLiteral("-"));
     QCOMPARE(form.field->text(), QString());
     QCOMPARE(editor->text(), QString());
     QCOMPARE(form.field->errorText(), QStringLiteral("Cannot be negative"));
     QVERIFY(form.field->errorLabel()->isVisible());
-    // A refusal the check has no words for shows none and leaves the message standing.
     paste(editor, QStringLiteral("1e309"));
-    QCOMPARE(form.field->errorText(), QStringLiteral("Cannot be negative"));
+    QCOMPARE(form.field->errorText(), QStringLiteral("Only digits and a decimal point can be entered"));
     QTest::keyClicks(editor, QStringLiteral("5"));
     QCOMPARE(form.field->text(), QStringLiteral("5"));
-    QCOMPARE(form.field->errorText(), QStringLiteral("Amount is required"));
-    QVERIFY(form.field->validate());
+    QCOMPARE(form.field->errorText(), QString());
     QVERIFY(!form.field->errorLabel()->isVisible());
+
+    // The check's message follows the text it was given for, and goes once it no longer holds.
+    form.field->setText(QStringLiteral("900"));
+    QVERIFY(!form.field->validate());
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, QStringLiteral("5"));
+    QCOMPARE(form.field->errorText(), QStringLiteral("Amount cannot exceed \u20B9500.00"));
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QCOMPARE(form.field->text(), QStringLiteral("005"));
+    QCOMPARE(form.field->errorText(), QString());
+    // Gone, it shows again only when the form checks.
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClicks(editor, QStringLiteral("9"));
+    QCOMPARE(form.field->errorText(), QString());
+    QVERIFY(!form.field->validate());
+
+    // Text put in by code is followed too.
+    form.field->setText(QStringLiteral("250"));
+    QCOMPARE(form.field->errorText(), QString());
+
+    // A refusal with no message before it leaves none behind.
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, QStringLiteral("a"));
+    QCOMPARE(form.field->errorText(), QStringLiteral("Only digits and a decimal point can be entered"));
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(form.field->text(), QStringLiteral("25"));
+    QCOMPARE(form.field->errorText(), QString());
 }
 
 // What code puts into a field is shown as stored; the filters apply to typing only.

@@ -5,6 +5,7 @@
 #include "modules/academic/widgets/academic_year_card.h"
 #include "modules/academic/widgets/academic_year_dialog.h"
 #include "shared/providers/academic_provider.h"
+#include "shared/providers/store_failure.h"
 #include "shared/widgets/card_column.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
@@ -134,10 +135,13 @@ AcademicYearDialog* AcademicYearScreen::showAcademicYearDialog(const std::option
 void AcademicYearScreen::setActiveAcademicYear(qint64 id)
 {
     // No question asked; the store marks the year, notifies and starts the change hook.
-    const bool activated = m_context.academic.setActiveAcademicYear(id);
-    m_context.messenger.show(activated ? QStringLiteral("Academic year activated successfully")
-                                       : QStringLiteral("Failed to activate academic year"),
-                             activated ? MessageKind::Success : MessageKind::Failure);
+    const Result<void> activated = m_context.academic.trySetActiveAcademicYear(id);
+    if (activated)
+        m_context.messenger.show(QStringLiteral("Academic year activated successfully"), MessageKind::Success);
+    else
+        m_context.messenger.show(store_failure::withReason(QStringLiteral("Failed to activate academic year"),
+                                                           activated.error()),
+                                 MessageKind::Failure);
 }
 
 void AcademicYearScreen::deleteAcademicYear(const AcademicYear& year)
@@ -157,7 +161,7 @@ void AcademicYearScreen::deleteAcademicYear(const AcademicYear& year)
                       QStringLiteral("Academic year deleted successfully"),
                       QStringLiteral("Failed to delete academic year")},
                      [&store, id] { return store.checkAcademicYearUse(id); },
-                     [&store, id] { return store.deleteAcademicYear(id); });
+                     [&store, id] { return store.tryDeleteAcademicYear(id); });
 }
 
 void AcademicYearScreen::navigateToClasses()

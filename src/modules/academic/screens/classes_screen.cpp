@@ -35,7 +35,7 @@ NamedRecordKind classKind(AcademicProvider& store)
             .tooLongMessage = {},
             .operations = academicOperations<ClassModel, ClassCard>(
                 store, &AcademicProvider::classes, &AcademicProvider::tryLoadClasses, &AcademicProvider::addClass,
-                &AcademicProvider::updateClass, &AcademicProvider::checkClassUse, &AcademicProvider::deleteClass)};
+                &AcademicProvider::updateClass, &AcademicProvider::checkClassUse, &AcademicProvider::tryDeleteClass)};
 }
 
 }  // namespace

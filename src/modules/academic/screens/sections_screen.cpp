@@ -36,7 +36,7 @@ NamedRecordKind sectionKind(AcademicProvider& store)
             .tooLongMessage = QStringLiteral("Section name should be maximum 10 characters"),
             .operations = academicOperations<Section, SectionCard>(
                 store, &AcademicProvider::sections, &AcademicProvider::tryLoadSections, &AcademicProvider::addSection,
-                &AcademicProvider::updateSection, &AcademicProvider::checkSectionUse, &AcademicProvider::deleteSection)};
+                &AcademicProvider::updateSection, &AcademicProvider::checkSectionUse, &AcademicProvider::tryDeleteSection)};
 }
 
 }  // namespace

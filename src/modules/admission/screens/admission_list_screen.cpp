@@ -246,9 +246,12 @@ void AdmissionListScreen::deleteStudent(const Row& student)
                              [self = QPointer<AdmissionListScreen>(this), id](bool confirmed) {
                                  if (!confirmed || !self)
                                      return;
-                                 if (!self->m_context.students.deleteStudent(id)) {
-                                     self->m_context.messenger.show(QStringLiteral("Failed to delete student"),
-                                                                    MessageKind::Failure);
+                                 const Result<void> deleted = self->m_context.students.tryDeleteStudent(id);
+                                 if (!deleted) {
+                                     self->m_context.messenger.show(
+                                         store_failure::withReason(QStringLiteral("Failed to delete student"),
+                                                                   deleted.error()),
+                                         MessageKind::Failure);
                                      return;
                                  }
                                  self->m_context.messenger.show(QStringLiteral("Student deleted successfully"),

@@ -5,6 +5,7 @@
 #include "modules/admission/widgets/eligible_students_model.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/student_provider.h"
+#include "shared/providers/store_failure.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/confirm_dialog.h"
@@ -412,8 +413,9 @@ void StudentPromotionScreen::runPromotion()
                                  MessageKind::Success);
         resetPage();
     } else {
-        m_context.messenger.show(QStringLiteral("Failed to promote students. Please try again."), MessageKind::Failure,
-                                 4000);
+        m_context.messenger.show(store_failure::withReason(QStringLiteral("Failed to promote students. Please try again."),
+                                                           m_context.students.lastError().value_or(QString())),
+                                 MessageKind::Failure, 4000);
     }
     m_isPromoting = false;
     refresh();

@@ -16,8 +16,8 @@ NamedRecordOperations categoryOperations(ExpenseProvider& store, Messenger& mess
 {
     NamedRecordOperations operations = uniqueNameOperations<ExpenseCategory, ExpenseCategoryCard>(
         store, &ExpenseProvider::expenseCategories, &ExpenseProvider::tryLoadExpenseCategories,
-        &ExpenseProvider::addExpenseCategory, &ExpenseProvider::updateExpenseCategory,
-        &ExpenseProvider::checkCategoryUsedInExpenses, &ExpenseProvider::deleteExpenseCategory,
+        &ExpenseProvider::tryAddExpenseCategory, &ExpenseProvider::tryUpdateExpenseCategory,
+        &ExpenseProvider::checkCategoryUsedInExpenses, &ExpenseProvider::tryDeleteExpenseCategory,
         {.duplicate = QStringLiteral("A category with this name already exists"),
          .saveFailed = kSaveFailed,
          // The store refuses to rename a category in use; ask again to tell that from a failure.

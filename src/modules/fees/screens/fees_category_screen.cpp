@@ -11,8 +11,8 @@ namespace {
 NamedRecordOperations categoryOperations(FeesProvider& store, Messenger& messenger)
 {
     NamedRecordOperations operations = uniqueNameOperations<FeesCategory, FeesCategoryCard>(
-        store, &FeesProvider::feesCategories, &FeesProvider::tryLoadFeesCategories, &FeesProvider::addFeesCategory,
-        &FeesProvider::updateFeesCategory, &FeesProvider::checkFeesCategoryUsed, &FeesProvider::deleteFeesCategory,
+        store, &FeesProvider::feesCategories, &FeesProvider::tryLoadFeesCategories, &FeesProvider::tryAddFeesCategory,
+        &FeesProvider::tryUpdateFeesCategory, &FeesProvider::checkFeesCategoryUsed, &FeesProvider::tryDeleteFeesCategory,
         {.duplicate = QStringLiteral("A fees category with this name already exists"),
          .saveFailed = QStringLiteral("Failed to save category"),
          // The store refuses to rename a category in use; ask again to tell that from a failure.

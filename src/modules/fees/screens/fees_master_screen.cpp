@@ -264,7 +264,7 @@ void FeesMasterScreen::deleteFeesMaster(const FeesMaster& master)
                       QStringLiteral("Fees Master is used in fees collections, so can't delete"),
                       QStringLiteral("Fees master deleted successfully"), QStringLiteral("Failed to delete fees master")},
                      [&store, id] { return store.checkFeesMasterUsed(id); },
-                     [&store, id] { return store.deleteFeesMaster(id); });
+                     [&store, id] { return store.tryDeleteFeesMaster(id); });
 }
 
 void FeesMasterScreen::resizeEvent(QResizeEvent* event)

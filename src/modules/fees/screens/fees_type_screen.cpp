@@ -35,8 +35,8 @@ NamedRecordKind typeKind(FeesProvider& store)
             .maxNameLength = 0,
             .tooLongMessage = {},
             .operations = uniqueNameOperations<FeesType, FeesTypeCard>(
-                store, &FeesProvider::feesTypes, &FeesProvider::tryLoadFeesTypes, &FeesProvider::addFeesType,
-                &FeesProvider::updateFeesType, &FeesProvider::checkFeesTypeUsed, &FeesProvider::deleteFeesType,
+                store, &FeesProvider::feesTypes, &FeesProvider::tryLoadFeesTypes, &FeesProvider::tryAddFeesType,
+                &FeesProvider::tryUpdateFeesType, &FeesProvider::checkFeesTypeUsed, &FeesProvider::tryDeleteFeesType,
                 {.duplicate = QStringLiteral("A fees type with this name already exists"),
                  .saveFailed = QStringLiteral("Failed to save fees type"),
                  .updateRefused = {}})};

@@ -8,6 +8,7 @@
 #include "core/utils/validators.h"
 #include "modules/home/widgets/school_logo_box.h"
 #include "shared/providers/school_info_provider.h"
+#include "shared/providers/store_failure.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
@@ -184,11 +185,13 @@ void SchoolInformationScreen::saveSchoolInfo()
     profile.logoPath = m_logoPath;
     profile.createdAt = m_createdAt.value_or(now);
     profile.updatedAt = now;
-    const bool saved = m_context.schoolInfo.saveSchoolInfo(profile);
+    const Result<void> saved = m_context.schoolInfo.trySaveSchoolInfo(profile);
 
     m_save->setLoading(false);
     if (!saved) {
-        m_context.messenger.show(QStringLiteral("Failed to save school information"), MessageKind::Failure);
+        m_context.messenger.show(
+            store_failure::withReason(QStringLiteral("Failed to save school information"), saved.error()),
+            MessageKind::Failure);
         return;
     }
     m_context.messenger.show(QStringLiteral("School information saved successfully!"), MessageKind::Success);

@@ -10,6 +10,7 @@
 #include "modules/payroll/widgets/payroll_details_dialog.h"
 #include "modules/payroll/widgets/payroll_edit_dialog.h"
 #include "shared/providers/payroll_provider.h"
+#include "shared/providers/store_failure.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/card_menu.h"
 #include "shared/widgets/colors.h"
@@ -394,9 +395,9 @@ void PayrollGenerationScreen::markAsPaid(qint64 payrollId)
 {
     m_model->setBusy(payrollId, true);
     QPointer<PayrollGenerationScreen> self(this);
-    bool paid = false;
+    Result<void> paid = Result<void>::ok();
     try {
-        paid = m_context.payroll.markPayrollAsPaid(payrollId);
+        paid = m_context.payroll.tryMarkPayrollAsPaid(payrollId);
         if (!self)
             return;
         loadPayrollData();
@@ -412,7 +413,9 @@ void PayrollGenerationScreen::markAsPaid(qint64 payrollId)
     if (paid)
         m_context.messenger.show(QStringLiteral("Payroll marked as paid successfully"), MessageKind::Success);
     else
-        m_context.messenger.show(QStringLiteral("Failed to mark payroll as paid"), MessageKind::Failure);
+        m_context.messenger.show(
+            store_failure::withReason(QStringLiteral("Failed to mark payroll as paid"), paid.error()),
+            MessageKind::Failure);
 }
 
 void PayrollGenerationScreen::editPayroll(const Row& payroll)

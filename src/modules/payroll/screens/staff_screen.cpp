@@ -8,6 +8,7 @@
 #include "modules/payroll/widgets/staff_dialog.h"
 #include "modules/payroll/widgets/staff_list_model.h"
 #include "shared/providers/payroll_provider.h"
+#include "shared/providers/store_failure.h"
 #include "shared/widgets/card_menu.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/custom_button.h"
@@ -169,15 +170,17 @@ void StaffScreen::deleteStaff(const Staff& staff)
                              [self = QPointer<StaffScreen>(this), id](bool confirmed) {
                                  if (!confirmed || !self)
                                      return;
-                                 const bool deleted = self->m_context.payroll.deleteStaff(id);
+                                 const Result<void> deleted = self->m_context.payroll.tryDeleteStaff(id);
                                  if (!self)
                                      return;
                                  if (deleted)
                                      self->m_context.messenger.show(QStringLiteral("Staff deleted successfully"),
                                                                     MessageKind::Success);
                                  else
-                                     self->m_context.messenger.show(QStringLiteral("Failed to delete staff"),
-                                                                    MessageKind::Failure);
+                                     self->m_context.messenger.show(
+                                         store_failure::withReason(QStringLiteral("Failed to delete staff"),
+                                                                   deleted.error()),
+                                         MessageKind::Failure);
                              });
 }
 

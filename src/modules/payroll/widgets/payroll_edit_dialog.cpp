@@ -6,6 +6,7 @@
 #include "core/utils/payslip_values.h"
 #include "modules/payroll/widgets/payroll_controls.h"
 #include "shared/providers/payroll_provider.h"
+#include "shared/providers/store_failure.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
@@ -47,7 +48,7 @@ std::optional<double> PayrollEditDialog::readAmount(const QString& text)
         return 0.0;
     bool ok = false;
     const double value = trimmed.toDouble(&ok);
-    // An amount paise cannot hold is no amount: the field's check sees refused pastes too.
+    // An amount paise cannot hold is no amount.
     if (!ok || !money::paiseOf(value))
         return std::nullopt;
     return value;
@@ -105,10 +106,7 @@ PayrollEditDialog::PayrollEditDialog(AppContext& context, const Row& payroll, st
                                QStringLiteral("allowances"), content);
     m_deductions = amountField(QStringLiteral("deductionsField"), QStringLiteral("Deductions"),
                                QStringLiteral("deductions"), content);
-    // The text checked, not the field's: a refused "-5" is told "Cannot be negative".
     m_deductions->setValidator([this](const QString& text) {
-        if (text.trimmed().startsWith(QLatin1Char('-')))
-            return QStringLiteral("Cannot be negative");
         return deductionsMessage(shownAmount(m_basic), shownAmount(m_allowances), readAmount(text).value_or(0.0));
     });
 
@@ -148,6 +146,7 @@ CustomTextField* PayrollEditDialog::amountField(const QString& objectName, const
     field->setPrefixIcon(QStringLiteral("currency_rupee"));
     field->setKeyboardType(CustomTextField::KeyboardType::Decimal);
     field->setInputFilters(input_filters::amount());
+    field->setCheckFollowsText(true);
     field->setText(number_format::shortestDouble(m_payroll.value(key).toDouble()));
     field->setOnChanged([this](const QString&) { updateValidation(); });
     field->setOnSubmitted([this](const QString&) { updatePayroll(); });
@@ -191,8 +190,10 @@ void PayrollEditDialog::updatePayroll()
     }
     try {
         const qint64 id = m_payroll.value(QStringLiteral("id")).toLongLong();
-        if (!m_context.payroll.updatePayrollFields(id, *basic, *allowances, *deductions)) {
-            messenger.show(QStringLiteral("Failed to update payroll"), MessageKind::FailureAlt);
+        const Result<void> updated = m_context.payroll.tryUpdatePayrollFields(id, *basic, *allowances, *deductions);
+        if (!updated) {
+            messenger.show(store_failure::withReason(QStringLiteral("Failed to update payroll"), updated.error()),
+                           MessageKind::FailureAlt);
             return;
         }
     } catch (const std::exception& error) {

@@ -5,6 +5,7 @@
 #include "core/utils/validators.h"
 #include "modules/payroll/widgets/payroll_controls.h"
 #include "shared/providers/payroll_provider.h"
+#include "shared/providers/store_failure.h"
 #include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
@@ -108,7 +109,8 @@ StaffDialog::StaffDialog(AppContext& context, const std::optional<Staff>& staff,
     m_email->setValidator([](const QString& text) { return validators::email(text); });
     m_salary = addTextField(QStringLiteral("monthlySalaryField"), QStringLiteral("Monthly Salary"), true);
     m_salary->setKeyboardType(CustomTextField::KeyboardType::Number);
-    m_salary->setInputFilters(input_filters::wholeNumber(10));
+    m_salary->setInputFilters(input_filters::wholeNumber(10, QStringLiteral("Salary cannot exceed 10 digits")));
+    m_salary->setCheckFollowsText(true);
     m_salary->setValidator(&StaffDialog::checkSalary);
     grid->addWidget(m_code, 0, 0, Qt::AlignTop);
     grid->addWidget(m_name, 0, 1, Qt::AlignTop);
@@ -244,9 +246,10 @@ void StaffDialog::save()
         record.createdAt = m_staff ? m_staff->createdAt : now;
         record.updatedAt = now;
 
-        const bool saved = m_staff ? m_context.payroll.updateStaff(record) : m_context.payroll.addStaff(record);
+        const Result<void> saved =
+            m_staff ? m_context.payroll.tryUpdateStaff(record) : m_context.payroll.tryAddStaff(record);
         if (!saved)
-            return refuse(QStringLiteral("Failed to save staff"));
+            return refuse(store_failure::withReason(QStringLiteral("Failed to save staff"), saved.error()));
         const bool adding = !m_staff;
         if (self)
             m_context.dialogs.close(this);
