@@ -19,9 +19,20 @@ void keepScrollAreasOutOfTabOrder(QApplication& application);
 // stand before on screen, such as rows rebuilt under a form's buttons.
 void setTabChain(const QList<QWidget*>& widgets);
 
-// Puts the focus on the first control inside `container` that Tab reaches, in Tab order.
-// False (and the focus left where it was) when there is none.
-bool focusFirstControl(QWidget* container, Qt::FocusReason reason = Qt::TabFocusReason);
+// Puts the focus on the first control inside `container` that Tab reaches, in Tab order,
+// passing over those inside `passOver` (a page's bar). False (and the focus left where it
+// was) when there is none.
+bool focusFirstControl(QWidget* container, Qt::FocusReason reason = Qt::TabFocusReason,
+                       const QWidget* passOver = nullptr);
+
+// Once the event being handled is done, and while `control` still has the focus, scrolls the
+// pages and forms around it (every QScrollArea it lies in, the innermost first) just enough to
+// show it, or a list's or table's current item; its top when it is taller than the view.
+void revealFocusedControl(QWidget* control);
+
+// Whatever takes the focus from the keyboard or from the program is revealed so. Not for a
+// click, which only reaches what is in view, nor for a window coming back to the front.
+void keepFocusInView(QApplication& application);
 
 // Where the focus goes back to when a dialog or a pushed page closes: the control that had
 // it when the dialog or page opened. When that control has gone in the meantime (a list

@@ -18,6 +18,7 @@
 #include "shared/widgets/input_filters.h"
 #include "shared/widgets/message_bar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDebug>
 #include <QHBoxLayout>
@@ -29,6 +30,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tessivo {
 
@@ -501,18 +504,35 @@ QWidget* PaymentDialog::buildHistoryLine(const Row& payment)
 
 void PaymentDialog::rebuildRows()
 {
-    for (const DueRowWidgets& row : std::as_const(m_rows)) {
-        row.frame->hide();
-        row.frame->deleteLater();
+    // The new rows show before the old ones go, so the list keeps its height and its place, and
+    // the focus moves to the same control of the new rows (the row's chevron when that control
+    // has gone with a deleted payment) instead of walking down the rows as they hide.
+    const QList<DueRowWidgets> old = std::exchange(m_rows, {});
+    QWidget* focused = QApplication::focusWidget();
+    QString focusedRow;
+    for (const DueRowWidgets& row : old) {
+        if (focused && row.frame->isAncestorOf(focused))
+            focusedRow = row.id;
     }
-    m_rows.clear();
     for (const StudentFeeDue& due : m_amounts.dues()) {
         DueRowWidgets widgets;
         QWidget* frame = buildDueRow(due, widgets);
         m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, frame);
+        frame->show();
         m_rows.append(widgets);
     }
     fixTabOrder();
+    for (const DueRowWidgets& row : std::as_const(m_rows)) {
+        if (row.id != focusedRow)
+            continue;
+        const QString name = focused->objectName();
+        auto* same = name.isEmpty() ? nullptr : row.frame->findChild<QWidget*>(name);
+        (same && same->isEnabled() ? same : row.expand)->setFocus(Qt::OtherFocusReason);
+    }
+    for (const DueRowWidgets& row : old) {
+        row.frame->hide();
+        row.frame->deleteLater();
+    }
 }
 
 void PaymentDialog::setExpanded(const QString& dueId, bool expanded)
