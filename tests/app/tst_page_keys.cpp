@@ -15,6 +15,7 @@
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/focus_mark.h"
 #include "support/gui/keyboard_driver.h"
 #include "support/gui/shell_fixture.h"
 
@@ -243,11 +244,12 @@ void TestPageKeys::pushedPageFocusesItsFirstControl()
     QVERIFY2(focused == expected || expected->isAncestorOf(focused),
              qPrintable(QStringLiteral("%1 %2").arg(QString::fromLatin1(focused->metaObject()->className()),
                                                    focused->objectName())));
-    // The ring is on that control.
+    // The ring is on that control, or the control marks itself (a field's outline).
     auto* ring = m_shell->window.findChild<QWidget*>(QStringLiteral("focusRing"));
-    QVERIFY(ring && ring->isVisible());
-    QVERIFY(ring->parentWidget() != shown);
-    QVERIFY(ring->parentWidget() == expected || expected->isAncestorOf(ring->parentWidget()));
+    if (ring && ring->isVisible())
+        QVERIFY(ring->parentWidget() == expected || expected->isAncestorOf(ring->parentWidget()));
+    else
+        QVERIFY(focused->property(focus_mark::kOwnMark).toBool());
 
     if (outcome == QLatin1String("typed")) {
         QTest::keyClicks(focused, QStringLiteral("zq"));

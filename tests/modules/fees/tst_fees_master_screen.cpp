@@ -773,8 +773,10 @@ void TestFeesMasterScreen::longCategoryNameIsCutAndAmountsKeepTheirWidth()
         for (const FeesCategory& category : m_shell->context.fees.feesCategories()) {
             CustomTextField* amount = dialog->amountField(*category.id);
             QCOMPARE(amount->width(), 180);
-            const QRect at(amount->mapTo(rows, QPoint(0, 0)), amount->size());
-            QVERIFY2(rows->rect().contains(at), qPrintable(category.name));
+            // Whole across the box (the box scrolls its rows up and down).
+            const int left = amount->mapTo(rows, QPoint(0, 0)).x();
+            QVERIFY2(left >= 0 && left + amount->width() <= rows->width(),
+                     qPrintable(QStringLiteral("%1: at %2 in %3").arg(category.name).arg(left).arg(rows->width())));
             QCheckBox* check = dialog->categoryCheck(*category.id);
             QVERIFY(check->geometry().right() < amount->geometry().left());
             QCOMPARE(check->toolTip(), category.name == longName ? longName : QString());

@@ -797,9 +797,9 @@ void TestPaymentDialog::dialogFitsTheWindow()
 void TestPaymentDialog::enterPressesTheIconButtons_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::newRow("the row's chevron") << QStringLiteral("expandDue_%1");
-    QTest::newRow("Print Receipt") << QStringLiteral("printPayment_%2");
-    QTest::newRow("Delete Payment") << QStringLiteral("deletePayment_%2");
+    QTest::newRow("the row's chevron") << QStringLiteral("expandDue_");
+    QTest::newRow("Print Receipt") << QStringLiteral("printPayment_");
+    QTest::newRow("Delete Payment") << QStringLiteral("deletePayment_");
 }
 
 // Enter on a focused icon button does what Space and a click do.
@@ -818,7 +818,7 @@ void TestPaymentDialog::enterPressesTheIconButtons()
     const bool chevron = button.startsWith(QLatin1String("expand"));
     if (!chevron)
         d->setExpanded(id, true);
-    auto* target = d->findChild<QToolButton*>(button.arg(id).arg(payment));
+    auto* target = d->findChild<QToolButton*>(button + (chevron ? id : QString::number(payment)));
     QVERIFY(target);
     QVERIFY(tabTo(target));
     press(Qt::Key_Return);
@@ -903,8 +903,16 @@ void TestPaymentDialog::aDeletionKeepsTheListInPlace()
     QScrollBar* bar = rows->verticalScrollBar();
     QVERIFY(bar->value() > 0 && bar->value() < bar->maximum());
     const int scrolled = bar->value();
+    // The rows shown (those replaced wait hidden for their deletion).
+    const auto shown = [&](const QString& name) -> QWidget* {
+        for (QWidget* widget : d->findChildren<QWidget*>(name)) {
+            if (widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    };
     const auto rowTop = [&] {
-        QWidget* row = d->findChild<QWidget*>(QStringLiteral("dueRow_") + id);
+        QWidget* row = shown(QStringLiteral("dueRow_") + id);
         return row ? row->mapTo(rows->viewport(), QPoint(0, 0)).y() : -1;
     };
     const int top = rowTop();
@@ -916,7 +924,7 @@ void TestPaymentDialog::aDeletionKeepsTheListInPlace()
     QApplication::processEvents();
     QCOMPARE(bar->value(), scrolled);
     QCOMPARE(rowTop(), top);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->findChild<QToolButton*>(QStringLiteral("expandDue_") + id)));
+    QCOMPARE(QApplication::focusWidget(), shown(QStringLiteral("expandDue_") + id));
 }
 
 void TestPaymentDialog::everyFocusableControlShowsItsFocus()

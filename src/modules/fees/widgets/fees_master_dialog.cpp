@@ -43,7 +43,11 @@ const QColor kTickedFill{0xFFE3F2FDu};
 // width however long a name is.
 class CategoryTick : public QCheckBox {
 public:
-    using QCheckBox::QCheckBox;
+    CategoryTick(const QString& name, QWidget* parent) : QCheckBox(name, parent)
+    {
+        // A tick box keeps its whole text's width by default.
+        setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+    }
 
     QSize minimumSizeHint() const override
     {
