@@ -59,6 +59,13 @@ QString shownCutText(QWidget* widget, const QString& full, const std::function<v
         if (widget->grab().toImage() == cut)
             shown = candidate;
     }
+    // A text clipped in the middle of a letter matches too, its ellipsis out of sight: the
+    // ellipsis must be seen.
+    if (!shown.isEmpty()) {
+        show(shown.chopped(1));
+        if (widget->grab().toImage() == cut)
+            shown.clear();
+    }
     show(full);
     return shown;
 }
