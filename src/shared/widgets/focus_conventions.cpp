@@ -4,10 +4,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QPointer>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWidget>
 
 namespace tessivo {
@@ -97,11 +96,19 @@ void showSpan(QScrollBar* bar, int first, int last, int length)
         bar->setValue(last - length + 1);
 }
 
-// What of a focused widget must be seen, in the coordinates of `shown`: a list's or table's
-// current item (inside the part of the view that shows items), else the whole control, a
-// labelled field with its label.
+// What of a focused widget must be seen, in the coordinates of `shown`: the group it belongs
+// to, a list's or table's current item (inside the part of the view that shows items), else
+// the whole control, a labelled field with its label.
+constexpr char kRevealWhole[] = "tessivoRevealWhole";
+
 QRect focusedPart(QWidget* widget, QWidget*& shown)
 {
+    for (QWidget* group = widget; group && !group->isWindow(); group = group->parentWidget()) {
+        if (group->property(kRevealWhole).toBool()) {
+            shown = group;
+            return group->rect();
+        }
+    }
     shown = widget;
     while (shown->parentWidget() && shown->parentWidget()->focusProxy() == shown)
         shown = shown->parentWidget();
@@ -137,15 +144,23 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::FocusIn || !watched->isWidgetType())
+        if (!watched->isWidgetType())
             return QObject::eventFilter(watched, event);
-        switch (static_cast<QFocusEvent*>(event)->reason()) {
-        case Qt::MouseFocusReason:
-        case Qt::ActiveWindowFocusReason:
-        case Qt::PopupFocusReason:
-            break;
-        default:
-            revealFocusedControl(static_cast<QWidget*>(watched));
+        if (event->type() == QEvent::FocusIn) {
+            switch (static_cast<QFocusEvent*>(event)->reason()) {
+            case Qt::MouseFocusReason:
+            case Qt::ActiveWindowFocusReason:
+            case Qt::PopupFocusReason:
+                break;
+            default:
+                revealFocusedControl(static_cast<QWidget*>(watched));
+            }
+        } else if (event->type() == QEvent::KeyRelease) {
+            // Once Tab has been handled: a scroll area centres a control taller than itself
+            // after the focus moved, which may hide a table's current row.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && static_cast<QWidget*>(watched)->hasFocus())
+                revealFocusedControl(static_cast<QWidget*>(watched));
         }
         return QObject::eventFilter(watched, event);
     }
@@ -153,17 +168,18 @@ protected:
 
 }  // namespace
 
+void revealWholeOnFocus(QWidget* group)
+{
+    group->setProperty(kRevealWhole, true);
+}
+
 void revealFocusedControl(QWidget* control)
 {
-    // Afterwards: a scroll area moved by Tab centres the control, which may hide a table's
-    // current row, and a list moves to its new current item itself first.
-    QTimer::singleShot(0, control, [widget = QPointer<QWidget>(control)] {
-        if (!widget || !widget->hasFocus())
-            return;
-        QWidget* shown = nullptr;
-        const QRect part = focusedPart(widget, shown);
-        revealInScrollAreas(shown, part);
-    });
+    if (!control || !control->hasFocus())
+        return;
+    QWidget* shown = nullptr;
+    const QRect part = focusedPart(control, shown);
+    revealInScrollAreas(shown, part);
 }
 
 void keepFocusInView(QApplication& application)

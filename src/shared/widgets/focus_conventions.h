@@ -25,13 +25,18 @@ void setTabChain(const QList<QWidget*>& widgets);
 bool focusFirstControl(QWidget* container, Qt::FocusReason reason = Qt::TabFocusReason,
                        const QWidget* passOver = nullptr);
 
-// Once the event being handled is done, and while `control` still has the focus, scrolls the
-// pages and forms around it (every QScrollArea it lies in, the innermost first) just enough to
-// show it, or a list's or table's current item; its top when it is taller than the view.
+// While `control` has the focus, scrolls the pages and forms around it (every QScrollArea it
+// lies in, the innermost first) just enough to show it, or a list's or table's current item;
+// its top when it is taller than the view.
 void revealFocusedControl(QWidget* control);
 
-// Whatever takes the focus from the keyboard or from the program is revealed so. Not for a
-// click, which only reaches what is in view, nor for a window coming back to the front.
+// Focus on any control inside `group` reveals the whole group, not the control alone: a table
+// row shows whole when its tick has the focus.
+void revealWholeOnFocus(QWidget* group);
+
+// Whatever takes the focus from the keyboard or from the program is revealed so, and again
+// once the Tab that moved it has been handled. Not for a click, which only reaches what is in
+// view, nor for a window coming back to the front.
 void keepFocusInView(QApplication& application);
 
 // Where the focus goes back to when a dialog or a pushed page closes: the control that had

@@ -68,11 +68,10 @@ void ItemViewKeys::watchModel()
     // A row's mark spans more than the cell Qt repaints for a change of the current item.
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, m_view->viewport(),
             qOverload<>(&QWidget::update));
-    // The view scrolls itself to the new current item; a page around a tall table follows too.
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, m_view, [this] {
-        if (m_view->hasFocus())
-            revealFocusedControl(m_view);
-    });
+    // The view has scrolled itself to the new current item (its own connection comes first); a
+    // page around a tall table follows too.
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, m_view,
+            [this] { revealFocusedControl(m_view); });
 }
 
 QRect ItemViewKeys::markRect(const QModelIndex& index) const

@@ -874,7 +874,8 @@ void TestPaymentDialog::tabRoundShowsTheFirstRow()
     QVERIFY(tabTo(d->collectButton()));
     press(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
-    QTRY_VERIFY(wholeInRows(d, first));
+    // The whole row, not its tick alone.
+    QTRY_VERIFY(wholeInRows(d, d->findChild<QWidget*>(QStringLiteral("dueRow_") + dueId(0, 1))));
     // And back round, Shift+Tab from the first row to the last control.
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->collectButton()));

@@ -363,6 +363,8 @@ QWidget* PaymentDialog::buildDueRow(const StudentFeeDue& due, DueRowWidgets& wid
     layout->setSpacing(0);
 
     auto* title = new DueTitle([this, id] { setExpanded(id, !isExpanded(id)); }, frame);
+    // The tick or the chevron focused shows the row's names and amounts with it.
+    revealWholeOnFocus(title);
     QHBoxLayout* columns = columnsLayout();
     title->setLayout(columns);
 
@@ -504,15 +506,23 @@ QWidget* PaymentDialog::buildHistoryLine(const Row& payment)
 
 void PaymentDialog::rebuildRows()
 {
-    // The new rows show before the old ones go, so the list keeps its height and its place, and
-    // the focus moves to the same control of the new rows (the row's chevron when that control
-    // has gone with a deleted payment) instead of walking down the rows as they hide.
+    // The new rows take the old ones' place in one step, so the list keeps its height and its
+    // place, and the focus moves to the same control of the new rows (the row's chevron when
+    // that control has gone with a deleted payment) instead of walking down the rows as they hide.
     const QList<DueRowWidgets> old = std::exchange(m_rows, {});
     QWidget* focused = QApplication::focusWidget();
     QString focusedRow;
+    QString focusedName;
     for (const DueRowWidgets& row : old) {
-        if (focused && row.frame->isAncestorOf(focused))
+        if (focused && row.frame->isAncestorOf(focused)) {
             focusedRow = row.id;
+            focusedName = focused->objectName();
+            focused->clearFocus();
+        }
+    }
+    for (const DueRowWidgets& row : old) {
+        row.frame->hide();
+        row.frame->deleteLater();
     }
     for (const StudentFeeDue& due : m_amounts.dues()) {
         DueRowWidgets widgets;
@@ -522,17 +532,17 @@ void PaymentDialog::rebuildRows()
         m_rows.append(widgets);
     }
     fixTabOrder();
+    m_rowsLayout->activate();
+    if (focusedRow.isEmpty())
+        return;
     for (const DueRowWidgets& row : std::as_const(m_rows)) {
         if (row.id != focusedRow)
             continue;
-        const QString name = focused->objectName();
-        auto* same = name.isEmpty() ? nullptr : row.frame->findChild<QWidget*>(name);
+        auto* same = focusedName.isEmpty() ? nullptr : row.frame->findChild<QWidget*>(focusedName);
         (same && same->isEnabled() ? same : row.expand)->setFocus(Qt::OtherFocusReason);
+        return;
     }
-    for (const DueRowWidgets& row : old) {
-        row.frame->hide();
-        row.frame->deleteLater();
-    }
+    focusFirstControl(this, Qt::OtherFocusReason);
 }
 
 void PaymentDialog::setExpanded(const QString& dueId, bool expanded)
