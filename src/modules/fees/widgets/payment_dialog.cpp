@@ -532,9 +532,10 @@ void PaymentDialog::rebuildRows()
         m_rows.append(widgets);
     }
     fixTabOrder();
-    m_rowsLayout->activate();
     if (focusedRow.isEmpty())
         return;
+    // Placed now, so the control that takes the focus is shown where it will stand.
+    m_rowsLayout->activate();
     for (const DueRowWidgets& row : std::as_const(m_rows)) {
         if (row.id != focusedRow)
             continue;
