@@ -74,7 +74,8 @@ bool focusFirstControl(QWidget* container, Qt::FocusReason reason, const QWidget
     for (QWidget* widget = container->nextInFocusChain(); widget && widget != container;
          widget = widget->nextInFocusChain()) {
         if (container->isAncestorOf(widget) && widget->isVisibleTo(container) && widget->isEnabled() &&
-            (widget->focusPolicy() & Qt::TabFocus) && !(passOver && passOver->isAncestorOf(widget))) {
+            (widget->focusPolicy() & Qt::TabFocus) &&
+            !(passOver && (widget == passOver || passOver->isAncestorOf(widget)))) {
             widget->setFocus(reason);
             return true;
         }
@@ -96,11 +97,11 @@ void showSpan(QScrollBar* bar, int first, int last, int length)
         bar->setValue(last - length + 1);
 }
 
+constexpr char kRevealWhole[] = "tessivoRevealWhole";
+
 // What of a focused widget must be seen, in the coordinates of `shown`: the group it belongs
 // to, a list's or table's current item (inside the part of the view that shows items), else
 // the whole control, a labelled field with its label.
-constexpr char kRevealWhole[] = "tessivoRevealWhole";
-
 QRect focusedPart(QWidget* widget, QWidget*& shown)
 {
     for (QWidget* group = widget; group && !group->isWindow(); group = group->parentWidget()) {

@@ -20,8 +20,8 @@ void keepScrollAreasOutOfTabOrder(QApplication& application);
 void setTabChain(const QList<QWidget*>& widgets);
 
 // Puts the focus on the first control inside `container` that Tab reaches, in Tab order,
-// passing over those inside `passOver` (a page's bar). False (and the focus left where it
-// was) when there is none.
+// passing over `passOver` and what it holds (a page's back arrow). False (and the focus left
+// where it was) when there is none.
 bool focusFirstControl(QWidget* container, Qt::FocusReason reason = Qt::TabFocusReason,
                        const QWidget* passOver = nullptr);
 
