@@ -11,6 +11,7 @@
 #include "shared/widgets/colors.h"
 #include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/focus_mark.h"
+#include "shared/widgets/key_activation.h"
 #include "shared/widgets/wheel_guard.h"
 
 #include <QApplication>
@@ -103,10 +104,13 @@ void MyApp::applyTheme(QApplication& application)
 
     application.setStyleSheet(themeStyleSheet());
     // Part of how every page feels: the wheel scrolls it and never changes a choice, Tab goes
-    // from control to control, and the control Tab reaches shows it.
+    // from control to control, the control Tab reaches shows it and is in view, and Enter
+    // presses a focused button.
     WheelGuard::guardApplication(application);
     keepScrollAreasOutOfTabOrder(application);
+    keepFocusInView(application);
     showFocusMarks(application);
+    pressButtonsOnEnter(application);
 }
 
 QString MyApp::themeStyleSheet()

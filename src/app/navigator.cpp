@@ -1,9 +1,27 @@
 #include "app/navigator.h"
 
+#include "shared/widgets/app_bar.h"
+
+#include <QApplication>
 #include <QDebug>
 #include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
 
 namespace tessivo {
+
+namespace {
+
+// The page's first control past its back arrow, so that Enter right after opening works the
+// page instead of leaving it; the arrow when the page has no other.
+bool focusPageContent(QWidget* page)
+{
+    const AppBar* bar = page->findChild<AppBar*>();
+    return focusFirstControl(page, Qt::OtherFocusReason, bar ? bar->backButton() : nullptr) ||
+           focusFirstControl(page, Qt::OtherFocusReason);
+}
+
+}  // namespace
 
 Navigator::Navigator(QObject* parent) : QObject(parent) {}
 
@@ -56,8 +74,16 @@ void Navigator::pushEntry(Entry entry)
     entry.focusBefore = FocusReturn::fromFocus();
     m_stack->addWidget(entry.page);
     m_stack->setCurrentWidget(entry.page);
-    entry.page->setFocus();
     QWidget* page = entry.page;
+    if (!focusPageContent(page))
+        page->setFocus(Qt::OtherFocusReason);
+    // Some pages make their controls after the first frame.
+    QTimer::singleShot(0, page, [page] {
+        const AppBar* bar = page->findChild<AppBar*>();
+        const QWidget* now = QApplication::focusWidget();
+        if (page->isVisible() && (!now || now == page || (bar && now == bar->backButton())))
+            focusPageContent(page);
+    });
     m_entries.append(std::move(entry));
     Q_EMIT topPageChanged(page);
 }

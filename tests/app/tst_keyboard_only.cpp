@@ -190,7 +190,8 @@ void TestKeyboardOnly::collectWithADiscountAndPrintTheReceipt()
     QTRY_VERIFY(m_shell->dialogs->currentDialog());
     QWidget* success = m_shell->dialogs->currentDialog();
     QCOMPARE(success->objectName(), QStringLiteral("paymentSuccessDialog"));
-    QVERIFY(tabTo(success->findChild<CustomButton*>(QStringLiteral("printReceiptButton"))));
+    // It opens on printing the receipt: Enter prints it.
+    QCOMPARE(keyTarget(), static_cast<QWidget*>(success->findChild<CustomButton*>(QStringLiteral("printReceiptButton"))));
     press(Qt::Key_Return);
     QCOMPARE(m_shell->documents.shares().size(), 1);
     const QString text = pdfText(m_shell->documents.shares().first().path);

@@ -6,6 +6,7 @@
 #include "modules/payroll/widgets/payroll_generation_dialog.h"
 #include "modules/payroll/widgets/staff_dialog.h"
 #include "modules/admission/screens/admission_form_screen.h"
+#include "modules/fees/screens/fees_setup_pages.h"
 #include "modules/admission/widgets/student_details_dialog.h"
 #include "modules/admission/widgets/student_filter_dialog.h"
 #include "modules/home/screens/home_screen.h"
@@ -14,9 +15,13 @@
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/focus_mark.h"
+#include "support/gui/keyboard_driver.h"
 #include "support/gui/shell_fixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
@@ -50,6 +55,8 @@ private Q_SLOTS:
     void backMouseButtonLeavesThePage_data();
     void backMouseButtonLeavesThePage();
     void noWayBackUnderADialog();
+    void pushedPageFocusesItsFirstControl_data();
+    void pushedPageFocusesItsFirstControl();
     void everyFocusableControlShowsItsFocus_data();
     void everyFocusableControlShowsItsFocus();
 
@@ -180,6 +187,89 @@ void TestPageKeys::noWayBackUnderADialog()
     QTest::mouseClick(dialog, Qt::BackButton);
     QCOMPARE(m_shell->topPage(), shown);
     QVERIFY(!m_popped);
+}
+
+void TestPageKeys::pushedPageFocusesItsFirstControl_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("outcome");
+    // What the first key on that control does: Enter presses a button and opens a date box's
+    // picker, F4 opens a drop-down's list, typing goes into a search field.
+    QTest::newRow("View Payrolls") << "/payroll-generation" << "monthField" << "list";
+    QTest::newRow("Fee Types") << "fee types" << "searchField" << "typed";
+    QTest::newRow("Fee Categories") << "fee categories" << "searchField" << "typed";
+    QTest::newRow("Fees Master") << "/fees-master" << "feeTypesButton" << "page FeesTypeScreen";
+    QTest::newRow("Collection History") << "/fees-collection-history" << "startDateBox" << "dialog datePicker";
+    QTest::newRow("Expense Categories") << "/expense-categories" << "searchField" << "typed";
+    QTest::newRow("salary slip") << "salary slip" << "printAction" << "printed";
+    QTest::newRow("Classes") << "/classes" << "searchField" << "typed";
+}
+
+// A page pushed from the keyboard puts the focus on its first control past the back arrow, not
+// on itself (which drew the ring round the whole window and took no key), and that control
+// answers the first key at once.
+void TestPageKeys::pushedPageFocusesItsFirstControl()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, control);
+    QFETCH(QString, outcome);
+
+    QWidget* opener = m_shell->home().sidebar()->findChild<QWidget*>(QStringLiteral("sidebarItem_3"));
+    QVERIFY(tabTo(opener));
+    if (page == QLatin1String("fee types")) {
+        m_shell->navigator.push(createFeesTypeScreen(m_shell->context));
+    } else if (page == QLatin1String("fee categories")) {
+        m_shell->navigator.push(createFeesCategoryScreen(m_shell->context));
+    } else if (page == QLatin1String("salary slip")) {
+        const QVariantMap payroll{{QStringLiteral("staff_name"), QStringLiteral("Meena Iyer")},
+                                  {QStringLiteral("basic_salary"), 30000.0},
+                                  {QStringLiteral("net_salary"), 30000.0}};
+        QVERIFY(m_shell->navigator.pushNamed(QStringLiteral("/payslip"),
+                                             QVariantMap{{QStringLiteral("payrollData"), payroll},
+                                                         {QStringLiteral("month"), 6},
+                                                         {QStringLiteral("year"), 2024}}));
+    } else {
+        QVERIFY(m_shell->navigator.pushNamed(page));
+    }
+    QWidget* shown = m_shell->topPage();
+    QVERIFY(shown != m_shell->app->pageStack()->widget(0));
+    // Its first loads run after the first frame.
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+
+    auto* expected = shown->findChild<QWidget*>(control);
+    QVERIFY(expected);
+    QWidget* focused = keyTarget();
+    QVERIFY2(focused == expected || expected->isAncestorOf(focused),
+             qPrintable(QStringLiteral("%1 %2").arg(QString::fromLatin1(focused->metaObject()->className()),
+                                                   focused->objectName())));
+    // The ring is on that control, or the control marks itself (a field's outline).
+    auto* ring = m_shell->window.findChild<QWidget*>(QStringLiteral("focusRing"));
+    if (ring && ring->isVisible())
+        QVERIFY(ring->parentWidget() == expected || expected->isAncestorOf(ring->parentWidget()));
+    else
+        QVERIFY(focused->property(focus_mark::kOwnMark).toBool());
+
+    if (outcome == QLatin1String("typed")) {
+        QTest::keyClicks(focused, QStringLiteral("zq"));
+        QCOMPARE(qobject_cast<QLineEdit*>(focused)->text(), QStringLiteral("zq"));
+    } else if (outcome == QLatin1String("list")) {
+        press(Qt::Key_F4);
+        QComboBox* combo = qobject_cast<QComboBox*>(focused);
+        QVERIFY(combo);
+        QTRY_VERIFY(combo->view()->isVisible());
+        press(Qt::Key_Escape);
+    } else {
+        press(Qt::Key_Return);
+        if (outcome.startsWith(QLatin1String("page ")))
+            QCOMPARE(m_shell->topPage()->objectName(), outcome.mid(5));
+        else if (outcome.startsWith(QLatin1String("dialog ")))
+            QTRY_COMPARE(m_shell->dialogs->currentDialog() ? m_shell->dialogs->currentDialog()->objectName() : QString(),
+                         outcome.mid(7));
+        else
+            QCOMPARE(m_shell->documents.prints().size(), 1);
+    }
 }
 
 void TestPageKeys::everyFocusableControlShowsItsFocus_data()

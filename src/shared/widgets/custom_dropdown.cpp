@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QPainter>
 #include <QScreen>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 
 #include <climits>
@@ -70,16 +72,34 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent* event) override
+    // As QComboBox paints itself, the value (or the hint) ending in an ellipsis where the
+    // field cuts it, never in half a letter.
+    void paintEvent(QPaintEvent*) override
     {
-        QComboBox::paintEvent(event);
-        QPainter painter(this);
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+            option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+            option.currentText = placeholderText();
+        }
+        option.currentText = elided(option, option.currentText);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+
         const QColor colour = isEnabled() ? kArrowColor : kArrowDisabled;
         painter.drawPixmap(width() - kArrowSize - 8, (height() - kArrowSize) / 2,
                            icons::pixmap(QStringLiteral("arrow_drop_down"), colour, kArrowSize));
     }
 
 private:
+    QString elided(const QStyleOptionComboBox& option, const QString& text) const
+    {
+        const QRect room = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        return fontMetrics().elidedText(text, Qt::ElideRight, room.width());
+    }
+
     void fitPopup()
     {
         QAbstractItemView* list = view();

@@ -1,8 +1,12 @@
 #include "shared/widgets/focus_conventions.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace tessivo {
@@ -63,19 +67,127 @@ void setTabChain(const QList<QWidget*>& widgets)
     }
 }
 
-bool focusFirstControl(QWidget* container, Qt::FocusReason reason)
+bool focusFirstControl(QWidget* container, Qt::FocusReason reason, const QWidget* passOver)
 {
     if (!container)
         return false;
     for (QWidget* widget = container->nextInFocusChain(); widget && widget != container;
          widget = widget->nextInFocusChain()) {
         if (container->isAncestorOf(widget) && widget->isVisibleTo(container) && widget->isEnabled() &&
-            (widget->focusPolicy() & Qt::TabFocus)) {
+            (widget->focusPolicy() & Qt::TabFocus) &&
+            !(passOver && (widget == passOver || passOver->isAncestorOf(widget)))) {
             widget->setFocus(reason);
             return true;
         }
     }
     return false;
+}
+
+namespace {
+
+// Moves `bar` the least that shows the span from `first` to `last` (in its content's
+// coordinates) in a view `length` long; the span's start when it is longer than the view.
+void showSpan(QScrollBar* bar, int first, int last, int length)
+{
+    if (length <= 0)
+        return;
+    if (first < bar->value() || last - first + 1 > length)
+        bar->setValue(first);
+    else if (last > bar->value() + length - 1)
+        bar->setValue(last - length + 1);
+}
+
+constexpr char kRevealWhole[] = "tessivoRevealWhole";
+
+// What of a focused widget must be seen, in the coordinates of `shown`: the group it belongs
+// to, a list's or table's current item (inside the part of the view that shows items), else
+// the whole control, a labelled field with its label.
+QRect focusedPart(QWidget* widget, QWidget*& shown)
+{
+    for (QWidget* group = widget; group && !group->isWindow(); group = group->parentWidget()) {
+        if (group->property(kRevealWhole).toBool()) {
+            shown = group;
+            return group->rect();
+        }
+    }
+    shown = widget;
+    while (shown->parentWidget() && shown->parentWidget()->focusProxy() == shown)
+        shown = shown->parentWidget();
+    auto* view = qobject_cast<QAbstractItemView*>(widget);
+    if (shown != widget || !view || !view->currentIndex().isValid())
+        return shown->rect();
+    const QWidget* viewport = view->viewport();
+    const QRect item = view->visualRect(view->currentIndex()).translated(viewport->pos());
+    const QRect inView = item.intersected(viewport->geometry());
+    return inView.isEmpty() ? widget->rect() : inView;
+}
+
+// Scrolls the areas around `widget` just enough to show `rect`, in the widget's coordinates.
+void revealInScrollAreas(QWidget* widget, const QRect& rect)
+{
+    for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(parent);
+        if (area && area->widget() && area->widget()->isAncestorOf(widget)) {
+            const QRect inContent(widget->mapTo(area->widget(), rect.topLeft()), rect.size());
+            showSpan(area->horizontalScrollBar(), inContent.left(), inContent.right(), area->viewport()->width());
+            showSpan(area->verticalScrollBar(), inContent.top(), inContent.bottom(), area->viewport()->height());
+        }
+        if (parent->isWindow())
+            break;
+    }
+}
+
+class FocusInView : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType())
+            return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::FocusIn) {
+            switch (static_cast<QFocusEvent*>(event)->reason()) {
+            case Qt::MouseFocusReason:
+            case Qt::ActiveWindowFocusReason:
+            case Qt::PopupFocusReason:
+                break;
+            default:
+                revealFocusedControl(static_cast<QWidget*>(watched));
+            }
+        } else if (event->type() == QEvent::KeyRelease) {
+            // Once Tab has been handled: a scroll area centres a control taller than itself
+            // after the focus moved, which may hide a table's current row.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && static_cast<QWidget*>(watched)->hasFocus())
+                revealFocusedControl(static_cast<QWidget*>(watched));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void revealWholeOnFocus(QWidget* group)
+{
+    group->setProperty(kRevealWhole, true);
+}
+
+void revealFocusedControl(QWidget* control)
+{
+    if (!control || !control->hasFocus())
+        return;
+    QWidget* shown = nullptr;
+    const QRect part = focusedPart(control, shown);
+    revealInScrollAreas(shown, part);
+}
+
+void keepFocusInView(QApplication& application)
+{
+    if (application.findChild<FocusInView*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    application.installEventFilter(new FocusInView(&application));
 }
 
 FocusReturn FocusReturn::fromFocus()

@@ -19,9 +19,25 @@ void keepScrollAreasOutOfTabOrder(QApplication& application);
 // stand before on screen, such as rows rebuilt under a form's buttons.
 void setTabChain(const QList<QWidget*>& widgets);
 
-// Puts the focus on the first control inside `container` that Tab reaches, in Tab order.
-// False (and the focus left where it was) when there is none.
-bool focusFirstControl(QWidget* container, Qt::FocusReason reason = Qt::TabFocusReason);
+// Puts the focus on the first control inside `container` that Tab reaches, in Tab order,
+// passing over `passOver` and what it holds (a page's back arrow). False (and the focus left
+// where it was) when there is none.
+bool focusFirstControl(QWidget* container, Qt::FocusReason reason = Qt::TabFocusReason,
+                       const QWidget* passOver = nullptr);
+
+// While `control` has the focus, scrolls the pages and forms around it (every QScrollArea it
+// lies in, the innermost first) just enough to show it, or a list's or table's current item;
+// its top when it is taller than the view.
+void revealFocusedControl(QWidget* control);
+
+// Focus on any control inside `group` reveals the whole group, not the control alone: a table
+// row shows whole when its tick has the focus.
+void revealWholeOnFocus(QWidget* group);
+
+// Whatever takes the focus from the keyboard or from the program is revealed so, and again
+// once the Tab that moved it has been handled. Not for a click, which only reaches what is in
+// view, nor for a window coming back to the front.
+void keepFocusInView(QApplication& application);
 
 // Where the focus goes back to when a dialog or a pushed page closes: the control that had
 // it when the dialog or page opened. When that control has gone in the meantime (a list

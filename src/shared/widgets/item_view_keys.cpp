@@ -1,6 +1,7 @@
 #include "shared/widgets/item_view_keys.h"
 
 #include "shared/widgets/card_list_delegate.h"
+#include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/focus_mark.h"
 
 #include <QAbstractItemView>
@@ -67,6 +68,10 @@ void ItemViewKeys::watchModel()
     // A row's mark spans more than the cell Qt repaints for a change of the current item.
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, m_view->viewport(),
             qOverload<>(&QWidget::update));
+    // The view has scrolled itself to the new current item (its own connection comes first); a
+    // page around a tall table follows too.
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, m_view,
+            [this] { revealFocusedControl(m_view); });
 }
 
 QRect ItemViewKeys::markRect(const QModelIndex& index) const

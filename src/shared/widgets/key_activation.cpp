@@ -1,7 +1,10 @@
 #include "shared/widgets/key_activation.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
+#include <QRadioButton>
 
 namespace tessivo {
 
@@ -27,6 +30,23 @@ protected:
     }
 };
 
+// Marks each button as it is polished, once, before it is first shown.
+class EveryButton : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            auto* button = qobject_cast<QAbstractButton*>(watched);
+            if (button && !qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button))
+                pressOnEnter(button);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
 
 void pressOnEnter(QAbstractButton* button)
@@ -36,6 +56,15 @@ void pressOnEnter(QAbstractButton* button)
         return;
     button->setProperty(kMarked, true);
     button->installEventFilter(new EnterPresses(button));
+}
+
+void pressButtonsOnEnter(QApplication& application)
+{
+    static const char* const kInstalled = "tessivoButtonsPressOnEnter";
+    if (application.property(kInstalled).toBool())
+        return;
+    application.setProperty(kInstalled, true);
+    application.installEventFilter(new EveryButton(&application));
 }
 
 }  // namespace tessivo

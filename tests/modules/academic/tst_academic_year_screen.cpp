@@ -8,11 +8,15 @@
 #include "shared/widgets/page_states.h"
 #include "support/academic_seed.h"
 #include "support/gui/academic_screen_helpers.h"
+#include "support/gui/keyboard_driver.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
 #include "support/queued_work.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -39,6 +43,7 @@ private Q_SLOTS:
     void deletion();
     void setActive_data();
     void setActive();
+    void setActiveFromTheKeysKeepsTheFocusOnTheCard();
     void noYearMarkedShowsNoActiveYear();
     void emptyStateOffersTheFirstYear();
     void datesWithoutTimes();
@@ -197,6 +202,37 @@ void TestAcademicYearScreen::setActive()
     // The change hook points the expense filter at the new year.
     QTRY_VERIFY(m_shell->services.expenses.filterStartDate().has_value());
     QCOMPARE(m_shell->services.expenses.filterStartDate()->date(), QDate(2025, 4, 1));
+}
+
+// Worked from the keyboard, the card's "Set as Active" leaves the focus on the card, now the
+// active year's: the next Enter opens that card's menu again instead of leaving the page.
+void TestAcademicYearScreen::setActiveFromTheKeysKeepsTheFocusOnTheCard()
+{
+    const qint64 next = seed::year(db(), QStringLiteral("2025-26"), QStringLiteral("2025-04-01"), false);
+    QApplication::setActiveWindow(&m_shell->window);
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    AcademicYearScreen* page = openPage();
+    QVERIFY(page);
+    QVERIFY(tabTo(page->cardOf(kDefaultYear)));
+    press(Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page->cardOf(next)));
+    press(Qt::Key_Return);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QAction* setActive = menu->findChild<QAction*>(QStringLiteral("setActiveButton"));
+    QVERIFY(setActive);
+    for (int i = 0; i < 4 && menu->activeAction() != setActive; ++i)
+        press(Qt::Key_Down);
+    QCOMPARE(menu->activeAction(), setActive);
+    press(Qt::Key_Return);
+
+    QTRY_COMPARE(scalar(db(), QStringLiteral("SELECT id FROM academic_years WHERE is_active = 1")).toLongLong(), next);
+    QTRY_VERIFY(page->cardOf(next) && page->cardOf(next)->showsActive());
+    QTRY_COMPARE(keyTarget(), static_cast<QWidget*>(page->cardOf(next)));
+    press(Qt::Key_Return);
+    QCOMPARE(m_shell->home().currentPage(), static_cast<QWidget*>(page));
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    press(Qt::Key_Escape);
 }
 
 void TestAcademicYearScreen::noYearMarkedShowsNoActiveYear()

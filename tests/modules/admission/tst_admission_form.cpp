@@ -849,8 +849,10 @@ void TestAdmissionForm::admitWithKeysOnly()
         QCOMPARE(QApplication::focusWidget(), editorOf(name));
     };
 
-    // From the page: the back arrow, "Upload Photo", then the first field.
-    press(Qt::Key_Tab);
+    // The page opens on its first control past the back arrow, "Upload Photo"; Tab goes on
+    // to the first field, and Shift+Tab back to the arrow.
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("uploadPhotoButton"));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("backButton"));
     press(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("uploadPhotoButton"));

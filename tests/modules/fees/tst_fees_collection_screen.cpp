@@ -72,6 +72,7 @@ private Q_SLOTS:
     void searchMatchingNobodyShowsTheIdleTextsAgain();
     void collectFeesOpensThePaymentDialog();
     void enterOnTheCurrentCardCollects();
+    void focusRingShowsWholeBesideTheScrollBar();
     void duesThatFailToLoadOpenNoDialog();
     void collectUnderALongLockWaitsOnceUnderTheBusyCursor();
     void viewDetailsShowsTheRowAsGiven();
@@ -276,6 +277,38 @@ void TestFeesCollectionScreen::enterOnTheCurrentCardCollects()
     QVERIFY(view->currentIndex().isValid());
     QTest::keyClick(view, Qt::Key_Return);
     QVERIFY(openDialog<PaymentDialog>(*m_shell->dialogs));
+}
+
+// With more cards than the page shows, the scroll bar takes its room beside the cards: the
+// current card's ring is drawn whole, its right side left of the bar.
+void TestFeesCollectionScreen::focusRingShowsWholeBesideTheScrollBar()
+{
+    openPage();
+    for (int i = 0; i < 15; ++i)
+        seed::admit(m_shell->data.db(), addStudent(m_shell->data.db(), QStringLiteral("Student%1").arg(i), QStringLiteral("Nair")),
+                    seed::kLkg);
+    search(QStringLiteral("nair"));
+    QTRY_COMPARE(page()->resultsModel()->rowCount(), 15);
+    QListView* view = page()->resultsView();
+    QTRY_VERIFY(view->verticalScrollBar()->isVisible());
+    view->setFocus(Qt::TabFocusReason);
+    for (int row = 0; row < 3; ++row) {
+        if (row > 0)
+            QTest::keyClick(view, Qt::Key_Down);
+        QApplication::processEvents();
+        bool whole = false;
+        const QRect ring = paintedFocusRing(view->viewport(), &whole);
+        QVERIFY2(whole, qPrintable(QStringLiteral("row %1: ring at %2,%3 %4x%5 in a viewport %6 wide")
+                                       .arg(row)
+                                       .arg(ring.x())
+                                       .arg(ring.y())
+                                       .arg(ring.width())
+                                       .arg(ring.height())
+                                       .arg(view->viewport()->width())));
+        const QRect card = FeesStudentCardDelegate::cardRect(view->visualRect(view->currentIndex()));
+        QCOMPARE(ring, card);
+        QVERIFY(view->viewport()->rect().contains(ring));
+    }
 }
 
 void TestFeesCollectionScreen::duesThatFailToLoadOpenNoDialog()

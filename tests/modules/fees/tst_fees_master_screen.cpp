@@ -89,6 +89,7 @@ private Q_SLOTS:
     void yearSwitchShowsTheNewYearsMasters();
     void reloadPaintsNoEmptyFrame();
     void narrowCardsGrowToHoldTheirChips();
+    void focusRingHoldsTheCardAlone();
     void deletion_data();
     void deletion();
 
@@ -103,6 +104,7 @@ private Q_SLOTS:
     void duplicateNameShowsTheStoresTextOnce();
     void enterSavesAndEscapeCancels();
     void tabGoesDownTheFormToTheButtons();
+    void longCategoryNameIsCutAndAmountsKeepTheirWidth();
 
     void assignment_data();
     void assignment();
@@ -392,6 +394,30 @@ void TestFeesMasterScreen::narrowCardsGrowToHoldTheirChips()
     QTRY_COMPARE(view->visualRect(view->model()->index(0, 0)).height(),
                  FeesMasterCardDelegate::cardHeight(card, view->viewport()->width()) +
                      FeesMasterCardDelegate::kGapBelow);
+}
+
+// The current card's ring goes round the card itself, not the gap below it.
+void TestFeesMasterScreen::focusRingHoldsTheCardAlone()
+{
+    start([](DatabaseHelper& db) {
+        fees_seed::addMaster(db, QStringLiteral("Term fees"), {{kJanuary, 100.0}});
+        fees_seed::addMaster(db, QStringLiteral("Bus fees"), {{kFebruary, 50.0}, {kMarch, 60.0}});
+    });
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    QListView* view = page->list();
+    view->setFocus(Qt::TabFocusReason);
+    for (int row = 0; row < 2; ++row) {
+        if (row > 0)
+            QTest::keyClick(view, Qt::Key_Down);
+        QApplication::processEvents();
+        QCOMPARE(view->currentIndex().row(), row);
+        bool whole = false;
+        const QRect ring = paintedFocusRing(view->viewport(), &whole);
+        QVERIFY(whole);
+        const QRect item = view->visualRect(view->currentIndex());
+        QCOMPARE(ring, item.adjusted(0, 0, 0, -FeesMasterCardDelegate::kGapBelow));
+    }
 }
 
 void TestFeesMasterScreen::deletion_data()
@@ -734,6 +760,45 @@ void TestFeesMasterScreen::tabGoesDownTheFormToTheButtons()
     const QList<QWidget*> walked = tabWalk(assign->classCheck(kClass1), classes + 2);
     QVERIFY(walked.indexOf(assign->cancelButton()) > walked.indexOf(assign->classCheck(kClass3)));
     QCOMPARE(walked.indexOf(assign->assignButton()), walked.indexOf(assign->cancelButton()) + 1);
+}
+
+// A category name longer than its row has room for ends in an ellipsis, whole in its tooltip;
+// every Amount field keeps its width and shows whole in the box.
+void TestFeesMasterScreen::longCategoryNameIsCutAndAmountsKeepTheirWidth()
+{
+    const QString longName = QStringLiteral("Annual Sports Day, Science Exhibition and Educational Tour Contribution");
+    start([&](DatabaseHelper& db) {
+        db.rawQuery(QStringLiteral("UPDATE fees_categories SET name = ? WHERE id = ?"), {longName, kFebruary});
+    });
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    for (const QSize& window : {QSize(1200, 800), QSize(800, 600)}) {
+        m_shell->resizeWindow(window.width(), window.height());
+        press(page->addButton());
+        FeesMasterDialog* dialog = masterDialog();
+        QVERIFY(dialog);
+        clickBox(dialog->categoryCheck(kFebruary));
+        QApplication::processEvents();
+        QWidget* rows = dialog->categoryBox()->viewport();
+        for (const FeesCategory& category : m_shell->context.fees.feesCategories()) {
+            CustomTextField* amount = dialog->amountField(*category.id);
+            QCOMPARE(amount->width(), 180);
+            // Whole across the box (the box scrolls its rows up and down).
+            const int left = amount->mapTo(rows, QPoint(0, 0)).x();
+            QVERIFY2(left >= 0 && left + amount->width() <= rows->width(),
+                     qPrintable(QStringLiteral("%1: at %2 in %3").arg(category.name).arg(left).arg(rows->width())));
+            QCheckBox* check = dialog->categoryCheck(*category.id);
+            QVERIFY(check->geometry().right() < amount->geometry().left());
+            QCOMPARE(check->toolTip(), category.name == longName ? longName : QString());
+        }
+        QCheckBox* cut = dialog->categoryCheck(kFebruary);
+        const QString shown = shownCutText(cut, longName, [cut](const QString& text) { cut->setText(text); });
+        QVERIFY2(shown.size() > 4, qPrintable(shown));
+        QVERIFY(shownCutText(dialog->categoryCheck(kJanuary), QStringLiteral("January"), [&](const QString& text) {
+                    dialog->categoryCheck(kJanuary)->setText(text);
+                }).isEmpty());
+        m_shell->dialogs->close(dialog);
+    }
 }
 
 void TestFeesMasterScreen::assignment_data()

@@ -11,6 +11,8 @@
 #include "shared/widgets/message_bar.h"
 #include "core/utils/money.h"
 #include "support/fees_seed.h"
+#include "support/gui/academic_screen_helpers.h"
+#include "support/gui/keyboard_driver.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
 #include "support/pdf_reading.h"
@@ -24,6 +26,8 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -84,6 +88,10 @@ private Q_SLOTS:
     void receiptWithoutRowsAndFailingReceipts();
     void reprintNamesTheCategory();
     void dialogFitsTheWindow();
+    void enterPressesTheIconButtons_data();
+    void enterPressesTheIconButtons();
+    void tabRoundShowsTheFirstRow();
+    void aDeletionKeepsTheListInPlace();
     void everyFocusableControlShowsItsFocus();
 
 private:
@@ -837,6 +845,140 @@ void TestPaymentDialog::dialogFitsTheWindow()
         QApplication::processEvents();
         m_shell->window.grab().save(QStringLiteral("/tmp/payment_dialog_%1.png").arg(size.width()));
     }
+}
+
+void TestPaymentDialog::enterPressesTheIconButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("the row's chevron") << QStringLiteral("expandDue_");
+    QTest::newRow("Print Receipt") << QStringLiteral("printPayment_");
+    QTest::newRow("Delete Payment") << QStringLiteral("deletePayment_");
+}
+
+// Enter on a focused icon button does what Space and a click do.
+void TestPaymentDialog::enterPressesTheIconButtons()
+{
+    QFETCH(QString, button);
+    qint64 payment = 0;
+    start({{{kJanuary, 500.0}}}, [&](DatabaseHelper& db) {
+        payment = seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP005_CAT1"), 200.0});
+    });
+    QApplication::setActiveWindow(&m_shell->window);
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    PaymentDialog* d = openDialog();
+    QVERIFY(d);
+    const QString id = dueId(0, kJanuary);
+    const bool chevron = button.startsWith(QLatin1String("expand"));
+    if (!chevron)
+        d->setExpanded(id, true);
+    auto* target = d->findChild<QToolButton*>(button + (chevron ? id : QString::number(payment)));
+    QVERIFY(target);
+    QVERIFY(tabTo(target));
+    press(Qt::Key_Return);
+
+    if (chevron) {
+        QVERIFY(d->isExpanded(id));
+        QVERIFY(d->findChild<QWidget*>(QStringLiteral("paymentLine_%1").arg(payment)));
+    } else if (button.startsWith(QLatin1String("print"))) {
+        QCOMPARE(m_shell->documents.shares().size(), 1);
+        QCOMPARE(m_shell->documents.shares().first().fileName, QStringLiteral("receipt_RCP005_CAT1.pdf"));
+    } else {
+        auto* question = tessivo::test::openDialog<ConfirmDialog>(*m_shell->dialogs);
+        QVERIFY(question);
+        QCOMPARE(question->title(), QStringLiteral("Delete Payment"));
+        answerConfirmation(*m_shell->dialogs, QStringLiteral("tab, enter"));
+        QVERIFY(payments().isEmpty());
+    }
+}
+
+namespace {
+
+// Whether `widget` shows whole inside the rows' scrolling view.
+bool wholeInRows(PaymentDialog* dialog, QWidget* widget)
+{
+    auto* rows = dialog->findChild<QScrollArea*>(QStringLiteral("feesTableScroll"));
+    const QRect at(widget->mapTo(rows->viewport(), QPoint(0, 0)), widget->size());
+    return rows->viewport()->rect().contains(at);
+}
+
+CategoryAmounts everyMonth()
+{
+    CategoryAmounts months;
+    for (qint64 month = 1; month <= 12; ++month)
+        months.append({month, 100.0 * month});
+    return months;
+}
+
+}  // namespace
+
+// Tab from the dialog's last control goes round to its first row, which scrolls into view.
+void TestPaymentDialog::tabRoundShowsTheFirstRow()
+{
+    start({everyMonth()});
+    QApplication::setActiveWindow(&m_shell->window);
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    PaymentDialog* d = openDialog();
+    QVERIFY(d);
+    QCheckBox* first = tick(dueId(0, 1));
+    QCheckBox* last = tick(dueId(0, 12));
+    QVERIFY(tabTo(last));
+    QTRY_VERIFY(wholeInRows(d, last));
+    QVERIFY(!wholeInRows(d, first));
+    QVERIFY(tabTo(d->collectButton()));
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
+    // The whole row, not its tick alone.
+    QTRY_VERIFY(wholeInRows(d, d->findChild<QWidget*>(QStringLiteral("dueRow_") + dueId(0, 1))));
+    // And back round, Shift+Tab from the first row to the last control.
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->collectButton()));
+}
+
+// A payment deleted from a row's history leaves the rows where they stood, the row it was
+// deleted from in its place and the focus on it.
+void TestPaymentDialog::aDeletionKeepsTheListInPlace()
+{
+    QList<qint64> paid;
+    start({everyMonth()}, [&](DatabaseHelper& db) {
+        for (int month = 1; month <= 12; ++month)
+            paid << seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP%1_CAT%2").arg(month, 3, 10, QChar('0')).arg(month),
+                                          10.0 * month});
+    });
+    QApplication::setActiveWindow(&m_shell->window);
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    PaymentDialog* d = openDialog();
+    QVERIFY(d);
+    const QString id = dueId(0, 7);
+    d->setExpanded(id, true);
+    auto* remove = d->findChild<QToolButton*>(QStringLiteral("deletePayment_%1").arg(paid.at(6)));
+    QVERIFY(tabTo(remove));
+    QTRY_VERIFY(wholeInRows(d, remove));
+    auto* rows = d->findChild<QScrollArea*>(QStringLiteral("feesTableScroll"));
+    QScrollBar* bar = rows->verticalScrollBar();
+    QVERIFY(bar->value() > 0 && bar->value() < bar->maximum());
+    const int scrolled = bar->value();
+    // The rows shown (those replaced wait hidden for their deletion).
+    const auto shown = [&](const QString& name) -> QWidget* {
+        for (QWidget* widget : d->findChildren<QWidget*>(name)) {
+            if (widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    };
+    const auto rowTop = [&] {
+        QWidget* row = shown(QStringLiteral("dueRow_") + id);
+        return row ? row->mapTo(rows->viewport(), QPoint(0, 0)).y() : -1;
+    };
+    const int top = rowTop();
+
+    press(Qt::Key_Return);
+    answerConfirmation(*m_shell->dialogs, QStringLiteral("tab, enter"));
+    QCOMPARE(payments().size(), 11);
+    QTRY_VERIFY(d->findChild<QLabel*>(QStringLiteral("noPaymentHistory")));
+    QApplication::processEvents();
+    QCOMPARE(bar->value(), scrolled);
+    QCOMPARE(rowTop(), top);
+    QCOMPARE(QApplication::focusWidget(), shown(QStringLiteral("expandDue_") + id));
 }
 
 void TestPaymentDialog::everyFocusableControlShowsItsFocus()

@@ -6,8 +6,10 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/page_states.h"
 #include "support/fees_seed.h"
+#include "support/gui/keyboard_driver.h"
 #include "support/gui/report_tab_helpers.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
@@ -33,6 +35,8 @@ private Q_SLOTS:
     void emptyDisplayBelowTheTitles_data();
     void emptyDisplayBelowTheTitles();
     void classStripScrollsSideways();
+    void currentLineStaysInView_data();
+    void currentLineStaysInView();
 
 private:
     // A tab of the reports page (0 to 3), or a page of the sidebar (60 to 62).
@@ -250,6 +254,59 @@ void TestReportLayout::classStripScrollsSideways()
     // The card shows whole, above the sideways bar.
     auto* card = strip->findChild<QWidget*>(QStringLiteral("classSummaryCard"));
     QVERIFY(strip->viewport()->height() >= card->height());
+}
+
+void TestReportLayout::currentLineStaysInView_data()
+{
+    QTest::addColumn<int>("report");
+    QTest::addColumn<QSize>("window");
+    for (int report : {0, 1, 2, 3, 60, 61, 62}) {
+        for (const QSize& window : {QSize(1200, 800), QSize(800, 600)})
+            QTest::addRow("%d at %dx%d", report, window.width(), window.height()) << report << window;
+    }
+}
+
+// The table's current line, moved by Up and Down, Page Up and Page Down, End and Home, is
+// always wholly in view: the table scrolls its lines and the page around it follows.
+void TestReportLayout::currentLineStaysInView()
+{
+    QFETCH(int, report);
+    QFETCH(QSize, window);
+    ReportFrame* frame = open(report);
+    QVERIFY(frame);
+    QApplication::setActiveWindow(&m_shell->window);
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    m_shell->resizeWindow(window.width(), window.height());
+    QVERIFY(runQueuedWork());
+    ReportTable* table = frame->table();
+    QScrollArea* page = pageScroll(frame);
+    page->verticalScrollBar()->setValue(0);
+    QVERIFY(tabTo(table));
+
+    const auto inView = [&] {
+        const int row = table->currentIndex().row();
+        if (row < 0)
+            return false;
+        const QRect line(0, table->rowViewportPosition(row), 1, table->rowHeight(row));
+        const QRect shown(table->viewport()->mapTo(page->viewport(), line.topLeft()), line.size());
+        return table->viewport()->rect().contains(line) && page->viewport()->rect().contains(shown);
+    };
+    QTRY_VERIFY(inView());
+    const int lines = table->model()->rowCount();
+    const auto step = [&](Qt::Key key, int times) {
+        for (int i = 0; i < times; ++i) {
+            press(key);
+            QTRY_VERIFY2(inView(), qPrintable(QStringLiteral("line %1").arg(table->currentIndex().row())));
+        }
+    };
+    step(Qt::Key_Down, lines);
+    QCOMPARE(table->currentIndex().row(), lines - 1);
+    step(Qt::Key_Up, lines);
+    QCOMPARE(table->currentIndex().row(), 0);
+    step(Qt::Key_PageDown, 3);
+    step(Qt::Key_End, 1);
+    step(Qt::Key_Home, 1);
+    QCOMPARE(table->currentIndex().row(), 0);
 }
 
 QTEST_MAIN(TestReportLayout)

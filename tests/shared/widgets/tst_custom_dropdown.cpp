@@ -38,6 +38,8 @@ private Q_SLOTS:
     void openListShowsItsEntriesWhole_data();
     void openListShowsItsEntriesWhole();
     void openListNoWiderThanTheWindow();
+    void cutValueEndsInAnEllipsis_data();
+    void cutValueEndsInAnEllipsis();
 };
 
 void TestCustomDropdown::shownEntry_data()
@@ -260,6 +262,44 @@ void TestCustomDropdown::openListNoWiderThanTheWindow()
     QVERIFY(!combo->itemData(0, Qt::ToolTipRole).isValid());
     QCOMPARE(combo->view()->horizontalScrollBar()->maximum(), 0);
     combo->hidePopup();
+}
+
+void TestCustomDropdown::cutValueEndsInAnEllipsis_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("a fee type wider than its field") << 160 << QStringLiteral("Examination Fees") << true;
+    QTest::newRow("a long class name") << 220 << QStringLiteral("Class 10 - Science and Mathematics") << true;
+    QTest::newRow("a value that fits") << 220 << QStringLiteral("Examination Fees") << false;
+}
+
+// The chosen value shows as far as the field has room and ends in an ellipsis where it is cut,
+// never in a part of a letter.
+void TestCustomDropdown::cutValueEndsInAnEllipsis()
+{
+    QFETCH(int, width);
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* dropdown = new CustomDropdown(QStringLiteral("Fee Type"));
+    dropdown->setItems({{QVariant(1), text}, {QVariant(2), QStringLiteral("Fee")}});
+    dropdown->setOnChanged([](const QVariant&) {});
+    dropdown->setFixedWidth(width);
+    layout->addWidget(dropdown);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    dropdown->setValue(1);
+    QComboBox* combo = dropdown->comboBox();
+    const QString shown =
+        test::shownCutText(combo, text, [combo](const QString& candidate) { combo->setItemText(0, candidate); });
+    if (!cut) {
+        QVERIFY2(shown.isEmpty(), qPrintable(shown));
+        return;
+    }
+    QVERIFY2(!shown.isEmpty(), "the value is cut without an ellipsis");
+    QVERIFY2(shown.size() > 4, qPrintable(shown));
 }
 
 QTEST_MAIN(TestCustomDropdown)

@@ -1,10 +1,12 @@
 #include "support/gui/widget_helpers.h"
 
 #include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/focus_mark.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QImage>
 #include <QTest>
 
 namespace tessivo::test {
@@ -18,6 +20,54 @@ void chooseEntry(CustomDropdown* dropdown, int index)
     QAbstractItemView* view = combo->view();
     view->setCurrentIndex(combo->model()->index(index, 0));
     QTest::keyClick(view, Qt::Key_Return);
+}
+
+QRect paintedFocusRing(QWidget* widget, bool* whole)
+{
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb ring = focus_mark::kRing.rgb();
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == ring)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    if (whole) {
+        const auto run = [&](QPoint from, QPoint step, int length) {
+            int count = 0;
+            for (int i = 0; i < length; ++i, from += step)
+                count += image.valid(from) && image.pixel(from) == ring;
+            return count;
+        };
+        *whole = !bounds.isNull() && run(bounds.topLeft(), {1, 0}, bounds.width()) * 2 >= bounds.width() &&
+                 run(bounds.bottomLeft(), {1, 0}, bounds.width()) * 2 >= bounds.width() &&
+                 run(bounds.topLeft(), {0, 1}, bounds.height()) * 2 >= bounds.height() &&
+                 run(bounds.topRight(), {0, 1}, bounds.height()) * 2 >= bounds.height();
+    }
+    return bounds;
+}
+
+QString shownCutText(QWidget* widget, const QString& full, const std::function<void(const QString&)>& show)
+{
+    show(full);
+    const QImage cut = widget->grab().toImage();
+    QString shown;
+    for (qsizetype length = 1; length < full.size() && shown.isEmpty(); ++length) {
+        const QString candidate = full.left(length) + QChar(0x2026);
+        show(candidate);
+        if (widget->grab().toImage() == cut)
+            shown = candidate;
+    }
+    // A text clipped in the middle of a letter matches too, its ellipsis out of sight: the
+    // ellipsis must be seen.
+    if (!shown.isEmpty()) {
+        show(shown.chopped(1));
+        if (widget->grab().toImage() == cut)
+            shown.clear();
+    }
+    show(full);
+    return shown;
 }
 
 QStringList entryTexts(const CustomDropdown* dropdown)

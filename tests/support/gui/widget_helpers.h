@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
+
+#include <functional>
 
 class QAbstractButton;
 
@@ -26,6 +29,17 @@ void clickOutsideDialog(DialogHost& host);
 // clicks outside it, "escape" presses Esc in `focused`.
 void dismissDialog(DialogHost& host, const QString& how, QAbstractButton* cancel, QAbstractButton* cross,
                    QWidget* focused);
+
+// Where the focus ring is painted on `widget` (a list's viewport): the bounds of its ring-coloured
+// pixels, or a null rectangle; `whole` tells whether each of its four sides runs along at least
+// half the length of that side, so that none is hidden.
+QRect paintedFocusRing(QWidget* widget, bool* whole);
+
+// The text `widget` shows in place of `full` when it cuts it: the shortest start of `full` with
+// an ellipsis that, given to the widget through `show`, paints the same picture as `full` does;
+// an empty text when no such start does (the text shows whole, or is cut some other way).
+// `full` is given back to the widget at the end.
+QString shownCutText(QWidget* widget, const QString& full, const std::function<void(const QString&)>& show);
 
 // The top dialog as the given class, or null.
 template <class T>

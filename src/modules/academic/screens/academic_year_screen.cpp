@@ -98,15 +98,17 @@ bool AcademicYearScreen::isEmptyStateShown() const
 
 void AcademicYearScreen::redraw()
 {
-    m_list->setCards({});
+    // The old cards go in the same step as the new ones come, so the card that had the focus
+    // (its "Set as Active" or its edit) hands it to the new card in its place.
     m_cards.clear();
-
     const AcademicProvider& store = m_context.academic;
     if (store.isLoading()) {
+        m_list->setCards({});
         m_stack->setCurrentWidget(m_progress);
         return;
     }
     if (store.academicYears().isEmpty()) {
+        m_list->setCards({});
         if (m_loadFailure)
             showLoadFailure(m_stack, m_failure, *m_loadFailure);
         else

@@ -72,6 +72,8 @@ public:
     static int cardHeight(const FeesMasterCardEntry& entry, int width);
     static QRect menuButtonRect(const QRect& itemRect);
     QRect menuButtonAt(const QRect& itemRect) const override { return menuButtonRect(itemRect); }
+    // The card without the gap below it, where the focus ring goes.
+    QRect cardAt(const QRect& itemRect) const override { return itemRect.adjusted(0, 0, 0, -kGapBelow); }
 };
 
 // The card's menu: "Assign to Classes", "Edit" and "Delete" in red.

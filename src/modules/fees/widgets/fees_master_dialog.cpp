@@ -24,8 +24,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 namespace tessivo {
@@ -34,6 +37,61 @@ namespace {
 
 constexpr double kLargestAmount = 9999999999.99;
 const QColor kTickedFill{0xFFE3F2FDu};
+
+// A category's tick with its name on one line. A name longer than its row leaves room for
+// ends in an ellipsis and shows whole as the tick's tooltip, so every Amount field keeps its
+// width however long a name is.
+class CategoryTick : public QCheckBox {
+public:
+    CategoryTick(const QString& name, QWidget* parent) : QCheckBox(name, parent)
+    {
+        // A tick box keeps its whole text's width by default.
+        setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize natural = QCheckBox::minimumSizeHint();
+        return {qMin(natural.width(), textLeft() + fontMetrics().horizontalAdvance(QStringLiteral("W\u2026"))),
+                natural.height()};
+    }
+
+    // The name as drawn now.
+    QString shownText() const { return fontMetrics().elidedText(text(), Qt::ElideRight, width() - textLeft()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text = shownText();
+        painter.drawControl(QStyle::CE_CheckBox, option);
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QCheckBox::resizeEvent(event);
+        showWholeNameWhenCut();
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QCheckBox::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            showWholeNameWhenCut();
+    }
+
+private:
+    int textLeft() const
+    {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        return style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this).left();
+    }
+
+    void showWholeNameWhenCut() { setToolTip(shownText() == text() ? QString() : text()); }
+};
 
 QScrollArea* scrollingBox(QWidget* parent)
 {
@@ -246,7 +304,7 @@ void FeesMasterDialog::refreshCategoryRows()
         auto* line = new QHBoxLayout(frame);
         line->setContentsMargins(8, 4, 8, 4);
         line->setSpacing(12);
-        auto* check = new QCheckBox(category.name, frame);
+        auto* check = new CategoryTick(category.name, frame);
         check->setObjectName(QStringLiteral("categoryCheck_%1").arg(id));
         line->addWidget(check, 1);
         auto* amount = new CustomTextField(frame);

@@ -194,9 +194,11 @@ QRect FeesStudentCardDelegate::detailsButtonRect(const QRect& itemRect)
     return collectButtonRect(itemRect).translated(0, kButtonHeight + kButtonGap);
 }
 
-QSize FeesStudentCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+QSize FeesStudentCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    return QSize(option.rect.width(), cardHeight() + kGapBelow);
+    // No width of its own: the list gives each card the viewport's width, the scroll bar's
+    // room left out once it shows.
+    return QSize(0, cardHeight() + kGapBelow);
 }
 
 void FeesStudentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -18,6 +18,7 @@
 #include "shared/widgets/input_filters.h"
 #include "shared/widgets/message_bar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDebug>
 #include <QHBoxLayout>
@@ -29,6 +30,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tessivo {
 
@@ -361,6 +364,8 @@ QWidget* PaymentDialog::buildDueRow(const StudentFeeDue& due, DueRowWidgets& wid
     layout->setSpacing(0);
 
     auto* title = new DueTitle([this, id] { setExpanded(id, !isExpanded(id)); }, frame);
+    // The tick or the chevron focused shows the row's names and amounts with it.
+    revealWholeOnFocus(title);
     QHBoxLayout* columns = columnsLayout();
     title->setLayout(columns);
 
@@ -502,18 +507,44 @@ QWidget* PaymentDialog::buildHistoryLine(const Row& payment)
 
 void PaymentDialog::rebuildRows()
 {
-    for (const DueRowWidgets& row : std::as_const(m_rows)) {
+    // The new rows take the old ones' place in one step, so the list keeps its height and its
+    // place, and the focus moves to the same control of the new rows (the row's chevron when
+    // that control has gone with a deleted payment) instead of walking down the rows as they hide.
+    const QList<DueRowWidgets> old = std::exchange(m_rows, {});
+    QWidget* focused = QApplication::focusWidget();
+    QString focusedRow;
+    QString focusedName;
+    for (const DueRowWidgets& row : old) {
+        if (focused && row.frame->isAncestorOf(focused)) {
+            focusedRow = row.id;
+            focusedName = focused->objectName();
+            focused->clearFocus();
+        }
+    }
+    for (const DueRowWidgets& row : old) {
         row.frame->hide();
         row.frame->deleteLater();
     }
-    m_rows.clear();
     for (const StudentFeeDue& due : m_amounts.dues()) {
         DueRowWidgets widgets;
         QWidget* frame = buildDueRow(due, widgets);
         m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, frame);
+        frame->show();
         m_rows.append(widgets);
     }
     fixTabOrder();
+    if (focusedRow.isEmpty())
+        return;
+    // Placed now, so the control that takes the focus is shown where it will stand.
+    m_rowsLayout->activate();
+    for (const DueRowWidgets& row : std::as_const(m_rows)) {
+        if (row.id != focusedRow)
+            continue;
+        auto* same = focusedName.isEmpty() ? nullptr : row.frame->findChild<QWidget*>(focusedName);
+        (same && same->isEnabled() ? same : row.expand)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    focusFirstControl(this, Qt::OtherFocusReason);
 }
 
 void PaymentDialog::setExpanded(const QString& dueId, bool expanded)

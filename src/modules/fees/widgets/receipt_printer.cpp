@@ -159,6 +159,8 @@ void ReceiptPrinter::offerAfterPayment(AppContext& context, const QString& recei
     });
     dialog->addAction(print);
     context.dialogs.open(dialog, true);
+    // Printing is what usually follows a payment: Enter does it.
+    print->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace tessivo
