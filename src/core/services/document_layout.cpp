@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
+#include <QSet>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -36,6 +37,20 @@ qreal lineWidthOf(const QString& text, const QFont& font)
     line.setLineWidth(std::numeric_limits<int>::max());
     layout.endLayout();
     return line.naturalTextWidth();
+}
+
+qreal widestLineOf(const QStringList& texts, const QFont& font)
+{
+    // Amounts repeat ("0.00"): each text is laid out once.
+    QSet<QString> seen;
+    qreal widest = 0;
+    for (const QString& text : texts) {
+        if (!seen.contains(text)) {
+            seen.insert(text);
+            widest = std::max(widest, lineWidthOf(text, font));
+        }
+    }
+    return widest;
 }
 
 QList<qsizetype> balancedCuts(const QList<qreal>& heights, int parts)
@@ -318,18 +333,16 @@ void DocumentBuilder::grid(const QList<GridColumn>& columns, const QList<QString
 
     // The widest line of a column's texts, and (for a column that wraps) its widest word.
     const auto widest = [&](qsizetype column, bool byWord) {
-        const auto measure = [byWord](const QString& text, const QFont& with) {
-            if (!byWord)
-                return lineWidthOf(text, with);
-            qreal word = 0;
-            for (const QString& piece : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                word = std::max(word, lineWidthOf(piece, with));
-            return word;
-        };
-        qreal width = measure(titles.at(column), headerFont);
-        for (const QStringList& row : rows)
-            width = std::max(width, measure(row.value(column), font));
-        return width + 2 * paddingPt + kSlack;
+        QStringList texts;
+        for (const QStringList& row : rows) {
+            if (byWord)
+                texts << row.value(column).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            else
+                texts << row.value(column);
+        }
+        const QStringList title = byWord ? titles.at(column).split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                                         : QStringList{titles.at(column)};
+        return std::max(widestLineOf(title, headerFont), widestLineOf(texts, font)) + 2 * paddingPt + kSlack;
     };
 
     // A column without a share is as wide as its widest text, never cut. The others share the
@@ -395,14 +408,17 @@ void DocumentBuilder::grid(const QList<GridColumn>& columns, const QList<QString
         m_items.append(item);
     };
 
-    // Each row measured once where it will stand, so that the tables can be cut at equal heights.
-    const qsizetype placed = m_items.size();
-    QList<qreal> heights;
-    heights.reserve(rows.size());
-    for (const QStringList& row : rows)
-        heights << line(left(), 0, row, style);
-    m_items.resize(placed);
-    const QList<qsizetype> firsts = balancedCuts(heights, blocks);
+    // Side by side, each row is measured first, so that the tables can be cut at equal heights.
+    QList<qsizetype> firsts{0};
+    if (blocks > 1) {
+        const qsizetype placed = m_items.size();
+        QList<qreal> heights;
+        heights.reserve(rows.size());
+        for (const QStringList& row : rows)
+            heights << line(left(), 0, row, style);
+        m_items.resize(placed);
+        firsts = balancedCuts(heights, blocks);
+    }
 
     const qreal top = m_y;
     qreal bottom = top;
