@@ -29,28 +29,15 @@ QFont documentFont(const TextStyle& style)
 
 qreal lineWidthOf(const QString& text, const QFont& font)
 {
+    if (text.isEmpty())
+        return 0;
     QTextLayout layout(text, font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
-    if (!line.isValid())
-        return 0;
-    line.setLineWidth(std::numeric_limits<int>::max());
+    if (line.isValid())
+        line.setLineWidth(std::numeric_limits<int>::max());
     layout.endLayout();
-    return line.naturalTextWidth();
-}
-
-qreal widestLineOf(const QStringList& texts, const QFont& font)
-{
-    // Amounts repeat ("0.00"): each text is laid out once.
-    QSet<QString> seen;
-    qreal widest = 0;
-    for (const QString& text : texts) {
-        if (!seen.contains(text)) {
-            seen.insert(text);
-            widest = std::max(widest, lineWidthOf(text, font));
-        }
-    }
-    return widest;
+    return line.isValid() ? line.naturalTextWidth() : 0;
 }
 
 QList<qsizetype> balancedCuts(const QList<qreal>& heights, int parts)
@@ -88,6 +75,25 @@ QList<qsizetype> balancedCuts(const QList<qreal>& heights, int parts)
     }
     return best;
 }
+
+namespace {
+
+// The widest of the texts' lines; 0 for none.
+qreal widestLineOf(const QStringList& texts, const QFont& font)
+{
+    // Amounts repeat ("0.00"): each text is laid out once.
+    QSet<QString> seen;
+    qreal widest = 0;
+    for (const QString& text : texts) {
+        if (!seen.contains(text)) {
+            seen.insert(text);
+            widest = std::max(widest, lineWidthOf(text, font));
+        }
+    }
+    return widest;
+}
+
+}  // namespace
 
 // --- PlacedPage --------------------------------------------------------------------------------
 
@@ -322,7 +328,7 @@ void DocumentBuilder::grid(const QList<GridColumn>& columns, const QList<QString
         return;
     constexpr qreal kLine = 0.5;
     constexpr qreal kBlockGap = 8;
-    // Room for what a line measures to the hundredth of a point.
+    // A little room over a measured width, so that no rounding breaks a text that fits.
     constexpr qreal kSlack = 1;
     const qreal blockWidth = (right() - left() - kBlockGap * (blocks - 1)) / blocks;
     const QFont font = documentFont(style);
@@ -393,9 +399,8 @@ void DocumentBuilder::grid(const QList<GridColumn>& columns, const QList<QString
         for (qsizetype i = 0; i < columns.size(); ++i) {
             TextStyle aligned = cellStyle;
             aligned.align = columns.at(i).align;
-            const qreal cell = placeText(cells.value(i), aligned, x + paddingPt, std::max<qreal>(widths.at(i) - 2 * paddingPt, 1),
-                                         top + paddingPt, true);
-            height = std::max(height, cell);
+            const qreal room = std::max<qreal>(widths.at(i) - 2 * paddingPt, 1);
+            height = std::max(height, placeText(cells.value(i), aligned, x + paddingPt, room, top + paddingPt, true));
             x += widths.at(i);
         }
         return height + 2 * paddingPt;

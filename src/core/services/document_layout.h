@@ -50,8 +50,6 @@ QFont documentFont(const TextStyle& style);
 // The width a line needs to hold `text` unbroken. Wider than the font's advance where the
 // last glyph reaches past it (the "k" of "Clerk"): a line as wide as the advance breaks it.
 qreal lineWidthOf(const QString& text, const QFont& font);
-// The widest of the texts' lines; 0 for none.
-qreal widestLineOf(const QStringList& texts, const QFont& font);
 
 // Where each of at most `parts` runs of rows begins, in order, so that the tallest run is as
 // short as it can be: {0} for one part.

@@ -215,7 +215,8 @@ constexpr qreal kSmallestTextPt = 9;
 
 // How the entries of a multi-payment receipt are laid out: the bordered blocks, or, when those
 // do not fit, a compact table of a row per entry in `tables` tables side by side, with the
-// page's gaps and its boxes' inner margins times `gaps` and `margins`.
+// page's gaps times `gaps`, and the inner margins of its boxes and the table's cells times
+// `margins`.
 struct EntryLayout {
     bool compact = false;
     int tables = 1;

@@ -162,7 +162,8 @@ void TestDocumentLayout::gridWrapsLongTextInsideItsCell()
 {
     QTemporaryDir dir;
     const QString longType = QStringLiteral("Quarterly Examination and Assessment Fees");
-    const QString longCategory = QStringLiteral("Annual Maintenance and Development Contribution for the New Science Block");
+    const QString longCategory =
+        QStringLiteral("Annual Maintenance and Development Contribution for the New Science Block");
     DocumentBuilder doc(contentWidth());
     doc.grid({{QStringLiteral("Fees Type"), 3, Qt::AlignLeft},
               {QStringLiteral("Categories"), 3, Qt::AlignLeft},
