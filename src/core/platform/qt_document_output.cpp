@@ -14,6 +14,17 @@
 
 namespace tessivo {
 
+namespace {
+
+// A name from data must stay a plain name inside its folder.
+bool plainFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QStringLiteral(".."));
+}
+
+}  // namespace
+
 QtDocumentOutput::QtDocumentOutput(const AppPaths& paths, Opener opener)
     : m_paths(paths), m_opener(std::move(opener))
 {
@@ -32,9 +43,7 @@ QString QtDocumentOutput::folder() const
 Result<SharedDocument> QtDocumentOutput::share(const QByteArray& pdf, const QString& fileName)
 {
     using Shared = Result<SharedDocument>;
-    // The name comes from data: it must stay a plain name inside the folder.
-    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) ||
-        fileName.contains(QStringLiteral("..")))
+    if (!plainFileName(fileName))
         return Shared::failure(QStringLiteral("Invalid document file name: ") + fileName);
     const QString dir = folder();
     if (!QDir().mkpath(dir))
@@ -60,12 +69,36 @@ Result<bool> QtDocumentOutput::printToFile(const PaintPage& paint, const QPageLa
     return Result<bool>::ok(true);
 }
 
+QString QtDocumentOutput::printFilePath(const QString& docName) const
+{
+    if (!plainFileName(docName))
+        return {};
+    const QString fileName = docName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
+                                 ? docName
+                                 : docName + QStringLiteral(".pdf");
+    return QDir(m_paths.documentsDir()).filePath(fileName);
+}
+
+void QtDocumentOutput::setUpPrinter(QPrinter& printer, const QPageLayout& layout, const QString& docName) const
+{
+    if (!docName.isEmpty())
+        printer.setDocName(docName);
+    const QString path = printFilePath(docName);
+    if (!path.isEmpty()) {
+        // The dialog offers the printer's file name for a print to file; naming a PDF file
+        // turns the printer into a PDF writer, so a machine with a printer is turned back.
+        const bool toPrinter = printer.outputFormat() == QPrinter::NativeFormat;
+        printer.setOutputFileName(path);
+        if (toPrinter)
+            printer.setOutputFormat(QPrinter::NativeFormat);
+    }
+    printer.setPageLayout(layout);
+}
+
 Result<bool> QtDocumentOutput::print(const PaintPage& paint, const QPageLayout& layout, const QString& docName)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(layout);
-    if (!docName.isEmpty())
-        printer.setDocName(docName);
+    setUpPrinter(printer, layout, docName);
     QPrintDialog dialog(&printer, m_parent);
     if (dialog.exec() != QDialog::Accepted)
         return Result<bool>::ok(false);

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QPrinter;
+
 namespace tessivo {
 
 class AppPaths;
@@ -30,6 +32,14 @@ public:
     // The file is replaced whole or not at all; a name with a separator or ".." is refused.
     Result<SharedDocument> share(const QByteArray& pdf, const QString& fileName) override;
     Result<bool> print(const PaintPage& paint, const QPageLayout& layout, const QString& docName) override;
+
+    // The printer as the print dialog is handed it: the document's layout and name, and a
+    // print to file that starts in Documents under the document's own name (".pdf" added
+    // when it lacks it), so that no print replaces another's file. A machine with a printer
+    // keeps that printer chosen.
+    void setUpPrinter(QPrinter& printer, const QPageLayout& layout, const QString& docName) const;
+    // Documents/<docName>, or empty for a name that is not a plain file name.
+    QString printFilePath(const QString& docName) const;
 
     static Opener defaultOpener();
     // The print to a file that the print dialog chose: written whole or not at all, so that

@@ -5,9 +5,12 @@
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
+#include <QSet>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
 namespace tessivo {
 
@@ -23,6 +26,74 @@ QFont documentFont(const TextStyle& style)
     font.setKerning(true);
     return font;
 }
+
+qreal lineWidthOf(const QString& text, const QFont& font)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(std::numeric_limits<int>::max());
+    layout.endLayout();
+    return line.isValid() ? line.naturalTextWidth() : 0;
+}
+
+QList<qsizetype> balancedCuts(const QList<qreal>& heights, int parts)
+{
+    // The smallest height every part can keep under, found by halving between the tallest row
+    // and the whole; then each part takes rows until the next would pass it.
+    const auto cuts = [&heights, parts](qreal limit) {
+        QList<qsizetype> firsts{0};
+        qreal filled = 0;
+        for (qsizetype i = 0; i < heights.size(); ++i) {
+            if (filled > 0 && filled + heights.at(i) > limit) {
+                if (firsts.size() == parts)
+                    return QList<qsizetype>();
+                firsts << i;
+                filled = 0;
+            }
+            filled += heights.at(i);
+        }
+        return firsts;
+    };
+    if (parts <= 1 || heights.isEmpty())
+        return {0};
+    qreal low = *std::max_element(heights.cbegin(), heights.cend());
+    qreal high = std::accumulate(heights.cbegin(), heights.cend(), qreal(0));
+    QList<qsizetype> best = cuts(high);
+    for (int step = 0; step < 40 && high - low > 0.01; ++step) {
+        const qreal middle = (low + high) / 2;
+        const QList<qsizetype> found = cuts(middle);
+        if (found.isEmpty()) {
+            low = middle;
+        } else {
+            best = found;
+            high = middle;
+        }
+    }
+    return best;
+}
+
+namespace {
+
+// The widest of the texts' lines; 0 for none.
+qreal widestLineOf(const QStringList& texts, const QFont& font)
+{
+    // Amounts repeat ("0.00"): each text is laid out once.
+    QSet<QString> seen;
+    qreal widest = 0;
+    for (const QString& text : texts) {
+        if (!seen.contains(text)) {
+            seen.insert(text);
+            widest = std::max(widest, lineWidthOf(text, font));
+        }
+    }
+    return widest;
+}
+
+}  // namespace
 
 // --- PlacedPage --------------------------------------------------------------------------------
 
@@ -107,11 +178,13 @@ qreal DocumentBuilder::right() const
     return m_frames.isEmpty() ? m_width : m_frames.last().right - m_frames.last().inset;
 }
 
-qreal DocumentBuilder::placeText(const QString& text, const TextStyle& style, qreal x, qreal width, qreal top)
+qreal DocumentBuilder::placeText(const QString& text, const TextStyle& style, qreal x, qreal width, qreal top,
+                                 bool tight)
 {
     const QFont font = documentFont(style);
+    const qreal fontHeight = QFontMetricsF(font).height();
     if (text.isEmpty())
-        return QFontMetricsF(font).height();
+        return fontHeight;
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -121,7 +194,7 @@ qreal DocumentBuilder::placeText(const QString& text, const TextStyle& style, qr
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(std::max<qreal>(width, 1));
         line.setPosition(QPointF(0, height));
-        height += line.height();
+        height += tight ? fontHeight : line.height();
     }
     layout.endLayout();
 
@@ -165,8 +238,7 @@ void DocumentBuilder::pair(const QString& leftText, const TextStyle& leftStyle, 
     const qreal width = right() - left();
     TextStyle rightSide = rightStyle;
     rightSide.align = Qt::AlignRight;
-    const qreal rightWidth =
-        std::min(QFontMetricsF(documentFont(rightStyle)).horizontalAdvance(rightText), width / 2);
+    const qreal rightWidth = std::min(lineWidthOf(rightText, documentFont(rightStyle)), width / 2);
     constexpr qreal kSpace = 8;
     TextStyle leftSide = leftStyle;
     leftSide.align = Qt::AlignLeft;
@@ -179,7 +251,7 @@ void DocumentBuilder::band(const QString& text, const TextStyle& style, const Bo
                            qreal padYPt)
 {
     const qreal room = right() - left();
-    const qreal width = std::min(QFontMetricsF(documentFont(style)).horizontalAdvance(text) + 2 * padXPt, room);
+    const qreal width = std::min(lineWidthOf(text, documentFont(style)) + 2 * padXPt, room);
     PlacedPage::Item frame;
     frame.kind = PlacedPage::Item::Kind::Box;
     frame.boxStyle = box;
@@ -201,9 +273,9 @@ void DocumentBuilder::table(const QList<TableRow>& rows, qreal lineWidthPt, cons
     qreal leftNatural = 0;
     qreal rightNatural = 0;
     for (const TableRow& row : rows) {
-        const QFontMetricsF metrics(documentFont(row.style));
-        leftNatural = std::max(leftNatural, metrics.horizontalAdvance(row.left) + 2 * row.paddingPt);
-        rightNatural = std::max(rightNatural, metrics.horizontalAdvance(row.right) + 2 * row.paddingPt);
+        const QFont font = documentFont(row.style);
+        leftNatural = std::max(leftNatural, lineWidthOf(row.left, font) + 2 * row.paddingPt);
+        rightNatural = std::max(rightNatural, lineWidthOf(row.right, font) + 2 * row.paddingPt);
     }
     const qreal x0 = left();
     const qreal width = right() - left();
@@ -250,36 +322,89 @@ void DocumentBuilder::table(const QList<TableRow>& rows, qreal lineWidthPt, cons
 }
 
 void DocumentBuilder::grid(const QList<GridColumn>& columns, const QList<QStringList>& rows, const TextStyle& style,
-                           const TextStyle& headerStyle, int blocks, const QColor& lineColor)
+                           const TextStyle& headerStyle, int blocks, const QColor& lineColor, qreal paddingPt)
 {
     if (columns.isEmpty() || blocks < 1)
         return;
-    constexpr qreal kPad = 1.5;
     constexpr qreal kLine = 0.5;
     constexpr qreal kBlockGap = 8;
+    // A little room over a measured width, so that no rounding breaks a text that fits.
+    constexpr qreal kSlack = 1;
     const qreal blockWidth = (right() - left() - kBlockGap * (blocks - 1)) / blocks;
-    // A column without a share is as wide as its widest text, never cut; the others share the rest.
+    const QFont font = documentFont(style);
+    const QFont headerFont = documentFont(headerStyle);
+    QStringList titles;
+    for (const GridColumn& column : columns)
+        titles << column.title;
+
+    // The widest line of a column's texts, and (for a column that wraps) its widest word.
+    const auto widest = [&](qsizetype column, bool byWord) {
+        QStringList texts;
+        for (const QStringList& row : rows) {
+            if (byWord)
+                texts << row.value(column).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            else
+                texts << row.value(column);
+        }
+        const QStringList title = byWord ? titles.at(column).split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                                         : QStringList{titles.at(column)};
+        return std::max(widestLineOf(title, headerFont), widestLineOf(texts, font)) + 2 * paddingPt + kSlack;
+    };
+
+    // A column without a share is as wide as its widest text, never cut. The others share the
+    // rest: each its widest text when all fit; else each its widest word and what is left in
+    // proportion to what its texts want beyond that, so that a word breaks only when it alone
+    // is wider than its cell.
     QList<qreal> widths(columns.size(), 0);
-    qreal shares = 0;
+    QList<qsizetype> wrapping;
     qreal fixed = 0;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         if (columns.at(i).share > 0) {
-            shares += columns.at(i).share;
-            continue;
+            wrapping << i;
+        } else {
+            widths[i] = widest(i, false);
+            fixed += widths[i];
         }
-        qreal widest = QFontMetricsF(documentFont(headerStyle)).horizontalAdvance(columns.at(i).title);
-        const QFontMetricsF metrics(documentFont(style));
-        for (const QStringList& row : rows)
-            widest = std::max(widest, metrics.horizontalAdvance(row.value(i)));
-        widths[i] = widest + 2 * kPad + 1;
-        fixed += widths[i];
     }
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        if (columns.at(i).share > 0)
-            widths[i] = std::max<qreal>(blockWidth - fixed, 0) * columns.at(i).share / shares;
+    const qreal room = std::max<qreal>(blockWidth - fixed, 0);
+    qreal shares = 0;
+    qreal natural = 0;
+    for (const qsizetype i : wrapping) {
+        widths[i] = widest(i, false);
+        natural += widths[i];
+        shares += columns.at(i).share;
     }
-    const qsizetype perBlock = (rows.size() + blocks - 1) / blocks;
+    if (natural <= room) {
+        for (const qsizetype i : wrapping)
+            widths[i] += (room - natural) * columns.at(i).share / shares;
+    } else {
+        QList<qreal> words(columns.size(), 0);
+        qreal least = 0;
+        qreal wanted = 0;
+        for (const qsizetype i : wrapping) {
+            words[i] = widest(i, true);
+            least += words[i];
+            wanted += widths[i] - words[i];
+        }
+        for (const qsizetype i : wrapping) {
+            widths[i] = least <= room ? words[i] + (room - least) * (widths[i] - words[i]) / std::max<qreal>(wanted, 1)
+                                      : room * words[i] / std::max<qreal>(least, 1);
+        }
+    }
 
+    // One line of cells from `top`, every cell's text wrapped in it; gives its height.
+    const auto line = [&](qreal x0, qreal top, const QStringList& cells, const TextStyle& cellStyle) {
+        qreal height = 0;
+        qreal x = x0;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            TextStyle aligned = cellStyle;
+            aligned.align = columns.at(i).align;
+            const qreal room = std::max<qreal>(widths.at(i) - 2 * paddingPt, 1);
+            height = std::max(height, placeText(cells.value(i), aligned, x + paddingPt, room, top + paddingPt, true));
+            x += widths.at(i);
+        }
+        return height + 2 * paddingPt;
+    };
     const auto rule = [&](const QRectF& rect) {
         PlacedPage::Item item;
         item.kind = PlacedPage::Item::Kind::Rule;
@@ -287,48 +412,33 @@ void DocumentBuilder::grid(const QList<GridColumn>& columns, const QList<QString
         item.ruleColor = lineColor;
         m_items.append(item);
     };
-    // One line of cells from `top`; gives its height.
-    const auto line = [&](qreal x0, qreal top, const QStringList& cells, const TextStyle& cellStyle) {
-        const QFont font = documentFont(cellStyle);
-        const QFontMetricsF metrics(font);
-        qreal x = x0;
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            const qreal width = widths.at(i);
-            const qreal room = std::max<qreal>(width - 2 * kPad, 1);
-            const QString text = metrics.elidedText(cells.value(i), Qt::ElideRight, room);
-            const qreal natural = std::min(metrics.horizontalAdvance(text), room);
-            const qreal offset = columns.at(i).align & Qt::AlignRight ? room - natural : 0;
-            if (!text.isEmpty()) {
-                PlacedPage::Item item;
-                item.kind = PlacedPage::Item::Kind::Text;
-                item.rect = QRectF(x + kPad + offset, top + kPad, natural, metrics.height());
-                item.text = text;
-                item.baseline = top + kPad + metrics.ascent();
-                item.textStyle = cellStyle;
-                item.textStyle.align = columns.at(i).align;
-                m_items.append(item);
-            }
-            x += width;
-        }
-        return metrics.height() + 2 * kPad;
-    };
 
-    QStringList titles;
-    for (const GridColumn& column : columns)
-        titles << column.title;
+    // Side by side, each row is measured first, so that the tables can be cut at equal heights.
+    QList<qsizetype> firsts{0};
+    if (blocks > 1) {
+        const qsizetype placed = m_items.size();
+        QList<qreal> heights;
+        heights.reserve(rows.size());
+        for (const QStringList& row : rows)
+            heights << line(left(), 0, row, style);
+        m_items.resize(placed);
+        firsts = balancedCuts(heights, blocks);
+    }
+
     const qreal top = m_y;
     qreal bottom = top;
-    for (int block = 0; block < blocks; ++block) {
-        const qsizetype first = perBlock * block;
-        if (block > 0 && first >= rows.size())
+    for (qsizetype block = 0; block < firsts.size(); ++block) {
+        const qsizetype first = firsts.at(block);
+        const qsizetype end = block + 1 < firsts.size() ? firsts.at(block + 1) : rows.size();
+        if (block > 0 && first >= end)
             break;
-        const qreal x0 = left() + (blockWidth + kBlockGap) * block;
+        const qreal x0 = left() + (blockWidth + kBlockGap) * qreal(block);
         qreal y = top;
         rule(QRectF(x0, y, blockWidth, kLine));
         y += kLine + line(x0, y + kLine, titles, headerStyle);
         rule(QRectF(x0, y, blockWidth, kLine));
         y += kLine;
-        for (qsizetype index = first; index < std::min(rows.size(), first + perBlock); ++index)
+        for (qsizetype index = first; index < end; ++index)
             y += line(x0, y, rows.at(index), style);
         rule(QRectF(x0, y, blockWidth, kLine));
         y += kLine;

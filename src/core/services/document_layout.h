@@ -47,6 +47,14 @@ struct BoxStyle {
 // The font of a text style on any device.
 QFont documentFont(const TextStyle& style);
 
+// The width a line needs to hold `text` unbroken. Wider than the font's advance where the
+// last glyph reaches past it (the "k" of "Clerk"): a line as wide as the advance breaks it.
+qreal lineWidthOf(const QString& text, const QFont& font);
+
+// Where each of at most `parts` runs of rows begins, in order, so that the tallest run is as
+// short as it can be: {0} for one part.
+QList<qsizetype> balancedCuts(const QList<qreal>& heights, int parts);
+
 // A page whose content is placed in points, top-left at (0, 0), with the one uniform scale
 // that brings content taller than the page onto it.
 class PlacedPage {
@@ -122,11 +130,12 @@ public:
     // stretched together to the full width, with lines of `lineWidthPt` round it and between
     // all its cells.
     void table(const QList<TableRow>& rows, qreal lineWidthPt, const QColor& lineColor);
-    // A compact table of one line per row under a header row of the columns' titles, a text
-    // too wide for its cell cut short with "…". The rows run down `blocks` tables side by side,
-    // the first ones in the left table.
+    // A compact table of a row per entry under a header row of the columns' titles, a text
+    // too wide for its cell wrapped inside it, never cut. The rows run down `blocks` tables
+    // side by side, the first ones in the left table, cut where the tables come out of
+    // about equal height. `paddingPt` is the cells' inner space.
     void grid(const QList<GridColumn>& columns, const QList<QStringList>& rows, const TextStyle& style,
-              const TextStyle& headerStyle, int blocks, const QColor& lineColor);
+              const TextStyle& headerStyle, int blocks, const QColor& lineColor, qreal paddingPt = 1.5);
     // Equal columns side by side, each wrapped in its own; the row is as tall as the tallest.
     void columns(const QStringList& cells, const TextStyle& style);
     void gap(qreal pt);
@@ -151,7 +160,8 @@ private:
     qreal left() const;
     qreal right() const;
     // Places the wrapped lines of `text` in [x, x + width] from `top`; gives their height.
-    qreal placeText(const QString& text, const TextStyle& style, qreal x, qreal width, qreal top);
+    // Tight: lines follow at the font's height, without the layout's rounding up.
+    qreal placeText(const QString& text, const TextStyle& style, qreal x, qreal width, qreal top, bool tight = false);
 
     qreal m_width;
     qreal m_y = 0;

@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <iterator>
 
 namespace tessivo {
 
@@ -213,22 +214,29 @@ namespace {
 constexpr qreal kSmallestTextPt = 9;
 
 // How the entries of a multi-payment receipt are laid out: the bordered blocks, or, when those
-// do not fit, a compact table of one line per entry in `tables` tables side by side, with the
-// page's gaps halved.
+// do not fit, a compact table of a row per entry in `tables` tables side by side, with the
+// page's gaps times `gaps`, and the inner margins of its boxes and the table's cells times
+// `margins`.
 struct EntryLayout {
     bool compact = false;
     int tables = 1;
+    qreal gaps = 1;
+    qreal margins = 1;
 };
+
+// Denser and denser, until the receipt's text fits the page at its own size.
+constexpr EntryLayout kEntryLayouts[] = {{false, 1, 1, 1}, {true, 1, 0.5, 1}, {true, 2, 0.5, 1}, {true, 2, 0.25, 0.5}};
 
 PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInfo>& school, EntryLayout entries)
 {
     const QRectF page = a4Portrait(PdfService::kMarginPt).paintRect(QPageLayout::Point);
     DocumentBuilder doc(page.width());
     const TextStyle regular;
-    const auto spacing = [&entries](qreal pt) { return entries.compact ? pt / 2 : pt; };
+    const auto spacing = [&entries](qreal pt) { return pt * entries.gaps; };
+    const auto margin = [&entries](qreal pt) { return pt * entries.margins; };
 
     // The school.
-    doc.beginBox({16, 2, QColor(Qt::black), 8, QColor()});
+    doc.beginBox({margin(16), 2, QColor(Qt::black), 8, QColor()});
     TextStyle name = TextStyle::of(24, true, Qt::AlignHCenter);
     name.color = QColor(0x15, 0x65, 0xC0);
     doc.text(school ? school->schoolName : QStringLiteral("KESTROVA SYSTEM"), name);
@@ -255,7 +263,7 @@ PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInf
 
     // The student.
     const ReceiptStudent& student = receipt.student;
-    doc.beginBox({12, 1, QColor(Qt::black), 0, QColor(0xE0, 0xE0, 0xE0)});
+    doc.beginBox({margin(12), 1, QColor(Qt::black), 0, QColor(0xE0, 0xE0, 0xE0)});
     doc.text(QStringLiteral("STUDENT DETAILS"), TextStyle::of(14, true));
     doc.gap(8);
     doc.columns({QStringLiteral("Name: ") + student.firstName + QLatin1Char(' ') + student.lastName,
@@ -269,7 +277,7 @@ PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInf
     doc.gap(spacing(20));
 
     // The payment.
-    doc.beginBox({12, 1, QColor(Qt::black), 0, QColor()});
+    doc.beginBox({margin(12), 1, QColor(Qt::black), 0, QColor()});
     doc.text(QStringLiteral("PAYMENT DETAILS"), TextStyle::of(14, true));
     doc.gap(8);
     if (!receipt.coversSeveralPayments()) {
@@ -287,7 +295,7 @@ PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInf
                   {QStringLiteral("Discount"), 0, Qt::AlignRight},
                   {QStringLiteral("Fine"), 0, Qt::AlignRight}},
                  lines, TextStyle::of(int(kSmallestTextPt)), TextStyle::of(int(kSmallestTextPt), true), entries.tables,
-                 QColor(0x9E, 0x9E, 0x9E));
+                 QColor(0x9E, 0x9E, 0x9E), margin(1.5));
     } else {
         for (const FeesReceiptEntry& entry : receipt.entries) {
             doc.beginBox({8, 1, QColor(0xE0, 0xE0, 0xE0), 4, QColor()});
@@ -297,9 +305,9 @@ PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInf
             doc.gap(8);
         }
     }
-    doc.gap(12);
-    doc.rule(2, 16);
-    doc.gap(8);
+    doc.gap(margin(12));
+    doc.rule(2, margin(16));
+    doc.gap(margin(8));
     doc.pair(QStringLiteral("Total Paid Amount:"), amountText(receipt.totalPaid()), TextStyle::of(14, true));
     doc.endBox();
 
@@ -319,15 +327,12 @@ PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInf
 
 PlacedPage PdfService::feesReceiptPage(const FeesReceipt& receipt, const std::optional<SchoolInfo>& school)
 {
-    PlacedPage page = receiptPage(receipt, school, {});
-    if (!receipt.coversSeveralPayments() || page.smallestTextPt() >= kSmallestTextPt)
-        return page;
-    // Scaled to fit, the blocks' text would print too small to read.
-    for (const int tables : {1, 2}) {
-        page = receiptPage(receipt, school, {true, tables});
-        if (page.smallestTextPt() >= kSmallestTextPt)
-            break;
-    }
+    PlacedPage page = receiptPage(receipt, school, kEntryLayouts[0]);
+    // Scaled to fit, the text would print too small to read.
+    for (qsizetype next = 1; receipt.coversSeveralPayments() && page.smallestTextPt() < kSmallestTextPt &&
+                             next < qsizetype(std::size(kEntryLayouts));
+         ++next)
+        page = receiptPage(receipt, school, kEntryLayouts[next]);
     return page;
 }
 
@@ -373,8 +378,9 @@ DocumentDelivery PdfService::generateFeesReceipt(const FeesReceipt& receipt,
             if (notice)
                 notice(saved);
         }
-        const Result<bool> printed = m_output.print(
-            [&page](QPainter& painter, const QRectF& pagePt) { page.paint(painter, pagePt); }, layout, QString());
+        const Result<bool> printed =
+            m_output.print([&page](QPainter& painter, const QRectF& pagePt) { page.paint(painter, pagePt); }, layout,
+                           feesReceiptFileName(receipt.receiptNo));
         if (!printed) {
             qWarning().noquote() << "ERROR: Exception in PdfService.generateFeesReceipt: " + printed.error();
             return DocumentDelivery::failed(printed.error());
@@ -410,7 +416,7 @@ std::optional<QString> PdfService::generatePayslip(int month, const QVariantMap&
     const PlacedPage page = slip.value().page(kMarginPt);
     const Result<bool> printed = m_output.print(
         [&page](QPainter& painter, const QRectF& pagePt) { page.paint(painter, pagePt); }, a4Portrait(kMarginPt),
-        QString());
+        slip.value().documentName());
     if (!printed)
         return printed.error();
     return std::nullopt;

@@ -97,7 +97,7 @@ public:
     static QString feesReceiptFileName(const QString& receiptNo);
 
     // Lays the receipt out and shares it; when sharing fails, or the PDF was saved but no
-    // viewer opened it, the print dialog. `notice` is told where a PDF that no viewer took was
+    // viewer opened it, the print dialog under the receipt's file name. `notice` is told where a PDF that no viewer took was
     // saved ("Receipt saved to Documents/receipts/receipt_RCP013.pdf") before the dialog opens.
     DocumentDelivery generateFeesReceipt(const FeesReceipt& receipt,
                                          const std::function<void(const QString&)>& notice = {});
@@ -106,7 +106,7 @@ public:
     // staff name + "_" + month + "_" + year + ".pdf". Gives the error, or nothing once the
     // dialog is done.
     std::optional<QString> printPayrollSlip(const Row& payroll);
-    // The salary slip of one month, to the print dialog without a document name. Gives the
+    // The salary slip of one month, to the print dialog under its document name. Gives the
     // error (a month outside 1 to 12 included), or nothing once the dialog is done.
     std::optional<QString> generatePayslip(int month, const QVariantMap& payroll, const QVariantMap& staff, int year);
 

@@ -1,5 +1,6 @@
 #include "core/services/salary_slip.h"
 
+#include "core/utils/file_names.h"
 #include "core/utils/number_format.h"
 #include "core/utils/payslip_values.h"
 #include "core/utils/period_choices.h"
@@ -74,6 +75,12 @@ Result<SalarySlip> SalarySlip::of(int month, const QVariantMap& payroll, const Q
     slip.deductions = amount(payroll, QStringLiteral("deductions"));
     slip.net = amount(payroll, QStringLiteral("net_salary"));
     return Result<SalarySlip>::ok(slip);
+}
+
+QString SalarySlip::documentName() const
+{
+    const QString staff = name == kNotAvailable ? QString() : file_names::safe(name, true) + QLatin1Char('_');
+    return QStringLiteral("Payslip_") + staff + file_names::safe(period) + QStringLiteral(".pdf");
 }
 
 PlacedPage SalarySlip::page(qreal marginPt) const

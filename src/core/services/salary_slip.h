@@ -35,6 +35,10 @@ struct SalarySlip {
     static Result<SalarySlip> of(int month, const QVariantMap& payroll, const QVariantMap& staff, int year,
                                  const std::optional<SchoolInfo>& school);
 
+    // "Payslip_" + the name (blanks kept, other unsafe characters "_") + "_" + month + "_" +
+    // year + ".pdf"; without a name, "Payslip_" + month + "_" + year + ".pdf".
+    QString documentName() const;
+
     PlacedPage page(qreal marginPt) const;
 };
 

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace tessivo;
 using namespace tessivo::test;
 
@@ -59,6 +61,10 @@ class TestDocumentLayout : public QObject {
 private Q_SLOTS:
     void longTextWrapsInsideItsBoxAndKeepsEveryWord();
     void pairPutsTheAmountAtTheRightEdgeOfTheBox();
+    void aWordBreaksOnlyWhenWiderThanItsLine_data();
+    void aWordBreaksOnlyWhenWiderThanItsLine();
+    void gridWrapsLongTextInsideItsCell();
+    void gridTablesAreCutAtEqualHeights();
     void boxesEncloseTheirContent();
     void tallContentIsScaledUniformlyOntoOnePage();
     void pdfIsOneA4PageWithBothFontsEmbeddedForTheRupeeSign();
@@ -103,6 +109,128 @@ void TestDocumentLayout::pairPutsTheAmountAtTheRightEdgeOfTheBox()
     QVERIFY2(qAbs(amount->box.right() - innerRight) < 1.5, qPrintable(QString::number(amount->box.right())));
     QVERIFY(qAbs(findWord(words, QStringLiteral("Paid"))->box.left() - (56.69 + 13)) < 1.5);
     QVERIFY(qAbs(label->box.top() - amount->box.top()) < 0.5);
+}
+
+void TestDocumentLayout::aWordBreaksOnlyWhenWiderThanItsLine_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("breaks");  // "none", "at blanks" or "inside the word"
+
+    // A last glyph that reaches past its advance ("k", "t") once broke the word it ends.
+    for (const char* word : {"Clerk", "Accountant", "Cook", "Lab Assistant", "Teacher", "Senior Teacher"}) {
+        for (const int size : {10, 12, 14, 24})
+            QTest::addRow("%s at %d", word, size) << QString::fromLatin1(word) << size << "none";
+    }
+    // Wider than half the line: it wraps at its blanks, every word whole.
+    QTest::newRow("a long position")
+        << "Senior Laboratory Assistant for Physics and Chemistry Practicals and Examinations" << 12 << "at blanks";
+    // A word wider than its line alone is broken, and nothing of it is lost.
+    QTest::newRow("one word wider than its line") << QString(60, QLatin1Char('W')) << 12 << "inside the word";
+}
+
+void TestDocumentLayout::aWordBreaksOnlyWhenWiderThanItsLine()
+{
+    QFETCH(QString, value);
+    QFETCH(int, size);
+    QFETCH(QString, breaks);
+
+    DocumentBuilder doc(400);
+    doc.pair(QStringLiteral("Position:"), TextStyle{size, true}, value, TextStyle{size});
+    const PlacedPage page = doc.finish(1000);
+    QCOMPARE(page.lines().first(), QStringLiteral("Position:"));
+    const QStringList placed = page.lines().mid(1);
+    if (breaks == QLatin1String("none")) {
+        QCOMPARE(placed, QStringList{value});
+    } else if (breaks == QLatin1String("at blanks")) {
+        QVERIFY2(placed.size() > 1, qPrintable(placed.join(QLatin1Char('|'))));
+        QCOMPARE(placed.join(QLatin1Char(' ')), value);
+    } else {
+        QVERIFY2(placed.size() > 1, qPrintable(placed.join(QLatin1Char('|'))));
+        QCOMPARE(placed.join(QString()), value);
+    }
+    // Every line of the value stands right-aligned in the right half of the line.
+    for (const PlacedPage::Item& item : page.items()) {
+        if (item.kind == PlacedPage::Item::Kind::Text && item.text != QLatin1String("Position:")) {
+            QVERIFY2(item.rect.left() >= 200 - 0.01, qPrintable(item.text));
+            QVERIFY2(qAbs(item.rect.right() - 400) < 1.5, qPrintable(item.text));
+        }
+    }
+}
+
+void TestDocumentLayout::gridWrapsLongTextInsideItsCell()
+{
+    QTemporaryDir dir;
+    const QString longType = QStringLiteral("Quarterly Examination and Assessment Fees");
+    const QString longCategory =
+        QStringLiteral("Annual Maintenance and Development Contribution for the New Science Block");
+    DocumentBuilder doc(contentWidth());
+    doc.grid({{QStringLiteral("Fees Type"), 3, Qt::AlignLeft},
+              {QStringLiteral("Categories"), 3, Qt::AlignLeft},
+              {QStringLiteral("Paid"), 0, Qt::AlignRight}},
+             {{longType, QStringLiteral("Quarter 1"), QStringLiteral("1500.00")},
+              {QStringLiteral("Tuition Fees"), longCategory, QStringLiteral("2500.00")},
+              {QStringLiteral("Tuition Fees"), QStringLiteral("March"), QStringLiteral("12500.00")}},
+             TextStyle{9}, TextStyle{9, true}, 2, QColor(Qt::gray));
+    const PlacedPage page = doc.finish(contentHeight());
+    QCOMPARE(page.scale(), 1.0);
+
+    // Each text is whole over the lines of its cell, none cut short.
+    QStringList texts = page.lines();
+    QVERIFY2(!texts.join(QString()).contains(QChar(0x2026)), qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY2(texts.size() > 3 * 3 + 2 * 3, qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY2(texts.join(QLatin1Char(' ')).contains(longType), qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY2(texts.join(QLatin1Char(' ')).contains(longCategory), qPrintable(texts.join(QLatin1Char('|'))));
+    // No word is broken: each placed line is made of the texts' whole words.
+    QStringList words;
+    for (const QString& text : {longType, longCategory, QStringLiteral("Quarter 1"), QStringLiteral("Tuition Fees"),
+                                QStringLiteral("March"), QStringLiteral("Fees Type"), QStringLiteral("Categories")})
+        words << text.split(QLatin1Char(' '));
+    for (const QString& line : texts) {
+        for (const QString& word : line.split(QLatin1Char(' ')))
+            QVERIFY2(words.contains(word) || word.endsWith(QStringLiteral(".00")) || word == QLatin1String("Paid"),
+                     qPrintable(word));
+    }
+    // The amounts are never wrapped, and stay on their rows' first lines.
+    for (const char* amount : {"1500.00", "2500.00", "12500.00"})
+        QVERIFY(texts.contains(QLatin1String(amount)));
+
+    const QString path = writePdf(dir, page);
+    QCOMPARE(pdfPageCount(path), 1);
+    const QString text = pdfText(path);
+    for (const QString& word : words)
+        QVERIFY2(text.contains(word), qPrintable(word));
+}
+
+void TestDocumentLayout::gridTablesAreCutAtEqualHeights()
+{
+    // Three rows as tall as two each: cut by count, the left table would stand twice as tall.
+    QList<QStringList> rows;
+    for (int i = 0; i < 3; ++i)
+        rows << QStringList{QStringLiteral("A fee type with a name long enough to wrap %1").arg(i), QString::number(i)};
+    for (int i = 3; i < 9; ++i)
+        rows << QStringList{QStringLiteral("Fee %1").arg(i), QString::number(i)};
+    DocumentBuilder doc(300);
+    doc.grid({{QStringLiteral("Type"), 1, Qt::AlignLeft}, {QStringLiteral("No"), 0, Qt::AlignRight}}, rows,
+             TextStyle{9}, TextStyle{9, true}, 2, QColor(Qt::gray));
+    const PlacedPage page = doc.finish(1000);
+    qreal leftBottom = 0;
+    qreal rightBottom = 0;
+    for (const PlacedPage::Item& item : page.items()) {
+        if (item.kind != PlacedPage::Item::Kind::Text)
+            continue;
+        qreal& bottom = item.rect.left() < 150 ? leftBottom : rightBottom;
+        bottom = std::max(bottom, item.rect.bottom());
+    }
+    // The tall rows fill the left table, the short ones the right, in order.
+    const QStringList lines = page.lines();
+    QVERIFY(lines.indexOf(QStringLiteral("Fee 3")) > lines.indexOf(QStringLiteral("2")));
+    QVERIFY2(qAbs(leftBottom - rightBottom) < 15, qPrintable(QStringLiteral("%1 %2").arg(leftBottom).arg(rightBottom)));
+    QCOMPARE(balancedCuts({2, 2, 2, 1, 1, 1, 1, 1, 1}, 2), (QList<qsizetype>{0, 3}));
+    QCOMPARE(balancedCuts({1, 1, 1, 1, 1}, 2), (QList<qsizetype>{0, 3}));
+    QCOMPARE(balancedCuts({1, 1, 1}, 1), (QList<qsizetype>{0}));
+    QCOMPARE(balancedCuts({5}, 2), (QList<qsizetype>{0}));
+    QCOMPARE(balancedCuts({1, 1, 1, 1, 1, 1}, 3), (QList<qsizetype>{0, 2, 4}));
 }
 
 void TestDocumentLayout::boxesEncloseTheirContent()

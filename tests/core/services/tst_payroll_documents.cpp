@@ -5,6 +5,7 @@
 #include "support/gui/fake_document_output.h"
 #include "support/pdf_reading.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -36,6 +37,24 @@ Row payrollRow(const QVariantMap& changes = {})
     return row;
 }
 
+// The words on the label's line of the page to its right, as pdftotext places them.
+QString besideLabel(const QList<PdfWord>& words, const QString& label)
+{
+    const auto at = std::find_if(words.cbegin(), words.cend(), [&label](const PdfWord& w) { return w.text == label; });
+    if (at == words.cend())
+        return {};
+    QList<PdfWord> line;
+    for (const PdfWord& word : words) {
+        if (qAbs(word.box.top() - at->box.top()) < 0.5 && word.box.left() > at->box.right())
+            line << word;
+    }
+    std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.box.left() < b.box.left(); });
+    QStringList texts;
+    for (const PdfWord& word : line)
+        texts << word.text;
+    return texts.join(QLatin1Char(' '));
+}
+
 }  // namespace
 
 // The two payroll documents as they reach the print dialog: the payroll list's slip and the
@@ -54,6 +73,8 @@ private Q_SLOTS:
     void payrollSlipDocumentName_data();
     void payrollSlipDocumentName();
     void payrollSlipPrintFailure();
+    void payrollSlipKeepsEveryWordWhole_data();
+    void payrollSlipKeepsEveryWordWhole();
 
     void salarySlipMapping_data();
     void salarySlipMapping();
@@ -244,6 +265,47 @@ void TestPayrollDocuments::payrollSlipPrintFailure()
     QVERIFY(!m_pdf->printPayrollSlip(payrollRow()));
 }
 
+void TestPayrollDocuments::payrollSlipKeepsEveryWordWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("position");
+
+    // The staff of the large school (bench/): names of a first name and a number, and their
+    // positions; then the positions that printed broken ("Cler" and "k" below it).
+    const QStringList positions{"Teacher", "Senior Teacher", "Clerk", "Accountant", "Librarian", "Driver",
+                                "Cook", "Lab Assistant"};
+    const QStringList names{"Asha 300", "Bala 1", "Chitra 2", "Dev 3", "Esha 4", "Farah 5", "Gopal 16", "Hari 297"};
+    for (qsizetype i = 0; i < positions.size(); ++i)
+        QTest::addRow("%s", qPrintable(positions.at(i))) << names.at(i) << positions.at(i);
+    QTest::newRow("a long name and position")
+        << "Venkata Subramanian Lakshminarayanan"
+        << "Senior Laboratory Assistant for Physics and Chemistry Practicals and Examinations";
+}
+
+void TestPayrollDocuments::payrollSlipKeepsEveryWordWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, position);
+
+    QVERIFY(!m_pdf->printPayrollSlip(payrollRow({{"name", name}, {"position", position}})));
+    const QString text = printedText();
+    const QList<PdfWord> words = pdfWords(m_output->lastFile());
+    QStringList printed;
+    for (const PdfWord& word : words)
+        printed << word.text;
+    // Every word of the name and the position stands whole on the page.
+    for (const QString& word : (name + QLatin1Char(' ') + position).split(QLatin1Char(' ')))
+        QVERIFY2(printed.contains(word), qPrintable(word + "\n" + text));
+    QCOMPARE(besideLabel(words, "Name:"), name);
+    if (position.size() < 20) {
+        QCOMPARE(besideLabel(words, "Position:"), position);
+    } else {
+        // Wider than half the line, it wraps at its blanks: its first words beside the label.
+        QVERIFY2(position.startsWith(besideLabel(words, "Position:") + ' '), qPrintable(text));
+        QVERIFY(text.contains(QRegularExpression("Position:\\s+Senior Laboratory")));
+    }
+}
+
 // ---- the salary slip ----
 
 void TestPayrollDocuments::salarySlipMapping_data()
@@ -251,6 +313,7 @@ void TestPayrollDocuments::salarySlipMapping_data()
     QTest::addColumn<QVariantMap>("payroll");
     QTest::addColumn<QVariantMap>("staff");
     QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("documentName");
 
     const QVariantMap stored{{"basic_salary", 20000.0}, {"allowances", 1500.0}, {"deductions", 500.0},
                              {"net_salary", 21000.0}};
@@ -264,22 +327,29 @@ void TestPayrollDocuments::salarySlipMapping_data()
                        {"department", "Science"}, {"designation", "Senior Teacher"}}
         << QStringList{"Name: Asha Rao Employee ID: EMP9", "Department: Science Designation: Senior Teacher",
                        "Basic Salary: 20000.00", "Allowances: 1500.00", "Overtime: 750.00",
-                       "Gross Salary: 22250.00", "Deductions: 500.00", "Net Salary: 21000.00"};
+                       "Gross Salary: 22250.00", "Deductions: 500.00", "Net Salary: 21000.00"}
+        << "Payslip_Asha Rao_March_2025.pdf";
     QTest::newRow("the salary-slip page's keys")
         << stored
         << QVariantMap{{"name", "Asha Rao"}, {"staff_id", "STF004"}, {"position", "Teacher"}, {"email", QVariant()}}
         << QStringList{"Name: Asha Rao Employee ID: STF004", "Department: N/A Designation: Teacher",
-                       "Overtime: 0.00", "Gross Salary: 21500.00", "Net Salary: 21000.00"};
+                       "Overtime: 0.00", "Gross Salary: 21500.00", "Net Salary: 21000.00"}
+        << "Payslip_Asha Rao_March_2025.pdf";
     QTest::newRow("a first name alone") << stored << QVariantMap{{"first_name", "Asha"}, {"name", "Ignored"}}
                                         << QStringList{"Name: Asha Employee ID: N/A",
-                                                       "Department: N/A Designation: N/A"};
+                                                       "Department: N/A Designation: N/A"}
+                                        << "Payslip_Asha_March_2025.pdf";
     QTest::newRow("nothing of the staff") << stored << QVariantMap{}
-                                          << QStringList{"Name: N/A Employee ID: N/A"};
+                                          << QStringList{"Name: N/A Employee ID: N/A"} << "Payslip_March_2025.pdf";
     QTest::newRow("amounts missing or not numbers")
         << QVariantMap{{"basic_salary", "a lot"}, {"allowances", 1500}, {"net_salary", QVariant()}}
         << QVariantMap{{"name", "Asha Rao"}}
         << QStringList{"Basic Salary: 0.00", "Allowances: 1500.00", "Gross Salary: 1500.00", "Deductions: 0.00",
-                       "Net Salary: 0.00"};
+                       "Net Salary: 0.00"}
+        << "Payslip_Asha Rao_March_2025.pdf";
+    QTest::newRow("a name that would leave the folder")
+        << stored << QVariantMap{{"name", "../Asha"}} << QStringList{"Name: ../Asha Employee ID: N/A"}
+        << "Payslip____Asha_March_2025.pdf";
 }
 
 void TestPayrollDocuments::salarySlipMapping()
@@ -287,10 +357,12 @@ void TestPayrollDocuments::salarySlipMapping()
     QFETCH(QVariantMap, payroll);
     QFETCH(QVariantMap, staff);
     QFETCH(QStringList, lines);
+    QFETCH(QString, documentName);
 
     QVERIFY(!m_pdf->generatePayslip(3, payroll, staff, 2025));
     QCOMPARE(m_output->prints().size(), 1);
-    QVERIFY(m_output->prints().first().docName.isEmpty());
+    // Its own name, so that a print to file starts under it.
+    QCOMPARE(m_output->prints().first().docName, documentName);
     QCOMPARE(m_output->prints().first().layout.margins(QPageLayout::Point).left(), PdfService::kMarginPt);
     const QString text = printedText();
     QVERIFY2(hasTextLine(text, "SALARY SLIP"), qPrintable(text));

@@ -4,9 +4,13 @@
 #include "support/gui/fake_document_output.h"
 #include "support/pdf_reading.h"
 
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -40,6 +44,93 @@ Row fee(const QString& type, const QStringList& categories, double paid, double 
             {QStringLiteral("fine_amount"), fine}};
 }
 
+// The fee type and category cells of each entry of a compact table as the page shows them:
+// the words in the band of the entry's row (from its paid amount, unique per entry, down to
+// the next row's) between the column's title and the next, top to bottom.
+QList<QStringList> entryCells(const QList<PdfWord>& words, const QStringList& amounts)
+{
+    const auto find = [&words](const QString& text) {
+        QList<PdfWord> found;
+        for (const PdfWord& word : words) {
+            if (word.text == text)
+                found << word;
+        }
+        return found;
+    };
+    // Each table's header: where its fee type and category columns begin.
+    QList<QPair<qreal, qreal>> tables;
+    for (const PdfWord& categories : find(QStringLiteral("Categories"))) {
+        qreal type = -1;
+        for (const PdfWord& fees : find(QStringLiteral("Fees"))) {
+            if (qAbs(fees.box.top() - categories.box.top()) < 0.5 && fees.box.right() < categories.box.left())
+                type = std::max(type, fees.box.left());
+        }
+        tables.append({type, categories.box.left()});
+    }
+    const QList<PdfWord> totals = find(QStringLiteral("Total"));
+    const qreal end = totals.isEmpty() ? 1e9 : totals.first().box.top();
+    QList<PdfWord> paid;
+    for (const QString& amount : amounts) {
+        const QList<PdfWord> found = find(amount);
+        if (found.size() != 1)
+            return {};
+        paid << found.first();
+    }
+    QList<QStringList> cells;
+    for (qsizetype i = 0; i < paid.size(); ++i) {
+        const PdfWord& amount = paid.at(i);
+        QPair<qreal, qreal> table{-1, -1};
+        for (const auto& candidate : tables) {
+            if (candidate.second < amount.box.left() && candidate.second > table.second)
+                table = candidate;
+        }
+        const bool nextBeside = i + 1 < paid.size() && qAbs(paid.at(i + 1).box.left() - amount.box.left()) < 20;
+        const qreal bottom = nextBeside ? paid.at(i + 1).box.top() : end;
+        QList<PdfWord> band;
+        for (const PdfWord& word : words) {
+            if (word.box.top() > amount.box.top() - 0.5 && word.box.top() < bottom - 0.5 &&
+                word.box.left() > table.first - 0.5 && word.box.left() < amount.box.left() - 0.5)
+                band << word;
+        }
+        std::sort(band.begin(), band.end(), [](const PdfWord& a, const PdfWord& b) {
+            return qAbs(a.box.top() - b.box.top()) > 0.5 ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
+        });
+        QStringList type;
+        QStringList category;
+        for (const PdfWord& word : band)
+            (word.box.left() < table.second - 0.5 ? type : category) << word.text;
+        cells << QStringList{type.join(QLatin1Char(' ')), category.join(QLatin1Char(' '))};
+    }
+    return cells;
+}
+
+// The smallest size text prints at on the page, in points. Poppler boxes a word as high as its
+// size times the font's ascent and descent: a line set at 9 pt gives the measure.
+qreal smallestTextPt(const QString& path)
+{
+    QTemporaryDir dir;
+    const QString reference = dir.filePath(QStringLiteral("reference.pdf"));
+    {
+        QPdfWriter writer(reference);
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        QFont font;
+        font.setFamilies({QStringLiteral("Liberation Sans")});
+        font.setPixelSize(9);
+        painter.setFont(font);
+        painter.drawText(QPointF(100, 100), QStringLiteral("Regular"));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(QPointF(100, 200), QStringLiteral("Bold"));
+    }
+    qreal measure = 0;
+    for (const PdfWord& word : pdfWords(reference))
+        measure = measure == 0 ? word.box.height() : std::min(measure, word.box.height());
+    qreal smallest = 0;
+    for (const PdfWord& word : pdfWords(path))
+        smallest = smallest == 0 ? word.box.height() : std::min(smallest, word.box.height());
+    return measure > 0 ? 9 * smallest / measure : 0;
+}
 
 }  // namespace
 
@@ -56,6 +147,8 @@ private Q_SLOTS:
     void twelveFeesStayOnOnePage();
     void manyFeesStayReadableOnOnePage_data();
     void manyFeesStayReadableOnOnePage();
+    void longNamesWrapInsideTheirCells_data();
+    void longNamesWrapInsideTheirCells();
     void schoolHeader_data();
     void schoolHeader();
     void rupeeSignPrintsWithBothFontsEmbedded();
@@ -243,6 +336,78 @@ void TestPdfService::manyFeesStayReadableOnOnePage()
     QVERIFY(hasTextLine(text, QStringLiteral("Please keep this receipt for your records")));
 }
 
+void TestPdfService::longNamesWrapInsideTheirCells_data()
+{
+    QTest::addColumn<Rows>("fees");
+
+    const QStringList months{"April", "May",      "June",    "July",     "August",   "September",
+                             "October", "November", "December", "January", "February", "March"};
+    // Paid amounts told apart, for the page to be read row by row.
+    int row = 0;
+    const auto entry = [&row](const QString& type, const QStringList& categories) {
+        ++row;
+        return fee(type, categories, 1000 + row + 0.5, row % 4 ? 0 : 25, row % 6 ? 0 : 15);
+    };
+    Rows fourteen;
+    for (const QString& month : months)
+        fourteen << entry(QStringLiteral("Tuition Fees"), {month});
+    fourteen << entry(QStringLiteral("Development Fees"),
+                      {QStringLiteral("Annual Maintenance and Development Contribution for the New Science Block")})
+             << entry(QStringLiteral("Transport Fees"), {QStringLiteral("April"), QStringLiteral("May"),
+                                                         QStringLiteral("June"), QStringLiteral("July")});
+    QTest::newRow("14 entries, a long category") << fourteen;
+
+    row = 0;
+    Rows forty;
+    for (const char* type : {"Tuition Fees", "Transport Fees"}) {
+        for (const QString& month : months)
+            forty << entry(QLatin1String(type), {month});
+    }
+    for (int quarter = 1; quarter <= 4; ++quarter)
+        forty << entry(QStringLiteral("Quarterly Examination Fees"), {QStringLiteral("Quarter %1").arg(quarter)});
+    for (int term = 1; term <= 12; ++term)
+        forty << entry(term <= 6 ? QStringLiteral("Computer Lab Fees") : QStringLiteral("Sports Fees"),
+                       {QStringLiteral("Term %1").arg(term)});
+    QTest::newRow("40 entries, long fee types") << forty;
+}
+
+// The compact table once cut "Quarterly Examination Fees" to "Quarterly Ex…", and the page of
+// 40 entries under a full school heading printed at 8.8 pt.
+void TestPdfService::longNamesWrapInsideTheirCells()
+{
+    QFETCH(Rows, fees);
+    setSchool(QStringLiteral("Green Valley Higher Secondary School"),
+              QStringLiteral("12 Temple Road, Near the Clock Tower, Gandhipuram, Coimbatore 641012"),
+              QStringLiteral("0422 123456"), QStringLiteral("office@gvs.in"));
+
+    const QString text = shareReceipt(std::nullopt, payment(QStringLiteral("RCP100"), 0), std::nullopt, fees);
+    const QString path = m_output->lastFile();
+    QCOMPARE(pdfPageCount(path), 1);
+    QVERIFY2(!text.contains(QChar(0x2026)) && !text.contains(QStringLiteral("...")), qPrintable(text));
+    QVERIFY2(hasTextLine(text, QStringLiteral("Fees Type Categories Paid Discount Fine")) ||
+                 hasTextLine(text, QStringLiteral("Fees Type Categories Paid Discount Fine Fees Type Categories Paid "
+                                                  "Discount Fine")),
+             qPrintable(text));
+
+    QStringList amounts;
+    qint64 paise = 0;
+    for (const Row& fee : fees) {
+        amounts << QString::number(fee.value(QStringLiteral("paid_amount")).toDouble(), 'f', 2);
+        paise += qRound64(fee.value(QStringLiteral("paid_amount")).toDouble() * 100);
+    }
+    const QList<QStringList> cells = entryCells(pdfWords(path), amounts);
+    QCOMPARE(cells.size(), fees.size());
+    for (qsizetype i = 0; i < fees.size(); ++i) {
+        const Row& fee = fees.at(i);
+        QCOMPARE(cells.at(i).at(0), fee.value(QStringLiteral("fees_type_name")).toString());
+        QCOMPARE(cells.at(i).at(1), fee.value(QStringLiteral("category_names")).toStringList().join(QStringLiteral(", ")));
+    }
+    QVERIFY(hasTextLine(text, QStringLiteral("Total Paid Amount: ") + QString::number(paise / 100.0, 'f', 2)));
+    QVERIFY(hasTextLine(text, QStringLiteral("Please keep this receipt for your records")));
+    const qreal smallest = smallestTextPt(path);
+    QVERIFY2(smallest >= 9 - 0.01, qPrintable(QString::number(smallest)));
+}
+
 void TestPdfService::schoolHeader_data()
 {
     QTest::addColumn<int>("profile");  // 0 failing, 1 none stored, 2 stored
@@ -332,6 +497,8 @@ void TestPdfService::aFailedShareIsPrintedWithTheSameText()
     QCOMPARE(m_output->prints().size(), 1);
     QCOMPARE(m_output->prints().first().layout.pageSize().id(), QPageSize::A4);
     QCOMPARE(m_output->prints().first().layout.margins(QPageLayout::Point).left(), PdfService::kMarginPt);
+    // The receipt's own name, so that a print to file starts under it.
+    QCOMPARE(m_output->prints().first().docName, QStringLiteral("receipt_RCP005_CAT2.pdf"));
     QCOMPARE(printed, shared);
 }
 

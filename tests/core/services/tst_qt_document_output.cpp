@@ -2,13 +2,20 @@
 #include "core/platform/whole_file.h"
 #include "support/db_dump.h"
 #include "support/fixture.h"
+#include "support/pdf_reading.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <cerrno>
@@ -33,6 +40,9 @@ private Q_SLOTS:
     void withoutAViewerTheFileStaysSaved();
     void failedWritesKeepTheOldFileAndNameTheReason();
     void printToAFileThatCannotBeWrittenIsAFailure();
+    void aPrintToFileStartsInDocumentsUnderTheDocumentsName_data();
+    void aPrintToFileStartsInDocumentsUnderTheDocumentsName();
+    void thePrintDialogWritesEachDocumentUnderItsOwnName();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -188,6 +198,104 @@ void TestQtDocumentOutput::printToAFileThatCannotBeWrittenIsAFailure()
     const QByteArray written = readTextFile(path).toLatin1();
     QVERIFY(written.startsWith("%PDF"));
     QVERIFY(written.trimmed().endsWith("%%EOF"));
+}
+
+void TestQtDocumentOutput::aPrintToFileStartsInDocumentsUnderTheDocumentsName_data()
+{
+    QTest::addColumn<QString>("docName");
+    QTest::addColumn<QString>("file");  // in Documents; empty: none offered
+
+    QTest::newRow("a receipt") << "receipt_RCP013.pdf" << "receipt_RCP013.pdf";
+    QTest::newRow("a payroll slip") << "Payroll_Test Staff_March_2025.pdf" << "Payroll_Test Staff_March_2025.pdf";
+    QTest::newRow("a name without its suffix") << "Payslip_Asha Rao_March_2025" << "Payslip_Asha Rao_March_2025.pdf";
+    QTest::newRow("no name") << "" << "";
+    QTest::newRow("a name that leaves the folder") << "../receipt.pdf" << "";
+}
+
+void TestQtDocumentOutput::aPrintToFileStartsInDocumentsUnderTheDocumentsName()
+{
+    QFETCH(QString, docName);
+    QFETCH(QString, file);
+    QtDocumentOutput output(*m_paths, opener());
+    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
+                             QPageLayout::Point);
+    QPrinter printer(QPrinter::HighResolution);
+    const QString before = printer.outputFileName();
+    output.setUpPrinter(printer, layout, docName);
+
+    const QString expected = file.isEmpty() ? before : QDir(m_paths->documentsDir()).filePath(file);
+    QCOMPARE(printer.outputFileName(), expected);
+    QCOMPARE(output.printFilePath(docName), file.isEmpty() ? QString() : expected);
+    if (!docName.isEmpty())
+        QCOMPARE(printer.docName(), docName);
+    QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
+    QCOMPARE(printer.pageLayout().margins(QPageLayout::Point), QMarginsF(20, 20, 20, 20));
+}
+
+namespace {
+
+// Chooses "Print to File (PDF)" in the print dialog once it is up, and accepts it; tells what
+// its file field offered.
+void printToFileWhenTheDialogOpens(QString* offered)
+{
+    QTimer::singleShot(0, [offered] {
+        QPrintDialog* dialog = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<QPrintDialog*>(widget); found && found->isVisible())
+                dialog = found;
+        }
+        if (!dialog) {
+            qWarning("no print dialog");
+            return;
+        }
+        // Qt's own dialog: its printer list ends with the print to file.
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (!printers || !file) {
+            qWarning("the print dialog has no printer list or file field");
+            dialog->reject();
+            return;
+        }
+        printers->setCurrentIndex(printers->count() - 1);
+        *offered = file->text();
+        dialog->accept();
+    });
+}
+
+}  // namespace
+
+// Every print to file went to "print.pdf" in the home folder, each one replacing the last.
+void TestQtDocumentOutput::thePrintDialogWritesEachDocumentUnderItsOwnName()
+{
+    QtDocumentOutput output(*m_paths, opener());
+    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(56.69, 56.69, 56.69, 56.69),
+                             QPageLayout::Point);
+    const auto page = [](const QString& text) {
+        return [text](QPainter& painter, const QRectF&) { painter.drawText(QPointF(20, 40), text); };
+    };
+    const QDir documents(m_paths->documentsDir());
+    QVERIFY(documents.mkpath(QStringLiteral(".")));
+
+    QString offered;
+    printToFileWhenTheDialogOpens(&offered);
+    const Result<bool> first = output.print(page(QStringLiteral("Receipt RCP013")), layout,
+                                            QStringLiteral("receipt_RCP013.pdf"));
+    QVERIFY2(first && first.value(), qPrintable(first ? QString() : first.error()));
+    QCOMPARE(offered, documents.filePath(QStringLiteral("receipt_RCP013.pdf")));
+
+    printToFileWhenTheDialogOpens(&offered);
+    const Result<bool> second = output.print(page(QStringLiteral("Payroll of Asha Rao")), layout,
+                                             QStringLiteral("Payroll_Test Staff_March_2025.pdf"));
+    QVERIFY2(second && second.value(), qPrintable(second ? QString() : second.error()));
+    QCOMPARE(offered, documents.filePath(QStringLiteral("Payroll_Test Staff_March_2025.pdf")));
+
+    // Both are there, each with its own page.
+    QCOMPARE(folderEntries(documents.path()),
+             (QStringList{QStringLiteral("Payroll_Test Staff_March_2025.pdf"), QStringLiteral("receipt_RCP013.pdf")}));
+    QVERIFY(hasTextLine(pdfText(documents.filePath(QStringLiteral("receipt_RCP013.pdf"))), "Receipt RCP013"));
+    const QString payroll = pdfText(documents.filePath(QStringLiteral("Payroll_Test Staff_March_2025.pdf")));
+    QVERIFY2(hasTextLine(payroll, "Payroll of Asha Rao"), qPrintable(payroll));
+    QVERIFY(m_opened.isEmpty());
 }
 
 QTEST_MAIN(TestQtDocumentOutput)

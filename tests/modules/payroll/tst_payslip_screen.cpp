@@ -175,7 +175,8 @@ void TestPayslipScreen::printGivesOnePage()
     else
         page->printButton()->click();
     QCOMPARE(m_shell->documents.prints().size(), 1);
-    QVERIFY(m_shell->documents.prints().first().docName.isEmpty());
+    // Its own name, so that a print to file starts under it.
+    QCOMPARE(m_shell->documents.prints().first().docName, QStringLiteral("Payslip_Asha Rao_February_2025.pdf"));
     QCOMPARE(pdfPageCount(m_shell->documents.lastFile()), 1);
     const QString text = pdfText(m_shell->documents.lastFile());
     QVERIFY2(hasTextLine(text, "For the month of February 2025"), qPrintable(text));
