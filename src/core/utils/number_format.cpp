@@ -63,6 +63,19 @@ QString indianTwoDecimalsBare(double value)
     return text;
 }
 
+QString rupees(double amount, RupeeStyle style)
+{
+    switch (style) {
+    case RupeeStyle::TwoDecimals:
+        return kRupee + twoDecimals(amount);
+    case RupeeStyle::IndianWhole:
+        return kRupee + indianGrouped(amount);
+    case RupeeStyle::IndianUpTo2:
+        return kRupee + indianGroupedUpTo2(amount);
+    }
+    return {};
+}
+
 QString compactCurrency(double amount)
 {
     if (amount >= 100000)

@@ -20,6 +20,17 @@ QString indianGroupedUpTo2(double value);
 // out when it is zero: ".00", ".50", "24,166.67", "-5,000.00".
 QString indianTwoDecimalsBare(double value);
 
+// How a rupee amount is written after its "₹".
+enum class RupeeStyle {
+    TwoDecimals,        // "₹12500.00": no grouping
+    IndianWhole,        // "₹1,26,956": whole rupees, Indian groups
+    IndianUpTo2,        // "₹1,500", "₹12,34,567.5": Indian groups, no trailing zeros
+};
+
+// "₹" and the amount in `style`; a minus stays after the sign ("₹-50.00"), and what rounds to
+// nothing has none.
+QString rupees(double amount, RupeeStyle style);
+
 // A dashboard amount: "₹2.5L" from one lakh on, "₹1.5K" from a thousand on, else the
 // whole rupees ("₹999").
 QString compactCurrency(double amount);

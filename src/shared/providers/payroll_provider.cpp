@@ -202,9 +202,10 @@ PayrollGeneration PayrollProvider::generateIndividualPayroll(const PayrollReques
     const double deductions = money::fromPaise(deductionsPaise);
     if (deductionsPaise > salaryPaise + incentivePaise) {
         return {false,
-                QStringLiteral("Total deductions (\u20B9%1) cannot exceed total salary (\u20B9%2)")
-                    .arg(number_format::twoDecimals(deductions),
-                         number_format::twoDecimals(money::fromPaise(salaryPaise + incentivePaise))),
+                QStringLiteral("Total deductions (%1) cannot exceed total salary (%2)")
+                    .arg(number_format::rupees(deductions, number_format::RupeeStyle::TwoDecimals),
+                         number_format::rupees(money::fromPaise(salaryPaise + incentivePaise),
+                                               number_format::RupeeStyle::TwoDecimals)),
                 std::nullopt};
     }
 
@@ -253,8 +254,10 @@ Result<void> PayrollProvider::tryUpdatePayrollFields(qint64 payrollId, double ba
     const qint64 allowancesPaise = money::toPaise(allowances);
     const qint64 deductionsPaise = money::toPaise(deductions);
     if (deductionsPaise > basicPaise + allowancesPaise) {
-        return refuse(QStringLiteral("Deductions (\u20B9%1) cannot exceed total salary (\u20B9%2)")
-                          .arg(number_format::twoDecimals(deductions), number_format::twoDecimals(basicSalary + allowances)));
+        return refuse(QStringLiteral("Deductions (%1) cannot exceed total salary (%2)")
+                          .arg(number_format::rupees(deductions, number_format::RupeeStyle::TwoDecimals),
+                               number_format::rupees(basicSalary + allowances,
+                                                     number_format::RupeeStyle::TwoDecimals)));
     }
     const Result<void> done = attempt(QStringLiteral("Error updating payroll fields: "), [&] {
         const Values values{{QStringLiteral("basic_salary"), money::fromPaise(basicPaise)},

@@ -3,6 +3,9 @@
 #include <QTest>
 
 using namespace tessivo;
+using number_format::RupeeStyle;
+
+Q_DECLARE_METATYPE(tessivo::number_format::RupeeStyle)
 
 class TestNumberFormat : public QObject {
     Q_OBJECT
@@ -10,6 +13,8 @@ class TestNumberFormat : public QObject {
 private Q_SLOTS:
     void formats_data();
     void formats();
+    void rupees_data();
+    void rupees();
     void counts_data();
     void counts();
 };
@@ -66,14 +71,6 @@ void TestNumberFormat::formats_data()
     QTest::newRow("shortest of a large whole number has no exponent") << "shortest" << 1500000.0 << "1500000.0";
     QTest::newRow("shortest of a sum that is not exact") << "shortest" << (0.1 + 0.2) << "0.30000000000000004";
     QTest::newRow("shortest of zero") << "shortest" << 0.0 << "0.0";
-    // The reports' money text: whole rupees, halves away from zero, Indian groups.
-    QTest::newRow("money zero") << "money" << 0.0 << "\u20B9" "0";
-    QTest::newRow("money rounds down below a half") << "money" << 12.4 << "\u20B9" "12";
-    QTest::newRow("money half up into a new group") << "money" << 999.5 << "\u20B9" "1,000";
-    QTest::newRow("money half of an even number goes up") << "money" << 2.5 << "\u20B9" "3";
-    QTest::newRow("money of a lakh and more") << "money" << 126956.0 << "\u20B9" "1,26,956";
-    QTest::newRow("money ten lakh") << "money" << 1000000.0 << "\u20B9" "10,00,000";
-    QTest::newRow("money the largest amount a field takes") << "money" << 9999999999.99 << "\u20B9" "10,00,00,00,000";
 }
 
 void TestNumberFormat::formats()
@@ -88,8 +85,6 @@ void TestNumberFormat::formats()
         actual = number_format::indianGrouped(value);
     else if (format == QLatin1String("indian2"))
         actual = number_format::indianGrouped(value, 2);
-    else if (format == QLatin1String("money"))
-        actual = QStringLiteral("\u20B9") + number_format::indianGrouped(value);
     else if (format == QLatin1String("indianUpTo2"))
         actual = number_format::indianGroupedUpTo2(value);
     else if (format == QLatin1String("bare"))
@@ -99,6 +94,48 @@ void TestNumberFormat::formats()
     else
         actual = number_format::shortestDouble(value);
     QCOMPARE(actual, expected);
+}
+
+void TestNumberFormat::rupees_data()
+{
+    QTest::addColumn<RupeeStyle>("style");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("expected");
+
+    // Two decimals, no grouping: the fee and payroll pages, the sidebar reports.
+    QTest::newRow("two decimals of a whole amount") << RupeeStyle::TwoDecimals << 12500.0 << "\u20B9" "12500.00";
+    QTest::newRow("two decimals are never grouped") << RupeeStyle::TwoDecimals << 1234567.5 << "\u20B9" "1234567.50";
+    QTest::newRow("two decimals round a half up") << RupeeStyle::TwoDecimals << 0.125 << "\u20B9" "0.13";
+    QTest::newRow("two decimals put a minus after the sign") << RupeeStyle::TwoDecimals << -50.0 << "\u20B9" "-50.00";
+    QTest::newRow("two decimals of a sum that cancels")
+        << RupeeStyle::TwoDecimals << (0.70 + 0.10 - 0.80) << "\u20B9" "0.00";
+    // The reports' money text: whole rupees, halves away from zero, Indian groups.
+    QTest::newRow("money zero") << RupeeStyle::IndianWhole << 0.0 << "\u20B9" "0";
+    QTest::newRow("money rounds down below a half") << RupeeStyle::IndianWhole << 12.4 << "\u20B9" "12";
+    QTest::newRow("money half up into a new group") << RupeeStyle::IndianWhole << 999.5 << "\u20B9" "1,000";
+    QTest::newRow("money half of an even number goes up") << RupeeStyle::IndianWhole << 2.5 << "\u20B9" "3";
+    QTest::newRow("money of a lakh and more") << RupeeStyle::IndianWhole << 126956.0 << "\u20B9" "1,26,956";
+    QTest::newRow("money ten lakh") << RupeeStyle::IndianWhole << 1000000.0 << "\u20B9" "10,00,000";
+    QTest::newRow("money the largest amount a field takes")
+        << RupeeStyle::IndianWhole << 9999999999.99 << "\u20B9" "10,00,00,00,000";
+    QTest::newRow("money puts a minus after the sign") << RupeeStyle::IndianWhole << -1500.0 << "\u20B9" "-1,500";
+    QTest::newRow("money of a small minus has none") << RupeeStyle::IndianWhole << -0.4 << "\u20B9" "0";
+    // Up to two decimals with Indian groups: the expense cards.
+    QTest::newRow("up to two decimals of a whole amount") << RupeeStyle::IndianUpTo2 << 1500.0 << "\u20B9" "1,500";
+    QTest::newRow("up to two decimals drop a trailing zero")
+        << RupeeStyle::IndianUpTo2 << 1234567.5 << "\u20B9" "12,34,567.5";
+    QTest::newRow("up to two decimals keep both") << RupeeStyle::IndianUpTo2 << 1234.05 << "\u20B9" "1,234.05";
+    QTest::newRow("up to two decimals of zero") << RupeeStyle::IndianUpTo2 << 0.0 << "\u20B9" "0";
+    QTest::newRow("up to two decimals put a minus after the sign")
+        << RupeeStyle::IndianUpTo2 << -2.5 << "\u20B9" "-2.5";
+}
+
+void TestNumberFormat::rupees()
+{
+    QFETCH(RupeeStyle, style);
+    QFETCH(double, amount);
+    QFETCH(QString, expected);
+    QCOMPARE(number_format::rupees(amount, style), expected);
 }
 
 void TestNumberFormat::counts_data()

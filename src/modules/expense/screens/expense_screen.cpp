@@ -45,7 +45,6 @@ constexpr int kOneRowFiltersFrom = 860;
 constexpr int kDateWidth = 140;
 constexpr int kCategoryWidth = 180;
 
-const QString kRupee = QStringLiteral("\u20B9");
 
 QString shownDay(const std::optional<QDateTime>& date)
 {
@@ -307,7 +306,7 @@ void ExpenseScreen::rebuild()
 void ExpenseScreen::refreshTiles()
 {
     const ExpenseProvider& store = m_context.expenses;
-    m_totalTile->setValue(kRupee + number_format::indianGrouped(store.totalExpenses()));
+    m_totalTile->setValue(number_format::rupees(store.totalExpenses(), number_format::RupeeStyle::IndianWhole));
     // This month, half-open: from the 1st at 00:00 up to, not including, the next month's 1st.
     const QDate today = m_context.clock.now().date();
     const QDate first(today.year(), today.month(), 1);
@@ -323,7 +322,7 @@ void ExpenseScreen::refreshTiles()
         m_monthTotal = month;
         m_monthSummedFrom = first;
     }
-    m_monthTile->setValue(kRupee + number_format::indianGrouped(m_monthTotal));
+    m_monthTile->setValue(number_format::rupees(m_monthTotal, number_format::RupeeStyle::IndianWhole));
     m_categoriesTile->setValue(QString::number(store.expenseCategories().size()));
 }
 

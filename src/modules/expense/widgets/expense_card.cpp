@@ -104,7 +104,7 @@ ExpenseCardDelegate::ExpenseCardDelegate(QObject* parent) : CardListDelegate(par
 
 QString ExpenseCardDelegate::amountText(double amount)
 {
-    return QStringLiteral("\u20B9") + number_format::indianGroupedUpTo2(amount);
+    return number_format::rupees(amount, number_format::RupeeStyle::IndianUpTo2);
 }
 
 int ExpenseCardDelegate::cardHeight()

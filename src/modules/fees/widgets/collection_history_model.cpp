@@ -100,7 +100,7 @@ QVariant CollectionHistoryModel::data(const QModelIndex& index, int role) const
         case ClassColumn:
             return line.className + QLatin1Char('-') + line.sectionName;
         case AmountColumn:
-            return QStringLiteral("₹") + number_format::twoDecimals(line.paidAmount);
+            return number_format::rupees(line.paidAmount, number_format::RupeeStyle::TwoDecimals);
         case DateColumn:
             return dayOf(line);
         default:

@@ -129,15 +129,16 @@ QString FeesMasterCardEntry::feesTypeText() const
 
 QString FeesMasterCardEntry::totalText() const
 {
-    return QStringLiteral("₹") + number_format::twoDecimals(master.totalAmount());
+    return number_format::rupees(master.totalAmount(), number_format::RupeeStyle::TwoDecimals);
 }
 
 QStringList FeesMasterCardEntry::chipTexts() const
 {
     QStringList chips;
     for (int i = 0; i < master.categoryAmounts.size(); ++i) {
-        chips.append(texts.categoryNames.value(i) + QStringLiteral(": ₹") +
-                     number_format::twoDecimals(master.categoryAmounts.at(i).second));
+        const double amount = master.categoryAmounts.at(i).second;
+        chips.append(texts.categoryNames.value(i) + QStringLiteral(": ") +
+                     number_format::rupees(amount, number_format::RupeeStyle::TwoDecimals));
     }
     return chips;
 }

@@ -98,7 +98,8 @@ QString PaymentAmounts::paidRefusal(const QString& paid, const QString& discount
         return QStringLiteral("Amount cannot exceed 10 digits");
     const std::optional<qint64> limit = singleLimitPaise(discount, fine);
     if (limit && paise > *limit)
-        return QStringLiteral("Amount cannot exceed \u20B9") + number_format::twoDecimals(money::fromPaise(*limit));
+        return QStringLiteral("Amount cannot exceed ") +
+               number_format::rupees(money::fromPaise(*limit), number_format::RupeeStyle::TwoDecimals);
     return {};
 }
 

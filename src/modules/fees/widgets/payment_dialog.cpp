@@ -37,7 +37,6 @@ namespace tessivo {
 
 namespace {
 
-const QString kRupee = QStringLiteral("\u20B9");
 const QColor kBorderGrey{0xFFE0E0E0u};
 const QColor kHeaderFill{0xFFF5F5F5u};
 const QColor kHistoryFill{0xFFFAFAFAu};
@@ -51,7 +50,7 @@ double amountOf(const Row& row, const QString& key)
 
 QString rupees(double amount)
 {
-    return kRupee + number_format::twoDecimals(amount);
+    return number_format::rupees(amount, number_format::RupeeStyle::TwoDecimals);
 }
 
 QLabel* label(const QString& text, const QString& style, QWidget* parent)

@@ -311,7 +311,7 @@ void PayrollGenerationScreen::refreshView()
     m_empty->setVisible(!m_loading && m_model->rowCount() == 0);
     m_summary->setVisible(m_model->rowCount() > 0);
     m_totalCount->setText(QString::number(m_model->rowCount()));
-    m_totalAmount->setText(QStringLiteral("\u20B9") + number_format::twoDecimals(m_model->totalNetSalary()));
+    m_totalAmount->setText(number_format::rupees(m_model->totalNetSalary(), number_format::RupeeStyle::TwoDecimals));
     m_paidCount->setText(QString::number(m_model->paidCount()));
     m_pendingCount->setText(QString::number(m_model->pendingCount()));
 }

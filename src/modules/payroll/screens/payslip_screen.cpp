@@ -23,11 +23,10 @@ namespace {
 
 const QColor kBorder{0xFFE0E0E0u};
 const QColor kNetFill = QColor::fromRgba(0x1A4CAF50u);
-const QString kRupee = QStringLiteral("\u20B9");
 
 QString grouped(double amount)
 {
-    return kRupee + number_format::indianGrouped(amount);
+    return number_format::rupees(amount, number_format::RupeeStyle::IndianWhole);
 }
 
 // An outlined box headed by `title` in `colour`; gives the layout its lines go into.

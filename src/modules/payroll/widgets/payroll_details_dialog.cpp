@@ -25,7 +25,8 @@ const QColor kBorderGrey{0xFFE0E0E0u};
 
 QString amount(const Row& row, const char* key)
 {
-    return QStringLiteral("\u20B9") + number_format::twoDecimals(row.value(QString::fromLatin1(key)).toDouble());
+    return number_format::rupees(row.value(QString::fromLatin1(key)).toDouble(),
+                                 number_format::RupeeStyle::TwoDecimals);
 }
 
 // The day of payment, when the row holds one that reads.

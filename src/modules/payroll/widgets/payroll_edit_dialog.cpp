@@ -27,7 +27,6 @@ namespace tessivo {
 namespace {
 
 const QColor kInfoFill = QColor::fromRgba(0x1A2196F3u);
-const QString kRupee = QStringLiteral("\u20B9");
 
 // Compared in whole paise, as the store compares them.
 bool exceeds(double deductions, double salary)
@@ -60,7 +59,8 @@ QString PayrollEditDialog::deductionsMessage(double basic, double allowances, do
         return QStringLiteral("Cannot be negative");
     const double total = basic + allowances;
     if (exceeds(deductions, total) && money::paiseOf(total).value_or(0) > 0)
-        return QStringLiteral("Cannot exceed total salary (%1%2)").arg(kRupee, number_format::twoDecimals(total));
+        return QStringLiteral("Cannot exceed total salary (%1)")
+            .arg(number_format::rupees(total, number_format::RupeeStyle::TwoDecimals));
     return {};
 }
 
@@ -164,7 +164,7 @@ void PayrollEditDialog::updateValidation()
 {
     m_deductions->validate();
     const double net = shownAmount(m_basic) + shownAmount(m_allowances) - shownAmount(m_deductions);
-    m_net->setText(kRupee + number_format::twoDecimals(net));
+    m_net->setText(number_format::rupees(net, number_format::RupeeStyle::TwoDecimals));
 }
 
 void PayrollEditDialog::updatePayroll()
@@ -182,9 +182,9 @@ void PayrollEditDialog::updatePayroll()
         return;
     }
     if (exceeds(*deductions, *basic + *allowances)) {
-        messenger.show(QStringLiteral("Deductions (%1%2) cannot exceed total salary (%1%3)")
-                           .arg(kRupee, number_format::twoDecimals(*deductions),
-                                number_format::twoDecimals(*basic + *allowances)),
+        messenger.show(QStringLiteral("Deductions (%1) cannot exceed total salary (%2)")
+                           .arg(number_format::rupees(*deductions, number_format::RupeeStyle::TwoDecimals),
+                                number_format::rupees(*basic + *allowances, number_format::RupeeStyle::TwoDecimals)),
                        MessageKind::FailureAlt);
         return;
     }

@@ -149,7 +149,7 @@ PayrollGenerationDialog::PayrollGenerationDialog(AppContext& context, const Staf
     m_basic = new CustomTextField(QStringLiteral("Basic Salary"), content);
     m_basic->setObjectName(QStringLiteral("basicSalaryField"));
     m_basic->setPrefixIcon(QStringLiteral("currency_rupee"));
-    m_basic->setText(QStringLiteral("\u20B9") + number_format::indianGrouped(staff.monthlySalary));
+    m_basic->setText(number_format::rupees(staff.monthlySalary, number_format::RupeeStyle::IndianWhole));
     m_basic->setReadOnly(true);
     m_basic->setEnabled(false);
     m_deductions = numberField(QStringLiteral("deductionsField"), QStringLiteral("Deductions"), QStringLiteral("0"));

@@ -25,7 +25,7 @@ const QColor kRowLine{0xFFEEEEEEu};
 
 QString amountText(const Row& row, const QString& key)
 {
-    return QStringLiteral("\u20B9") + number_format::twoDecimals(row.value(key).toDouble());
+    return number_format::rupees(row.value(key).toDouble(), number_format::RupeeStyle::TwoDecimals);
 }
 
 std::optional<qint64> optionalId(const Row& row, const QString& key)

@@ -52,7 +52,7 @@ StaffCardTexts staffCardTexts(const Staff& staff)
     texts.position = staff.position;
     texts.hasEmail = staff.email.has_value();
     texts.email = staff.email.value_or(QStringLiteral("No email"));
-    texts.salary = QStringLiteral("\u20B9") + number_format::indianGrouped(staff.monthlySalary);
+    texts.salary = number_format::rupees(staff.monthlySalary, number_format::RupeeStyle::IndianWhole);
     return texts;
 }
 

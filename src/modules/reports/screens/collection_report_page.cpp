@@ -1,6 +1,7 @@
 #include "modules/reports/screens/collection_report_page.h"
 
 #include "app/app_context.h"
+#include "core/utils/number_format.h"
 #include "modules/reports/widgets/report_cells.h"
 #include "modules/reports/widgets/name_lookup.h"
 #include "shared/providers/academic_provider.h"
@@ -65,7 +66,7 @@ QString CollectionReportPage::cellText(int line, int column) const
     case kCategory:
         return report_cells::orNotAvailable(payment.categoryName);
     case kAmount:
-        return report_cells::rupees(payment.paidAmount);
+        return number_format::rupees(payment.paidAmount, number_format::RupeeStyle::TwoDecimals);
     case kPaymentDate:
         return report_cells::orUnknown(payment.paymentDate);
     default:
@@ -82,9 +83,9 @@ QStringList CollectionReportPage::updateTotals()
 {
     const report_cells::CollectionFigures figures = report_cells::collectionFigures(m_lines);
     m_collections->setValue(QString::number(m_lines.size()));
-    m_amount->setValue(report_cells::rupees(figures.total.rupees()));
+    m_amount->setValue(number_format::rupees(figures.total.rupees(), number_format::RupeeStyle::TwoDecimals));
     QStringList widest(kPaymentDate + 1);
-    widest[kAmount] = report_cells::rupees(figures.total.largestRupees());
+    widest[kAmount] = number_format::rupees(figures.total.largestRupees(), number_format::RupeeStyle::TwoDecimals);
     widest[kPaymentDate] = report_cells::longest(QStringLiteral("Unknown"), figures.widestStoredDate);
     return widest;
 }

@@ -71,7 +71,8 @@ QFrame* classCard(const report_cells::ClassTotal& entry, double dayTotalPaise, Q
     auto* students = new QLabel(QString::number(entry.studentCount) + QStringLiteral(" Students"), card);
     students->setObjectName(QStringLiteral("studentCount"));
     students->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; border: none;").arg(colors::kGrey.name()));
-    auto* amount = new QLabel(report_cells::money(double(entry.totalPaise) / 100.0), card);
+    auto* amount = new QLabel(
+        number_format::rupees(double(entry.totalPaise) / 100.0, number_format::RupeeStyle::IndianWhole), card);
     amount->setObjectName(QStringLiteral("classTotal"));
     amount->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: bold; border: none;").arg(colors::kSuccess.name()));
     QProgressBar* bar = report_cells::shareBar(
@@ -196,7 +197,7 @@ void DailyFeeReportScreen::loadReport()
             m_hours = report_cells::collectionHours(times);
             m_widest = QStringList(kReceipt + 1);
             m_widest[kTime] = QStringLiteral("00:00");
-            m_widest[kAmount] = report_cells::money(m_total.largestRupees());
+            m_widest[kAmount] = number_format::rupees(m_total.largestRupees(), number_format::RupeeStyle::IndianWhole);
             m_widest[kReceipt] = report_cells::longest(QStringLiteral("N/A"), figures.widestReceipt);
             showTotals();
 
@@ -232,9 +233,9 @@ void DailyFeeReportScreen::showReport()
 
 void DailyFeeReportScreen::showTotals()
 {
-    m_summary.at(0)->setValue(report_cells::money(m_total.rupees()));
+    m_summary.at(0)->setValue(number_format::rupees(m_total.rupees(), number_format::RupeeStyle::IndianWhole));
     m_summary.at(1)->setValue(QString::number(m_total.count));
-    m_summary.at(2)->setValue(report_cells::money(m_total.averageRupees()));
+    m_summary.at(2)->setValue(number_format::rupees(m_total.averageRupees(), number_format::RupeeStyle::IndianWhole));
     m_summary.at(3)->setValue(m_hours);
 }
 
@@ -296,7 +297,7 @@ void DailyFeeReportScreen::viewReceipt(int row)
           QStringLiteral("Student: ") + report_cells::studentName(line.studentFirstName, line.studentLastName),
           QStringLiteral("Class: ") + report_cells::classAndSection(line.className, line.sectionName),
           QStringLiteral("Fee Type: ") + report_cells::orUnknown(line.feesTypeName),
-          QStringLiteral("Amount: \u20B9") + number_format::indianGrouped(line.paidAmount),
+          QStringLiteral("Amount: ") + number_format::rupees(line.paidAmount, number_format::RupeeStyle::IndianWhole),
           QStringLiteral("Date: ") + date})
         panel->bodyLayout()->addWidget(report_frame::dialogLine(text, panel));
 

@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/navigator.h"
 #include "core/utils/money.h"
+#include "core/utils/number_format.h"
 #include "modules/reports/widgets/report_cells.h"
 #include "modules/reports/widgets/report_summary_card.h"
 #include "modules/reports/widgets/report_table.h"
@@ -141,12 +142,12 @@ QStringList DueFeesReportScreen::showFigures()
         largestPaid = std::max(largestPaid, entry.totals.paidPaise);
     }
     m_summary.at(0)->setValue(QString::number(due.count));
-    m_summary.at(1)->setValue(report_cells::money(due.rupees()));
-    m_summary.at(2)->setValue(report_cells::money(due.averageRupees()));
+    m_summary.at(1)->setValue(number_format::rupees(due.rupees(), number_format::RupeeStyle::IndianWhole));
+    m_summary.at(2)->setValue(number_format::rupees(due.averageRupees(), number_format::RupeeStyle::IndianWhole));
     QStringList widest(kDue + 1);
-    widest[kAmount] = report_cells::money(money::fromPaise(largestAmount));
-    widest[kPaid] = report_cells::money(money::fromPaise(largestPaid));
-    widest[kDue] = report_cells::money(due.largestRupees());
+    widest[kAmount] = number_format::rupees(money::fromPaise(largestAmount), number_format::RupeeStyle::IndianWhole);
+    widest[kPaid] = number_format::rupees(money::fromPaise(largestPaid), number_format::RupeeStyle::IndianWhole);
+    widest[kDue] = number_format::rupees(due.largestRupees(), number_format::RupeeStyle::IndianWhole);
     return widest;
 }
 
@@ -163,11 +164,11 @@ QString DueFeesReportScreen::cellText(int shownRow, int column) const
     case kCategory:
         return report_cells::orUnknown(entry.categoryName);
     case kAmount:
-        return report_cells::money(entry.amount);
+        return number_format::rupees(entry.amount, number_format::RupeeStyle::IndianWhole);
     case kPaid:
-        return report_cells::money(money::fromPaise(entry.totals.paidPaise));
+        return number_format::rupees(money::fromPaise(entry.totals.paidPaise), number_format::RupeeStyle::IndianWhole);
     case kDue:
-        return report_cells::money(money::fromPaise(entry.balancePaise));
+        return number_format::rupees(money::fromPaise(entry.balancePaise), number_format::RupeeStyle::IndianWhole);
     default:
         return {};
     }

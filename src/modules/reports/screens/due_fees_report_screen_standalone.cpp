@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "core/utils/excel_export_util.h"
 #include "core/utils/money.h"
+#include "core/utils/number_format.h"
 #include "modules/reports/widgets/report_cells.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
@@ -59,9 +60,9 @@ QStringList DueFeesReportScreenStandalone::updateTotals()
     }
     m_students->setValue(QString::number(students.size()));
     m_records->setValue(QString::number(m_entries.size()));
-    m_amount->setValue(report_cells::rupees(due.rupees()));
+    m_amount->setValue(number_format::rupees(due.rupees(), number_format::RupeeStyle::TwoDecimals));
     QStringList widest(kDue + 1);
-    widest[kDue] = report_cells::rupees(due.largestRupees());
+    widest[kDue] = number_format::rupees(due.largestRupees(), number_format::RupeeStyle::TwoDecimals);
     return widest;
 }
 
@@ -78,7 +79,7 @@ QString DueFeesReportScreenStandalone::cellText(int line, int column) const
     case kCategory:
         return report_cells::orNotAvailable(entry.categoryName);
     case kDue:
-        return report_cells::rupees(exportAmount(line));
+        return number_format::rupees(exportAmount(line), number_format::RupeeStyle::TwoDecimals);
     default:
         return {};
     }

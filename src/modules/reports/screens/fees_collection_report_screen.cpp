@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "core/platform/clock.h"
 #include "core/utils/date_range.h"
+#include "core/utils/number_format.h"
 #include "modules/reports/widgets/report_cells.h"
 #include "modules/reports/widgets/report_summary_card.h"
 #include "modules/reports/widgets/report_table.h"
@@ -128,12 +129,13 @@ void FeesCollectionReportScreen::loadReport()
             m_lines = std::move(read.value());
             const report_cells::CollectionFigures figures = report_cells::collectionFigures(m_lines);
             const report_cells::MoneyTotal& total = figures.total;
-            m_cards.at(0)->setValue(report_cells::money(total.rupees()));
+            m_cards.at(0)->setValue(number_format::rupees(total.rupees(), number_format::RupeeStyle::IndianWhole));
             m_cards.at(1)->setValue(QString::number(total.count));
-            m_cards.at(2)->setValue(report_cells::money(total.averageRupees()));
+            m_cards.at(2)->setValue(
+                number_format::rupees(total.averageRupees(), number_format::RupeeStyle::IndianWhole));
             m_widest = QStringList(kReceipt + 1);
             m_widest[kDate] = QStringLiteral("00/00/0000");
-            m_widest[kAmount] = report_cells::money(total.largestRupees());
+            m_widest[kAmount] = number_format::rupees(total.largestRupees(), number_format::RupeeStyle::IndianWhole);
             m_widest[kReceipt] = report_cells::longest(QStringLiteral("N/A"), figures.widestReceipt);
             loadSucceeded();
         } else {
@@ -194,7 +196,7 @@ QString FeesCollectionReportScreen::cellText(int row, int column) const
     case kFeesType:
         return report_cells::orUnknown(line.feesTypeName);
     case kAmount:
-        return report_cells::money(line.paidAmount);
+        return number_format::rupees(line.paidAmount, number_format::RupeeStyle::IndianWhole);
     case kReceipt:
         return report_cells::orNotAvailable(line.receiptNo);
     default:

@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "core/platform/clock.h"
 #include "core/utils/date_range.h"
+#include "core/utils/number_format.h"
 #include "core/utils/period_choices.h"
 #include "modules/reports/widgets/report_cells.h"
 #include "modules/reports/widgets/report_summary_card.h"
@@ -74,7 +75,7 @@ QWidget* breakdownEntry(const QString& name, double total, double fraction, cons
     nameLabel->setObjectName(QStringLiteral("entryName"));
     nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     nameLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(colors::kTextDark.name()));
-    auto* amount = new QLabel(report_cells::money(total), entry);
+    auto* amount = new QLabel(number_format::rupees(total, number_format::RupeeStyle::IndianWhole), entry);
     amount->setObjectName(QStringLiteral("entryTotal"));
     amount->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: bold;").arg(colors::kTextDark.name()));
     top->addWidget(nameLabel, 1);
@@ -89,7 +90,8 @@ QWidget* breakdownEntry(const QString& name, double total, double fraction, cons
 void fillBreakdownEntry(QWidget* entry, const QString& name, double total, double fraction)
 {
     entry->findChild<QLabel*>(QStringLiteral("entryName"), Qt::FindDirectChildrenOnly)->setText(name);
-    entry->findChild<QLabel*>(QStringLiteral("entryTotal"), Qt::FindDirectChildrenOnly)->setText(report_cells::money(total));
+    entry->findChild<QLabel*>(QStringLiteral("entryTotal"), Qt::FindDirectChildrenOnly)
+        ->setText(number_format::rupees(total, number_format::RupeeStyle::IndianWhole));
     report_cells::setShare(entry->findChild<QProgressBar*>(QStringLiteral("entryShare"), Qt::FindDirectChildrenOnly),
                            fraction);
 }
@@ -266,7 +268,7 @@ void MonthlyFeesCollectionReportScreen::loadReport()
     const report_cells::CollectionFigures figures = report_cells::collectionFigures(m_lines);
     QStringList widest(7);
     widest[0] = QStringLiteral("00/00");
-    widest[5] = report_cells::money(figures.total.largestRupees());
+    widest[5] = number_format::rupees(figures.total.largestRupees(), number_format::RupeeStyle::IndianWhole);
     widest[6] = report_cells::longest(QStringLiteral("N/A"), figures.widestReceipt);
     tableModel()->setRows(int(m_lines.size()), [this](int row, int column) { return cellText(row, column); }, widest);
     showLines(!m_lines.isEmpty());
@@ -276,9 +278,11 @@ void MonthlyFeesCollectionReportScreen::loadReport()
 
 void MonthlyFeesCollectionReportScreen::showSummary()
 {
-    m_cards.at(0)->setValue(report_cells::money(m_summary.value(QStringLiteral("total_collected")).toDouble()));
+    m_cards.at(0)->setValue(number_format::rupees(m_summary.value(QStringLiteral("total_collected")).toDouble(),
+                                                  number_format::RupeeStyle::IndianWhole));
     m_cards.at(1)->setValue(QString::number(m_summary.value(QStringLiteral("total_receipts")).toLongLong()));
-    m_cards.at(2)->setValue(report_cells::money(m_summary.value(QStringLiteral("average_collection")).toDouble()));
+    m_cards.at(2)->setValue(number_format::rupees(m_summary.value(QStringLiteral("average_collection")).toDouble(),
+                                                  number_format::RupeeStyle::IndianWhole));
     m_breakdowns->setVisible(!m_summary.isEmpty());
     if (m_summary.isEmpty())
         return;

@@ -40,11 +40,6 @@ QString classAndSection(const QString& className, const QString& sectionName)
     return orUnknown(className) + QLatin1Char('-') + orUnknown(sectionName);
 }
 
-QString rupees(double amount)
-{
-    return QStringLiteral("\u20B9") + number_format::twoDecimals(amount);
-}
-
 QString paymentTime(const CollectionLine& line, const QString& format)
 {
     return line.paymentWallMs ? wall_time::toDateTime(*line.paymentWallMs).toString(format) : QStringLiteral("N/A");
@@ -62,7 +57,7 @@ QString collectionCell(const CollectionLine& line, int column)
     case 4:
         return orNotAvailable(line.categoryName);
     case 5:
-        return money(line.paidAmount);
+        return number_format::rupees(line.paidAmount, number_format::RupeeStyle::IndianWhole);
     case 6:
         return orNotAvailable(line.receiptNo);
     default:
@@ -108,11 +103,6 @@ double MoneyTotal::averageRupees() const
     if (count == 0)
         return 0.0;
     return money::fromPaise(qint64(std::llround(double(paise) / double(count))));
-}
-
-QString money(double rupees)
-{
-    return QStringLiteral("\u20B9") + number_format::indianGrouped(rupees);
 }
 
 QString collectionHours(const QList<std::optional<qint64>>& paymentWallMs)

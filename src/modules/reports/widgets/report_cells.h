@@ -29,10 +29,6 @@ QString studentName(const QString& firstName, const QString& lastName);
 QString trimmedStudentName(const QString& firstName, const QString& lastName);
 // Class and section as "Class 1-A", a missing part read as "Unknown".
 QString classAndSection(const QString& className, const QString& sectionName);
-// "₹" and the amount in whole rupees with Indian digit groups ("₹1,26,956"): the tabs.
-QString money(double rupees);
-// "₹" and two decimals, no grouping ("₹12500.00"): the sidebar pages.
-QString rupees(double amount);
 // The payment's time in `format` ("HH:mm", "dd/MM"), "N/A" when the stored date did not read.
 QString paymentTime(const CollectionLine& line, const QString& format);
 // A cell of the daily and monthly tabs' lines after their first column (the time or the
