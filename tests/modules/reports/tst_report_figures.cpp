@@ -1,5 +1,6 @@
 #include "modules/reports/widgets/report_cells.h"
 
+#include "core/utils/number_format.h"
 #include "core/utils/wall_time.h"
 
 #include <QTest>
@@ -58,14 +59,14 @@ void TestReportFigures::totalsInPaise()
     MoneyTotal none;
     QCOMPARE(none.rupees(), 0.0);
     QCOMPARE(none.averageRupees(), 0.0);
-    QCOMPARE(money(none.averageRupees()), QStringLiteral("\u20B9" "0"));
+    QCOMPARE(number_format::rupees(none.averageRupees(), number_format::RupeeStyle::IndianWhole), QStringLiteral("\u20B9" "0"));
 
     MoneyTotal three;
     for (double paid : {1000.0, 2500.0, 123456.0})
         three.add(paid);
     QCOMPARE(three.count, qint64(3));
-    QCOMPARE(money(three.rupees()), QStringLiteral("\u20B9" "1,26,956"));
-    QCOMPARE(money(three.averageRupees()), QStringLiteral("\u20B9" "42,319"));
+    QCOMPARE(number_format::rupees(three.rupees(), number_format::RupeeStyle::IndianWhole), QStringLiteral("\u20B9" "1,26,956"));
+    QCOMPARE(number_format::rupees(three.averageRupees(), number_format::RupeeStyle::IndianWhole), QStringLiteral("\u20B9" "42,319"));
 
     // Summed as doubles these would miss the paisa.
     MoneyTotal parts;
