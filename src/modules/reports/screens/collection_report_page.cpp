@@ -1,11 +1,11 @@
 #include "modules/reports/screens/collection_report_page.h"
 
 #include "app/app_context.h"
-#include "modules/reports/widgets/report_cells.h"
+#include "core/widgets/colors.h"
 #include "modules/reports/widgets/name_lookup.h"
+#include "modules/reports/widgets/report_cells.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
-#include "shared/widgets/colors.h"
 
 namespace tessivo {
 

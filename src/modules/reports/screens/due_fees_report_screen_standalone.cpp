@@ -3,10 +3,10 @@
 #include "app/app_context.h"
 #include "core/utils/excel_export_util.h"
 #include "core/utils/money.h"
+#include "core/widgets/colors.h"
 #include "modules/reports/widgets/report_cells.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
-#include "shared/widgets/colors.h"
 
 #include <QSet>
 
