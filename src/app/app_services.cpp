@@ -15,7 +15,7 @@ AppServices::AppServices(DatabaseHelper& db, const Clock& clock, const AppPaths&
       dashboard(db, clock, [&db](std::optional<qint64> yearId) { return dueFeesTotal(db, yearId); }),
       photos(paths, clock, fileDialogs),
       backup(db, clock),
-      pdf(db, clock, documents)
+      pdf(clock, documents)
 {
     academic.setOnActiveYearChanged([this] { onActiveYearChanged(); });
 }

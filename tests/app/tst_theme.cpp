@@ -1,6 +1,6 @@
 #include "app/my_app.h"
+#include "core/widgets/colors.h"
 #include "modules/home/widgets/sidebar.h"
-#include "shared/widgets/colors.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

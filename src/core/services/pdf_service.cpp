@@ -8,7 +8,6 @@
 #include "core/utils/iso_time.h"
 #include "core/utils/money.h"
 #include "core/utils/number_format.h"
-#include "shared/providers/school_info_provider.h"
 
 #include <QDebug>
 #include <QPainter>
@@ -150,8 +149,8 @@ double FeesReceipt::totalPaid() const
     return money::fromPaise(paise);
 }
 
-PdfService::PdfService(DatabaseHelper& db, const Clock& clock, DocumentOutput& output)
-    : m_db(db), m_clock(clock), m_output(output)
+PdfService::PdfService(const Clock& clock, DocumentOutput& output)
+    : m_clock(clock), m_output(output)
 {
 }
 
@@ -341,14 +340,7 @@ QString PdfService::feesReceiptFileName(const QString& receiptNo)
     return QStringLiteral("receipt_") + file_names::safe(receiptNo) + QStringLiteral(".pdf");
 }
 
-std::optional<SchoolInfo> PdfService::loadSchoolProfile()
-{
-    SchoolInfoProvider profile(m_db, m_clock);
-    profile.loadSchoolInfo();
-    return profile.schoolInfo();
-}
-
-DocumentDelivery PdfService::generateFeesReceipt(const FeesReceipt& receipt,
+DocumentDelivery PdfService::generateFeesReceipt(const std::optional<SchoolInfo>& school, const FeesReceipt& receipt,
                                                 const std::function<void(const QString&)>& notice)
 {
     qInfo().noquote() << "DEBUG: PdfService.generateFeesReceipt called";
@@ -356,7 +348,6 @@ DocumentDelivery PdfService::generateFeesReceipt(const FeesReceipt& receipt,
     qInfo().noquote() << "DEBUG: Collection: " + receiptText(receipt);
     qInfo().noquote() << "DEBUG: Multiple collections: " + entriesText(receipt.entries);
 
-    const std::optional<SchoolInfo> school = loadSchoolProfile();
     qInfo().noquote() << "DEBUG: School info loaded: " + (school ? school->schoolName : QStringLiteral("null"));
 
     const PlacedPage page = feesReceiptPage(receipt, school);
@@ -395,9 +386,9 @@ DocumentDelivery PdfService::generateFeesReceipt(const FeesReceipt& receipt,
     return delivery;
 }
 
-std::optional<QString> PdfService::printPayrollSlip(const Row& payroll)
+std::optional<QString> PdfService::printPayrollSlip(const std::optional<SchoolInfo>& school, const Row& payroll)
 {
-    const PayrollSlip slip = PayrollSlip::of(payroll, loadSchoolProfile(), m_clock.now());
+    const PayrollSlip slip = PayrollSlip::of(payroll, school, m_clock.now());
     const PlacedPage page = slip.page();
     const Result<bool> printed =
         m_output.print([&page](QPainter& painter, const QRectF& pagePt) { page.paint(painter, pagePt); },
@@ -407,10 +398,10 @@ std::optional<QString> PdfService::printPayrollSlip(const Row& payroll)
     return std::nullopt;
 }
 
-std::optional<QString> PdfService::generatePayslip(int month, const QVariantMap& payroll, const QVariantMap& staff,
-                                                   int year)
+std::optional<QString> PdfService::generatePayslip(const std::optional<SchoolInfo>& school, int month,
+                                                   const QVariantMap& payroll, const QVariantMap& staff, int year)
 {
-    const Result<SalarySlip> slip = SalarySlip::of(month, payroll, staff, year, loadSchoolProfile());
+    const Result<SalarySlip> slip = SalarySlip::of(month, payroll, staff, year, school);
     if (!slip)
         return slip.error();
     const PlacedPage page = slip.value().page(kMarginPt);

@@ -17,7 +17,6 @@
 namespace tessivo {
 
 class Clock;
-class DatabaseHelper;
 class DocumentOutput;
 
 // The student as a fee receipt names them; a missing roll number or guardian prints "N/A".
@@ -77,13 +76,14 @@ struct DocumentDelivery {
     bool delivered() const { return outcome == Outcome::Opened || outcome == Outcome::Printed; }
 };
 
-// The printed documents. It keeps no state: each document reads the school profile afresh.
+// The printed documents. It keeps no state: each document prints the school profile its caller
+// hands it (absent: the profile could not be read).
 class PdfService {
 public:
     // The margin of the fee receipt and the salary slip: 2 cm.
     static constexpr qreal kMarginPt = 56.69;
 
-    PdfService(DatabaseHelper& db, const Clock& clock, DocumentOutput& output);
+    PdfService(const Clock& clock, DocumentOutput& output);
 
     // The receipt of the five inputs. The collection's paid_amount, discount_amount and
     // fine_amount count 0 when absent and must be numbers when present, payment_date must
@@ -99,22 +99,19 @@ public:
     // Lays the receipt out and shares it; when sharing fails, or the PDF was saved but no
     // viewer opened it, the print dialog under the receipt's file name. `notice` is told where a PDF that no viewer took was
     // saved ("Receipt saved to Documents/receipts/receipt_RCP013.pdf") before the dialog opens.
-    DocumentDelivery generateFeesReceipt(const FeesReceipt& receipt,
+    DocumentDelivery generateFeesReceipt(const std::optional<SchoolInfo>& school, const FeesReceipt& receipt,
                                          const std::function<void(const QString&)>& notice = {});
 
     // The payroll list's slip of one of its rows, to the print dialog as "Payroll_" + the
     // staff name + "_" + month + "_" + year + ".pdf". Gives the error, or nothing once the
     // dialog is done.
-    std::optional<QString> printPayrollSlip(const Row& payroll);
+    std::optional<QString> printPayrollSlip(const std::optional<SchoolInfo>& school, const Row& payroll);
     // The salary slip of one month, to the print dialog under its document name. Gives the
     // error (a month outside 1 to 12 included), or nothing once the dialog is done.
-    std::optional<QString> generatePayslip(int month, const QVariantMap& payroll, const QVariantMap& staff, int year);
+    std::optional<QString> generatePayslip(const std::optional<SchoolInfo>& school, int month, const QVariantMap& payroll,
+                                           const QVariantMap& staff, int year);
 
 private:
-    // A new profile store, loaded for this document: none when the load failed.
-    std::optional<SchoolInfo> loadSchoolProfile();
-
-    DatabaseHelper& m_db;
     const Clock& m_clock;
     DocumentOutput& m_output;
 };

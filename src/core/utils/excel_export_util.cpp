@@ -5,8 +5,6 @@
 #include "core/platform/file_dialogs.h"
 #include "core/platform/whole_file.h"
 #include "core/utils/file_names.h"
-#include "shared/widgets/busy_cursor.h"
-#include "shared/widgets/message_bar.h"
 
 #include <QDebug>
 #include <QDir>
@@ -29,9 +27,20 @@ namespace tessivo {
 
 namespace {
 
-constexpr int kSuccessMs = 3000;
 constexpr int kMaxColumnWidth = 255;
 constexpr lxw_color_t kHeaderFill = 0xE3F2FD;
+
+// Busy while it lives, however the step ends.
+class Busy {
+public:
+    explicit Busy(ExportFeedback& feedback) : m_feedback(feedback) { m_feedback.setBusy(true); }
+    ~Busy() { m_feedback.setBusy(false); }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    ExportFeedback& m_feedback;
+};
 
 // A failure on the way, with the text the user and the console are shown.
 struct ExportError : std::runtime_error {
@@ -184,7 +193,7 @@ bool ExcelExportUtil::exportToExcel(const ExcelExportSeams& seams, const QString
     const auto pageShown = [&] { return caller && caller->isVisible(); };
     try {
         // Busy while the workbook is made and written, not while the save dialog waits.
-        std::optional<BusyCursor> busy(std::in_place);
+        std::optional<Busy> busy(std::in_place, seams.feedback);
         const QDateTime generatedAt = seams.clock.now();
         QTemporaryDir scratch;
         if (!scratch.isValid())
@@ -210,7 +219,7 @@ bool ExcelExportUtil::exportToExcel(const ExcelExportSeams& seams, const QString
         if (!path)
             return false;  // the scratch copy goes with its folder
 
-        busy.emplace();
+        busy.emplace(seams.feedback);
         check(workbook.close());
         QFile written(scratch.filePath(QStringLiteral("report.xlsx")));
         if (!written.open(QIODevice::ReadOnly))
@@ -222,14 +231,13 @@ bool ExcelExportUtil::exportToExcel(const ExcelExportSeams& seams, const QString
         busy.reset();
 
         if (pageShown())
-            seams.messenger.show(QStringLiteral("Report exported successfully to: ") + *path, MessageKind::Success,
-                                 kSuccessMs);
+            seams.feedback.succeeded(QStringLiteral("Report exported successfully to: ") + *path);
         return true;
     } catch (const std::exception& failure) {
         const QString error = QString::fromUtf8(failure.what());
         qWarning().noquote() << QStringLiteral("Error exporting to Excel: ") + error;
         if (pageShown())
-            seams.messenger.show(QStringLiteral("Error exporting report: ") + error, MessageKind::FailureAlt);
+            seams.feedback.failed(QStringLiteral("Error exporting report: ") + error);
         return false;
     }
 }

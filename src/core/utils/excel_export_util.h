@@ -15,15 +15,24 @@ namespace tessivo {
 class AppPaths;
 class Clock;
 class FileDialogs;
-class Messenger;
+
+// How an export shows its caller's user that it works and how it ended: the busy cursor and
+// the message bar of the program.
+class ExportFeedback {
+public:
+    virtual ~ExportFeedback() = default;
+    virtual void setBusy(bool busy) = 0;
+    virtual void succeeded(const QString& text) = 0;
+    virtual void failed(const QString& text) = 0;
+};
 
 // What an export needs of the desktop: the time, the Documents folder, the save dialog and
-// the message bar.
+// the feedback.
 struct ExcelExportSeams {
     const Clock& clock;
     const AppPaths& paths;
     FileDialogs& fileDialogs;
-    Messenger& messenger;
+    ExportFeedback& feedback;
 };
 
 // The one writer of the report workbooks: a sheet "Report" with the title, school, year,
@@ -34,7 +43,7 @@ public:
     ExcelExportUtil() = delete;
 
     // Builds the workbook, asks where to save it ("Save Excel Report") and writes it there.
-    // True when written; false on a cancel or a failure, which the page's message bar shows
+    // True when written; false on a cancel or a failure, which the feedback is told
     // while the page is still displayed. Each row's value under a header is its value under
     // getDataKeyForHeader(header): numbers become numeric cells, anything else text.
     static bool exportToExcel(const ExcelExportSeams& seams, const QString& academicYearName, QWidget* page,

@@ -1,8 +1,8 @@
 #include "core/widgets/custom_title_bar.h"
 
 #include "core/platform/window_control.h"
-#include "shared/widgets/colors.h"
-#include "shared/widgets/icons.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

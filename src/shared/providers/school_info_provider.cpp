@@ -39,6 +39,13 @@ void SchoolInfoProvider::loadSchoolInfo()
     Q_EMIT changed();
 }
 
+const std::optional<SchoolInfo>& SchoolInfoProvider::loadedSchoolInfo()
+{
+    if (!m_info)
+        loadSchoolInfo();
+    return m_info;
+}
+
 Result<void> SchoolInfoProvider::trySaveSchoolInfo(const SchoolInfo& profile)
 {
     const Result<void> stored = attempt(QStringLiteral("Error saving school info: "), [&] {

@@ -21,6 +21,9 @@ public:
 
     // None until the first load; a profile without id is the unsaved default.
     const std::optional<SchoolInfo>& schoolInfo() const { return m_info; }
+    // The profile held, loaded first while none is (the start-up load failed): what a printed
+    // page or a workbook names. None when that load fails too.
+    const std::optional<SchoolInfo>& loadedSchoolInfo();
 
     // Notifies in every case; a failed load keeps the profile held before.
     void loadSchoolInfo();

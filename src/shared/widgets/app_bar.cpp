@@ -1,6 +1,6 @@
 #include "shared/widgets/app_bar.h"
 
-#include "shared/widgets/icons.h"
+#include "core/widgets/icons.h"
 #include "shared/widgets/key_activation.h"
 
 #include <QApplication>

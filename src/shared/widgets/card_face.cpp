@@ -1,7 +1,7 @@
 #include "shared/widgets/card_face.h"
 
+#include "core/widgets/icons.h"
 #include "shared/widgets/cover_image.h"
-#include "shared/widgets/icons.h"
 #include "shared/widgets/item_view_keys.h"
 
 #include <QListView>

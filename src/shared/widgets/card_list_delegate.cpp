@@ -1,8 +1,8 @@
 #include "shared/widgets/card_list_delegate.h"
 
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "shared/widgets/card_face.h"
-#include "shared/widgets/colors.h"
-#include "shared/widgets/icons.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>

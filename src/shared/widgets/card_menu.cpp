@@ -1,7 +1,7 @@
 #include "shared/widgets/card_menu.h"
 
-#include "shared/widgets/colors.h"
-#include "shared/widgets/icons.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 
 #include <QStyleOptionMenuItem>
 

@@ -1,6 +1,6 @@
 #include "shared/widgets/card_name_label.h"
 
-#include "shared/widgets/colors.h"
+#include "core/widgets/colors.h"
 
 #include <QPainter>
 #include <QTextLayout>

@@ -1,6 +1,6 @@
 #include "shared/widgets/confirm_dialog.h"
 
-#include "shared/widgets/colors.h"
+#include "core/widgets/colors.h"
 #include "shared/widgets/dialog_host.h"
 
 #include <QLabel>

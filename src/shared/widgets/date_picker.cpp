@@ -1,9 +1,9 @@
 #include "shared/widgets/date_picker.h"
 
-#include "shared/widgets/colors.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/dialog_host.h"
-#include "shared/widgets/icons.h"
 
 #include <QCalendarWidget>
 #include <QFrame>

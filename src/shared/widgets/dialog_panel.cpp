@@ -1,6 +1,6 @@
 #include "shared/widgets/dialog_panel.h"
 
-#include "shared/widgets/colors.h"
+#include "core/widgets/colors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

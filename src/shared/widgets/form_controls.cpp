@@ -1,6 +1,6 @@
 #include "shared/widgets/form_controls.h"
 
-#include "shared/widgets/colors.h"
+#include "core/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "shared/widgets/icon_tile.h"
 
-#include "shared/widgets/icons.h"
+#include "core/widgets/icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

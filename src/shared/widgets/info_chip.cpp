@@ -1,6 +1,6 @@
 #include "shared/widgets/info_chip.h"
 
-#include "shared/widgets/colors.h"
+#include "core/widgets/colors.h"
 
 #include <QFontMetrics>
 #include <QPainter>

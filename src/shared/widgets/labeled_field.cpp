@@ -1,6 +1,6 @@
 #include "shared/widgets/labeled_field.h"
 
-#include "shared/widgets/colors.h"
+#include "core/widgets/colors.h"
 #include "shared/widgets/focus_mark.h"
 
 #include <QEvent>

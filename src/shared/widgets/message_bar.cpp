@@ -1,6 +1,6 @@
 #include "shared/widgets/message_bar.h"
 
-#include "shared/widgets/colors.h"
+#include "core/widgets/colors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

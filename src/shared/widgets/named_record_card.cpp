@@ -1,9 +1,9 @@
 #include "shared/widgets/named_record_card.h"
 
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "shared/widgets/card_menu.h"
-#include "shared/widgets/colors.h"
 #include "shared/widgets/focus_mark.h"
-#include "shared/widgets/icons.h"
 
 #include <QLabel>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "shared/widgets/notice_box.h"
 
-#include "shared/widgets/icons.h"
+#include "core/widgets/icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "shared/widgets/page_states.h"
 
-#include "shared/widgets/colors.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "shared/widgets/custom_button.h"
-#include "shared/widgets/icons.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "shared/widgets/photo_box.h"
 
-#include "shared/widgets/colors.h"
+#include "core/widgets/colors.h"
 #include "shared/widgets/cover_image.h"
 
-#include "shared/widgets/icons.h"
+#include "core/widgets/icons.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "shared/widgets/photo_picker_widget.h"
 
 #include "core/services/photo_service.h"
-#include "shared/widgets/colors.h"
-#include "shared/widgets/icons.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "shared/widgets/photo_box.h"
 
 #include <QHBoxLayout>

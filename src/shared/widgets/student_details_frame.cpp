@@ -1,10 +1,10 @@
 #include "shared/widgets/student_details_frame.h"
 
-#include "shared/widgets/colors.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/form_controls.h"
-#include "shared/widgets/icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

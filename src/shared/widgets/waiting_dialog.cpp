@@ -1,6 +1,6 @@
 #include "shared/widgets/waiting_dialog.h"
 
-#include "shared/widgets/colors.h"
+#include "core/widgets/colors.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/dialog_panel.h"
 #include "shared/widgets/progress_spinner.h"

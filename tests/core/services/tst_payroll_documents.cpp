@@ -1,6 +1,7 @@
 #include "core/services/payroll_slip.h"
 #include "core/services/pdf_service.h"
 #include "core/services/salary_slip.h"
+#include "shared/providers/school_info_provider.h"
 #include "support/fixture.h"
 #include "support/gui/fake_document_output.h"
 #include "support/pdf_reading.h"
@@ -90,6 +91,9 @@ private:
     // and "address" store one with those.
     void prepareSchool(const QString& setup);
 
+    // The profile as the program's school store reads it from the database now.
+    std::optional<SchoolInfo> storedSchool();
+
     std::unique_ptr<DbFixture> m_data;
     std::unique_ptr<FakeDocumentOutput> m_output;
     std::unique_ptr<PdfService> m_pdf;
@@ -100,7 +104,13 @@ void TestPayrollDocuments::init()
     m_data = std::make_unique<DbFixture>();
     m_data->clock().set(QDateTime(QDate(2025, 3, 20), QTime(14, 5)));
     m_output = std::make_unique<FakeDocumentOutput>();
-    m_pdf = std::make_unique<PdfService>(m_data->db(), m_data->clock(), *m_output);
+    m_pdf = std::make_unique<PdfService>(m_data->clock(), *m_output);
+}
+
+std::optional<SchoolInfo> TestPayrollDocuments::storedSchool()
+{
+    SchoolInfoProvider profile(m_data->db(), m_data->clock());
+    return profile.loadedSchoolInfo();
 }
 
 QString TestPayrollDocuments::printedText()
@@ -145,7 +155,7 @@ void TestPayrollDocuments::prepareSchool(const QString& setup)
 
 void TestPayrollDocuments::payrollSlipContent()
 {
-    QVERIFY(!m_pdf->printPayrollSlip(payrollRow()));
+    QVERIFY(!m_pdf->printPayrollSlip(storedSchool(), payrollRow()));
     QCOMPARE(m_output->prints().size(), 1);
     QCOMPARE(m_output->prints().first().layout.margins(QPageLayout::Point), QMarginsF(20, 20, 20, 20));
     QCOMPARE(m_output->prints().first().layout.pageSize().id(), QPageSize::A4);
@@ -190,7 +200,7 @@ void TestPayrollDocuments::payrollSlipStatus()
     QFETCH(QString, status);
     QFETCH(QString, paymentLine);
 
-    QVERIFY(!m_pdf->printPayrollSlip(payrollRow(changes)));
+    QVERIFY(!m_pdf->printPayrollSlip(storedSchool(), payrollRow(changes)));
     const QString text = printedText();
     QVERIFY2(hasTextLine(text, "Payment Status: " + status), qPrintable(text));
     if (paymentLine.isEmpty())
@@ -230,7 +240,7 @@ void TestPayrollDocuments::payrollSlipSchool()
     QFETCH(QStringList, absent);
 
     prepareSchool(setup);
-    QVERIFY(!m_pdf->printPayrollSlip(payrollRow()));
+    QVERIFY(!m_pdf->printPayrollSlip(storedSchool(), payrollRow()));
     const QString text = printedText();
     for (const QString& line : lines)
         QVERIFY2(hasTextLine(text, line), qPrintable(line + "\n" + text));
@@ -251,7 +261,7 @@ void TestPayrollDocuments::payrollSlipDocumentName()
 {
     QFETCH(QString, name);
     QFETCH(QString, documentName);
-    QVERIFY(!m_pdf->printPayrollSlip(payrollRow({{"name", name}})));
+    QVERIFY(!m_pdf->printPayrollSlip(storedSchool(), payrollRow({{"name", name}})));
     QCOMPARE(m_output->prints().first().docName, documentName);
     QVERIFY(hasTextLine(printedText(), "Employee Name: " + name));
 }
@@ -259,10 +269,10 @@ void TestPayrollDocuments::payrollSlipDocumentName()
 void TestPayrollDocuments::payrollSlipPrintFailure()
 {
     m_output->failPrints(QStringLiteral("no printer"));
-    QCOMPARE(m_pdf->printPayrollSlip(payrollRow()).value_or(QString()), QStringLiteral("no printer"));
+    QCOMPARE(m_pdf->printPayrollSlip(storedSchool(), payrollRow()).value_or(QString()), QStringLiteral("no printer"));
     m_output->failPrints(std::nullopt);
     m_output->cancelPrints(true);
-    QVERIFY(!m_pdf->printPayrollSlip(payrollRow()));
+    QVERIFY(!m_pdf->printPayrollSlip(storedSchool(), payrollRow()));
 }
 
 void TestPayrollDocuments::payrollSlipKeepsEveryWordWhole_data()
@@ -287,7 +297,7 @@ void TestPayrollDocuments::payrollSlipKeepsEveryWordWhole()
     QFETCH(QString, name);
     QFETCH(QString, position);
 
-    QVERIFY(!m_pdf->printPayrollSlip(payrollRow({{"name", name}, {"position", position}})));
+    QVERIFY(!m_pdf->printPayrollSlip(storedSchool(), payrollRow({{"name", name}, {"position", position}})));
     const QString text = printedText();
     const QList<PdfWord> words = pdfWords(m_output->lastFile());
     QStringList printed;
@@ -359,7 +369,7 @@ void TestPayrollDocuments::salarySlipMapping()
     QFETCH(QStringList, lines);
     QFETCH(QString, documentName);
 
-    QVERIFY(!m_pdf->generatePayslip(3, payroll, staff, 2025));
+    QVERIFY(!m_pdf->generatePayslip(storedSchool(), 3, payroll, staff, 2025));
     QCOMPARE(m_output->prints().size(), 1);
     // Its own name, so that a print to file starts under it.
     QCOMPARE(m_output->prints().first().docName, documentName);
@@ -390,7 +400,7 @@ void TestPayrollDocuments::salarySlipSchool()
     QFETCH(bool, contact);
 
     prepareSchool(setup);
-    QVERIFY(!m_pdf->generatePayslip(3, {{"basic_salary", 100.0}}, {{"name", "Asha"}}, 2025));
+    QVERIFY(!m_pdf->generatePayslip(storedSchool(), 3, {{"basic_salary", 100.0}}, {{"name", "Asha"}}, 2025));
     const QString text = printedText();
     QVERIFY2(hasTextLine(text, heading), qPrintable(text));
     QCOMPARE(hasTextLine(text, "Email: office@gvs.in"), contact);
@@ -399,7 +409,7 @@ void TestPayrollDocuments::salarySlipSchool()
 
 void TestPayrollDocuments::salarySlipRefusesAMonthOutOfRange()
 {
-    const std::optional<QString> error = m_pdf->generatePayslip(13, {}, {}, 2025);
+    const std::optional<QString> error = m_pdf->generatePayslip(storedSchool(), 13, {}, {}, 2025);
     QVERIFY(error);
     QCOMPARE(*error, QStringLiteral("The month must be 1 to 12, not 13"));
     QVERIFY(m_output->prints().isEmpty());

@@ -1,5 +1,6 @@
 #include "core/platform/clock.h"
 #include "core/services/pdf_service.h"
+#include "shared/providers/school_info_provider.h"
 #include "support/fixture.h"
 #include "support/gui/fake_document_output.h"
 #include "support/pdf_reading.h"
@@ -167,6 +168,9 @@ private:
                          const Row& student = kStudent);
     void setSchool(const QString& name, const QVariant& address, const QVariant& phone, const QVariant& email);
 
+    // The profile as the program's school store reads it from the database now.
+    std::optional<SchoolInfo> storedSchool();
+
     std::unique_ptr<DbFixture> m_data;
     std::unique_ptr<FakeDocumentOutput> m_output;
     std::unique_ptr<PdfService> m_pdf;
@@ -176,7 +180,13 @@ void TestPdfService::init()
 {
     m_data = std::make_unique<DbFixture>();
     m_output = std::make_unique<FakeDocumentOutput>();
-    m_pdf = std::make_unique<PdfService>(m_data->db(), m_data->clock(), *m_output);
+    m_pdf = std::make_unique<PdfService>(m_data->clock(), *m_output);
+}
+
+std::optional<SchoolInfo> TestPdfService::storedSchool()
+{
+    SchoolInfoProvider profile(m_data->db(), m_data->clock());
+    return profile.loadedSchoolInfo();
 }
 
 QString TestPdfService::shareReceipt(const std::optional<QStringList>& categoryNames, const Row& collection,
@@ -188,7 +198,7 @@ QString TestPdfService::shareReceipt(const std::optional<QStringList>& categoryN
         qWarning("%s", qPrintable(receipt.error()));
         return {};
     }
-    const DocumentDelivery delivery = m_pdf->generateFeesReceipt(receipt.value());
+    const DocumentDelivery delivery = m_pdf->generateFeesReceipt(storedSchool(), receipt.value());
     if (!delivery.delivered()) {
         qWarning("%s", qPrintable(delivery.error));
         return {};
@@ -549,7 +559,7 @@ void TestPdfService::deliveries()
 
     QStringList told;
     int printsWhenTold = -1;
-    const DocumentDelivery delivery = m_pdf->generateFeesReceipt(receipt.value(), [&](const QString& notice) {
+    const DocumentDelivery delivery = m_pdf->generateFeesReceipt(storedSchool(), receipt.value(), [&](const QString& notice) {
         told << notice;
         printsWhenTold = int(m_output->prints().size());
     });

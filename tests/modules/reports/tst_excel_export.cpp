@@ -1,4 +1,5 @@
 #include "core/utils/excel_export_util.h"
+#include "shared/widgets/export_feedback.h"
 #include "shared/widgets/message_bar.h"
 #include "support/fixture.h"
 #include "support/gui/fake_file_dialogs.h"
@@ -89,6 +90,7 @@ struct Export {
     QWidget host;
     QWidget* page = new QWidget(&host);
     Messenger messenger{&host};
+    MessageBarExportFeedback feedback{messenger};
     QSignalSpy shown{&messenger, &Messenger::messageShown};
 
     Export()
@@ -100,7 +102,7 @@ struct Export {
     bool run(const Rows& rows, const QString& filterText = QStringLiteral("Class: 5"),
              const QStringList& headers = kHeaders, FileDialogs* dialogs = nullptr)
     {
-        return ExcelExportUtil::exportToExcel({clock, paths, dialogs ? *dialogs : fileDialogs, messenger},
+        return ExcelExportUtil::exportToExcel({clock, paths, dialogs ? *dialogs : fileDialogs, feedback},
                                               QStringLiteral("2024-25"), page, rows, filterText, headers,
                                               QStringLiteral("Due Fees Report"), QStringLiteral("Green Valley School"));
     }
@@ -494,7 +496,7 @@ void TestExcelExport::busyWhileWritingNotWhileTheDialogWaits()
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error exporting to Excel: .+")));
         const QString name = fails ? QString(40000, QLatin1Char('a')) : QStringLiteral("Asha");
         const bool written = ExcelExportUtil::exportToExcel(
-            {clock, e.paths, dialogs, e.messenger}, QStringLiteral("2024-25"), e.page,
+            {clock, e.paths, dialogs, e.feedback}, QStringLiteral("2024-25"), e.page,
             {dueRow(name, QStringLiteral("LKG"), 1.0)}, QStringLiteral("Class: 5"), kHeaders,
             QStringLiteral("Due Fees Report"), QStringLiteral("Green Valley School"));
         QCOMPARE(written, !fails);

@@ -1,4 +1,4 @@
-#include "shared/widgets/colors.h"
+#include "core/widgets/colors.h"
 #include "shared/widgets/custom_dropdown.h"
 #include "support/gui/widget_helpers.h"
 

@@ -1,4 +1,4 @@
-#include "shared/widgets/colors.h"
+#include "core/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/date_picker.h"

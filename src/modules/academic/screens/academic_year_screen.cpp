@@ -2,12 +2,12 @@
 
 #include "app/app_context.h"
 #include "app/navigator.h"
+#include "core/widgets/colors.h"
 #include "modules/academic/widgets/academic_year_card.h"
 #include "modules/academic/widgets/academic_year_dialog.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/store_failure.h"
 #include "shared/widgets/card_column.h"
-#include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"

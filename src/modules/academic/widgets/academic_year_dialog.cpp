@@ -2,15 +2,15 @@
 
 #include "app/app_context.h"
 #include "core/platform/clock.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "shared/providers/academic_provider.h"
-#include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/dialog_save.h"
 #include "shared/widgets/form_validator.h"
-#include "shared/widgets/icons.h"
 #include "shared/widgets/named_record_dialog.h"
 
 #include <QCheckBox>

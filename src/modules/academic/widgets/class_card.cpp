@@ -1,8 +1,8 @@
 #include "modules/academic/widgets/class_card.h"
 
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "shared/widgets/card_name_label.h"
-#include "shared/widgets/colors.h"
-#include "shared/widgets/icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

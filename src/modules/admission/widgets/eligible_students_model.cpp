@@ -1,7 +1,7 @@
 #include "modules/admission/widgets/eligible_students_model.h"
 
+#include "core/widgets/colors.h"
 #include "modules/admission/widgets/student_card.h"
-#include "shared/widgets/colors.h"
 
 #include <QFont>
 

@@ -1,8 +1,8 @@
 #include "modules/admission/widgets/student_card.h"
 
 #include "core/utils/iso_time.h"
-#include "shared/widgets/colors.h"
-#include "shared/widgets/icons.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "shared/widgets/info_chip.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "modules/admission/widgets/student_filter_dialog.h"
 
-#include "shared/widgets/colors.h"
+#include "core/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/dialog_host.h"
 

@@ -1,10 +1,10 @@
 #include "modules/expense/widgets/edit_history_dialog.h"
 
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "modules/expense/widgets/expense_log.h"
 #include "modules/expense/widgets/fitting_scroll.h"
-#include "shared/widgets/colors.h"
 #include "shared/widgets/dialog_host.h"
-#include "shared/widgets/icons.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "modules/expense/widgets/expense_card.h"
 
 #include "core/utils/number_format.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "modules/expense/widgets/expense_list_model.h"
 #include "shared/widgets/card_face.h"
-#include "shared/widgets/colors.h"
-#include "shared/widgets/icons.h"
 
 #include <QPainter>
 #include <QTextLayout>

@@ -1,7 +1,7 @@
 #include "modules/expense/widgets/summary_tile.h"
 
-#include "shared/widgets/colors.h"
-#include "shared/widgets/icons.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 
 #include <QLabel>
 #include <QGridLayout>

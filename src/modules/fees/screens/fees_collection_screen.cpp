@@ -2,6 +2,8 @@
 
 #include "app/app_context.h"
 #include "app/navigator.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "modules/fees/screens/fees_setup_pages.h"
 #include "modules/fees/widgets/fees_student_details_dialog.h"
 #include "modules/fees/widgets/fees_student_list.h"
@@ -9,13 +11,11 @@
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/providers/student_provider.h"
-#include "shared/widgets/card_menu.h"
 #include "shared/widgets/card_face.h"
-#include "shared/widgets/colors.h"
+#include "shared/widgets/card_menu.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
-#include "shared/widgets/icons.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QGridLayout>

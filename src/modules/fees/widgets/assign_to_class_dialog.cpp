@@ -1,9 +1,9 @@
 #include "modules/fees/widgets/assign_to_class_dialog.h"
 
 #include "app/app_context.h"
+#include "core/widgets/colors.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
-#include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/focus_conventions.h"

@@ -2,8 +2,8 @@
 
 #include "core/utils/number_format.h"
 #include "core/utils/wall_time.h"
-#include "shared/widgets/colors.h"
-#include "shared/widgets/icons.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 
 #include <QFont>
 #include <QIcon>

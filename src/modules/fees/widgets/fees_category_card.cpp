@@ -1,6 +1,6 @@
 #include "modules/fees/widgets/fees_category_card.h"
 
-#include "shared/widgets/colors.h"
+#include "core/widgets/colors.h"
 #include "shared/widgets/icon_tile.h"
 
 #include <QHBoxLayout>

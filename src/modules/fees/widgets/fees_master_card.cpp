@@ -1,9 +1,9 @@
 #include "modules/fees/widgets/fees_master_card.h"
 
 #include "core/utils/number_format.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "shared/widgets/card_face.h"
-#include "shared/widgets/colors.h"
-#include "shared/widgets/icons.h"
 #include "shared/widgets/info_chip.h"
 
 #include <QAbstractItemView>

@@ -1,8 +1,8 @@
 #include "modules/fees/widgets/fees_student_list.h"
 
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "shared/widgets/card_face.h"
-#include "shared/widgets/colors.h"
-#include "shared/widgets/icons.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "modules/fees/widgets/fees_type_card.h"
 
+#include "core/widgets/colors.h"
 #include "shared/widgets/card_name_label.h"
-#include "shared/widgets/colors.h"
 #include "shared/widgets/icon_tile.h"
 
 #include <QHBoxLayout>

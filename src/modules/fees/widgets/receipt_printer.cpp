@@ -1,13 +1,14 @@
 #include "modules/fees/widgets/receipt_printer.h"
 
 #include "app/app_context.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "modules/fees/widgets/receipt_inputs.h"
 #include "shared/providers/fees_provider.h"
-#include "shared/widgets/colors.h"
+#include "shared/providers/school_info_provider.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/dialog_panel.h"
-#include "shared/widgets/icons.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/waiting_dialog.h"
 
@@ -66,7 +67,7 @@ DocumentDelivery ReceiptPrinter::deliver(const Result<FeesReceipt>& receipt) con
         return DocumentDelivery::failed(receipt.error());
     Messenger& messenger = m_context.messenger;
     return m_context.pdf.generateFeesReceipt(
-        receipt.value(), [&messenger](const QString& saved) { messenger.show(saved, MessageKind::Info); });
+        m_context.schoolInfo.loadedSchoolInfo(), receipt.value(), [&messenger](const QString& saved) { messenger.show(saved, MessageKind::Info); });
 }
 
 void ReceiptPrinter::tell(const DocumentDelivery& delivery, bool announce) const

@@ -2,13 +2,13 @@
 
 #include "app/app_context.h"
 #include "app/navigator.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "modules/home/widgets/dashboard_card.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/dashboard_provider.h"
 #include "shared/providers/store_failure.h"
 #include "shared/widgets/after_first_paint.h"
-#include "shared/widgets/colors.h"
-#include "shared/widgets/icons.h"
 #include "shared/widgets/key_activation.h"
 #include "shared/widgets/message_bar.h"
 

@@ -1,8 +1,8 @@
 #include "modules/home/widgets/school_logo_box.h"
 
-#include "shared/widgets/colors.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "shared/widgets/custom_button.h"
-#include "shared/widgets/icons.h"
 
 #include <QImageReader>
 #include <QLabel>

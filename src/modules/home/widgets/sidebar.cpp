@@ -1,7 +1,7 @@
 #include "modules/home/widgets/sidebar.h"
 
-#include "shared/widgets/colors.h"
-#include "shared/widgets/icons.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "shared/widgets/key_activation.h"
 
 #include <QFrame>

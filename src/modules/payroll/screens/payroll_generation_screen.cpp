@@ -6,17 +6,18 @@
 #include "core/services/pdf_service.h"
 #include "core/utils/number_format.h"
 #include "core/utils/period_choices.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "modules/payroll/widgets/payroll_controls.h"
 #include "modules/payroll/widgets/payroll_details_dialog.h"
 #include "modules/payroll/widgets/payroll_edit_dialog.h"
 #include "shared/providers/payroll_provider.h"
+#include "shared/providers/school_info_provider.h"
 #include "shared/providers/store_failure.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/card_menu.h"
-#include "shared/widgets/colors.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/dropdown_entries.h"
-#include "shared/widgets/icons.h"
 #include "shared/widgets/item_view_keys.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
@@ -436,7 +437,7 @@ void PayrollGenerationScreen::viewPayrollDetails(const Row& payroll)
 void PayrollGenerationScreen::printPayroll(const Row& payroll)
 {
     QPointer<PayrollGenerationScreen> self(this);
-    const std::optional<QString> error = m_context.pdf.printPayrollSlip(payroll);
+    const std::optional<QString> error = m_context.pdf.printPayrollSlip(m_context.schoolInfo.loadedSchoolInfo(), payroll);
     if (error && self)
         m_context.messenger.show(QStringLiteral("Error generating PDF: ") + *error, MessageKind::Failure);
 }

@@ -5,9 +5,10 @@
 #include "core/services/pdf_service.h"
 #include "core/utils/number_format.h"
 #include "core/utils/payslip_values.h"
+#include "core/widgets/colors.h"
 #include "modules/payroll/widgets/payroll_controls.h"
+#include "shared/providers/school_info_provider.h"
 #include "shared/widgets/app_bar.h"
-#include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 
 #include <QDebug>
@@ -248,7 +249,7 @@ QWidget* PayslipScreen::buildFooter(QWidget* parent)
 void PayslipScreen::printPayslip()
 {
     const std::optional<QString> error = m_context.pdf.generatePayslip(
-        m_arguments.month, m_arguments.payroll, staffMapOf(m_arguments.payroll), m_arguments.year);
+        m_context.schoolInfo.loadedSchoolInfo(), m_arguments.month, m_arguments.payroll, staffMapOf(m_arguments.payroll), m_arguments.year);
     // The page shows nothing of a failed print; the console has it.
     if (error)
         qWarning().noquote() << QStringLiteral("Error generating payslip: ") + *error;

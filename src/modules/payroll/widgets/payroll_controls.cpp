@@ -1,9 +1,9 @@
 #include "modules/payroll/widgets/payroll_controls.h"
 
 #include "core/utils/period_choices.h"
-#include "shared/widgets/colors.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "shared/widgets/dropdown_entries.h"
-#include "shared/widgets/icons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

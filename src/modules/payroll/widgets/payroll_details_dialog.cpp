@@ -3,8 +3,8 @@
 #include "core/utils/iso_time.h"
 #include "core/utils/number_format.h"
 #include "core/utils/payslip_values.h"
+#include "core/widgets/colors.h"
 #include "modules/payroll/widgets/payroll_controls.h"
-#include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/dialog_host.h"
 

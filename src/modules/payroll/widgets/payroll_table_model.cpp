@@ -2,8 +2,8 @@
 
 #include "core/utils/money.h"
 #include "core/utils/number_format.h"
-#include "shared/widgets/colors.h"
-#include "shared/widgets/icons.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>

@@ -2,11 +2,11 @@
 
 #include "app/app_context.h"
 #include "core/utils/number_format.h"
+#include "core/widgets/colors.h"
 #include "modules/reports/widgets/report_cells.h"
 #include "modules/reports/widgets/name_lookup.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
-#include "shared/widgets/colors.h"
 
 namespace tessivo {
 

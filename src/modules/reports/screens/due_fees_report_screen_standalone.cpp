@@ -4,10 +4,10 @@
 #include "core/utils/excel_export_util.h"
 #include "core/utils/money.h"
 #include "core/utils/number_format.h"
+#include "core/widgets/colors.h"
 #include "modules/reports/widgets/report_cells.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
-#include "shared/widgets/colors.h"
 
 #include <QSet>
 

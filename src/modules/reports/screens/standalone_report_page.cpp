@@ -2,13 +2,14 @@
 
 #include "app/app_context.h"
 #include "core/utils/excel_export_util.h"
+#include "core/widgets/colors.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/providers/school_info_provider.h"
 #include "shared/widgets/busy_cursor.h"
-#include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/export_feedback.h"
 #include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
@@ -190,15 +191,13 @@ void StandaloneReportPage::exportReport()
         context().messenger.show(QStringLiteral("No data to export"), MessageKind::Warning);
         return;
     }
-    // The home page loads the profile at start-up; should that have failed, one more try.
-    if (!context().schoolInfo.schoolInfo())
-        context().schoolInfo.loadSchoolInfo();
-    const auto& school = context().schoolInfo.schoolInfo();
+    const auto& school = context().schoolInfo.loadedSchoolInfo();
     const auto& year = context().academic.activeAcademicYear();
     QStringList headers;
     for (const Column& column : m_columns)
         headers.append(column.exportHeader);
-    ExcelExportUtil::exportToExcel({context().clock, context().paths, context().fileDialogs, context().messenger},
+    MessageBarExportFeedback feedback(context().messenger);
+    ExcelExportUtil::exportToExcel({context().clock, context().paths, context().fileDialogs, feedback},
                                    year ? year->yearName : QStringLiteral("Unknown"), this, exportRows(),
                                    exportFilterText(), headers, m_title,
                                    school ? school->schoolName : QStringLiteral("My School"));

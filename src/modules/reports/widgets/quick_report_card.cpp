@@ -1,8 +1,8 @@
 #include "modules/reports/widgets/quick_report_card.h"
 
-#include "shared/widgets/colors.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "shared/widgets/focus_mark.h"
-#include "shared/widgets/icons.h"
 #include "shared/widgets/key_activation.h"
 
 #include <QGraphicsDropShadowEffect>

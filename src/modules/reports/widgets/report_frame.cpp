@@ -1,12 +1,12 @@
 #include "modules/reports/widgets/report_frame.h"
 
 #include "app/app_context.h"
+#include "core/widgets/colors.h"
 #include "modules/reports/widgets/report_summary_card.h"
 #include "modules/reports/widgets/report_table.h"
 #include "modules/reports/widgets/wrapping_row.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
-#include "shared/widgets/colors.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dropdown_entries.h"

@@ -1,7 +1,7 @@
 #include "modules/reports/widgets/report_summary_card.h"
 
-#include "shared/widgets/colors.h"
-#include "shared/widgets/icons.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "modules/reports/widgets/report_table.h"
 
-#include "shared/widgets/colors.h"
-#include "shared/widgets/icons.h"
+#include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "shared/widgets/item_view_keys.h"
 
 #include <QHeaderView>

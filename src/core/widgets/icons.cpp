@@ -1,4 +1,4 @@
-#include "shared/widgets/icons.h"
+#include "core/widgets/icons.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
