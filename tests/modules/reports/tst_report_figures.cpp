@@ -58,14 +58,14 @@ void TestReportFigures::totalsInPaise()
     MoneyTotal none;
     QCOMPARE(none.rupees(), 0.0);
     QCOMPARE(none.averageRupees(), 0.0);
-    QCOMPARE(money(none.averageRupees()), QStringLiteral("\u20B9" "0"));
+    QCOMPARE(report_cells::money(none.averageRupees()), QStringLiteral("\u20B9" "0"));
 
     MoneyTotal three;
     for (double paid : {1000.0, 2500.0, 123456.0})
         three.add(paid);
     QCOMPARE(three.count, qint64(3));
-    QCOMPARE(money(three.rupees()), QStringLiteral("\u20B9" "1,26,956"));
-    QCOMPARE(money(three.averageRupees()), QStringLiteral("\u20B9" "42,319"));
+    QCOMPARE(report_cells::money(three.rupees()), QStringLiteral("\u20B9" "1,26,956"));
+    QCOMPARE(report_cells::money(three.averageRupees()), QStringLiteral("\u20B9" "42,319"));
 
     // Summed as doubles these would miss the paisa.
     MoneyTotal parts;
