@@ -44,44 +44,22 @@ void bindValue(sqlite3* db, sqlite3_stmt* statement, int index, const QVariant& 
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(statement, index);
+    } else if (value.typeId() == QMetaType::Bool) {
+        rc = sqlite3_bind_int64(statement, index, value.toBool() ? 1 : 0);
+    } else if (values::isWholeNumber(value)) {
+        const std::optional<qint64> whole = values::wholeNumber(value);
+        if (!whole)
+            throw DbError(QStringLiteral("integer value out of range for parameter %1").arg(index));
+        rc = sqlite3_bind_int64(statement, index, *whole);
+    } else if (values::isNumber(value)) {
+        rc = sqlite3_bind_double(statement, index, value.toDouble());
+    } else if (value.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = value.toByteArray();
+        rc = sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
     } else {
-        switch (value.metaType().id()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int64(statement, index, value.toBool() ? 1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            rc = sqlite3_bind_int64(statement, index, value.toLongLong());
-            break;
-        case QMetaType::ULong:
-        case QMetaType::ULongLong: {
-            const quint64 unsignedValue = value.toULongLong();
-            if (unsignedValue > quint64(std::numeric_limits<qint64>::max()))
-                throw DbError(QStringLiteral("integer value out of range for parameter %1").arg(index));
-            rc = sqlite3_bind_int64(statement, index, qint64(unsignedValue));
-            break;
-        }
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(statement, index, value.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
-                                     SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
-            break;
-        }
-        }
+        const QByteArray text = value.toString().toUtf8();
+        rc = sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                                 SQLITE_UTF8);
     }
     if (rc != SQLITE_OK)
         throw DbError(errorText(db));

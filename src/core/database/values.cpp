@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <limits>
+
 namespace tessivo {
 
 namespace {
@@ -80,22 +82,15 @@ std::optional<double> storedNumber(const QVariant& value, const QString& column)
 {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    if (values::isNumber(value))
         return value.toDouble();
-    case QMetaType::QString:
+    if (value.typeId() == QMetaType::QString) {
         if (const auto number = numberFromText(value.toString()))
             return number;
         throw RecordError(QStringLiteral("Column %1 holds \"%2\", which is not a number").arg(column, value.toString()));
-    default:
-        throw RecordError(QStringLiteral("Column %1 holds a value of type %2, not a number")
-                              .arg(column, QString::fromLatin1(value.metaType().name())));
     }
+    throw RecordError(QStringLiteral("Column %1 holds a value of type %2, not a number")
+                          .arg(column, QString::fromLatin1(value.metaType().name())));
 }
 
 Values& Values::set(const QString& column, const QVariant& value)
@@ -169,5 +164,63 @@ void requireNumbers(Rows& rows, const QStringList& columns)
         }
     }
 }
+
+namespace values {
+
+namespace {
+
+enum class NumberKind { None, Signed, Unsigned, Fraction };
+
+NumberKind numberKind(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return NumberKind::Signed;
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return NumberKind::Unsigned;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return NumberKind::Fraction;
+    default:
+        return NumberKind::None;
+    }
+}
+
+}  // namespace
+
+bool isWholeNumber(const QVariant& value)
+{
+    const NumberKind kind = numberKind(value);
+    return kind == NumberKind::Signed || kind == NumberKind::Unsigned;
+}
+
+bool isNumber(const QVariant& value)
+{
+    return numberKind(value) != NumberKind::None;
+}
+
+std::optional<qint64> wholeNumber(const QVariant& value)
+{
+    switch (numberKind(value)) {
+    case NumberKind::Signed:
+        return value.toLongLong();
+    case NumberKind::Unsigned: {
+        const quint64 unsignedValue = value.toULongLong();
+        if (unsignedValue > quint64(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return qint64(unsignedValue);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace values
 
 }  // namespace tessivo

@@ -63,4 +63,17 @@ double heldAmount(double amount, const char* column);
 // money cannot hold throws as heldAmount does.
 void requireNumbers(Rows& rows, const QStringList& columns);
 
+namespace values {
+
+// Whether the value holds a whole number of any C++ integer width, signed or unsigned. A bool,
+// a char and a text ("3") are not numbers here.
+bool isWholeNumber(const QVariant& value);
+// Whether the value holds a number: a whole number, a double or a float.
+bool isNumber(const QVariant& value);
+// The value of a whole number that 64 signed bits hold; absent for any other value and for an
+// unsigned one above the largest qint64.
+std::optional<qint64> wholeNumber(const QVariant& value);
+
+}  // namespace values
+
 }  // namespace tessivo

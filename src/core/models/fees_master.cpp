@@ -2,6 +2,7 @@
 
 #include "core/database/db_error.h"
 #include "core/models/record_fields.h"
+#include "core/utils/money.h"
 
 namespace tessivo {
 
@@ -66,10 +67,10 @@ Values FeesMaster::toMap() const
 
 double FeesMaster::totalAmount() const
 {
-    double total = 0.0;
+    money::MoneyTotal total;
     for (const auto& entry : categoryAmounts)
-        total += entry.second;
-    return total;
+        total.add(entry.second);
+    return total.rupees();
 }
 
 QList<qint64> FeesMaster::categoryIds() const

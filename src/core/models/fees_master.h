@@ -27,7 +27,7 @@ struct FeesMaster {
     static FeesMaster fromMap(const Row& row);
     Values toMap() const;
 
-    // The amounts added in the record's order, starting from 0.0.
+    // The sum of the amounts, added in whole paise.
     double totalAmount() const;
     QList<qint64> categoryIds() const;
 };

@@ -4,8 +4,6 @@
 #include "core/database/values.h"
 #include "core/utils/iso_time.h"
 
-#include <limits>
-
 namespace tessivo::record_fields {
 
 namespace {
@@ -25,20 +23,7 @@ QVariant valueIn(const Row& row, const QString& column)
 
 std::optional<qint64> asInteger(const QVariant& v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        return v.toLongLong();
-    case QMetaType::ULongLong: {
-        const qulonglong unsignedValue = v.toULongLong();
-        if (unsignedValue > qulonglong(std::numeric_limits<qint64>::max()))
-            return std::nullopt;
-        return qint64(unsignedValue);
-    }
-    default:
-        return std::nullopt;
-    }
+    return values::wholeNumber(v);
 }
 
 [[noreturn]] void throwMissing(const QString& column)

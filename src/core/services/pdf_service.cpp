@@ -1,6 +1,7 @@
 #include "core/services/pdf_service.h"
 
 #include "core/platform/clock.h"
+#include "core/database/values.h"
 #include "core/platform/document_output.h"
 #include "core/services/payroll_slip.h"
 #include "core/services/salary_slip.h"
@@ -27,20 +28,10 @@ std::optional<double> amountOf(const Row& map, const QString& key, QString* erro
     const QVariant value = map.value(key);
     if (!value.isValid() || value.isNull())
         return 0.0;
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: {
+    if (values::isNumber(value)) {
         const double number = value.toDouble();
         if (std::isfinite(number))
             return number;
-        break;
-    }
-    default:
-        break;
     }
     *error = QStringLiteral("%1 is not a number: %2").arg(key, value.toString());
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "core/utils/excel_export_util.h"
 
+#include "core/database/values.h"
 #include "core/platform/app_paths.h"
 #include "core/platform/clock.h"
 #include "core/platform/file_dialogs.h"
@@ -64,21 +65,6 @@ T* checked(T* made, const char* what)
 QByteArray utf8(const QString& text)
 {
     return text.toUtf8();
-}
-
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // The shortest text of a number, as a spreadsheet shows it: 1500 for 1500.0.
@@ -152,7 +138,7 @@ void writeSheet(lxw_workbook* workbook, const QDateTime& generatedAt, const QStr
             QString shown;
             if (!value.isValid() || value.isNull()) {
                 // An empty text cell: libxlsxwriter writes none, which reads the same.
-            } else if (isNumber(value)) {
+            } else if (values::isNumber(value)) {
                 const double number = value.toDouble();
                 // NaN or infinity would make a file no reader opens.
                 if (std::isfinite(number)) {

@@ -68,4 +68,28 @@ inline bool allFinite(std::initializer_list<double> amounts)
     return std::all_of(amounts.begin(), amounts.end(), [](double amount) { return std::isfinite(amount); });
 }
 
+// A sum of amounts in whole paise, the number of them and the largest of them: every total of
+// money adds this way, so that 300.03 + 400.04 + 300.03 is exactly 1000.10. add throws
+// AmountOutOfRange for an amount that cannot be held.
+struct MoneyTotal {
+    qint64 paise = 0;
+    qint64 count = 0;
+    qint64 largestPaise = 0;
+
+    void add(double rupees) { addPaise(toPaise(rupees)); }
+    void addPaise(qint64 amount)
+    {
+        paise += amount;
+        largestPaise = std::max(largestPaise, amount);
+        ++count;
+    }
+    double rupees() const { return fromPaise(paise); }
+    double largestRupees() const { return fromPaise(largestPaise); }
+    // The average per amount in rupees (to the paisa); 0 without amounts.
+    double averageRupees() const
+    {
+        return count == 0 ? 0.0 : fromPaise(qint64(std::llround(double(paise) / double(count))));
+    }
+};
+
 }  // namespace tessivo::money

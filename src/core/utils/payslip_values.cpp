@@ -1,5 +1,6 @@
 #include "core/utils/payslip_values.h"
 
+#include "core/database/values.h"
 #include "core/utils/iso_time.h"
 #include "core/utils/period_choices.h"
 
@@ -9,23 +10,10 @@ namespace tessivo::payslip_values {
 
 std::optional<double> numberValue(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double result = value.toDouble();
-        return std::isfinite(result) ? std::optional<double>(result) : std::nullopt;
-    }
-    default:
+    if (!values::isNumber(value))
         return std::nullopt;
-    }
+    const double result = value.toDouble();
+    return std::isfinite(result) ? std::optional<double>(result) : std::nullopt;
 }
 
 std::optional<double> number(const QVariant& value)

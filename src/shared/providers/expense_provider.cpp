@@ -1,6 +1,7 @@
 #include "shared/providers/expense_provider.h"
 
 #include "core/database/database_helper.h"
+#include "core/utils/money.h"
 #include "shared/providers/named_table.h"
 #include "shared/providers/record_list.h"
 #include "shared/providers/store_failure.h"
@@ -119,12 +120,12 @@ double ExpenseProvider::totalExpenses() const
     // Summed in place: a copy of every kept expense cost more than the sum itself.
     const std::optional<QDate> first = dayOf(m_filterStart);
     const std::optional<QDate> last = dayOf(m_filterEnd);
-    double total = 0.0;
+    money::MoneyTotal total;
     for (const Expense& expense : m_expenses) {
         if (passesFilters(expense, first, last))
-            total += expense.amount;
+            total.add(expense.amount);
     }
-    return total;
+    return total.rupees();
 }
 
 Rows ExpenseProvider::getExpensesWithCategoryDetails()

@@ -1,5 +1,6 @@
 #include "shared/widgets/custom_dropdown.h"
 
+#include "core/database/values.h"
 #include "core/widgets/colors.h"
 #include "core/widgets/icons.h"
 #include "shared/widgets/wheel_guard.h"
@@ -144,23 +145,6 @@ private:
     }
 };
 
-bool isIntegral(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Ids read from the database arrive as long integers while entries may hold ints, so
 // whole numbers compare by value; anything else must be of the same type and equal
 // (a text "3" is not the id 3).
@@ -168,7 +152,7 @@ bool sameValue(const QVariant& a, const QVariant& b)
 {
     if (!a.isValid() || !b.isValid())
         return a.isValid() == b.isValid();
-    if (isIntegral(a) && isIntegral(b))
+    if (values::isWholeNumber(a) && values::isWholeNumber(b))
         return a.toLongLong() == b.toLongLong();
     return a.metaType() == b.metaType() && a == b;
 }

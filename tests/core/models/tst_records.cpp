@@ -564,6 +564,27 @@ private Q_SLOTS:
         QCOMPARE(master.toMap().value(QStringLiteral("category_amounts")).toString(), written);
     }
 
+    // Exactly the sum in paise, where adding the doubles in order misses it.
+    void feesMasterTotalAddsPaise_data()
+    {
+        QTest::addColumn<CategoryAmounts>("amounts");
+        QTest::addColumn<double>("total");
+
+        QTest::newRow("0.1 + 0.2") << CategoryAmounts{{1, 0.1}, {2, 0.2}} << 0.3;
+        QTest::newRow("1000.10 in three parts")
+            << CategoryAmounts{{1, 300.03}, {2, 400.04}, {3, 300.03}} << 1000.10;
+        QTest::newRow("a half rupee") << CategoryAmounts{{4, 68.49}, {5, 72.22}, {6, 26.79}} << 167.50;
+    }
+    void feesMasterTotalAddsPaise()
+    {
+        QFETCH(CategoryAmounts, amounts);
+        QFETCH(double, total);
+        FeesMaster master;
+        master.categoryAmounts = amounts;
+        // Every digit: QCOMPARE on doubles would forgive the last one.
+        QCOMPARE(QString::number(master.totalAmount(), 'g', 17), QString::number(total, 'g', 17));
+    }
+
     void feesMasterKeepsCategoryOrderInStorage()
     {
         const FeesMaster master{.id = std::nullopt, .name = "Order check", .feesTypeId = 1,

@@ -56,6 +56,8 @@ private Q_SLOTS:
     void defaultRange_data();
     void defaultRange();
     void filterScopes();
+    void tilesAddPaise_data();
+    void tilesAddPaise();
     void categoryOutlivesThePageWhileSearchAndDaysStartAfresh();
     void filtersQueryNothing();
     void menuOffersTheLogOnlyWhenThereIsOne_data();
@@ -196,6 +198,31 @@ void TestExpenseScreen::filterScopes()
     QCOMPARE(field("endDateField")->text(), QStringLiteral("10/06/2024"));
     QCOMPARE(cardTitles(page()), (QStringList{"Chalk", "Paper"}));
     QTRY_COMPARE(figures(), (Figures{kRupee + "1,600", kRupee + "350", "8"}));
+}
+
+void TestExpenseScreen::tilesAddPaise_data()
+{
+    QTest::addColumn<QList<double>>("amounts");  // newest first, the order the page adds them in
+    QTest::addColumn<QString>("shown");
+
+    // Each adds up to a half rupee, which the whole-rupee tiles round up; the doubles added in
+    // this order fall just short of it and would show the rupee below.
+    QTest::newRow("167.50") << QList<double>{68.49, 72.22, 26.79} << "168";
+    QTest::newRow("122.50") << QList<double>{25.24, 95.71, 1.55} << "123";
+}
+
+void TestExpenseScreen::tilesAddPaise()
+{
+    QFETCH(QList<double>, amounts);
+    QFETCH(QString, shown);
+    for (int i = 0; i < amounts.size(); ++i) {
+        const QString date = QDate(2024, 6, 12 - i).toString(Qt::ISODate) + QStringLiteral("T09:00:00.000");
+        insertExpense(db(), {.title = QStringLiteral("part %1").arg(i), .amount = amounts.at(i), .date = date});
+    }
+    QVERIFY(openExpensePage(*m_shell));
+    QCOMPARE(cardTitles(page()).size(), amounts.size());
+    // "Total Expenses" and "This Month" both hold all of them.
+    QCOMPARE(figures(), (Figures{kRupee + shown, kRupee + shown, "8"}));
 }
 
 void TestExpenseScreen::categoryOutlivesThePageWhileSearchAndDaysStartAfresh()

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void init();
     void filter_data();
     void filter();
+    void totalAddsPaise_data();
+    void totalAddsPaise();
     void loadNotifiesAroundTheRead();
     void failedLoadKeepsTheList();
     void loadReadsEveryFieldAsTheRowForm();
@@ -144,6 +146,36 @@ void TestExpenseProvider::filter()
     QCOMPARE(titles(store.filteredExpenses()), expected);
     QCOMPARE(store.totalExpenses(), total);
     QCOMPARE(store.expenses().size(), 5);
+}
+
+void TestExpenseProvider::totalAddsPaise_data()
+{
+    QTest::addColumn<QList<double>>("amounts");  // newest first, the order of the list
+    QTest::addColumn<double>("total");
+
+    QTest::newRow("0.1 + 0.2") << QList<double>{0.1, 0.2} << 0.3;
+    QTest::newRow("1000.10 in three parts") << QList<double>{300.03, 400.04, 300.03} << 1000.10;
+    QTest::newRow("a half rupee") << QList<double>{68.49, 72.22, 26.79} << 167.50;
+}
+
+// Exactly the sum in paise, where adding the doubles in the list's order misses it.
+void TestExpenseProvider::totalAddsPaise()
+{
+    QFETCH(QList<double>, amounts);
+    QFETCH(double, total);
+
+    DbFixture f;
+    DatabaseHelper& db = f.db();
+    const qint64 salary = categoryId(db, QStringLiteral("Salary"));
+    for (int i = 0; i < amounts.size(); ++i) {
+        const QString date = QDate(2024, 6, 20 - i).toString(Qt::ISODate) + QStringLiteral("T09:00:00.000");
+        seedExpense(db, QStringLiteral("part %1").arg(i), amounts.at(i), salary, date);
+    }
+    ExpenseProvider store(db, f.clock());
+    store.loadExpenses();
+    QCOMPARE(store.filteredExpenses().size(), amounts.size());
+    // Every digit: QCOMPARE on doubles would forgive the last one.
+    QCOMPARE(QString::number(store.totalExpenses(), 'g', 17), QString::number(total, 'g', 17));
 }
 
 void TestExpenseProvider::loadNotifiesAroundTheRead()

@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/navigator.h"
 #include "core/platform/clock.h"
+#include "core/utils/money.h"
 #include "core/utils/number_format.h"
 #include "core/utils/queued_once.h"
 #include "core/widgets/colors.h"
@@ -313,13 +314,13 @@ void ExpenseScreen::refreshTiles()
     // Summed again only for other expenses or another month: a filter leaves it as it is.
     if (m_monthSummedFrom != first) {
         const QDate next = first.addMonths(1);
-        double month = 0.0;
+        money::MoneyTotal month;
         for (const Expense& expense : std::as_const(m_builtExpenses)) {
             const QDate day = expense.expenseDate.date();
             if (day >= first && day < next)
-                month += expense.amount;
+                month.add(expense.amount);
         }
-        m_monthTotal = month;
+        m_monthTotal = month.rupees();
         m_monthSummedFrom = first;
     }
     m_monthTile->setValue(number_format::rupees(m_monthTotal, number_format::RupeeStyle::IndianWhole));

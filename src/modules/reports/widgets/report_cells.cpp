@@ -75,36 +75,6 @@ QString longest(const QString& a, const QString& b)
     return b.size() > a.size() ? b : a;
 }
 
-
-void MoneyTotal::add(double rupees)
-{
-    addPaise(money::toPaise(rupees));
-}
-
-void MoneyTotal::addPaise(qint64 amount)
-{
-    paise += amount;
-    largestPaise = std::max(largestPaise, amount);
-    ++count;
-}
-
-double MoneyTotal::largestRupees() const
-{
-    return money::fromPaise(largestPaise);
-}
-
-double MoneyTotal::rupees() const
-{
-    return money::fromPaise(paise);
-}
-
-double MoneyTotal::averageRupees() const
-{
-    if (count == 0)
-        return 0.0;
-    return money::fromPaise(qint64(std::llround(double(paise) / double(count))));
-}
-
 QString collectionHours(const QList<std::optional<qint64>>& paymentWallMs)
 {
     std::optional<qint64> earliest;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/money.h"
 #include "shared/providers/fees_report_queries.h"
 
 #include <QList>
@@ -44,20 +45,8 @@ QString longest(const QString& a, const QString& b);
 
 // --- Figures ---
 
-// A sum of amounts and the number of them, and the largest of them (for the width of the
-// amount column).
-struct MoneyTotal {
-    qint64 paise = 0;
-    qint64 count = 0;
-    qint64 largestPaise = 0;
-
-    void add(double rupees);
-    void addPaise(qint64 paise);
-    double rupees() const;
-    double largestRupees() const;
-    // The average per amount in rupees (to the paisa); 0 without amounts.
-    double averageRupees() const;
-};
+// Sums of amounts in paise, as every other total adds them.
+using tessivo::money::MoneyTotal;
 
 // The earliest and the latest payment time as "HH:mm - HH:mm"; times that could not be read
 // (none) are left out, and "N/A" stands for no time at all.
