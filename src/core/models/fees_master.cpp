@@ -69,8 +69,8 @@ double FeesMaster::totalAmount() const
 {
     money::MoneyTotal total;
     for (const auto& entry : categoryAmounts)
-        total.add(entry.second);
-    return total.rupees();
+        total.addShown(entry.second);
+    return total.shownRupees();
 }
 
 QList<qint64> FeesMaster::categoryIds() const

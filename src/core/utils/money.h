@@ -75,6 +75,8 @@ struct MoneyTotal {
     qint64 paise = 0;
     qint64 count = 0;
     qint64 largestPaise = 0;
+    double plainSum = 0.0;
+    bool unheld = false;
 
     void add(double rupees) { addPaise(toPaise(rupees)); }
     void addPaise(qint64 amount)
@@ -84,6 +86,18 @@ struct MoneyTotal {
         ++count;
     }
     double rupees() const { return fromPaise(paise); }
+
+    // For a total that is only shown: an amount paise cannot hold (only a hand-edited file
+    // has one) must not fail the page, so the total then falls back to the plain sum.
+    void addShown(double rupees)
+    {
+        plainSum += rupees;
+        if (const auto held = paiseOf(rupees))
+            addPaise(*held);
+        else
+            unheld = true;
+    }
+    double shownRupees() const { return unheld ? plainSum : rupees(); }
     double largestRupees() const { return fromPaise(largestPaise); }
     // The average per amount in rupees (to the paisa); 0 without amounts.
     double averageRupees() const

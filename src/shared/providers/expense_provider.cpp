@@ -123,9 +123,9 @@ double ExpenseProvider::totalExpenses() const
     money::MoneyTotal total;
     for (const Expense& expense : m_expenses) {
         if (passesFilters(expense, first, last))
-            total.add(expense.amount);
+            total.addShown(expense.amount);
     }
-    return total.rupees();
+    return total.shownRupees();
 }
 
 Rows ExpenseProvider::getExpensesWithCategoryDetails()

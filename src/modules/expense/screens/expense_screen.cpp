@@ -318,9 +318,9 @@ void ExpenseScreen::refreshTiles()
         for (const Expense& expense : std::as_const(m_builtExpenses)) {
             const QDate day = expense.expenseDate.date();
             if (day >= first && day < next)
-                month.add(expense.amount);
+                month.addShown(expense.amount);
         }
-        m_monthTotal = month.rupees();
+        m_monthTotal = month.shownRupees();
         m_monthSummedFrom = first;
     }
     m_monthTile->setValue(number_format::rupees(m_monthTotal, number_format::RupeeStyle::IndianWhole));
