@@ -1,5 +1,6 @@
 #include "app/my_app.h"
 #include "app/plain_page.h"
+#include "core/utils/responsive_utils.h"
 #include "core/widgets/custom_title_bar.h"
 #include "modules/home/screens/home_screen.h"
 #include "modules/home/widgets/sidebar.h"
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void edgesResize();
     void layoutByWidth_data();
     void layoutByWidth();
+    void everyPageFitsInsideItsPadding_data();
+    void everyPageFitsInsideItsPadding();
     void themeNamesTheColours();
 
 private:
@@ -296,6 +299,44 @@ void TestMainWindow::layoutByWidth()
     QWidget* page = m_shell->home().currentPage();
     QTRY_COMPARE(page->mapTo(&m_shell->window, QPoint()), pageOffset);
     QCOMPARE(page->width(), width - pageOffset.x() - (pageOffset.x() - sidebar));
+    // The padding is the wrapper's, the page its child.
+    auto* wrapper = qobject_cast<ResponsiveWrapper*>(page->parentWidget());
+    QVERIFY(wrapper);
+    QCOMPARE(wrapper->child(), page);
+    QCOMPARE(wrapper->padding(), ResponsiveUtils::getResponsivePadding(width));
+}
+
+void TestMainWindow::everyPageFitsInsideItsPadding_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("index");
+    for (const QSize window : {QSize(1200, 800), QSize(800, 600)}) {
+        for (const int index : {0, 1, 2, 3, 4, 5, 6, 7, 60, 61, 62}) {
+            const QString name = QStringLiteral("%1x%2 page %3").arg(window.width()).arg(window.height()).arg(index);
+            QTest::newRow(qPrintable(name)) << window << index;
+        }
+    }
+}
+
+// Each page, shown through the wrapper at the sizes a school's office uses, takes the
+// whole inside of its padding and no more: nothing of it lies past the window's edges.
+void TestMainWindow::everyPageFitsInsideItsPadding()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, index);
+    m_shell->home().selectPage(index);
+    m_shell->resizeWindow(window.width(), window.height());
+    QApplication::processEvents();
+
+    QWidget* page = m_shell->home().currentPage();
+    QVERIFY(page);
+    QCOMPARE(m_shell->window.size(), window);
+    const int margin = window.width() < HomeScreen::kCompactBelow ? 8 : 16;
+    const int padding = ResponsiveUtils::getResponsivePadding(window.width());
+    const int left = m_shell->home().sidebar()->width() + margin + padding;
+    const int top = 32 + margin + padding;
+    const QRect inside(left, top, window.width() - left - margin - padding, window.height() - top - margin - padding);
+    QTRY_COMPARE(QRect(page->mapTo(&m_shell->window, QPoint()), page->size()), inside);
 }
 
 void TestMainWindow::themeNamesTheColours()

@@ -41,6 +41,8 @@ HomeScreen::HomeScreen(AppContext& context, const PageRegistry& pages, WindowCon
     m_content->setObjectName(QStringLiteral("homeContent"));
     m_contentLayout = new QVBoxLayout(m_content);
     m_contentLayout->setSpacing(0);
+    m_wrapper = new ResponsiveWrapper(nullptr, 0, m_content);
+    m_contentLayout->addWidget(m_wrapper);
     rowLayout->addWidget(m_sidebar);
     rowLayout->addWidget(m_content, 1);
 
@@ -85,17 +87,12 @@ void HomeScreen::showPage(int index)
 {
     m_selectedIndex = index;
     if (m_page) {
-        m_contentLayout->removeWidget(m_page);
         m_page->hide();
         // The switch may come from a control on the page being replaced.
         m_page->deleteLater();
     }
     m_page = m_pages.createHomePage(index, m_context, [this](int next) { selectPage(next); });
-    if (m_page) {
-        m_page->setParent(m_content);
-        m_contentLayout->addWidget(m_page);
-        m_page->show();
-    }
+    m_wrapper->setChild(m_page);
     m_sidebar->setSelectedIndex(index);
 }
 
@@ -109,8 +106,9 @@ void HomeScreen::applyLayout(int width)
 {
     const bool compact = width < kCompactBelow;
     m_sidebar->setFixedWidth(compact ? 200 : 220);
-    const int inset = (compact ? 8 : 16) + ResponsiveUtils::getResponsivePadding(width);
-    m_contentLayout->setContentsMargins(inset, inset, inset, inset);
+    const int margin = compact ? 8 : 16;
+    m_contentLayout->setContentsMargins(margin, margin, margin, margin);
+    m_wrapper->setPadding(ResponsiveUtils::getResponsivePadding(width));
 }
 
 }  // namespace tessivo

@@ -10,6 +10,7 @@ namespace tessivo {
 struct AppContext;
 class CustomTitleBar;
 class PageRegistry;
+class ResponsiveWrapper;
 class Sidebar;
 class WindowControl;
 
@@ -53,6 +54,7 @@ private:
     Sidebar* m_sidebar;
     QWidget* m_content;
     QVBoxLayout* m_contentLayout;
+    ResponsiveWrapper* m_wrapper;
     QPointer<QWidget> m_page;
     int m_selectedIndex = 0;
 };
