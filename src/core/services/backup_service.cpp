@@ -2,6 +2,7 @@
 
 #include "core/database/database_helper.h"
 #include "core/platform/clock.h"
+#include "core/platform/file_dialogs.h"
 #include "core/utils/iso_time.h"
 
 #include <QDir>
@@ -91,6 +92,26 @@ private:
     sqlite3* m_db = nullptr;
 };
 
+// Tells the caller the copy is running while it lives.
+class CopyingMark {
+public:
+    explicit CopyingMark(const std::function<void(bool)>& copying) : m_copying(copying)
+    {
+        if (m_copying)
+            m_copying(true);
+    }
+    ~CopyingMark()
+    {
+        if (m_copying)
+            m_copying(false);
+    }
+    CopyingMark(const CopyingMark&) = delete;
+    CopyingMark& operator=(const CopyingMark&) = delete;
+
+private:
+    const std::function<void(bool)>& m_copying;
+};
+
 void removePart(const QString& part)
 {
     QFile::remove(part);
@@ -109,6 +130,22 @@ QString BackupService::backupFileName(const QDateTime& moment)
 bool BackupService::databaseFileExists() const
 {
     return QFileInfo(m_db.path()).isFile();
+}
+
+BackupOutcome BackupService::exportDatabase(FileDialogs& dialogs, const std::function<void(bool)>& copying)
+{
+    if (!databaseFileExists())
+        return {std::nullopt, QStringLiteral("Database file not found.")};
+    const std::optional<QString> folder = dialogs.pickFolder(QString::fromLatin1(kFolderDialogTitle));
+    if (!folder)
+        return {};
+    const Result<QString> written = [&] {
+        const CopyingMark mark(copying);
+        return backupTo(*folder);
+    }();
+    if (!written)
+        return {std::nullopt, QStringLiteral("Backup failed: ") + written.error()};
+    return {*folder, QStringLiteral("Backup saved to: ") + *folder};
 }
 
 Result<QString> BackupService::backupTo(const QString& folder)

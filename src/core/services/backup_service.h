@@ -5,17 +5,39 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace tessivo {
 
 class Clock;
 class DatabaseHelper;
+class FileDialogs;
+
+// What a backup asked for from the settings page came to.
+struct BackupOutcome {
+    // The folder the copy went into; nothing when there was no database file, the user
+    // cancelled or the copy failed.
+    std::optional<QString> folder;
+    // The plain message the page shows; nothing after a cancel.
+    std::optional<QString> message;
+};
 
 // Writes backup copies of the open database. The copy is taken through the live
 // connection with SQLite's online backup, so it is consistent even while the
 // program keeps writing, and it is one self-contained file.
 class BackupService {
 public:
+    // The caption of the backup's folder dialog.
+    static constexpr const char* kFolderDialogTitle = "Choose backup destination";
+
     BackupService(DatabaseHelper& db, const Clock& clock) : m_db(db), m_clock(clock) {}
+
+    // The backup as the settings page asks for it: checks the database file is there, asks
+    // `dialogs` for a folder and writes the copy into it. `copying` is told true before the
+    // copy and false after it, however it ends, so the page can show it is busy then and not
+    // while the user is choosing.
+    BackupOutcome exportDatabase(FileDialogs& dialogs, const std::function<void(bool copying)>& copying = {});
 
     // "school_management_" + the local date and time as ISO text with ":" and "." made "-", + ".db".
     static QString backupFileName(const QDateTime& moment);

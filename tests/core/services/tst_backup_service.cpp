@@ -2,6 +2,7 @@
 #include "core/services/backup_service.h"
 #include "support/db_dump.h"
 #include "support/fixture.h"
+#include "support/gui/fake_file_dialogs.h"
 #include "support/unwritable_folder.h"
 #include "support/held_lock.h"
 #include "support/immutable_file.h"
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void unwritableFolderIsNamed();
     void missingDatabaseFile();
     void waitsOutABriefLock();
+    void exportDatabase_data();
+    void exportDatabase();
 };
 
 namespace {
@@ -43,6 +46,21 @@ void addStudent(DatabaseHelper& db, const QString& firstName)
                               "created_at, updated_at) VALUES (?, 'Rao', 'Male', '2015-01-01', 'G', 'c', 'u')"),
                {firstName});
 }
+
+// A school's file holding one student, and an empty folder "Backups" to copy into.
+struct OneStudentAndAFolder {
+    DbFixture fixture;
+    QTemporaryDir out;
+    QString folder = QDir(out.path()).filePath(QStringLiteral("Backups"));
+    bool made = false;
+
+    OneStudentAndAFolder()
+    {
+        fixture.clock().set(kMoment);
+        addStudent(fixture.db(), QStringLiteral("Asha"));
+        made = QDir().mkpath(folder);
+    }
+};
 
 }  // namespace
 
@@ -168,12 +186,10 @@ void TestBackupService::failureLeavesNothing()
 // as though the school's own file were broken ("unable to open database file").
 void TestBackupService::unwritableFolderIsNamed()
 {
-    DbFixture fixture;
-    fixture.clock().set(kMoment);
-    addStudent(fixture.db(), QStringLiteral("Asha"));
-    QTemporaryDir out;
-    const QString folder = QDir(out.path()).filePath(QStringLiteral("Backups"));
-    QVERIFY(QDir().mkpath(folder));
+    OneStudentAndAFolder setup;
+    QVERIFY(setup.made);
+    DbFixture& fixture = setup.fixture;
+    const QString& folder = setup.folder;
     UnwritableFolder unwritable(folder);
     if (!unwritable.isSet())
         QSKIP(qPrintable(unwritable.reason()));
@@ -214,6 +230,73 @@ void TestBackupService::waitsOutABriefLock()
     QVERIFY2(result.isOk(), qPrintable(result.error()));
     QCOMPARE(rawScalar(result.value(), QStringLiteral("SELECT group_concat(first_name) FROM students")).toString(),
              QStringLiteral("Asha"));
+}
+
+void TestBackupService::exportDatabase_data()
+{
+    QTest::addColumn<QString>("choice");   // what the folder dialog answers
+    QTest::addColumn<QString>("message");  // empty for none; a reason follows "Backup failed: "
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("cancelled choice") << "cancel" << "" << false;
+    QTest::newRow("a good folder") << "good" << "Backup saved to: " << true;
+    QTest::newRow("an unwritable folder") << "unwritable" << "Backup failed: " << false;
+    QTest::newRow("no database file") << "noDatabase" << "Database file not found." << false;
+}
+
+// The backup as the settings page runs it: the folder through the dialogs seam, the copy,
+// and the outcome whose message the page shows as it is.
+void TestBackupService::exportDatabase()
+{
+    QFETCH(QString, choice);
+    QFETCH(QString, message);
+    QFETCH(bool, written);
+    OneStudentAndAFolder setup;
+    QVERIFY(setup.made);
+    DbFixture& fixture = setup.fixture;
+    const QString& folder = setup.folder;
+    std::optional<UnwritableFolder> unwritable;
+    if (choice == QLatin1String("unwritable")) {
+        unwritable.emplace(folder);
+        if (!unwritable->isSet())
+            QSKIP(qPrintable(unwritable->reason()));
+    }
+    std::optional<DatabaseHelper> missing;
+    if (choice == QLatin1String("noDatabase"))
+        missing.emplace(QDir(setup.out.path()).filePath(QStringLiteral("school_management.db")));
+    FakeFileDialogs dialogs;
+    dialogs.answerPickFolder(choice == QLatin1String("cancel") ? std::nullopt : std::optional<QString>(folder));
+    QList<bool> copying;
+
+    const BackupOutcome outcome = BackupService(missing ? *missing : fixture.db(), fixture.clock())
+                                      .exportDatabase(dialogs, [&copying](bool now) { copying << now; });
+
+    if (choice == QLatin1String("noDatabase")) {
+        QVERIFY(dialogs.requests().isEmpty());
+    } else {
+        QCOMPARE(dialogs.requests().size(), 1);
+        QCOMPARE(dialogs.requests().first().kind, FakeFileDialogs::Request::Kind::PickFolder);
+        QCOMPARE(dialogs.requests().first().title, QStringLiteral("Choose backup destination"));
+    }
+    // Busy for the copy alone: never while the user chooses, and always let go.
+    const bool copied = choice == QLatin1String("good") || choice == QLatin1String("unwritable");
+    QCOMPARE(copying, copied ? (QList<bool>{true, false}) : QList<bool>{});
+    QCOMPARE(outcome.folder.has_value(), written);
+    QCOMPARE(outcome.message.has_value(), !message.isEmpty());
+    if (written) {
+        QCOMPARE(*outcome.folder, folder);
+        QCOMPARE(*outcome.message, message + folder);
+        QCOMPARE(folderEntries(folder), QStringList{kName});
+        QCOMPARE(rawScalar(QDir(folder).filePath(kName), QStringLiteral("SELECT first_name FROM students")).toString(),
+                 QStringLiteral("Asha"));
+        return;
+    }
+    QCOMPARE(folderEntries(folder), QStringList{});
+    if (choice == QLatin1String("unwritable"))
+        QCOMPARE(*outcome.message,
+                 message + QStringLiteral("could not write to %1: %2").arg(folder, unwritable->refusalText()));
+    else if (!message.isEmpty())
+        QCOMPARE(*outcome.message, message);
 }
 
 QTEST_APPLESS_MAIN(TestBackupService)

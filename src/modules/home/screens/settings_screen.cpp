@@ -2,7 +2,6 @@
 
 #include "app/app_context.h"
 #include "app/navigator.h"
-#include "core/platform/file_dialogs.h"
 #include "core/services/backup_service.h"
 #include "core/widgets/colors.h"
 #include "core/widgets/icons.h"
@@ -23,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <optional>
 
 namespace tessivo {
 
@@ -170,29 +170,6 @@ DialogPanel* aboutDialog(DialogHost& host)
     return dialog;
 }
 
-// Asks for a folder and writes the backup there; every outcome but a cancel leaves a
-// plain message. Works on the context alone, as the folder dialog may outlast the page.
-void exportDatabase(AppContext& context)
-{
-    if (!context.backup.databaseFileExists()) {
-        context.messenger.show(QStringLiteral("Database file not found."), MessageKind::Plain);
-        return;
-    }
-    const std::optional<QString> folder =
-        context.fileDialogs.pickFolder(QString::fromLatin1(SettingsScreen::kBackupFolderTitle));
-    if (!folder)
-        return;
-    const Result<QString> written = [&] {
-        // The copy of a large school's file takes a while; the folder dialog above does not.
-        const BusyCursor busy;
-        return context.backup.backupTo(*folder);
-    }();
-    if (written)
-        context.messenger.show(QStringLiteral("Backup saved to: ") + *folder, MessageKind::Plain);
-    else
-        context.messenger.show(QStringLiteral("Backup failed: ") + written.error(), MessageKind::Plain);
-}
-
 }  // namespace
 
 SettingsScreen::SettingsScreen(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
@@ -249,9 +226,20 @@ void SettingsScreen::navigateToSchoolInformation()
 
 void SettingsScreen::backupDatabase()
 {
-    const WaitingDialog waiting(m_context.dialogs, QStringLiteral("Creating backup..."),
+    // Only the context from here on: the folder dialog may outlast the page.
+    AppContext& context = m_context;
+    const WaitingDialog waiting(context.dialogs, QStringLiteral("Creating backup..."),
                                 QStringLiteral("backupProgressDialog"), QStringLiteral("backupProgressText"));
-    exportDatabase(m_context);
+    // The copy of a large school's file takes a while; the folder dialog before it does not.
+    std::optional<BusyCursor> busy;
+    const BackupOutcome outcome = context.backup.exportDatabase(context.fileDialogs, [&busy](bool copying) {
+        if (copying)
+            busy.emplace();
+        else
+            busy.reset();
+    });
+    if (outcome.message)
+        context.messenger.show(*outcome.message, MessageKind::Plain);
 }
 
 void SettingsScreen::showAboutDialog()

@@ -11,9 +11,6 @@ struct AppContext;
 class SettingsScreen : public QWidget {
     Q_OBJECT
 public:
-    // The caption of the backup's folder dialog.
-    static constexpr const char* kBackupFolderTitle = "Choose backup destination";
-
     explicit SettingsScreen(AppContext& context, QWidget* parent = nullptr);
 
 private:
