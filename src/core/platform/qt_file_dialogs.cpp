@@ -26,15 +26,24 @@ std::optional<QString> chosen(const QString& path)
 
 }  // namespace
 
+QString QtFileDialogs::startFolder(QStandardPaths::StandardLocation preferred)
+{
+    const QString folder = QStandardPaths::writableLocation(preferred);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    return QDir::homePath();
+}
+
 std::optional<QString> QtFileDialogs::openImageFile(const QStringList& extensions)
 {
-    return chosen(QFileDialog::getOpenFileName(m_parent, QString(), QString(),
+    return chosen(QFileDialog::getOpenFileName(m_parent, QString(), startFolder(QStandardPaths::PicturesLocation),
                                                filterFor(QStringLiteral("Images"), extensions)));
 }
 
 std::optional<QString> QtFileDialogs::pickFolder(const QString& title)
 {
-    return chosen(QFileDialog::getExistingDirectory(m_parent, title, QString(), QFileDialog::ShowDirsOnly));
+    return chosen(QFileDialog::getExistingDirectory(m_parent, title, startFolder(QStandardPaths::DocumentsLocation),
+                                                    QFileDialog::ShowDirsOnly));
 }
 
 std::optional<QString> QtFileDialogs::saveFile(const QString& title, const QString& suggestedName,
