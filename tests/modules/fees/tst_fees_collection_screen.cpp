@@ -425,8 +425,6 @@ void TestFeesCollectionScreen::pageFitsNarrowWindows()
         QVERIFY(!view->horizontalScrollBar()->isVisible());
         const QRect item = view->visualRect(page()->resultsModel()->index(0));
         QVERIFY(FeesStudentCardDelegate::collectButtonRect(item).right() <= view->viewport()->width());
-        QApplication::processEvents();
-        page()->grab().save(QStringLiteral("/tmp/fees_collection_%1.png").arg(size.width()));
     }
 }
 

@@ -842,8 +842,6 @@ void TestPaymentDialog::dialogFitsTheWindow()
             QCOMPARE(d->width(), 950);
         QWidget* scroll = d->findChild<QWidget*>(QStringLiteral("feesTableScroll"));
         QVERIFY(scroll->height() > 60);
-        QApplication::processEvents();
-        m_shell->window.grab().save(QStringLiteral("/tmp/payment_dialog_%1.png").arg(size.width()));
     }
 }
 

@@ -145,8 +145,6 @@ void TestReportLayout::tableFillsThePage()
     QVERIFY(runQueuedWork());
     ReportTable* table = frame->table();
     QVERIFY(table->model()->rowCount() >= kStudents);
-    if (qEnvironmentVariableIsSet("RL_SHOTS"))
-        m_shell->window.grab().save(QStringLiteral("/tmp/rl_%1_%2.png").arg(report).arg(window.width()));
     QScrollArea* page = pageScroll(frame);
     QScrollBar* bar = page->verticalScrollBar();
     QWidget* filters = frame->findChild<QWidget*>(QStringLiteral("filterCard"));

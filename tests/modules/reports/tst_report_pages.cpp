@@ -563,8 +563,6 @@ void TestReportPages::filterRowFitsTheWindow()
     QVERIFY(runQueuedWork());
     auto* row = page->findChild<QWidget*>(QStringLiteral("filterRow"));
     QVERIFY(row->layout()->count() >= 4);
-    if (qEnvironmentVariableIsSet("RP_SHOTS"))
-        m_shell->window.grab().save(QStringLiteral("/tmp/rp_%1_%2.png").arg(index).arg(window.width()));
     // Every control wholly inside its card and the window's width, none over another, the
     // row as tall as its wrapped lines need (a short window scrolls the page instead).
     QWidget* card = row->parentWidget();
