@@ -205,7 +205,8 @@ struct EntryLayout {
 };
 
 // Denser and denser, until the receipt's text fits the page at its own size.
-constexpr EntryLayout kEntryLayouts[] = {{false, 1, 1, 1}, {true, 1, 0.5, 1}, {true, 2, 0.5, 1}, {true, 2, 0.25, 0.5}};
+constexpr EntryLayout kEntryLayouts[] = {
+    {false, 1, 1, 1}, {true, 1, 0.5, 1}, {true, 2, 0.5, 1}, {true, 2, 0.25, 0.5}, {true, 2, 0.25, 0.25}};
 
 PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInfo>& school, double totalPaid,
                        EntryLayout entries)

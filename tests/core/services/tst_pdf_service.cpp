@@ -419,6 +419,22 @@ void TestPdfService::longNamesWrapInsideTheirCells_data()
         forty << entry(term <= 6 ? QStringLiteral("Computer Lab Fees") : QStringLiteral("Sports Fees"),
                        {QStringLiteral("Term %1").arg(term)});
     QTest::newRow("40 entries, long fee types") << forty;
+
+    // The fee types a school really has: "Examination Fees" wrapped on every row and doubled
+    // its height, printing the page at 7.97 pt.
+    row = 0;
+    Rows examinations;
+    for (int i = 0; i < 40; ++i)
+        examinations << entry(QStringLiteral("Examination Fees"), {months.at(i % 12), months.at((i + 1) % 12)});
+    QTest::newRow("40 entries of Examination Fees") << examinations;
+
+    for (const int count : {16, 20}) {
+        row = 0;
+        Rows transport;
+        for (int i = 0; i < count; ++i)
+            transport << entry(QStringLiteral("Transportation and Bus Maintenance Fees"), {months.at(i % 12)});
+        QTest::newRow(qPrintable(QStringLiteral("%1 entries of a 40-character type").arg(count))) << transport;
+    }
 }
 
 // The compact table once cut "Quarterly Examination Fees" to "Quarterly Ex…", and the page of
