@@ -25,6 +25,23 @@ private:
     QDateTime m_now;
 };
 
+// A clock that moves on by `stepMs` each time it is read, as the real one does between two
+// readings: code that reads it twice for one moment gets two moments.
+class SteppingClock final : public Clock {
+public:
+    SteppingClock(QDateTime first, qint64 stepMs) : m_next(std::move(first)), m_stepMs(stepMs) {}
+    QDateTime now() const override
+    {
+        const QDateTime read = m_next;
+        m_next = m_next.addMSecs(m_stepMs);
+        return read;
+    }
+
+private:
+    mutable QDateTime m_next;
+    qint64 m_stepMs;
+};
+
 // Paths below a temporary folder: its own data folder and Documents.
 class TestAppPaths final : public AppPaths {
 public:

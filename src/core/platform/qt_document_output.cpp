@@ -76,7 +76,15 @@ QString QtDocumentOutput::printFilePath(const QString& docName) const
     const QString fileName = docName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
                                  ? docName
                                  : docName + QStringLiteral(".pdf");
-    return QDir(m_paths.documentsDir()).filePath(fileName);
+    return QDir(printFolder()).filePath(fileName);
+}
+
+QString QtDocumentOutput::printFolder() const
+{
+    const QString documents = m_paths.documentsDir();
+    if (QDir().mkpath(documents))
+        return documents;
+    return QFileInfo(documents).absolutePath();
 }
 
 void QtDocumentOutput::setUpPrinter(QPrinter& printer, const QPageLayout& layout, const QString& docName) const

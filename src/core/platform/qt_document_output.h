@@ -34,11 +34,14 @@ public:
     Result<bool> print(const PaintPage& paint, const QPageLayout& layout, const QString& docName) override;
 
     // The printer as the print dialog is handed it: the document's layout and name, and a
-    // print to file that starts in Documents under the document's own name (".pdf" added
+    // print to file that starts in printFolder() under the document's own name (".pdf" added
     // when it lacks it), so that no print replaces another's file. A machine with a printer
     // keeps that printer chosen.
     void setUpPrinter(QPrinter& printer, const QPageLayout& layout, const QString& docName) const;
-    // Documents/<docName>, or empty for a name that is not a plain file name.
+    // Documents, made when missing as the receipts' folder is, so that a print to file on a
+    // fresh home is not refused; where it cannot be made, the home folder above it.
+    QString printFolder() const;
+    // <printFolder()>/<docName>, or empty for a name that is not a plain file name.
     QString printFilePath(const QString& docName) const;
 
     static Opener defaultOpener();

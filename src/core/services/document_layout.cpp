@@ -352,9 +352,10 @@ void DocumentBuilder::grid(const QList<GridColumn>& columns, const QList<QString
     };
 
     // A column without a share is as wide as its widest text, never cut. The others share the
-    // rest: each its widest text when all fit; else each its widest word and what is left in
-    // proportion to what its texts want beyond that, so that a word breaks only when it alone
-    // is wider than its cell.
+    // rest: each its widest text when all fit; else each its widest word, and what is left goes
+    // to them in their order, each up to its widest text, so that the first (a fee type) keeps
+    // its names on one line and only what still does not fit wraps. A word breaks only when
+    // it alone is wider than its cell.
     QList<qreal> widths(columns.size(), 0);
     QList<qsizetype> wrapping;
     qreal fixed = 0;
@@ -380,15 +381,19 @@ void DocumentBuilder::grid(const QList<GridColumn>& columns, const QList<QString
     } else {
         QList<qreal> words(columns.size(), 0);
         qreal least = 0;
-        qreal wanted = 0;
         for (const qsizetype i : wrapping) {
             words[i] = widest(i, true);
             least += words[i];
-            wanted += widths[i] - words[i];
         }
+        qreal left = std::max<qreal>(room - least, 0);
         for (const qsizetype i : wrapping) {
-            widths[i] = least <= room ? words[i] + (room - least) * (widths[i] - words[i]) / std::max<qreal>(wanted, 1)
-                                      : room * words[i] / std::max<qreal>(least, 1);
+            if (least > room) {
+                widths[i] = room * words[i] / std::max<qreal>(least, 1);
+                continue;
+            }
+            const qreal more = std::min(widths[i] - words[i], left);
+            widths[i] = words[i] + more;
+            left -= more;
         }
     }
 

@@ -130,16 +130,6 @@ QString entriesText(const QList<FeesReceiptEntry>& entries)
 
 }  // namespace
 
-double FeesReceipt::totalPaid() const
-{
-    if (entries.isEmpty())
-        return paid;
-    qint64 paise = 0;
-    for (const FeesReceiptEntry& entry : entries)
-        paise += money::toPaise(entry.paid);
-    return money::fromPaise(paise);
-}
-
 PdfService::PdfService(const Clock& clock, DocumentOutput& output)
     : m_clock(clock), m_output(output)
 {
@@ -215,9 +205,11 @@ struct EntryLayout {
 };
 
 // Denser and denser, until the receipt's text fits the page at its own size.
-constexpr EntryLayout kEntryLayouts[] = {{false, 1, 1, 1}, {true, 1, 0.5, 1}, {true, 2, 0.5, 1}, {true, 2, 0.25, 0.5}};
+constexpr EntryLayout kEntryLayouts[] = {
+    {false, 1, 1, 1}, {true, 1, 0.5, 1}, {true, 2, 0.5, 1}, {true, 2, 0.25, 0.5}, {true, 2, 0.25, 0.25}};
 
-PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInfo>& school, EntryLayout entries)
+PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInfo>& school, double totalPaid,
+                       EntryLayout entries)
 {
     const QRectF page = a4Portrait(PdfService::kMarginPt).paintRect(QPageLayout::Point);
     DocumentBuilder doc(page.width());
@@ -298,7 +290,7 @@ PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInf
     doc.gap(margin(12));
     doc.rule(2, margin(16));
     doc.gap(margin(8));
-    doc.pair(QStringLiteral("Total Paid Amount:"), amountText(receipt.totalPaid()), TextStyle::of(14, true));
+    doc.pair(QStringLiteral("Total Paid Amount:"), amountText(totalPaid), TextStyle::of(14, true));
     doc.endBox();
 
     doc.gap(spacing(40));
@@ -315,14 +307,25 @@ PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInf
 
 }  // namespace
 
+double PdfService::calculateTotalPaid(const QList<FeesReceiptEntry>& multipleCollections, double collectionPaid)
+{
+    if (multipleCollections.isEmpty())
+        return collectionPaid;
+    money::MoneyTotal total;
+    for (const FeesReceiptEntry& entry : multipleCollections)
+        total.addShown(entry.paid);
+    return total.shownRupees();
+}
+
 PlacedPage PdfService::feesReceiptPage(const FeesReceipt& receipt, const std::optional<SchoolInfo>& school)
 {
-    PlacedPage page = receiptPage(receipt, school, kEntryLayouts[0]);
+    const double total = calculateTotalPaid(receipt.entries, receipt.paid);
+    PlacedPage page = receiptPage(receipt, school, total, kEntryLayouts[0]);
     // Scaled to fit, the text would print too small to read.
     for (qsizetype next = 1; receipt.coversSeveralPayments() && page.smallestTextPt() < kSmallestTextPt &&
                              next < qsizetype(std::size(kEntryLayouts));
          ++next)
-        page = receiptPage(receipt, school, kEntryLayouts[next]);
+        page = receiptPage(receipt, school, total, kEntryLayouts[next]);
     return page;
 }
 

@@ -54,9 +54,6 @@ struct FeesReceipt {
     ReceiptStudent student;
 
     bool coversSeveralPayments() const { return !entries.isEmpty(); }
-    // The money paid: the entries' paid amounts summed to the paisa, else the payment's own.
-    // Discounts and fines are printed but never counted in.
-    double totalPaid() const;
 };
 
 // How a document reached the user.
@@ -112,6 +109,10 @@ public:
                                            const QVariantMap& staff, int year);
 
 private:
+    // The receipt's total, the money paid: the fees' paid amounts summed to the paisa, else
+    // the payment's own. Discounts and fines are printed but never counted in.
+    static double calculateTotalPaid(const QList<FeesReceiptEntry>& multipleCollections, double collectionPaid);
+
     const Clock& m_clock;
     DocumentOutput& m_output;
 };

@@ -252,8 +252,9 @@ private:
     UseCheck checkUsage(const char* failure, const QString& countSql, qint64 id);
     bool categoryUsed(qint64 categoryId);
     Rows assignedClasses(qint64 masterId);
+    // A payment of a receipt, stamped with the receipt's one moment `at`.
     FeesCollection newPayment(qint64 academicYearId, qint64 studentId, const QString& receiptNo,
-                              const CategoryPayment& payment) const;
+                              const CategoryPayment& payment, const QDateTime& at) const;
     // collectReceiptFees's work.
     Result<void> storeReceipt(const QString& receiptNo, qint64 studentId, qint64 academicYearId,
                               const QList<CategoryPayment>& payments);

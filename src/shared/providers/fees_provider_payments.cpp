@@ -113,7 +113,7 @@ QString FeesProvider::generateReceiptNumber()
 }
 
 FeesCollection FeesProvider::newPayment(qint64 academicYearId, qint64 studentId, const QString& receiptNo,
-                                        const CategoryPayment& payment) const
+                                        const CategoryPayment& payment, const QDateTime& at) const
 {
     // A NaN amount would store a balance of -9.22e16.
     if (!money::allFinite({payment.totalAmount, payment.discount, payment.fine, payment.paid})) {
@@ -133,9 +133,9 @@ FeesCollection FeesProvider::newPayment(qint64 academicYearId, qint64 studentId,
         payment.totalAmount,
         {money::toPaise(payment.paid), money::toPaise(payment.discount), money::toPaise(payment.fine)}));
     record.receiptNo = receipt_number::stored(receiptNo, payment.categoryId);
-    record.paymentDate = m_clock.now();
-    record.createdAt = m_clock.now();
-    record.updatedAt = m_clock.now();
+    record.paymentDate = at;
+    record.createdAt = at;
+    record.updatedAt = at;
     return record;
 }
 
@@ -145,7 +145,7 @@ bool FeesProvider::collectCategoryFees(qint64 academicYearId, qint64 categoryId,
 {
     const CategoryPayment payment{categoryId, feesMasterId, totalAmount, discount, fine, paid};
     const Result<FeesCollection> stored = attempt(QStringLiteral("Error collecting category fees: "), [&] {
-        FeesCollection record = newPayment(academicYearId, studentId, receiptNo, payment);
+        FeesCollection record = newPayment(academicYearId, studentId, receiptNo, payment, m_clock.now());
         record.id = m_db.insert(kCollectionsTable, record.toMap());
         return record;
     });
@@ -195,9 +195,12 @@ Result<void> FeesProvider::storeReceipt(const QString& receiptNo, qint64 student
             // check and the inserts: a receipt is never merged with another.
             if (receiptNumberUsed(db, receiptNo))
                 return std::nullopt;
+            // One reading of the clock for the whole receipt, so that a receipt taken at
+            // midnight or at a month's end falls into one day's and one month's reports.
+            const QDateTime at = m_clock.now();
             QList<FeesCollection> records;
             for (const CategoryPayment& payment : payments) {
-                FeesCollection record = newPayment(academicYearId, studentId, receiptNo, payment);
+                FeesCollection record = newPayment(academicYearId, studentId, receiptNo, payment, at);
                 record.id = db.insert(kCollectionsTable, record.toMap());
                 records.append(record);
             }

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void aWordBreaksOnlyWhenWiderThanItsLine_data();
     void aWordBreaksOnlyWhenWiderThanItsLine();
     void gridWrapsLongTextInsideItsCell();
+    void gridKeepsTheFirstColumnWholeBeforeTheNextWraps();
     void gridTablesAreCutAtEqualHeights();
     void boxesEncloseTheirContent();
     void tallContentIsScaledUniformlyOntoOnePage();
@@ -73,7 +74,7 @@ private Q_SLOTS:
 
 void TestDocumentLayout::longTextWrapsInsideItsBoxAndKeepsEveryWord()
 {
-    DocumentBuilder doc(200);
+    DocumentBuilder doc(180);
     doc.beginBox({10, 1, QColor(Qt::black), 0, QColor()});
     const QString text = QStringLiteral("Plot 12, Lakeside Road, Near the Old Water Tank, Sector Nine, Chandigarh 160009");
     doc.text(text, TextStyle{});
@@ -200,6 +201,29 @@ void TestDocumentLayout::gridWrapsLongTextInsideItsCell()
     const QString text = pdfText(path);
     for (const QString& word : words)
         QVERIFY2(text.contains(word), qPrintable(word));
+}
+
+// Shared in proportion, "Examination Fees" wrapped on every row while its categories had room
+// to spare on most: the fee type's names stay whole, and only the categories that still do
+// not fit wrap.
+void TestDocumentLayout::gridKeepsTheFirstColumnWholeBeforeTheNextWraps()
+{
+    const QString type = QStringLiteral("Examination Fees");
+    const QList<QStringList> rows{{type, QStringLiteral("April, May"), QStringLiteral("1500.00")},
+                                  {type, QStringLiteral("September, October"), QStringLiteral("1600.00")},
+                                  {type, QStringLiteral("June"), QStringLiteral("1700.00")}};
+    // Too narrow for both columns' texts, wide enough for the fee type's and the widest word.
+    DocumentBuilder doc(180);
+    doc.grid({{QStringLiteral("Fees Type"), 3, Qt::AlignLeft},
+              {QStringLiteral("Categories"), 3, Qt::AlignLeft},
+              {QStringLiteral("Paid"), 0, Qt::AlignRight}},
+             rows, TextStyle{9}, TextStyle{9, true}, 1, QColor(Qt::gray));
+    const PlacedPage page = doc.finish(contentHeight());
+    const QStringList lines = page.lines();
+    QCOMPARE(lines.count(type), rows.size());
+    QVERIFY2(lines.contains(QStringLiteral("April, May")), qPrintable(lines.join(QLatin1Char('|'))));
+    QVERIFY2(lines.contains(QStringLiteral("September,")) && lines.contains(QStringLiteral("October")),
+             qPrintable(lines.join(QLatin1Char('|'))));
 }
 
 void TestDocumentLayout::gridTablesAreCutAtEqualHeights()

@@ -145,6 +145,8 @@ private Q_SLOTS:
     void singlePaymentOfFifteenHundred();
     void singlePaymentWithDiscountAndFine();
     void severalPaymentsListEachFeeAndTheirTotal();
+    void totalIsTheMoneyPaid_data();
+    void totalIsTheMoneyPaid();
     void twelveFeesStayOnOnePage();
     void manyFeesStayReadableOnOnePage_data();
     void manyFeesStayReadableOnOnePage();
@@ -281,6 +283,44 @@ void TestPdfService::severalPaymentsListEachFeeAndTheirTotal()
     QVERIFY(!hasTextLine(text, QStringLiteral("Discount: 20.00")));
 }
 
+void TestPdfService::totalIsTheMoneyPaid_data()
+{
+    QTest::addColumn<Rows>("fees");
+    QTest::addColumn<double>("paid");  // the payment's own, which only a single payment prints
+    QTest::addColumn<QString>("total");
+
+    QTest::newRow("a single payment, discount and fine not counted") << Rows() << 800.0 << "800.00";
+    QTest::newRow("a single payment of a fraction") << Rows() << 0.07 << "0.07";
+    QTest::newRow("1000.10 in three parts")
+        << Rows{fee(QStringLiteral("Tuition Fees"), {QStringLiteral("April")}, 300.03, 10, 0),
+                fee(QStringLiteral("Tuition Fees"), {QStringLiteral("May")}, 400.04, 0, 5),
+                fee(QStringLiteral("Tuition Fees"), {QStringLiteral("June")}, 300.03)}
+        << 999.0 << "1000.10";
+    // Each prints as 0.01: summed as doubles they made 0.015, printed 0.01 beside three 0.01s.
+    QTest::newRow("half paise of an older file, summed as printed")
+        << Rows{fee(QStringLiteral("Tuition Fees"), {QStringLiteral("April")}, 0.005),
+                fee(QStringLiteral("Tuition Fees"), {QStringLiteral("May")}, 0.005),
+                fee(QStringLiteral("Tuition Fees"), {QStringLiteral("June")}, 0.005)}
+        << 0.0 << "0.03";
+    // Beyond what paise can hold (only a hand-edited file has it): the plain sum, not a failure.
+    QTest::newRow("amounts paise cannot hold")
+        << Rows{fee(QStringLiteral("Tuition Fees"), {QStringLiteral("April")}, 1e18),
+                fee(QStringLiteral("Tuition Fees"), {QStringLiteral("May")}, 1e18)}
+        << 0.0 << "2000000000000000000.00";
+}
+
+// The printed total is the money paid, summed to the paisa.
+void TestPdfService::totalIsTheMoneyPaid()
+{
+    QFETCH(Rows, fees);
+    QFETCH(double, paid);
+    QFETCH(QString, total);
+    const QString text =
+        shareReceipt(QStringList{QStringLiteral("April")}, payment(QStringLiteral("RCP009"), paid, 100, 50),
+                     QStringLiteral("Tuition Fees"), fees.isEmpty() ? std::nullopt : std::optional<Rows>(fees));
+    QVERIFY2(hasTextLine(text, QStringLiteral("Total Paid Amount: ") + total), qPrintable(text));
+}
+
 void TestPdfService::twelveFeesStayOnOnePage()
 {
     const QStringList months{"January", "February", "March",     "April",   "May",      "June",
@@ -379,6 +419,22 @@ void TestPdfService::longNamesWrapInsideTheirCells_data()
         forty << entry(term <= 6 ? QStringLiteral("Computer Lab Fees") : QStringLiteral("Sports Fees"),
                        {QStringLiteral("Term %1").arg(term)});
     QTest::newRow("40 entries, long fee types") << forty;
+
+    // The fee types a school really has: "Examination Fees" wrapped on every row and doubled
+    // its height, printing the page at 7.97 pt.
+    row = 0;
+    Rows examinations;
+    for (int i = 0; i < 40; ++i)
+        examinations << entry(QStringLiteral("Examination Fees"), {months.at(i % 12), months.at((i + 1) % 12)});
+    QTest::newRow("40 entries of Examination Fees") << examinations;
+
+    for (const int count : {16, 20}) {
+        row = 0;
+        Rows transport;
+        for (int i = 0; i < count; ++i)
+            transport << entry(QStringLiteral("Transportation and Bus Maintenance Fees"), {months.at(i % 12)});
+        QTest::newRow(qPrintable(QStringLiteral("%1 entries of a 40-character type").arg(count))) << transport;
+    }
 }
 
 // The compact table once cut "Quarterly Examination Fees" to "Quarterly Ex…", and the page of

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void printToAFileThatCannotBeWrittenIsAFailure();
     void aPrintToFileStartsInDocumentsUnderTheDocumentsName_data();
     void aPrintToFileStartsInDocumentsUnderTheDocumentsName();
+    void aPrintToFileOnAHomeWithoutDocumentsIsWritten_data();
+    void aPrintToFileOnAHomeWithoutDocumentsIsWritten();
     void thePrintDialogWritesEachDocumentUnderItsOwnName();
 
 private:
@@ -230,6 +233,46 @@ void TestQtDocumentOutput::aPrintToFileStartsInDocumentsUnderTheDocumentsName()
         QCOMPARE(printer.docName(), docName);
     QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
     QCOMPARE(printer.pageLayout().margins(QPageLayout::Point), QMarginsF(20, 20, 20, 20));
+}
+
+void TestQtDocumentOutput::aPrintToFileOnAHomeWithoutDocumentsIsWritten_data()
+{
+    QTest::addColumn<QString>("docName");
+    QTest::addColumn<bool>("documentsIsAFile");
+    QTest::addColumn<QString>("folder");  // below the home, where the file is offered
+
+    QTest::newRow("a payroll slip, no Documents") << "Payroll_Test Staff_March_2025.pdf" << false << "Documents";
+    QTest::newRow("a salary slip, no Documents") << "Payslip_Asha Rao_March 2025.pdf" << false << "Documents";
+    QTest::newRow("Documents is a file") << "Payroll_Test Staff_March_2025.pdf" << true << "";
+}
+
+// On a fresh home the slips offered Documents/<name>, and the print to file was refused: "is
+// not writable" in the dialog, "No such file or directory" from the writer.
+void TestQtDocumentOutput::aPrintToFileOnAHomeWithoutDocumentsIsWritten()
+{
+    QFETCH(QString, docName);
+    QFETCH(bool, documentsIsAFile);
+    QFETCH(QString, folder);
+    QVERIFY(!QFileInfo::exists(m_paths->documentsDir()));
+    if (documentsIsAFile)
+        QCOMPARE(writeWholeFile(m_paths->documentsDir(), QByteArray("not a folder")), std::nullopt);
+    QtDocumentOutput output(*m_paths, opener());
+    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
+                             QPageLayout::Point);
+    QPrinter printer(QPrinter::HighResolution);
+    output.setUpPrinter(printer, layout, docName);
+
+    const QDir home(m_dir->path());
+    const QString offered = folder.isEmpty() ? home.filePath(docName) : QDir(home.filePath(folder)).filePath(docName);
+    QCOMPARE(printer.outputFileName(), offered);
+    // What the dialog checks before it prints to the file, and the print itself.
+    QVERIFY(QFileInfo(QFileInfo(offered).absolutePath()).isWritable());
+    const Result<bool> printed = QtDocumentOutput::printToFile(
+        [](QPainter& painter, const QRectF&) { painter.drawText(QPointF(20, 40), QStringLiteral("Payroll of Asha Rao")); },
+        layout, printer.outputFileName());
+    QVERIFY2(printed && printed.value(), qPrintable(printed ? QString() : printed.error()));
+    QVERIFY(hasTextLine(pdfText(offered), "Payroll of Asha Rao"));
+    QCOMPARE(QFileInfo(m_paths->documentsDir()).isFile(), documentsIsAFile);
 }
 
 namespace {

@@ -54,6 +54,8 @@ private Q_SLOTS:
     void collectCategoryFeesStoresExactBalance();
     void failedCollectionChangesNothing();
     void receiptIsStoredWholeOrNotAtAll();
+    void receiptIsStoredAtOneMoment_data();
+    void receiptIsStoredAtOneMoment();
     void receiptNumberIsNeverUsedTwice_data();
     void receiptNumberIsNeverUsedTwice();
     void numberReadUnderALockIsNotMerged();
@@ -840,6 +842,49 @@ void TestFeesProvider::receiptIsStoredWholeOrNotAtAll()
              260.0);
     QCOMPARE(listedReceipts(s.store), (QStringList{"RCP007_CAT9", "RCP007_CAT7", "RCP007_CAT3"}));
     QCOMPARE(s.store.generateReceiptNumber(), QStringLiteral("RCP008"));
+}
+
+void TestFeesProvider::receiptIsStoredAtOneMoment_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QDateTime>("moment");
+    const QTime lastMs(23, 59, 59, 999);
+    QTest::newRow("a receipt at midnight") << "receipt" << QDateTime(QDate(2024, 6, 14), lastMs);
+    QTest::newRow("a receipt at a month's end") << "receipt" << QDateTime(QDate(2024, 6, 30), lastMs);
+    QTest::newRow("a new receipt at a year's end") << "new receipt" << QDateTime(QDate(2024, 12, 31), lastMs);
+    QTest::newRow("one category's payment at midnight") << "category" << QDateTime(QDate(2024, 6, 14), lastMs);
+}
+
+// Each row read the clock again, and each field of a row too: a receipt taken in the last
+// millisecond of a day fell into two days' reports.
+void TestFeesProvider::receiptIsStoredAtOneMoment()
+{
+    QFETCH(QString, how);
+    QFETCH(QDateTime, moment);
+    Scene s;
+    const SteppingClock clock(moment, 1);
+    FeesProvider store(s.db, clock);
+    const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
+    admit(s.db, student, kLkg);
+    const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{3, 500.0}, {7, 500.0}, {9, 500.0}});
+    const QList<CategoryPayment> payments{{3, id, 500.0, 0.0, 0.0, 500.0},
+                                          {7, id, 500.0, 0.0, 0.0, 500.0},
+                                          {9, id, 500.0, 50.0, 10.0, 200.0}};
+    if (how == QLatin1String("receipt"))
+        QVERIFY(store.collectReceiptFees(QStringLiteral("RCP007"), student, kDefaultYear, payments));
+    else if (how == QLatin1String("new receipt"))
+        QVERIFY(store.collectNewReceipt(student, kDefaultYear, payments));
+    else
+        QVERIFY(store.collectCategoryFees(kDefaultYear, 3, id, QStringLiteral("RCP007"), student, 500.0, 0.0, 0.0, 500.0));
+
+    const qint64 rows = how == QLatin1String("category") ? 1 : payments.size();
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM fees_collections")), rows);
+    const Rows moments = s.db.rawQuery(
+        QStringLiteral("SELECT DISTINCT payment_date, created_at, updated_at FROM fees_collections"));
+    QCOMPARE(moments.size(), 1);
+    const QString stored = iso_time::format(moment);
+    for (const char* column : {"payment_date", "created_at", "updated_at"})
+        QCOMPARE(moments.first().value(QLatin1String(column)).toString(), stored);
 }
 
 void TestFeesProvider::receiptNumberIsNeverUsedTwice_data()
