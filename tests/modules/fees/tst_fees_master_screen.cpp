@@ -432,7 +432,7 @@ void TestFeesMasterScreen::deletion_data()
     QTest::newRow("only assigned: deleted") << "assigned" << "delete" << "Fees master deleted successfully" << false;
     QTest::newRow("cancelled") << "assigned" << "cancel" << "" << true;
     QTest::newRow("closed outside") << "assigned" << "scrim" << "" << true;
-    QTest::newRow("the check fails") << "no collections table" << "delete" << "Failed to delete fees master" << true;
+    QTest::newRow("the check fails") << "no collections table" << "delete" << "Failed to delete fees master: no such table: fees_collections" << true;
     QTest::newRow("the deletion fails") << "refused deletion" << "delete"
                                         << "Failed to delete fees master: refused by the test" << true;
 }

@@ -14,12 +14,13 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <memory>
 
 using namespace tessivo;
 using namespace tessivo::test;
 using namespace tessivo::test::fees_seed;
 
-Q_DECLARE_METATYPE(UseCheck)
+Q_DECLARE_METATYPE(UseCheck::Answer)
 
 class TestFeesProvider : public QObject {
     Q_OBJECT
@@ -388,7 +389,7 @@ void TestFeesProvider::usageChecksFailClosed_data()
     QTest::addColumn<QString>("check");
     QTest::addColumn<qint64>("id");
     QTest::addColumn<QString>("damage");
-    QTest::addColumn<UseCheck>("expected");
+    QTest::addColumn<UseCheck::Answer>("expected");
     QTest::addColumn<QString>("line");
     QTest::newRow("category in a master's amounts") << "category" << qint64(12) << "" << UseCheck::Used << "";
     QTest::newRow("category in none") << "category" << qint64(11) << "" << UseCheck::Unused << "";
@@ -412,7 +413,7 @@ void TestFeesProvider::usageChecksFailClosed()
     QFETCH(QString, check);
     QFETCH(qint64, id);
     QFETCH(QString, damage);
-    QFETCH(UseCheck, expected);
+    QFETCH(UseCheck::Answer, expected);
     QFETCH(QString, line);
     Scene s;
     const qint64 used = addMaster(s.db, QStringLiteral("Used"), {{12, 100.0}});
@@ -427,7 +428,10 @@ void TestFeesProvider::usageChecksFailClosed()
     const UseCheck answer = check == QLatin1String("category") ? s.store.checkFeesCategoryUsed(id)
                             : check == QLatin1String("type")   ? s.store.checkFeesTypeUsed(id)
                                                                : s.store.checkFeesMasterUsed(id);
-    QCOMPARE(answer, expected);
+    QCOMPARE(answer.answer(), expected);
+    // A failed check carries its reason, for the words of the refusal.
+    QCOMPARE(answer.error(), expected == UseCheck::Failed ? QStringLiteral("no such table: ") + damage.section(' ', 2)
+                                                          : QString());
     if (!line.isEmpty())
         expectWarning(line);
     const bool inUse = check == QLatin1String("category") ? s.store.isFeesCategoryUsed(id)
