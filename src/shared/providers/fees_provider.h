@@ -102,7 +102,9 @@ public:
     // Without a year: the year marked active in the table, or every year when none is marked.
     void loadFeesMasters(std::optional<qint64> academicYearId = std::nullopt);
     Result<void> tryLoadFeesMasters(std::optional<qint64> academicYearId = std::nullopt);
-    // Asks for the payments again: the list is read at its next use. Notifies at once.
+    // Asks for the payments again: the list is read at its next use. Notifies once the newest
+    // payment could be read; a file that cannot give it writes the load's console line, keeps
+    // the list and notifies nothing.
     void loadFeesCollections();
     // The masters of the year marked active, the types, the categories and the payments.
     void refreshFeesData();

@@ -1092,15 +1092,16 @@ void TestFeesProvider::everyPaymentIsReadAtFirstUse()
     // Nothing is read when the store is made.
     QVERIFY(s.store.feesCollections().isEmpty());
 
-    // The reload keeps its four loads and their notices, but leaves the payments to their first use.
+    // The reload keeps its four loads and their notices, but reads only the newest payment,
+    // leaving the others to their first use.
     StatementCounter statements(s.db.database());
     s.store.refreshFeesData();
     QCOMPARE(s.changed.count(), 4);
-    QCOMPARE(statements.count(QStringLiteral("fees_collections")), 0);
+    QCOMPARE(statements.count(QStringLiteral("fees_collections")), 1);
     s.changed.clear();
     s.store.loadFeesCollections();
     QCOMPARE(s.changed.count(), 1);
-    QCOMPARE(statements.count(QStringLiteral("fees_collections")), 0);
+    QCOMPARE(statements.count(QStringLiteral("fees_collections")), 2);
 
     // Stored after the load was asked and before the list was used: the list has it.
     addPayment(s.db, {student, id, QStringLiteral("RCP002_CAT2"), 50.0, 0, 0, QStringLiteral("2024-06-02T10:00:00.000")});
@@ -1195,22 +1196,27 @@ void TestFeesProvider::everyPaymentFollowsTheStoresWrites()
 
 void TestFeesProvider::failedReadOfEveryPaymentKeepsTheList_data()
 {
-    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("damage");  // SQL, or "lock" for another program's hold on the file
     QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("failsTheLoad");  // met by the load's read of the newest payment
     QTest::newRow("a date that does not parse")
         << "UPDATE fees_collections SET created_at = 'soon' WHERE receipt_no = 'RCP001_CAT1'"
-        << "^Error loading fees collections: Column created_at holds \"soon\", which is not a date$";
+        << "^Error loading fees collections: Column created_at holds \"soon\", which is not a date$" << false;
     QTest::newRow("an id that is not a number")
         << "UPDATE fees_collections SET student_id = 'x' WHERE receipt_no = 'RCP002_CAT2'"
-        << "^Error loading fees collections: Column student_id holds a value of type QString, not an integer$";
+        << "^Error loading fees collections: Column student_id holds a value of type QString, not an integer$"
+        << true;
     QTest::newRow("the table gone") << "DROP TABLE fees_collections"
-                                    << "^Error loading fees collections: no such table: fees_collections$";
+                                    << "^Error loading fees collections: no such table: fees_collections$" << true;
+    QTest::newRow("another program's lock") << "lock" << "^Error loading fees collections: database is locked$"
+                                            << true;
 }
 
 void TestFeesProvider::failedReadOfEveryPaymentKeepsTheList()
 {
     QFETCH(QString, damage);
     QFETCH(QString, line);
+    QFETCH(bool, failsTheLoad);
     Scene s;
     const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
     const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}, {2, 500.0}});
@@ -1219,14 +1225,26 @@ void TestFeesProvider::failedReadOfEveryPaymentKeepsTheList()
     s.store.loadFeesCollections();
     const QStringList held = paymentLines(s.store.feesCollections());
     QCOMPARE(held.size(), 2);
+    s.changed.clear();
 
-    s.db.execute(damage);
-    s.store.refreshFeesData();
+    std::unique_ptr<HeldLock> lock;
+    if (damage == QLatin1String("lock")) {
+        sqlite3_busy_timeout(s.db.database(), 20);
+        lock = std::make_unique<HeldLock>(s.fixture.paths().databaseFile());
+        QVERIFY(lock->isHeld());
+    } else {
+        s.db.execute(damage);
+    }
     expectWarning(line);
+    s.store.loadFeesCollections();
+    // A load whose read failed tells nobody of a change.
+    QCOMPARE(s.changed.count(), failsTheLoad ? 0 : 1);
+    lock.reset();
     QCOMPARE(paymentLines(s.store.feesCollections()), held);
     // One line for the failed read, not one per use.
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^Error loading fees collections")));
     QCOMPARE(paymentLines(s.store.feesCollections()), held);
+    QCOMPARE(s.changed.count(), failsTheLoad ? 0 : 1);
 }
 
 void TestFeesProvider::studentPaidForCurrentClass()
