@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QStyle>
 #include <QLocale>
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void lockOfAnotherComputer_data();
     void lockOfAnotherComputer();
     void readOnlyFileIsRefused();
+    void oldFileWithUnreadableAmountsIsRefused();
 };
 
 namespace {
@@ -590,6 +592,32 @@ void TestStartup::readOnlyFileIsRefused()
     QCOMPARE(start.outcome.title, QStringLiteral("Tessivo"));
     QCOMPARE(start.outcome.message,
              QStringLiteral("The database could not be opened.\n%1\nThe file is read-only.").arg(path));
+    QVERIFY(!start.root.mainWindow());
+    QCOMPARE(fileDigest(path), before);
+}
+
+// An old file whose fee master lists its categories as "1;2": upgraded, its amounts could not be
+// read back and its dues would be lost without a word.
+void TestStartup::oldFileWithUnreadableAmountsIsRefused()
+{
+    QTemporaryDir home;
+    const QString path = TestAppPaths(home.path()).databaseFile();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QString sql = readTextFile(QDir(QStringLiteral(TESSIVO_TEST_DATA_DIR)).filePath(QStringLiteral("version_1.sql")));
+    QVERIFY(!sql.isEmpty());
+    QString error;
+    QVERIFY2(execScript(path, sql + QStringLiteral("UPDATE fees_master SET category_ids = '1;2' WHERE id = 3;"), &error),
+             qPrintable(error));
+    const QByteArray before = fileDigest(path);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^error .* during open, closing\\.\\.\\.$")));
+    Start start(home.path());
+    QCOMPARE(start.outcome.exitCode, std::optional<int>(1));
+    QVERIFY(start.outcome.isFailure);
+    QCOMPARE(start.outcome.message,
+             databaseOpenFailureText(path, QStringLiteral("fee master 3: category amounts: member name \"1;2\" is not a "
+                                                          "category id")));
+    QVERIFY(!start.root.database().isOpen());
     QVERIFY(!start.root.mainWindow());
     QCOMPARE(fileDigest(path), before);
 }

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void failedLoadKeepsListSilently();
     void loadFeesMastersChoosesYear_data();
     void loadFeesMastersChoosesYear();
+    void unreadableMasterIsSkipped_data();
     void unreadableMasterIsSkipped();
     void categoryWrites();
     void typeWrites();
@@ -260,32 +261,56 @@ void TestFeesProvider::loadFeesMastersChoosesYear()
     QCOMPARE(s.changed.count(), 1);
 }
 
+void TestFeesProvider::unreadableMasterIsSkipped_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("reason");
+    // What a NaN amount used to be stored as.
+    QTest::newRow("a null amount") << R"({"2":null})"
+                                   << "category amounts: the amount of category 2 is not a number: null";
+    QTest::newRow("an amount as text") << R"({"2":"100"})"
+                                       << "category amounts: the amount of category 2 is not a number: \"100\"";
+    QTest::newRow("an infinite amount")
+        << R"({"2":1e999})"
+        << "category amounts is not valid JSON ([json.exception.out_of_range.406] number overflow parsing '1e999'): "
+           R"({"2":1e999})";
+    QTest::newRow("a key that is no category id") << R"({"x":100.0})"
+                                                  << "category amounts: member name \"x\" is not a category id";
+}
+
 void TestFeesProvider::unreadableMasterIsSkipped()
 {
+    QFETCH(QString, stored);
+    QFETCH(QString, reason);
     Scene s;
     QStringList good;
     for (int i = 1; i <= 5; ++i) {
         FeesMaster record = master(QStringLiteral("Master %1").arg(i));
         record.createdAt = record.createdAt.addSecs(i);
         const qint64 id = s.db.insert(QStringLiteral("fees_master"), record.toMap());
-        if (i == 3) {
-            // What a NaN amount used to be stored as.
-            s.db.execute(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"2\":null}' WHERE id = ?"), {id});
-        } else {
+        if (i == 3)
+            s.db.execute(QStringLiteral("UPDATE fees_master SET category_amounts = ? WHERE id = ?"), {stored, id});
+        else
             good.prepend(record.name);
-        }
     }
-    expectWarning(QStringLiteral("^Error reading fees master 3: category amounts: the amount of category 2 is not a "
-                                 "number: null$"));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Error reading fees master 3: ") + reason));
     s.store.loadFeesMasters(kDefaultYear);
     QStringList names;
     for (const FeesMaster& record : s.store.feesMasters())
         names << record.name;
     QCOMPARE(names, good);
     QCOMPARE(s.changed.count(), 1);
+    // Not dropped without a word: the page tells it by its name.
+    QCOMPARE(s.store.unreadableMasters(), QStringList{QStringLiteral("Fees master \"Master 3\" cannot be read: ") + reason});
     // The in-use check still passes over it.
     expectWarning(QStringLiteral("^Error parsing category_amounts for record 3: "));
     QCOMPARE(s.store.checkFeesCategoryUsed(7), UseCheck::Unused);
+
+    // Mended, it is loaded and nothing is left to tell.
+    s.db.execute(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"2\":100.0}' WHERE id = 3"));
+    s.store.loadFeesMasters(kDefaultYear);
+    QCOMPARE(s.store.feesMasters().size(), 5);
+    QVERIFY(s.store.unreadableMasters().isEmpty());
 }
 
 void TestFeesProvider::categoryWrites()
