@@ -90,11 +90,15 @@ SchoolManagementApp::OpenResult SchoolManagementApp::openDatabase(QString* reaso
                 return OpenResult::InUse;
             // No copy holds it: one that has ended left it, and QLockFile could not replace it.
             const QString why = database_lock::whyLockCannotBeMade(lockPath);
-            if (why.isEmpty())
+            if (!why.isEmpty()) {
+                return failed(
+                    QStringLiteral("The lock file %1, left by a run that has ended, could not be replaced: %2")
+                        .arg(lockPath, why));
+            }
+            // Nothing stands in the way: QLockFile kept it because the process it names runs, one
+            // that has the ended run's number now, such as a copy on another database.
+            if (!database_lock::removeUnheldLock(lockPath) || !lock->tryLock(0))
                 return OpenResult::InUse;
-            return failed(
-                QStringLiteral("The lock file %1, left by a run that has ended, could not be replaced: %2")
-                    .arg(lockPath, why));
         }
         if (m_fileLock.tryLock(m_database.path()) == DatabaseFileLock::Outcome::InUse)
             return OpenResult::InUse;  // the lock file goes with `lock`

@@ -2,6 +2,7 @@
 #include "app/school_management_app.h"
 #include "app/startup.h"
 #include "core/platform/app_paths.h"
+#include "core/platform/database_lock.h"
 #include "support/fixture.h"
 #include "support/immutable_file.h"
 #include "support/small_disk.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QStyle>
 #include <QLocale>
@@ -20,6 +22,8 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include <fcntl.h>
@@ -32,6 +36,11 @@ using namespace tessivo::test;
 class TestStartup : public QObject {
     Q_OBJECT
 
+public:
+    // Started with kRunningCopyHome set, the test program is a copy of the program running on
+    // that home until its input ends.
+    static void initMain();
+
 private Q_SLOTS:
     void initTestCase();
     void mainWindowShape();
@@ -39,6 +48,7 @@ private Q_SLOTS:
     void failureText();
     void secondCopyIsRefused();
     void staleLockOfADeadProcessIsTaken();
+    void staleLockOfAnotherRunningCopyIsTaken();
     void lockThatNamesNoProcessIsRemoved_data();
     void lockThatNamesNoProcessIsRemoved();
     void lockBeingWrittenIsNotRemoved();
@@ -50,6 +60,7 @@ private Q_SLOTS:
     void lockOfAnotherComputer_data();
     void lockOfAnotherComputer();
     void readOnlyFileIsRefused();
+    void oldFileWithUnreadableAmountsIsRefused();
 };
 
 namespace {
@@ -110,7 +121,40 @@ QString systemReason(int error)
     return QString::fromStdString(std::generic_category().message(error));
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const char* const kRunningCopyHome = "TESSIVO_TEST_RUNNING_COPY_HOME";
+
+// The copy of the program the child runs: it says "running" once its database is open.
+int runCopy(const QString& home)
+{
+    int argc = 1;
+    char name[] = "copy";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    configureApplication();
+    Start copy(home);
+    if (copy.outcome.exitCode)
+        return 2;
+    std::fputs("running\n", stdout);
+    std::fflush(stdout);
+    while (std::fgetc(stdin) != EOF) {
+    }
+    return 0;
+}
+
 }  // namespace
+
+void TestStartup::initMain()
+{
+    const QString home = qEnvironmentVariable(kRunningCopyHome);
+    if (!home.isEmpty())
+        std::exit(runCopy(home));
+}
 
 void TestStartup::initTestCase()
 {
@@ -196,6 +240,46 @@ void TestStartup::staleLockOfADeadProcessIsTaken()
     Start start(home.path());
     QCOMPARE(start.outcome.exitCode, std::nullopt);
     QVERIFY(start.root.database().isOpen());
+}
+
+void TestStartup::staleLockOfAnotherRunningCopyIsTaken()
+{
+    QTemporaryDir home;
+    QTemporaryDir otherHome;
+    const QString path = TestAppPaths(home.path()).databaseFile();
+    const QString lockPath = path + QStringLiteral(".lock");
+    {
+        Start made(home.path());
+        QVERIFY(made.root.database().isOpen());
+    }
+    // Another copy of the program, running on a database of its own.
+    QProcess copy;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kRunningCopyHome), otherHome.path());
+    copy.setProcessEnvironment(environment);
+    copy.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(copy.waitForReadyRead(120000));
+    QCOMPARE(copy.readLine().trimmed(), QByteArray("running"));
+    const QString otherLock = TestAppPaths(otherHome.path()).databaseFile() + QStringLiteral(".lock");
+    const QByteArray copysLock = readFile(otherLock);
+    QVERIFY(copysLock.startsWith(QByteArray::number(copy.processId()) + '\n'));
+    // A copy of this database was killed, and its process number has since gone to that copy.
+    QVERIFY(writeFile(lockPath, copysLock));
+
+    {
+        Start start(home.path());
+        QCOMPARE(start.outcome.message, QString());
+        QCOMPARE(start.outcome.exitCode, std::nullopt);
+        QVERIFY(start.root.database().isOpen());
+        QVERIFY(readFile(lockPath).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+        // The other copy keeps its database and its lock.
+        QCOMPARE(readFile(otherLock), copysLock);
+        QVERIFY(database_lock::isHeldHere(otherLock));
+    }
+    copy.closeWriteChannel();
+    QVERIFY(copy.waitForFinished(120000));
+    QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(copy.exitCode(), 0);
 }
 
 void TestStartup::lockThatNamesNoProcessIsRemoved_data()
@@ -508,6 +592,32 @@ void TestStartup::readOnlyFileIsRefused()
     QCOMPARE(start.outcome.title, QStringLiteral("Tessivo"));
     QCOMPARE(start.outcome.message,
              QStringLiteral("The database could not be opened.\n%1\nThe file is read-only.").arg(path));
+    QVERIFY(!start.root.mainWindow());
+    QCOMPARE(fileDigest(path), before);
+}
+
+// An old file whose fee master lists its categories as "1;2": upgraded, its amounts could not be
+// read back and its dues would be lost without a word.
+void TestStartup::oldFileWithUnreadableAmountsIsRefused()
+{
+    QTemporaryDir home;
+    const QString path = TestAppPaths(home.path()).databaseFile();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QString sql = readTextFile(QDir(QStringLiteral(TESSIVO_TEST_DATA_DIR)).filePath(QStringLiteral("version_1.sql")));
+    QVERIFY(!sql.isEmpty());
+    QString error;
+    QVERIFY2(execScript(path, sql + QStringLiteral("UPDATE fees_master SET category_ids = '1;2' WHERE id = 3;"), &error),
+             qPrintable(error));
+    const QByteArray before = fileDigest(path);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^error .* during open, closing\\.\\.\\.$")));
+    Start start(home.path());
+    QCOMPARE(start.outcome.exitCode, std::optional<int>(1));
+    QVERIFY(start.outcome.isFailure);
+    QCOMPARE(start.outcome.message,
+             databaseOpenFailureText(path, QStringLiteral("fee master 3: category amounts: member name \"1;2\" is not a "
+                                                          "category id")));
+    QVERIFY(!start.root.database().isOpen());
     QVERIFY(!start.root.mainWindow());
     QCOMPARE(fileDigest(path), before);
 }

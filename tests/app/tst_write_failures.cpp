@@ -1,4 +1,7 @@
 #include "app/app_context.h"
+#include "modules/fees/screens/fees_category_screen.h"
+#include "modules/fees/screens/fees_master_screen.h"
+#include "modules/fees/widgets/fees_master_card.h"
 #include "modules/fees/widgets/fees_master_dialog.h"
 #include "modules/fees/widgets/payment_dialog.h"
 #include "modules/home/screens/home_screen.h"
@@ -65,6 +68,8 @@ private Q_SLOTS:
 private:
     // Readies the action up to its last press; the press itself is run under the lock.
     std::function<void()> prepare(const QString& action);
+    // The press on "Delete" of the open confirmation.
+    std::function<void()> confirmPress();
     QString lastMessage() const
     {
         const QList<Message> waiting = m_shell->messenger->queued();
@@ -139,6 +144,25 @@ std::function<void()> TestWriteFailures::prepare(const QString& action)
         auto* save = page->findChild<CustomButton*>(QStringLiteral("saveButton"));
         return [save] { QTest::mouseClick(save, Qt::LeftButton); };
     }
+    // A deletion is refused when its in-use check cannot be read: the check says why.
+    if (action == QLatin1String("delete category")) {
+        auto* page = new FeesCategoryScreen(context);
+        m_shell->navigator.push(page);
+        if (!QTest::qWaitFor([page] { return !page->grid()->cards().isEmpty(); }))
+            return {};
+        const FeesCategory unused = context.fees.feesCategories().constLast();
+        page->deleteRecord(unused);
+        return confirmPress();
+    }
+    if (action == QLatin1String("delete fees master")) {
+        if (!m_shell->navigator.pushNamed(QStringLiteral("/fees-master")))
+            return {};
+        auto* page = qobject_cast<FeesMasterScreen*>(m_shell->topPage());
+        if (!page || !QTest::qWaitFor([page] { return page->cards().size() == 1; }))
+            return {};
+        page->deleteFeesMaster(page->cards().first()->master);
+        return confirmPress();
+    }
     // The deletion of a payment from its history in the payment dialog.
     PaymentDialog* dialog = openPaymentDialog(context, m_asha);
     if (!dialog || dialog->feesDetails().isEmpty())
@@ -148,6 +172,11 @@ std::function<void()> TestWriteFailures::prepare(const QString& action)
     if (!remove)
         return {};
     QTest::mouseClick(remove, Qt::LeftButton);
+    return confirmPress();
+}
+
+std::function<void()> TestWriteFailures::confirmPress()
+{
     auto* confirm = openDialog<ConfirmDialog>(*m_shell->dialogs);
     if (!confirm)
         return {};
@@ -172,6 +201,11 @@ void TestWriteFailures::lockedWriteSaysWhy_data()
         << "Error saving school info: database is locked";
     QTest::newRow("delete a payment") << "delete payment" << "Failed to delete payment record: database is locked"
                                       << "Error deleting payment record: database is locked";
+    QTest::newRow("delete a category") << "delete category" << "Failed to delete category: database is locked"
+                                       << "Error checking fees category usage: database is locked";
+    QTest::newRow("delete a fees master")
+        << "delete fees master" << "Failed to delete fees master: database is locked"
+        << "Error checking fees master usage: database is locked";
 }
 
 void TestWriteFailures::lockedWriteSaysWhy()

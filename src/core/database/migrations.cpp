@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace tessivo::migrations {
@@ -90,6 +91,8 @@ QList<QPair<QString, double>> legacyCategoryAmounts(const Row& row, qint64 id)
     const int amountType = amount.metaType().id();
     if (amountType != QMetaType::LongLong && amountType != QMetaType::Double)
         throw RecordError(QStringLiteral("fee master %1: amount is not a number").arg(id));
+    if (!std::isfinite(amount.toDouble()))
+        throw RecordError(QStringLiteral("fee master %1: amount is not a finite number").arg(id));
 
     QString list = categoryIds.toString();
     list.remove(QLatin1Char('['));
@@ -106,6 +109,20 @@ QList<QPair<QString, double>> legacyCategoryAmounts(const Row& row, qint64 id)
     return amounts;
 }
 
+// The category amounts text of an older row. A text the program could not read back (a
+// category_ids of "1;2" would become the member "1;2") fails the upgrade instead, with why:
+// the file is left as it was rather than its master's dues lost.
+QString readableCategoryAmounts(const Row& row, qint64 id)
+{
+    const QString text = category_amounts::writeNamed(legacyCategoryAmounts(row, id));
+    try {
+        category_amounts::read(text);
+    } catch (const RecordError& error) {
+        throw RecordError(QStringLiteral("fee master %1: %2").arg(id).arg(error.text()));
+    }
+    return text;
+}
+
 // Step 3: category_ids and amount give way to the category amounts text.
 void rebuildWithCategoryAmounts(DatabaseHelper& db)
 {
@@ -120,8 +137,7 @@ void rebuildWithCategoryAmounts(DatabaseHelper& db)
                   {{QStringLiteral("id"), id},
                    {QStringLiteral("name"), name.isValid() ? name : QVariant(defaultMasterName(id))},
                    {QStringLiteral("fees_type_id"), row.value(QStringLiteral("fees_type_id"))},
-                   {QStringLiteral("category_amounts"),
-                    category_amounts::writeNamed(legacyCategoryAmounts(row, id))},
+                   {QStringLiteral("category_amounts"), readableCategoryAmounts(row, id)},
                    {QStringLiteral("academic_year_id"), row.value(QStringLiteral("academic_year_id"))},
                    {QStringLiteral("created_at"), row.value(QStringLiteral("created_at"))},
                    {QStringLiteral("updated_at"), row.value(QStringLiteral("updated_at"))}});

@@ -23,6 +23,12 @@ void removeUnreadableLock(const QString& lockPath);
 // cannot be tested counts as held.
 bool isHeldHere(const QString& lockPath);
 
+// Removes a lock file that no copy of the program holds, whatever process it names: the
+// number of a copy that ended may since have gone to another process, even to a copy running
+// on another database, and QLockFile then takes the lock for that process's. True when the file
+// is gone; a lock some copy holds, or one that cannot be removed, stays.
+bool removeUnheldLock(const QString& lockPath);
+
 // Why a lock file cannot be put at lockPath, replacing the one there: the system's reason
 // ("No space left on device", "Permission denied"), or empty when nothing stands in the way.
 // Leaves the folder as it found it.

@@ -51,14 +51,37 @@ private:
     QString m_error;
 };
 
-// The answer of a check whether a record is in use. A failed check must never read as unused.
-enum class UseCheck { Unused, Used, Failed };
+// The answer of a check whether a record is in use: unused, used, or failed with the text of
+// why, which the refusal shows ("Failed to delete category: database is locked"). A failed
+// check must never read as unused.
+class UseCheck {
+public:
+    enum Answer { Unused, Used, Failed };
+
+    // An answer without a reason: an unasked record reads as failed.
+    UseCheck(Answer answer = Failed) : m_answer(answer) {}
+    static UseCheck failed(QString error)
+    {
+        UseCheck check(Failed);
+        check.m_error = std::move(error);
+        return check;
+    }
+
+    Answer answer() const { return m_answer; }
+    // Why the check failed; empty for an answer.
+    const QString& error() const { return m_error; }
+    friend bool operator==(const UseCheck& check, Answer answer) { return check.m_answer == answer; }
+
+private:
+    Answer m_answer;
+    QString m_error;
+};
 
 // An in-use check from the Result of its question "is it used?".
 inline UseCheck useCheckOf(const Result<bool>& used)
 {
     if (!used)
-        return UseCheck::Failed;
+        return UseCheck::failed(used.error());
     return used.value() ? UseCheck::Used : UseCheck::Unused;
 }
 

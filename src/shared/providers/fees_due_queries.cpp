@@ -1,6 +1,7 @@
 #include "shared/providers/fees_due_queries.h"
 
 #include "core/database/database_helper.h"
+#include "core/database/db_error.h"
 #include "core/utils/money.h"
 #include "core/utils/receipt_number.h"
 #include "shared/providers/fees_query_parts.h"
@@ -217,7 +218,12 @@ CategoryTotals PaymentTotals::of(qint64 studentId, qint64 feesMasterId, qint64 c
     return m_totals.value({studentId, feesMasterId, categoryId});
 }
 
-QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter, UnreadableMasterLines lines)
+QString unreadableMasterText(const QString& name, const QString& reason)
+{
+    return QStringLiteral("Fees master \"%1\" cannot be read: %2").arg(name, reason);
+}
+
+QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter, UnreadableMasters unreadable)
 {
     const QList<StoredStudentMaster> studentMasters = readStudentMasters(db, filter);
     const PaymentTotals totals = PaymentTotals::read(db, filter.academicYearId, std::nullopt);
@@ -239,18 +245,18 @@ QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter
             } catch (const RecordError& error) {
                 amounts.error = error.text();
             }
-            found = amountsOfMaster.insert(owner.feesMasterId, amounts);
-            if (!amounts.error.isEmpty() && lines == UnreadableMasterLines::PerMaster) {
-                qWarning().noquote() << QStringLiteral("Error processing category amounts of fees master %1: %2")
-                                            .arg(owner.feesMasterId)
-                                            .arg(amounts.error);
+            if (!amounts.error.isEmpty() && unreadable == UnreadableMasters::FailTheRead) {
+                const Rows named = db.rawQuery(QStringLiteral("SELECT name FROM fees_master WHERE id = ?"),
+                                               {owner.feesMasterId});
+                const QString name = named.isEmpty() ? QString::number(owner.feesMasterId)
+                                                     : named.first().value(QStringLiteral("name")).toString();
+                throw RecordError(unreadableMasterText(name, amounts.error));
             }
+            found = amountsOfMaster.insert(owner.feesMasterId, amounts);
         }
         if (!found->error.isEmpty()) {
-            if (lines == UnreadableMasterLines::PerStudent) {
-                qWarning().noquote() << QStringLiteral("Error processing category amounts for student %1: %2")
-                                            .arg(owner.firstName, found->error);
-            }
+            qWarning().noquote() << QStringLiteral("Error processing category amounts for student %1: %2")
+                                        .arg(owner.firstName, found->error);
             continue;
         }
         forEachCategoryDue(found->amounts, totals, owner.studentId, owner.feesMasterId,
@@ -266,8 +272,7 @@ Result<double> dueFeesTotal(DatabaseHelper& db, std::optional<qint64> academicYe
 {
     try {
         qint64 total = 0;
-        // A total is read at every dashboard load: one line per unreadable master, not per student.
-        for (const DueEntry& entry : readDueEntries(db, {academicYearId, {}, {}}, UnreadableMasterLines::PerMaster))
+        for (const DueEntry& entry : readDueEntries(db, {academicYearId, {}, {}}, UnreadableMasters::FailTheRead))
             total += entry.balancePaise;
         return Result<double>::ok(money::fromPaise(total));
     } catch (const std::exception& error) {

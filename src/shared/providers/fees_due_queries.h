@@ -97,16 +97,21 @@ struct DueReportFilter {
 // The dues that can be collected: every student with an active admission, each fee master of
 // the admission's own academic year assigned to the admission's class, each category of the
 // master in its order, kept when the balance is above 0; by first name, last name and fee type
-// name. A master whose category amounts cannot be read is skipped with a console line: for each
-// student "Error processing category amounts for student ..." (the report), or once for the
-// master "Error processing category amounts of fees master ..." (a total).
-enum class UnreadableMasterLines { PerStudent, PerMaster };
+// name. A master whose category amounts cannot be read is skipped with a console line for each
+// student, "Error processing category amounts for student ..." (the report), or fails the read
+// with unreadableMasterText (a total, which would otherwise read smaller than what is owed).
+enum class UnreadableMasters { SkippedPerStudent, FailTheRead };
 QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter,
-                               UnreadableMasterLines lines = UnreadableMasterLines::PerStudent);
+                               UnreadableMasters unreadable = UnreadableMasters::SkippedPerStudent);
 
 // The total balance of the due-fees report of one academic year; with no year, over all
-// years. Writes no console line of its own on failure: the caller reports it.
+// years. Fails when a master whose dues it would count cannot be read. Writes no console line
+// of its own on failure: the caller reports it.
 Result<double> dueFeesTotal(DatabaseHelper& db, std::optional<qint64> academicYearId);
+
+// What the user is told of a fee master whose stored amounts cannot be read, so that its dues
+// are never left out without a word: Fees master "Tuition" cannot be read: <why>.
+QString unreadableMasterText(const QString& name, const QString& reason);
 
 }  // namespace tessivo
 

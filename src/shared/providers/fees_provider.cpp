@@ -36,6 +36,14 @@ QList<FeesCollection> FeesProvider::readFeesCollections() const
 
 void FeesProvider::loadFeesCollections()
 {
+    // The newest payment read now tells a file that cannot give its payments (locked, the table
+    // gone) before anyone hears of a load; the rest waits for the list's first use.
+    const Result<void> readable = store_failure::attempt(QStringLiteral("Error loading fees collections: "), [&] {
+        for (const Row& row : m_db.rawQuery(QStringLiteral("SELECT * FROM fees_collections ORDER BY id DESC LIMIT 1")))
+            FeesCollection::fromMap(row);
+    });
+    if (!readable)
+        return;
     m_collectionsAsked = true;
     emit changed();
 }

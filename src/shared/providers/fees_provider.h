@@ -80,6 +80,9 @@ public:
     const QList<FeesType>& feesTypes() const { return m_feesTypes; }
     // The masters of the year last loaded, newest created first.
     const QList<FeesMaster>& feesMasters() const { return m_feesMasters; }
+    // Of each master the last load of the masters left out because its stored amounts cannot be
+    // read, the words for the user: its name and why (unreadableMasterText).
+    const QStringList& unreadableMasters() const { return m_unreadableMasters; }
     // Every payment, newest created first (of two created at one moment, the later stored
     // first). Read from the file at the first call after loadFeesCollections, since no page
     // lists it and half a million payments would weigh on every reload; the store's own
@@ -102,7 +105,9 @@ public:
     // Without a year: the year marked active in the table, or every year when none is marked.
     void loadFeesMasters(std::optional<qint64> academicYearId = std::nullopt);
     Result<void> tryLoadFeesMasters(std::optional<qint64> academicYearId = std::nullopt);
-    // Asks for the payments again: the list is read at its next use. Notifies at once.
+    // Asks for the payments again: the list is read at its next use. Notifies once the newest
+    // payment could be read; a file that cannot give it writes the load's console line, keeps
+    // the list and notifies nothing.
     void loadFeesCollections();
     // The masters of the year marked active, the types, the categories and the payments.
     void refreshFeesData();
@@ -158,8 +163,10 @@ public:
     // fees_type_name, amount, total_paid, total_discount, total_fine, balance, status
     // ("Unpaid", "Partial", "Paid"), academic_year_id, created_at, updated_at.
     Result<Rows> readStudentFeesDetails(qint64 studentId, qint64 academicYearId);
-    // The same dues as records, in the same order.
-    Result<QList<StudentFeeDue>> readStudentDues(qint64 studentId, qint64 academicYearId);
+    // The same dues as records, in the same order. A master whose stored amounts cannot be read
+    // gives no dues: the words for the user (unreadableMasterText) go to `unreadable`, when given.
+    Result<QList<StudentFeeDue>> readStudentDues(qint64 studentId, qint64 academicYearId,
+                                                 QStringList* unreadable = nullptr);
     Rows getStudentFeesDetails(qint64 studentId, qint64 academicYearId);
 
     // One more than the highest stored receipt number: RCP001, ..., RCP999, RCP1000. The
@@ -271,6 +278,7 @@ private:
     QList<FeesCategory> m_feesCategories;
     QList<FeesType> m_feesTypes;
     QList<FeesMaster> m_feesMasters;
+    QStringList m_unreadableMasters;
     mutable QList<FeesCollection> m_feesCollections;
     // A load was asked and the list not read since.
     mutable bool m_collectionsAsked = false;

@@ -54,11 +54,14 @@ Result<Rows> FeesProvider::readStudentFeesDetails(qint64 studentId, qint64 acade
     return Result<Rows>::ok(std::move(rows));
 }
 
-Result<QList<StudentFeeDue>> FeesProvider::readStudentDues(qint64 studentId, qint64 academicYearId)
+Result<QList<StudentFeeDue>> FeesProvider::readStudentDues(qint64 studentId, qint64 academicYearId,
+                                                           QStringList* unreadable)
 {
-    return attempt("Error getting student fees details: ", [&] {
+    QStringList unreadableHere;
+    Result<QList<StudentFeeDue>> read = attempt("Error getting student fees details: ", [&] {
         struct Master {
             qint64 id = 0;
+            QString name;
             qint64 feesTypeId = 0;
             QString categoryAmounts;
             QVariant createdAt;
@@ -68,7 +71,7 @@ Result<QList<StudentFeeDue>> FeesProvider::readStudentDues(qint64 studentId, qin
         QList<Master> masters;
         // Grouped so that each master comes once, also for a student with two active admissions.
         m_db.forEachRow(
-            sql("SELECT fm.id, fm.fees_type_id, fm.category_amounts, fm.created_at, fm.updated_at, ft.name"
+            sql("SELECT fm.id, fm.fees_type_id, fm.category_amounts, fm.created_at, fm.updated_at, ft.name, fm.name"
                 " FROM fees_master AS fm"
                 " JOIN fees_types AS ft ON fm.fees_type_id = ft.id"
                 " JOIN fees_assignments AS fa ON fm.id = fa.fees_master_id"
@@ -79,7 +82,8 @@ Result<QList<StudentFeeDue>> FeesProvider::readStudentDues(qint64 studentId, qin
                 " fm.updated_at, ft.name"
                 " ORDER BY ft.name, fm.id"),
             {studentId, academicYearId, academicYearId}, [&masters](const RowCursor& row) {
-                masters.append({row.integer(0), row.integer(1), row.text(2), row.value(3), row.value(4), row.text(5)});
+                masters.append(
+                    {row.integer(0), row.text(6), row.integer(1), row.text(2), row.value(3), row.value(4), row.text(5)});
             });
         const PaymentTotals totals = PaymentTotals::read(m_db, academicYearId, studentId);
 
@@ -94,6 +98,7 @@ Result<QList<StudentFeeDue>> FeesProvider::readStudentDues(qint64 studentId, qin
                     << QStringLiteral("Error getting student fees details: fees master %1 skipped: %2")
                            .arg(master.id)
                            .arg(error.text());
+                unreadableHere.append(unreadableMasterText(master.name, error.text()));
                 continue;
             }
             forEachCategoryDue(amounts, totals, studentId, master.id, [&](qint64 categoryId, double amount,
@@ -121,6 +126,9 @@ Result<QList<StudentFeeDue>> FeesProvider::readStudentDues(qint64 studentId, qin
         }
         return dues;
     });
+    if (read && unreadable)
+        *unreadable = std::move(unreadableHere);
+    return read;
 }
 
 Rows FeesProvider::getStudentFeesDetails(qint64 studentId, qint64 academicYearId)

@@ -152,6 +152,7 @@ Result<void> FeesProvider::tryLoadFeesMasters(std::optional<qint64> academicYear
                                  .arg(yearText(yearId));
         QList<FeesMaster> masters;
         masters.reserve(rows.size());
+        QStringList unreadable;
         for (const Row& row : rows) {
             qInfo().noquote() << QStringLiteral("  - ID: %1, Name: %2, Academic Year: %3")
                                      .arg(row.value(QStringLiteral("id")).toString(),
@@ -161,11 +162,13 @@ Result<void> FeesProvider::tryLoadFeesMasters(std::optional<qint64> academicYear
             if (const auto error = unreadableAmounts(row)) {
                 store_failure::warn(QStringLiteral("Error reading fees master ") +
                                     row.value(QStringLiteral("id")).toString() + QStringLiteral(": ") + *error);
+                unreadable.append(unreadableMasterText(row.value(QStringLiteral("name")).toString(), *error));
                 continue;
             }
             masters.append(FeesMaster::fromMap(row));
         }
         m_feesMasters = std::move(masters);
+        m_unreadableMasters = std::move(unreadable);
     });
 }
 

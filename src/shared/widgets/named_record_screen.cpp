@@ -171,14 +171,15 @@ std::function<bool(const NamedRecord&)> refuseEditInUse(std::function<UseCheck(q
     return [checkUse = std::move(checkUse), &messenger, inUseText, failedText](const NamedRecord& record) {
         if (!record.id)
             return false;
-        switch (checkUse(*record.id)) {
+        const UseCheck answer = checkUse(*record.id);
+        switch (answer.answer()) {
         case UseCheck::Unused:
             return true;
         case UseCheck::Used:
             messenger.show(inUseText.arg(record.name), MessageKind::Failure);
             return false;
         case UseCheck::Failed:
-            messenger.show(failedText, MessageKind::Failure);
+            messenger.show(store_failure::withReason(failedText, answer.error()), MessageKind::Failure);
             return false;
         }
         return false;

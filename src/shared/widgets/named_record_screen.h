@@ -76,7 +76,7 @@ struct NamedRecordOperations {
 };
 
 // A check before editing that keeps the dialog closed for a record in use, saying
-// `inUseText` (with %1 for the name), or for one whose check failed, saying `failedText`.
+// `inUseText` (with %1 for the name), or for one whose check failed, saying `failedText` and why.
 std::function<bool(const NamedRecord&)> refuseEditInUse(std::function<UseCheck(qint64)> checkUse,
                                                         Messenger& messenger, const QString& inUseText,
                                                         const QString& failedText);

@@ -10,11 +10,11 @@ namespace tessivo {
 
 std::optional<QString> deletionRefusal(UseCheck answer, const DeletionTexts& texts)
 {
-    switch (answer) {
+    switch (answer.answer()) {
     case UseCheck::Used:
         return texts.inUse;
     case UseCheck::Failed:
-        return texts.failed;
+        return store_failure::withReason(texts.failed, answer.error());
     case UseCheck::Unused:
         break;
     }

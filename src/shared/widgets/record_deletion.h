@@ -23,14 +23,15 @@ struct DeletionTexts {
     QString failed;      // red, when the check or the deletion failed
 };
 
-// The refusal an in-use answer calls for: `inUse` when the record is in use, `failed` when
-// the check failed; none when the record may go.
+// The refusal an in-use answer calls for: `inUse` when the record is in use, `failed` and why
+// when the check failed ("Failed to delete category: database is locked"); none when the
+// record may go.
 std::optional<QString> deletionRefusal(UseCheck answer, const DeletionTexts& texts);
 
 // Asks the deletion question; only on "Delete" checks whether the record is in use and,
 // when it is not, deletes it. A check that failed refuses like a failed deletion, so a
-// record is never deleted on an unknown answer; a failed deletion says why ("Failed to
-// delete class: database is locked"). Messages are shown only while `page` lives.
+// record is never deleted on an unknown answer; either says why ("Failed to delete class:
+// database is locked"). Messages are shown only while `page` lives.
 void confirmAndDelete(DialogHost& dialogs, Messenger& messenger, QObject* page, const DeletionTexts& texts,
                       std::function<UseCheck()> checkUse, std::function<Result<void>()> remove);
 

@@ -248,7 +248,7 @@ void TestMigrations::legacyCategoryIdsBecomeOrderedAmounts_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("categoryIds");  // written over master 3's when given
     QTest::addColumn<QString>("amounts");
-    QTest::addColumn<double>("total");  // -1: the amounts cannot be read as category ids
+    QTest::addColumn<double>("total");
 
     QTest::newRow("array with blanks, integer amount")
         << qint64(3) << "Fees Master 3" << "" << R"({"1":1200.0,"2":1200.0,"5":1200.0})" << 3600.0;
@@ -266,10 +266,6 @@ void TestMigrations::legacyCategoryIdsBecomeOrderedAmounts_data()
                                         << R"({"1":1200.0,"2":1200.0})" << 2400.0;
     QTest::newRow("one id in both forms") << qint64(3) << "Fees Master 3" << R"([2, "2", 2.00, "1"])"
                                           << R"({"2":1200.0,"1":1200.0})" << 2400.0;
-    QTest::newRow("any other piece stays as written")
-        << qint64(3) << "Fees Master 3" << R"([2,"x"])" << R"({"2":1200.0,"\"x\"":1200.0})" << -1.0;
-    QTest::newRow("a real with a fraction stays") << qint64(3) << "Fees Master 3" << "[1.5]" << R"({"1.5":1200.0})"
-                                                  << -1.0;
 }
 
 void TestMigrations::legacyCategoryIdsBecomeOrderedAmounts()
@@ -296,10 +292,6 @@ void TestMigrations::legacyCategoryIdsBecomeOrderedAmounts()
     const QString stored = rows.first().value(QStringLiteral("category_amounts")).toString();
     QCOMPARE(stored, amounts);
 
-    if (total < 0) {
-        QVERIFY_THROWS_EXCEPTION(RecordError, category_amounts::read(stored));
-        return;
-    }
     double sum = 0.0;
     for (const auto& entry : category_amounts::read(stored))
         sum += entry.second;
@@ -459,6 +451,18 @@ void TestMigrations::failedUpgradeLeavesFileUntouched_data()
     QTest::newRow("amount that is not a number")
         << "version_1.sql" << "UPDATE fees_master SET amount = 'twelve hundred' WHERE id = 3;"
         << "fee master 3: amount is not a number";
+    // The upgrade never writes amounts the program could not read back: a master's dues would be lost.
+    QTest::newRow("category ids apart by semicolons")
+        << "version_1.sql" << "UPDATE fees_master SET category_ids = '1;2' WHERE id = 3;"
+        << "fee master 3: category amounts: member name \"1;2\" is not a category id";
+    QTest::newRow("a piece that is no id")
+        << "version_1.sql" << "UPDATE fees_master SET category_ids = '[2,\"x\"]' WHERE id = 3;"
+        << "fee master 3: category amounts: member name \"\"x\"\" is not a category id";
+    QTest::newRow("an id with a fraction")
+        << "version_1.sql" << "UPDATE fees_master SET category_ids = '[1.5]' WHERE id = 3;"
+        << "fee master 3: category amounts: member name \"1.5\" is not a category id";
+    QTest::newRow("an infinite amount") << "version_1.sql" << "UPDATE fees_master SET amount = 1e999 WHERE id = 3;"
+                                        << "fee master 3: amount is not a finite number";
     QTest::newRow("no fee master table") << "version_1.sql" << "DROP TABLE fees_master;"
                                          << "no such table: fees_master";
     QTest::newRow("failure after the fee master rebuilds")

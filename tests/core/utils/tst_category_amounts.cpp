@@ -105,6 +105,9 @@ void TestCategoryAmounts::readRefuses_data()
     QTest::newRow("amount as text") << R"({"1":"1500"})" << "amount of category 1 is not a number";
     QTest::newRow("amount null") << R"({"1":null})" << "amount of category 1 is not a number";
     QTest::newRow("amount boolean") << R"({"1":true})" << "amount of category 1 is not a number";
+    // An infinite amount, as an outside edit can leave it, is refused rather than owed.
+    QTest::newRow("amount beyond a double") << R"({"1":1e999})" << "number overflow parsing '1e999'";
+    QTest::newRow("amount below a double") << R"({"1":-1e999})" << "number overflow parsing '-1e999'";
 }
 
 void TestCategoryAmounts::readRefuses()

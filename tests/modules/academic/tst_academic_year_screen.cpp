@@ -114,7 +114,7 @@ void TestAcademicYearScreen::deletion_data()
     QTest::newRow("an inactive admission uses it") << "inactive admission" << "delete" << inUse << true;
     QTest::newRow("only a fee master uses it") << "fee master" << "delete" << inUse << true;
     QTest::newRow("unused") << "" << "delete" << "Academic year deleted successfully" << false;
-    QTest::newRow("the check fails") << "check fails" << "delete" << "Failed to delete academic year" << true;
+    QTest::newRow("the check fails") << "check fails" << "delete" << "Failed to delete academic year: no such table: fees_master" << true;
     QTest::newRow("the deletion fails") << "delete fails" << "delete" << "Failed to delete academic year: disk on fire"
                                         << true;
     QTest::newRow("cancelled") << "" << "cancel" << "" << true;

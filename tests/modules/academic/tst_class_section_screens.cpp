@@ -460,7 +460,7 @@ void TestClassSectionScreens::deletion_data()
     QTest::newRow("class unused") << classes << "Class 5" << "" << "delete" << classQuestion
                                   << "Class deleted successfully" << false;
     QTest::newRow("class check fails") << classes << "Class 5" << "check fails" << "delete" << classQuestion
-                                       << "Failed to delete class" << true;
+                                       << "Failed to delete class: no such table: student_admissions" << true;
     QTest::newRow("class deletion fails") << classes << "Class 5" << "delete fails" << "delete" << classQuestion
                                           << "Failed to delete class: disk on fire" << true;
     QTest::newRow("class cancelled") << classes << "Class 5" << "" << "cancel" << classQuestion << "" << true;
@@ -478,7 +478,7 @@ void TestClassSectionScreens::deletion_data()
     QTest::newRow("section unused") << sections << "B" << "" << "delete" << sectionQuestion
                                     << "Section deleted successfully" << false;
     QTest::newRow("section check fails") << sections << "B" << "check fails" << "delete" << sectionQuestion
-                                         << "Failed to delete section" << true;
+                                         << "Failed to delete section: no such table: student_admissions" << true;
     QTest::newRow("section deletion fails") << sections << "B" << "delete fails" << "delete" << sectionQuestion
                                             << "Failed to delete section: disk on fire" << true;
     QTest::newRow("section closed outside") << sections << "B" << "admission" << "scrim" << sectionQuestion << ""

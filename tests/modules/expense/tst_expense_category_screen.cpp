@@ -32,6 +32,7 @@ namespace {
 const QStringList kDefaultNames{"Equipment", "Maintenance", "Marketing", "Others",
                                 "Salary",    "Supplies",    "Transport", "Utilities"};
 const QString kCheckFailed = QStringLiteral("Error: could not check whether the category is in use");
+const QString kNoExpenses = QStringLiteral(": no such table: expenses");
 
 }  // namespace
 
@@ -314,12 +315,12 @@ void TestExpenseCategoryScreen::failedChecksRefuse()
     QVERIFY(openPage());
     db().execute(QStringLiteral("ALTER TABLE expenses RENAME TO expenses_away"));
     clickCard(card(QStringLiteral("Supplies")));
-    expectMessage(*m_shell->messenger, kCheckFailed, MessageKind::Failure);
+    expectMessage(*m_shell->messenger, kCheckFailed + kNoExpenses, MessageKind::Failure);
     QVERIFY(!m_shell->dialogs->currentDialog());
 
     chooseFromCardMenu(card(QStringLiteral("Supplies")), QStringLiteral("Delete"));
     QVERIFY(!m_shell->dialogs->currentDialog());
-    QCOMPARE(messagesOf(*m_shell->messenger).last().text, QStringLiteral("Failed to delete category"));
+    QCOMPARE(messagesOf(*m_shell->messenger).last().text, QStringLiteral("Failed to delete category") + kNoExpenses);
     QCOMPARE(rows("name = 'Supplies'"), 1);
 
     // The cards built after the failure show the category free; the flows still refuse.

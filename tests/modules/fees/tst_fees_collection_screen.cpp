@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -58,6 +59,19 @@ qint64 addStudent(DatabaseHelper& db, const QString& first, const QString& last,
 
 }  // namespace
 
+namespace {
+
+// The categories the payment dialog lists, in its order.
+QStringList categoriesOf(const PaymentDialog& dialog)
+{
+    QStringList categories;
+    for (const StudentFeeDue& due : dialog.feesDetails())
+        categories << due.categoryName;
+    return categories;
+}
+
+}  // namespace
+
 // Page 3: the search, the cards and what they open, the header's pages.
 class TestFeesCollectionScreen : public QObject {
     Q_OBJECT
@@ -74,6 +88,7 @@ private Q_SLOTS:
     void enterOnTheCurrentCardCollects();
     void focusRingShowsWholeBesideTheScrollBar();
     void duesThatFailToLoadOpenNoDialog();
+    void unreadableMasterIsToldBesideTheSoundDues();
     void collectUnderALongLockWaitsOnceUnderTheBusyCursor();
     void viewDetailsShowsTheRowAsGiven();
     void headerButtonsPushTheirPages_data();
@@ -250,10 +265,7 @@ void TestFeesCollectionScreen::collectFeesOpensThePaymentDialog()
     clickCard(0, true);
     auto* dialog = openDialog<PaymentDialog>(*m_shell->dialogs);
     QVERIFY(dialog);
-    QStringList categories;
-    for (const StudentFeeDue& due : dialog->feesDetails())
-        categories << due.categoryName;
-    QCOMPARE(categories, (QStringList{"January", "February"}));
+    QCOMPARE(categoriesOf(*dialog), (QStringList{"January", "February"}));
     QCOMPARE(dialog->tickedIds().size(), 2);
     // Opened under its 950 x 750 size hint, capped to the window.
     QVERIFY(dialog->width() <= m_shell->window.width());
@@ -321,6 +333,29 @@ void TestFeesCollectionScreen::duesThatFailToLoadOpenNoDialog()
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
     QVERIFY2(lastMessage().text.startsWith(QStringLiteral("Error loading fees details: no such table")),
              qPrintable(lastMessage().text));
+}
+
+void TestFeesCollectionScreen::unreadableMasterIsToldBesideTheSoundDues()
+{
+    openPage();
+    DatabaseHelper& db = m_shell->data.db();
+    const qint64 transport = seed::addMaster(db, QStringLiteral("LKG Transport"), {{3, 300.0}});
+    seed::assign(db, transport, seed::kLkg);
+    // An outside edit left a key that is no category id.
+    db.rawQuery(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"3;4\":300.0}' WHERE id = ?"),
+                {transport});
+    search(QStringLiteral("asha"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error reading fees master \\d+: ")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error getting student fees details: fees "
+                                                                         "master \\d+ skipped: ")));
+    clickCard(0, true);
+    // The sound master's dues can still be collected; the other master's are named, not lost in silence.
+    auto* dialog = openDialog<PaymentDialog>(*m_shell->dialogs);
+    QVERIFY(dialog);
+    QCOMPARE(categoriesOf(*dialog), (QStringList{"January", "February"}));
+    QCOMPARE(lastMessage().kind, MessageKind::Failure);
+    QCOMPARE(lastMessage().text, QStringLiteral("Fees master \"LKG Transport\" cannot be read: category amounts: "
+                                                "member name \"3;4\" is not a category id"));
 }
 
 void TestFeesCollectionScreen::collectUnderALongLockWaitsOnceUnderTheBusyCursor()

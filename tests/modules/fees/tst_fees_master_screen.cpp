@@ -29,6 +29,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QScrollArea>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -83,6 +84,7 @@ private Q_SLOTS:
 
     void pageFace();
     void cardShowsChipsInTheMastersOrder();
+    void unreadableMasterIsToldByName();
     void namesFallBackToUnknown_data();
     void namesFallBackToUnknown();
     void emptyViewAddsTheFirstConfiguration();
@@ -206,6 +208,28 @@ void TestFeesMasterScreen::pageFace()
     QCOMPARE(dialog->width(), FeesMasterDialog::kWidth);
     QCOMPARE(dialog->height(), qRound(m_shell->dialogs->host()->height() * FeesMasterDialog::kHeightShare));
     QCOMPARE(dialog->categoryBox()->height(), FeesMasterDialog::kCategoryBoxHeight);
+}
+
+void TestFeesMasterScreen::unreadableMasterIsToldByName()
+{
+    qint64 sound = 0;
+    start([&](DatabaseHelper& db) {
+        sound = fees_seed::addMaster(db, QStringLiteral("Library"), {{kJanuary, 100.0}});
+        const qint64 broken = fees_seed::addMaster(db, QStringLiteral("Transport"), {{kFebruary, 200.0}});
+        // An outside edit left its amount as text.
+        db.execute(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"2\":\"200\"}' WHERE id = ?"),
+                   {broken});
+    });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error reading fees master \\d+: ")));
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    // The sound master keeps its card; the other is named on the bar with why, not dropped in silence.
+    QCOMPARE(page->cards().size(), 1);
+    QCOMPARE(page->cards().first()->master.id, std::optional<qint64>(sound));
+    expectMessage(*m_shell->messenger,
+                  QStringLiteral("Fees master \"Transport\" cannot be read: category amounts: the amount of category 2 "
+                                 "is not a number: \"200\""),
+                  MessageKind::Failure);
 }
 
 void TestFeesMasterScreen::cardShowsChipsInTheMastersOrder()
@@ -432,7 +456,7 @@ void TestFeesMasterScreen::deletion_data()
     QTest::newRow("only assigned: deleted") << "assigned" << "delete" << "Fees master deleted successfully" << false;
     QTest::newRow("cancelled") << "assigned" << "cancel" << "" << true;
     QTest::newRow("closed outside") << "assigned" << "scrim" << "" << true;
-    QTest::newRow("the check fails") << "no collections table" << "delete" << "Failed to delete fees master" << true;
+    QTest::newRow("the check fails") << "no collections table" << "delete" << "Failed to delete fees master: no such table: fees_collections" << true;
     QTest::newRow("the deletion fails") << "refused deletion" << "delete"
                                         << "Failed to delete fees master: refused by the test" << true;
 }

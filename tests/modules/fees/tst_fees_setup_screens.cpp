@@ -396,7 +396,8 @@ void TestFeesSetupScreens::failedCheckRefusesTheEditDialog()
     QVERIFY(cardNamed(screen, QStringLiteral("March"))->isInUse());
     QVERIFY(!screen->showDialog(recordNamed(Page::Categories, QStringLiteral("March"))));
     QVERIFY(!m_shell->dialogs->currentDialog());
-    expectMessage(*m_shell->messenger, QStringLiteral("Error: could not check whether the category is in use"),
+    expectMessage(*m_shell->messenger,
+                  QStringLiteral("Error: could not check whether the category is in use: no such table: fees_master"),
                   MessageKind::Failure);
 }
 
@@ -478,7 +479,7 @@ void TestFeesSetupScreens::deletion_data()
     QTest::newRow("category unused") << categories << "March" << "" << "delete" << "Delete Category"
                                      << "Category deleted successfully" << false;
     QTest::newRow("category check fails") << categories << "March" << "check fails" << "delete" << "Delete Category"
-                                          << "Failed to delete category" << true;
+                                          << "Failed to delete category: no such table: fees_master" << true;
     QTest::newRow("category deletion fails") << categories << "March" << "delete fails" << "delete" << "Delete Category"
                                              << "Failed to delete category: disk on fire" << true;
     QTest::newRow("category cancelled") << categories << "March" << "" << "cancel" << "Delete Category" << "" << true;
@@ -487,7 +488,7 @@ void TestFeesSetupScreens::deletion_data()
     QTest::newRow("type unused") << types << "Tuition Fees" << "" << "delete" << "Delete Fees Type"
                                  << "Fees type deleted successfully" << false;
     QTest::newRow("type check fails") << types << "Tuition Fees" << "check fails" << "delete" << "Delete Fees Type"
-                                      << "Failed to delete fees type" << true;
+                                      << "Failed to delete fees type: no such table: fees_master" << true;
     QTest::newRow("type deletion fails") << types << "Tuition Fees" << "delete fails" << "delete" << "Delete Fees Type"
                                          << "Failed to delete fees type: disk on fire" << true;
     QTest::newRow("type closed outside") << types << "Tuition Fees" << "" << "scrim" << "Delete Fees Type" << ""

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void cardsLeadToTheirPages();
     void classesCardLeavesTheDashboardAsItWas();
     void failedLoadShowsItsReasonOnce();
+    void unreadableMasterFailsThePendingFees();
     void openingUnderALongLockWaitsOnce();
     void picksUpRowsWrittenBehindItsBack_data();
     void picksUpRowsWrittenBehindItsBack();
@@ -172,6 +173,26 @@ void TestDashboardScreen::failedLoadShowsItsReasonOnce()
     verifyFigures(*page(), seed::TwoYearSchool::kFiguresA);
     QCOMPARE(shown.count(), 1);
     QVERIFY(messenger.queued().isEmpty());
+}
+
+void TestDashboardScreen::unreadableMasterFailsThePendingFees()
+{
+    // An outside edit left the year's master with an amount as text: its dues cannot be counted.
+    m_shell->data.db().execute(QStringLiteral(
+        "UPDATE fees_master SET category_amounts = '{\"1\":\"1000\"}' WHERE name = 'Tuition 2024-25'"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                           "^Error loading fees data: Fees master \"Tuition 2024-25\" cannot be read: ")));
+    page()->refreshButton()->click();
+    QVERIFY(runQueuedWork());
+    // Not a smaller figure, as if the master's dues were paid: a failed one, and the bar says why.
+    QCOMPARE(card(QStringLiteral("pendingFeesCard"))->value(), QStringLiteral("₹0"));
+    QCOMPARE(m_shell->messenger->currentText(),
+             QStringLiteral("Error loading data: Unexpected error while loading data. Details: Fees master "
+                            "\"Tuition 2024-25\" cannot be read: category amounts: the amount of category 1 is "
+                            "not a number: \"1000\""));
+    QCOMPARE(m_shell->messenger->currentKind(), MessageKind::Failure);
+    // The other figures stand.
+    QCOMPARE(card(QStringLiteral("totalStudentsCard"))->value(), seed::TwoYearSchool::kFiguresA.students);
 }
 
 void TestDashboardScreen::openingUnderALongLockWaitsOnce()

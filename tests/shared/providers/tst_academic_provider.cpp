@@ -560,7 +560,7 @@ void TestAcademicProvider::useChecks()
         answer = s.store.checkSectionUse(id);
         boolean = s.store.isSectionUsed(id);
     }
-    QCOMPARE(int(answer), check);
+    QCOMPARE(int(answer.answer()), check);
     QCOMPARE(boolean, used);
 }
 

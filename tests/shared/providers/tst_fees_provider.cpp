@@ -14,12 +14,13 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <memory>
 
 using namespace tessivo;
 using namespace tessivo::test;
 using namespace tessivo::test::fees_seed;
 
-Q_DECLARE_METATYPE(UseCheck)
+Q_DECLARE_METATYPE(UseCheck::Answer)
 
 class TestFeesProvider : public QObject {
     Q_OBJECT
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void failedLoadKeepsListSilently();
     void loadFeesMastersChoosesYear_data();
     void loadFeesMastersChoosesYear();
+    void unreadableMasterIsSkipped_data();
     void unreadableMasterIsSkipped();
     void categoryWrites();
     void typeWrites();
@@ -261,32 +263,56 @@ void TestFeesProvider::loadFeesMastersChoosesYear()
     QCOMPARE(s.changed.count(), 1);
 }
 
+void TestFeesProvider::unreadableMasterIsSkipped_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("reason");
+    // What a NaN amount used to be stored as.
+    QTest::newRow("a null amount") << R"({"2":null})"
+                                   << "category amounts: the amount of category 2 is not a number: null";
+    QTest::newRow("an amount as text") << R"({"2":"100"})"
+                                       << "category amounts: the amount of category 2 is not a number: \"100\"";
+    QTest::newRow("an infinite amount")
+        << R"({"2":1e999})"
+        << "category amounts is not valid JSON ([json.exception.out_of_range.406] number overflow parsing '1e999'): "
+           R"({"2":1e999})";
+    QTest::newRow("a key that is no category id") << R"({"x":100.0})"
+                                                  << "category amounts: member name \"x\" is not a category id";
+}
+
 void TestFeesProvider::unreadableMasterIsSkipped()
 {
+    QFETCH(QString, stored);
+    QFETCH(QString, reason);
     Scene s;
     QStringList good;
     for (int i = 1; i <= 5; ++i) {
         FeesMaster record = master(QStringLiteral("Master %1").arg(i));
         record.createdAt = record.createdAt.addSecs(i);
         const qint64 id = s.db.insert(QStringLiteral("fees_master"), record.toMap());
-        if (i == 3) {
-            // What a NaN amount used to be stored as.
-            s.db.execute(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"2\":null}' WHERE id = ?"), {id});
-        } else {
+        if (i == 3)
+            s.db.execute(QStringLiteral("UPDATE fees_master SET category_amounts = ? WHERE id = ?"), {stored, id});
+        else
             good.prepend(record.name);
-        }
     }
-    expectWarning(QStringLiteral("^Error reading fees master 3: category amounts: the amount of category 2 is not a "
-                                 "number: null$"));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Error reading fees master 3: ") + reason));
     s.store.loadFeesMasters(kDefaultYear);
     QStringList names;
     for (const FeesMaster& record : s.store.feesMasters())
         names << record.name;
     QCOMPARE(names, good);
     QCOMPARE(s.changed.count(), 1);
+    // Not dropped without a word: the page tells it by its name.
+    QCOMPARE(s.store.unreadableMasters(), QStringList{QStringLiteral("Fees master \"Master 3\" cannot be read: ") + reason});
     // The in-use check still passes over it.
     expectWarning(QStringLiteral("^Error parsing category_amounts for record 3: "));
     QCOMPARE(s.store.checkFeesCategoryUsed(7), UseCheck::Unused);
+
+    // Mended, it is loaded and nothing is left to tell.
+    s.db.execute(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"2\":100.0}' WHERE id = 3"));
+    s.store.loadFeesMasters(kDefaultYear);
+    QCOMPARE(s.store.feesMasters().size(), 5);
+    QVERIFY(s.store.unreadableMasters().isEmpty());
 }
 
 void TestFeesProvider::categoryWrites()
@@ -390,7 +416,7 @@ void TestFeesProvider::usageChecksFailClosed_data()
     QTest::addColumn<QString>("check");
     QTest::addColumn<qint64>("id");
     QTest::addColumn<QString>("damage");
-    QTest::addColumn<UseCheck>("expected");
+    QTest::addColumn<UseCheck::Answer>("expected");
     QTest::addColumn<QString>("line");
     QTest::newRow("category in a master's amounts") << "category" << qint64(12) << "" << UseCheck::Used << "";
     QTest::newRow("category in none") << "category" << qint64(11) << "" << UseCheck::Unused << "";
@@ -414,7 +440,7 @@ void TestFeesProvider::usageChecksFailClosed()
     QFETCH(QString, check);
     QFETCH(qint64, id);
     QFETCH(QString, damage);
-    QFETCH(UseCheck, expected);
+    QFETCH(UseCheck::Answer, expected);
     QFETCH(QString, line);
     Scene s;
     const qint64 used = addMaster(s.db, QStringLiteral("Used"), {{12, 100.0}});
@@ -429,7 +455,10 @@ void TestFeesProvider::usageChecksFailClosed()
     const UseCheck answer = check == QLatin1String("category") ? s.store.checkFeesCategoryUsed(id)
                             : check == QLatin1String("type")   ? s.store.checkFeesTypeUsed(id)
                                                                : s.store.checkFeesMasterUsed(id);
-    QCOMPARE(answer, expected);
+    QCOMPARE(answer.answer(), expected);
+    // A failed check carries its reason, for the words of the refusal.
+    QCOMPARE(answer.error(), expected == UseCheck::Failed ? QStringLiteral("no such table: ") + damage.section(' ', 2)
+                                                          : QString());
     if (!line.isEmpty())
         expectWarning(line);
     const bool inUse = check == QLatin1String("category") ? s.store.isFeesCategoryUsed(id)
@@ -1133,15 +1162,16 @@ void TestFeesProvider::everyPaymentIsReadAtFirstUse()
     // Nothing is read when the store is made.
     QVERIFY(s.store.feesCollections().isEmpty());
 
-    // The reload keeps its four loads and their notices, but leaves the payments to their first use.
+    // The reload keeps its four loads and their notices, but reads only the newest payment,
+    // leaving the others to their first use.
     StatementCounter statements(s.db.database());
     s.store.refreshFeesData();
     QCOMPARE(s.changed.count(), 4);
-    QCOMPARE(statements.count(QStringLiteral("fees_collections")), 0);
+    QCOMPARE(statements.count(QStringLiteral("fees_collections")), 1);
     s.changed.clear();
     s.store.loadFeesCollections();
     QCOMPARE(s.changed.count(), 1);
-    QCOMPARE(statements.count(QStringLiteral("fees_collections")), 0);
+    QCOMPARE(statements.count(QStringLiteral("fees_collections")), 2);
 
     // Stored after the load was asked and before the list was used: the list has it.
     addPayment(s.db, {student, id, QStringLiteral("RCP002_CAT2"), 50.0, 0, 0, QStringLiteral("2024-06-02T10:00:00.000")});
@@ -1236,22 +1266,27 @@ void TestFeesProvider::everyPaymentFollowsTheStoresWrites()
 
 void TestFeesProvider::failedReadOfEveryPaymentKeepsTheList_data()
 {
-    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("damage");  // SQL, or "lock" for another program's hold on the file
     QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("failsTheLoad");  // met by the load's read of the newest payment
     QTest::newRow("a date that does not parse")
         << "UPDATE fees_collections SET created_at = 'soon' WHERE receipt_no = 'RCP001_CAT1'"
-        << "^Error loading fees collections: Column created_at holds \"soon\", which is not a date$";
+        << "^Error loading fees collections: Column created_at holds \"soon\", which is not a date$" << false;
     QTest::newRow("an id that is not a number")
         << "UPDATE fees_collections SET student_id = 'x' WHERE receipt_no = 'RCP002_CAT2'"
-        << "^Error loading fees collections: Column student_id holds a value of type QString, not an integer$";
+        << "^Error loading fees collections: Column student_id holds a value of type QString, not an integer$"
+        << true;
     QTest::newRow("the table gone") << "DROP TABLE fees_collections"
-                                    << "^Error loading fees collections: no such table: fees_collections$";
+                                    << "^Error loading fees collections: no such table: fees_collections$" << true;
+    QTest::newRow("another program's lock") << "lock" << "^Error loading fees collections: database is locked$"
+                                            << true;
 }
 
 void TestFeesProvider::failedReadOfEveryPaymentKeepsTheList()
 {
     QFETCH(QString, damage);
     QFETCH(QString, line);
+    QFETCH(bool, failsTheLoad);
     Scene s;
     const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
     const qint64 id = addMaster(s.db, QStringLiteral("Tuition"), {{1, 500.0}, {2, 500.0}});
@@ -1260,14 +1295,26 @@ void TestFeesProvider::failedReadOfEveryPaymentKeepsTheList()
     s.store.loadFeesCollections();
     const QStringList held = paymentLines(s.store.feesCollections());
     QCOMPARE(held.size(), 2);
+    s.changed.clear();
 
-    s.db.execute(damage);
-    s.store.refreshFeesData();
+    std::unique_ptr<HeldLock> lock;
+    if (damage == QLatin1String("lock")) {
+        sqlite3_busy_timeout(s.db.database(), 20);
+        lock = std::make_unique<HeldLock>(s.fixture.paths().databaseFile());
+        QVERIFY(lock->isHeld());
+    } else {
+        s.db.execute(damage);
+    }
     expectWarning(line);
+    s.store.loadFeesCollections();
+    // A load whose read failed tells nobody of a change.
+    QCOMPARE(s.changed.count(), failsTheLoad ? 0 : 1);
+    lock.reset();
     QCOMPARE(paymentLines(s.store.feesCollections()), held);
     // One line for the failed read, not one per use.
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^Error loading fees collections")));
     QCOMPARE(paymentLines(s.store.feesCollections()), held);
+    QCOMPARE(s.changed.count(), failsTheLoad ? 0 : 1);
 }
 
 void TestFeesProvider::studentPaidForCurrentClass()

@@ -36,7 +36,7 @@ private Q_SLOTS:
     void dueReportOnlyCollectableDues();
     void dueReportInTheJoinedStatementsOrder();
     void dueTotal();
-    void dueTotalNamesAnUnreadableMasterOnce();
+    void dueTotalFailsOnAnUnreadableMaster();
 
     // The collection lists and the summary.
     void dayAndMonthBounds_data();
@@ -206,6 +206,17 @@ void TestFeesReports::unreadableMasterIsSkipped()
                                                 .arg(bad)));
     const Rows dues = s.store.getStudentFeesDetails(student, kDefaultYear);
     QCOMPARE(column(dues, "fees_master_id"), QStringList{QString::number(good)});
+    // The sound master's dues stand; the other is named with why, for the payment dialog's bar.
+    QStringList unreadable;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error getting student fees details: fees "
+                                                                         "master %1 skipped: ")
+                                                              .arg(bad)));
+    const Result<QList<StudentFeeDue>> read = s.store.readStudentDues(student, kDefaultYear, &unreadable);
+    QVERIFY(read);
+    QCOMPARE(read.value().size(), 1);
+    QCOMPARE(read.value().first().feesMasterId, good);
+    QCOMPARE(unreadable, QStringList{"Fees master \"Broken\" cannot be read: category amounts: member name \"x\" is "
+                                     "not a category id"});
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
                                            "^Error processing category amounts for student Asha: .*not a category id")));
@@ -447,7 +458,7 @@ void TestFeesReports::dueTotal()
     QCOMPARE(failed.error(), QStringLiteral("no such table: fees_collections"));
 }
 
-void TestFeesReports::dueTotalNamesAnUnreadableMasterOnce()
+void TestFeesReports::dueTotalFailsOnAnUnreadableMaster()
 {
     Scene s;
     const qint64 good = addMaster(s.db, QStringLiteral("Tuition"), {{1, 100.0}});
@@ -456,14 +467,18 @@ void TestFeesReports::dueTotalNamesAnUnreadableMasterOnce()
     assign(s.db, bad, kLkg);
     for (const char* name : {"Asha", "Bela", "Chitra"})
         admit(s.db, addStudent(s.db, QString::fromLatin1(name)), kLkg);
+    QCOMPARE(dueFeesTotal(s.db, kDefaultYear).valueOr(-1), 600.0);
     s.db.execute(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"2\":null}' WHERE id = ?"), {bad});
 
-    // Read at every dashboard load: one line for the master, none per student of its class.
+    // The total would read 300 as if the master's dues were paid: it fails instead, naming it,
+    // without a line per student of its class.
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^Error processing category amounts")));
-    QTest::ignoreMessage(QtWarningMsg,
-                         qPrintable(QStringLiteral("Error processing category amounts of fees master %1: category "
-                                                   "amounts: the amount of category 2 is not a number: null")
-                                        .arg(bad)));
+    const Result<double> total = dueFeesTotal(s.db, kDefaultYear);
+    QVERIFY(!total);
+    QCOMPARE(total.error(), QStringLiteral("Fees master \"Broken\" cannot be read: category amounts: the amount of "
+                                           "category 2 is not a number: null"));
+    // A master of no student's class owes nothing: the total stands without it.
+    s.db.execute(QStringLiteral("DELETE FROM fees_assignments WHERE fees_master_id = ?"), {bad});
     QCOMPARE(dueFeesTotal(s.db, kDefaultYear).valueOr(-1), 300.0);
 }
 

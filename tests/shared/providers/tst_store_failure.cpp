@@ -126,7 +126,7 @@ private Q_SLOTS:
     void useChecks_data()
     {
         QTest::addColumn<int>("answer");  // 0 unused, 1 used, 2 failed
-        QTest::addColumn<UseCheck>("check");
+        QTest::addColumn<UseCheck::Answer>("check");
         QTest::newRow("unused") << 0 << UseCheck::Unused;
         QTest::newRow("used") << 1 << UseCheck::Used;
         // A failed check never reads as unused.
@@ -136,10 +136,12 @@ private Q_SLOTS:
     void useChecks()
     {
         QFETCH(int, answer);
-        QFETCH(UseCheck, check);
+        QFETCH(UseCheck::Answer, check);
         const Result<bool> used =
             answer == 2 ? Result<bool>::failure(QStringLiteral("no such table: classes")) : Result<bool>::ok(answer == 1);
-        QCOMPARE(useCheckOf(used), check);
+        QCOMPARE(useCheckOf(used).answer(), check);
+        // A failed check keeps why, for the words of its refusal.
+        QCOMPARE(useCheckOf(used).error(), answer == 2 ? QStringLiteral("no such table: classes") : QString());
     }
 };
 

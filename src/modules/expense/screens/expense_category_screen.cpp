@@ -8,7 +8,7 @@ namespace tessivo {
 
 namespace {
 
-// The same words serve the fee categories page: the answer carries no error of its own.
+// The same words serve the fee categories page; the failed check's reason follows them.
 const QString kCheckFailed = QStringLiteral("Error: could not check whether the category is in use");
 const QString kSaveFailed = QStringLiteral("Failed to save category");
 

@@ -256,7 +256,9 @@ void FeesCollectionScreen::collectFees(const Row& student)
 {
     m_context.fees.refreshFeesData();
     const qint64 yearId = m_context.academic.activeAcademicYearId().value_or(1);
-    const Result<QList<StudentFeeDue>> dues = m_context.fees.readStudentDues(student.value(QStringLiteral("id")).toLongLong(), yearId);
+    QStringList unreadable;
+    const Result<QList<StudentFeeDue>> dues =
+        m_context.fees.readStudentDues(student.value(QStringLiteral("id")).toLongLong(), yearId, &unreadable);
     if (!dues) {
         m_context.messenger.show(QStringLiteral("Error loading fees details: ") + dues.error(), MessageKind::Failure);
         return;
@@ -271,6 +273,9 @@ void FeesCollectionScreen::collectFees(const Row& student)
             });
     });
     m_context.dialogs.open(dialog, true);
+    // The dues of a master that cannot be read are not in the dialog: the bar names it and says why.
+    for (const QString& text : std::as_const(unreadable))
+        m_context.messenger.show(text, MessageKind::Failure);
 }
 
 void FeesCollectionScreen::showCardMenu(const QModelIndex& index, const QPoint& globalPosition)

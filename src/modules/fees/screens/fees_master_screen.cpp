@@ -14,6 +14,7 @@
 #include "shared/widgets/card_menu.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/form_controls.h"
+#include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 #include "shared/widgets/record_deletion.h"
 
@@ -135,6 +136,9 @@ void FeesMasterScreen::loadData()
     load.read(QStringLiteral("Error loading sections: "), academic.tryLoadSections());
     m_loadFailure = load.failure();
     load.tell(m_context.messenger);
+    // A master whose amounts cannot be read has no card: the bar names it and says why.
+    for (const QString& unreadable : fees.unreadableMasters())
+        m_context.messenger.show(unreadable, MessageKind::Failure);
     // A failed load may not notify; the redraw after the burst, if one is due, serves both.
     if (m_loadFailure)
         scheduleRedraw();
