@@ -370,5 +370,10 @@ int main(int argc, char** argv)
     std::printf("\n");
     for (const bench::ScreenTiming& timing : bench::timeFeeScreens(db, clock, school, medianMs))
         report(qPrintable(timing.operation), timing.screenMs, timing.sqlMs, timing.targetMs);
+
+    // Admitting, updating and deleting students, last: they change the school the others read.
+    std::printf("\n");
+    for (const bench::ScreenTiming& timing : bench::timeAdmissionWrites(db, clock, school))
+        report(qPrintable(timing.operation), timing.screenMs, timing.sqlMs, timing.targetMs);
     return 0;
 }

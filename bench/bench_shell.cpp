@@ -6,12 +6,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QKeyEvent>
 #include <QListView>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace tessivo::bench {
 
@@ -41,6 +44,23 @@ void Shell::place(QWidget* page)
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
+double medianBetween(const std::function<void()>& setUp, const std::function<void()>& work,
+                     const std::function<void()>& cleanUp)
+{
+    constexpr int kRuns = 5;
+    QList<double> times;
+    for (int run = 0; run < kRuns; ++run) {
+        setUp();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.append(double(timer.nsecsElapsed()) / 1e6);
+        cleanUp();
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(kRuns / 2);
+}
+
 void writePhoto(const QString& path, int seed)
 {
     QImage image(640, 480, QImage::Format_RGB32);
@@ -50,6 +70,14 @@ void writePhoto(const QString& path, int seed)
     painter.drawEllipse(QPoint(320, 220), 120 + seed % 40, 150);
     painter.end();
     image.save(path, "JPEG", 85);
+}
+
+void runQueuedWork()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
 }
 
 void typeKey(QWidget* editor, Qt::Key key, const QString& text)

@@ -38,6 +38,10 @@ struct ScreenTiming {
 
 using Median = std::function<double(const std::function<void()>& work)>;
 
+// The median of five runs of `work` alone, each run between its own set-up and clean-up.
+double medianBetween(const std::function<void()>& setUp, const std::function<void()>& work,
+                     const std::function<void()>& cleanUp);
+
 class BenchPaths final : public AppPaths {
 public:
     explicit BenchPaths(QString root) : m_root(std::move(root)) {}
@@ -85,6 +89,11 @@ struct Shell {
 
 // A 640 x 480 JPEG photo as a camera would give it, a little different for each `seed`.
 void writePhoto(const QString& path, int seed);
+
+// Runs the work queued for after the first frame, and what it queues in turn. What was
+// closed goes too, as the program's event loop deletes it: a closed page or dialog left
+// standing would redraw itself at every store notice of the next runs.
+void runQueuedWork();
 
 // A key press and release sent straight to `editor`, as typing does.
 void typeKey(QWidget* editor, Qt::Key key, const QString& text);

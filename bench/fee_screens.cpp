@@ -31,28 +31,9 @@ namespace tessivo::bench {
 
 namespace {
 
-constexpr int kRuns = 5;
-
 QString sql(const char* text)
 {
     return QString::fromLatin1(text);
-}
-
-// The median of `work` alone, each run between its own set-up and clean-up.
-double medianBetween(const std::function<void()>& setUp, const std::function<void()>& work,
-                     const std::function<void()>& cleanUp)
-{
-    QList<double> times;
-    for (int run = 0; run < kRuns; ++run) {
-        setUp();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.append(double(timer.nsecsElapsed()) / 1e6);
-        cleanUp();
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(kRuns / 2);
 }
 
 void settle()

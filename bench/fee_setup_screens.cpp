@@ -38,17 +38,6 @@ QString sql(const char* text)
     return QString::fromLatin1(text);
 }
 
-// Runs the work queued for after the first frame, and what it queues in turn. What was
-// closed goes too, as the program's event loop deletes it: a closed dialog left standing
-// would redraw itself at every store notice of the next runs.
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
 const char* const kMastersSql = "SELECT * FROM fees_master WHERE academic_year_id = ? ORDER BY created_at DESC";
 const char* const kAssignedSql =
     "SELECT c.id AS class_id, c.name AS class_name FROM fees_assignments AS fa JOIN classes AS c ON fa.class_id = c.id"
@@ -83,7 +72,7 @@ double firstPaint(Shell& shell, const Median& median, int* cards)
     return median([&] {
         auto page = std::make_unique<Page>(*shell.context);
         shell.place(page.get());
-        settle();
+        runQueuedWork();
         page->repaint();
         *cards = int(page->grid()->cards().size());
     });
@@ -104,7 +93,7 @@ QList<ScreenTiming> timeFeeSetupScreens(DatabaseHelper& db, const Clock& clock, 
     const double mastersMs = median([&] {
         auto page = std::make_unique<FeesMasterScreen>(*shell.context);
         shell.place(page.get());
-        settle();
+        runQueuedWork();
         page->repaint();
         cards = int(page->cards().size());
     });
@@ -127,12 +116,12 @@ QList<ScreenTiming> timeFeeSetupScreens(DatabaseHelper& db, const Clock& clock, 
     // A master saved unchanged, and a class assignment, each until its page has drawn again.
     auto* masters = new FeesMasterScreen(*shell.context);
     shell.place(masters);
-    settle();
+    runQueuedWork();
     const FeesMaster edited = shell.services.fees.feesMasters().first();
     const double saveMs = median([&] {
         FeesMasterDialog* dialog = masters->showFeesMasterDialog(edited);
         dialog->confirmButton()->click();
-        settle();
+        runQueuedWork();
         masters->repaint();
     });
     const double saveSqlMs = median([&] {
@@ -157,7 +146,7 @@ QList<ScreenTiming> timeFeeSetupScreens(DatabaseHelper& db, const Clock& clock, 
         dialog->assignButton()->click();
         if (shell.dialogs->dialogs().contains(dialog))
             shell.dialogs->close(dialog);
-        settle();
+        runQueuedWork();
         masters->repaint();
     });
     const double assignSqlMs = median([&] {
@@ -179,7 +168,7 @@ QList<ScreenTiming> timeFeeSetupScreens(DatabaseHelper& db, const Clock& clock, 
     const double historyMs = median([&] {
         auto page = std::make_unique<FeesCollectionHistoryScreen>(*shell.context);
         shell.place(page.get());
-        settle();
+        runQueuedWork();
         page->repaint();
         lines = page->model()->rowCount();
     });
@@ -189,7 +178,7 @@ QList<ScreenTiming> timeFeeSetupScreens(DatabaseHelper& db, const Clock& clock, 
 
     auto* history = new FeesCollectionHistoryScreen(*shell.context);
     shell.place(history);
-    settle();
+    runQueuedWork();
     const auto pick = [&](DatePickerDialog* picker) {
         picker->calendar()->setSelectedDate(school.busyDay);
         picker->okButton()->click();

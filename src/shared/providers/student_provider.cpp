@@ -44,6 +44,19 @@ QList<R> recordsOf(const Rows& rows)
     return records;
 }
 
+// Puts a written record where a fresh load would list it: newest created first, equal
+// creation times newest id first. A clock set back, or a row imported with a later creation
+// time, would otherwise leave a stored record out of the loads' order.
+template <typename R>
+void placeInLoadOrder(QList<R>& records, const R& record)
+{
+    const auto later = [&](const R& listed) {
+        return listed.createdAt > record.createdAt ||
+               (listed.createdAt == record.createdAt && listed.id.value_or(0) > record.id.value_or(0));
+    };
+    records.insert(std::find_if_not(records.cbegin(), records.cend(), later), record);
+}
+
 }  // namespace
 
 StudentProvider::StudentProvider(DatabaseHelper& db, const Clock& clock, QObject* parent)
@@ -139,7 +152,7 @@ Result<qint64> StudentProvider::tryAddStudent(const Student& student)
     if (!added)
         return added;
     saved.id = added.value();
-    m_students.prepend(saved);
+    placeInLoadOrder(m_students, saved);
     Q_EMIT changed();
     return added;
 }
@@ -162,10 +175,12 @@ Result<void> StudentProvider::tryUpdateStudent(const Student& student)
                                           QStringLiteral("updating student"));
     if (!updated)
         return updated;
-    const auto found = std::find_if(m_students.begin(), m_students.end(),
+    const auto found = std::find_if(m_students.cbegin(), m_students.cend(),
                                     [&](const Student& s) { return s.id == student.id; });
-    if (found != m_students.end()) {
-        *found = student;
+    if (found != m_students.cend()) {
+        // A changed creation time moves the student, as a reload would.
+        m_students.erase(found);
+        placeInLoadOrder(m_students, student);
         Q_EMIT changed();
     }
     return updated;
@@ -262,7 +277,7 @@ Result<void> StudentProvider::tryAddAdmission(const StudentAdmission& admission)
                                         QStringLiteral("adding admission"));
     if (!added)
         return added;
-    m_admissions.prepend(saved);
+    placeInLoadOrder(m_admissions, saved);
     Q_EMIT changed();
     return added;
 }
@@ -290,8 +305,8 @@ Result<AdmittedStudent> StudentProvider::admitStudent(const Student& student, co
                                            QStringLiteral("admitting student"));
     if (!admitted)
         return Result<AdmittedStudent>::failure(admitted.error());
-    m_students.prepend(savedStudent);
-    m_admissions.prepend(savedAdmission);
+    placeInLoadOrder(m_students, savedStudent);
+    placeInLoadOrder(m_admissions, savedAdmission);
     Q_EMIT changed();
     return Result<AdmittedStudent>::ok({*savedStudent.id, *savedAdmission.id, savedAdmission.rollNo});
 }

@@ -9,6 +9,7 @@
 #include "shared/providers/student_provider.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/custom_button.h"
+#include "shared/widgets/date_picker.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/message_bar.h"
 #include "support/academic_seed.h"
@@ -17,8 +18,10 @@
 #include "support/gui/widget_helpers.h"
 #include "support/held_lock.h"
 #include "support/queued_work.h"
+#include "support/statement_counter.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QLabel>
@@ -56,6 +59,8 @@ private Q_SLOTS:
     void newAdmissionLeftWithoutSavingReloadsNothing();
     void deleteStudent();
     void failedDeleteKeepsThePayments();
+    void writesLeaveTheCardsOfAFreshFetch_data();
+    void writesLeaveTheCardsOfAFreshFetch();
     void promoteStudentsOpensItsPage();
     void cardsFollowTheWindowWidth_data();
     void cardsFollowTheWindowWidth();
@@ -120,9 +125,9 @@ void TestAdmissionList::openList()
     m_shell->home().selectPage(1);
     QVERIFY(list());
     // The page showed its first cards; the loads after the first frame bring the filter options
-    // and a fresh fetch.
-    QSignalSpy fetches(list()->model(), &QAbstractItemModel::modelReset);
-    QTRY_VERIFY(fetches.count() >= 1);
+    // and a fresh fetch (the student load notifies as it starts and ends, failed or not).
+    QSignalSpy loads(&m_shell->services.students, &StudentProvider::changed);
+    QTRY_VERIFY(loads.count() >= 2);
     QApplication::processEvents();
 }
 
@@ -321,11 +326,11 @@ void TestAdmissionList::keystrokesFetchNothing()
 {
     seedSchool();
     openList();
-    QSignalSpy fetches(list()->model(), &QAbstractItemModel::modelReset);
+    StatementCounter statements(db().database());
     type(field(list(), "searchField"), "bala");
     QApplication::processEvents();
     QCOMPARE(shownNames(), QStringList{"Bala"});
-    QCOMPARE(fetches.count(), 0);
+    QCOMPARE(statements.count(), 0);
 }
 
 void TestAdmissionList::viewDetailsFromTheMenu()
@@ -425,6 +430,78 @@ void TestAdmissionList::failedDeleteKeepsThePayments()
     QCOMPARE(seed::count(db(), "student_admissions", QStringLiteral("student_id = %1").arg(m_asha)), 1);
     QApplication::processEvents();
     QCOMPARE(shownNames(), (QStringList{"Dev", "Chitra", "Bala", "Asha"}));
+}
+
+void TestAdmissionList::writesLeaveTheCardsOfAFreshFetch_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::newRow("a new admission") << "admit";
+    QTest::newRow("an edit") << "edit";
+    QTest::newRow("a deletion") << "delete";
+}
+
+// After a save or a deletion the list patches its cards instead of building them all again:
+// they must be the rows of the year as the database now holds them, in its order, and the
+// stores are not loaded again.
+void TestAdmissionList::writesLeaveTheCardsOfAFreshFetch()
+{
+    QFETCH(QString, write);
+    seedSchool();
+    openList();
+    QSignalSpy rebuilt(list()->model(), &QAbstractItemModel::modelReset);
+    StatementCounter statements(db().database());
+
+    if (write == "delete") {
+        StudentCardMenu* menu = openMenuOf("Bala");
+        clickAction(menu, menu->deleteAction());
+        openDialog<ConfirmDialog>(*m_shell->dialogs)->confirmButton()->click();
+        QCOMPARE(lastMessage().text, QStringLiteral("Student deleted successfully"));
+    } else {
+        if (write == "edit") {
+            StudentCardMenu* menu = openMenuOf("Chitra");
+            clickAction(menu, menu->editAction());
+        } else {
+            m_shell->click(list()->findChild<CustomButton*>("newAdmissionButton"));
+        }
+        auto* form = qobject_cast<AdmissionFormScreen*>(m_shell->topPage());
+        QVERIFY(form);
+        if (write == "admit") {
+            type(field(form, "firstNameField"), "Farah");
+            choose(field<CustomDropdown>(form, "genderField"), "Female");
+            form->selectDateOfBirth();
+            auto* picker = openDialog<DatePickerDialog>(*m_shell->dialogs);
+            picker->calendar()->setSelectedDate(QDate(2016, 3, 1));
+            picker->okButton()->click();
+            type(field(form, "mobileField"), "9811111111");
+            type(field(form, "guardianNameField"), "Imran");
+            choose(field<CustomDropdown>(form, "classField"), "Class 2");
+            choose(field<CustomDropdown>(form, "sectionField"), "A");
+        } else {
+            clear(field(form, "mobileField"));
+            type(field(form, "mobileField"), "9822222222");
+        }
+        form->findChild<CustomButton*>("saveButton")->click();
+        QCOMPARE(m_shell->navigator.depth(), 0);
+    }
+    const QString year = scalar(db(), "SELECT id FROM academic_years WHERE year_name = '2024-25'").toString();
+    const Rows stored = db().rawQuery(
+        "SELECT s.*, sa.roll_no, sa.class_id, sa.section_id, sa.admission_date, sa.academic_year_id, sa.is_active,"
+        " c.name as class_name, sec.name as section_name FROM students s"
+        " LEFT JOIN student_admissions sa ON s.id = sa.student_id LEFT JOIN classes c ON sa.class_id = c.id"
+        " LEFT JOIN sections sec ON sa.section_id = sec.id WHERE sa.academic_year_id = ?"
+        " ORDER BY s.created_at DESC, s.id DESC",
+        {year});
+    const auto shownRows = [this] {
+        Rows rows;
+        for (int i = 0; i < list()->model()->rowCount(); ++i)
+            rows.append(list()->model()->index(i).data(StudentCardDelegate::RowRole).toMap());
+        return rows;
+    };
+    QTRY_COMPARE(shownRows(), stored);
+    QCOMPARE(stored.size(), write == "admit" ? 5 : write == "delete" ? 3 : 4);
+    QCOMPARE(rebuilt.count(), 0);
+    QCOMPARE(statements.count("SELECT * FROM students"), 0);
+    QCOMPARE(statements.count("SELECT * FROM student_admissions ORDER BY"), 0);
 }
 
 void TestAdmissionList::promoteStudentsOpensItsPage()

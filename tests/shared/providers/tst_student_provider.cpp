@@ -97,6 +97,8 @@ private Q_SLOTS:
     void friendlyMessages_data();
     void friendlyMessages();
     void deleteStudentRemovesPaymentsAndAdmissionsTogether();
+    void writesLeaveTheListsAsAFreshLoad_data();
+    void writesLeaveTheListsAsAFreshLoad();
     void deleteStudentFailureDeletesNothing();
     void emailTaken_data();
     void emailTaken();
@@ -338,6 +340,87 @@ void TestStudentProvider::deleteStudentRemovesPaymentsAndAdmissionsTogether()
     QCOMPARE(s.store.students().first().id, std::optional<qint64>(kept));
     QCOMPARE(s.store.admissions().size(), 1);
     QCOMPARE(s.notified.size(), 1);
+}
+
+void TestStudentProvider::writesLeaveTheListsAsAFreshLoad_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::newRow("add a student") << "add student";
+    QTest::newRow("admit a student") << "admit";
+    QTest::newRow("add an admission") << "add admission";
+    QTest::newRow("move an admission") << "move";
+    QTest::newRow("update a student") << "update";
+    QTest::newRow("change a creation time") << "created";
+    QTest::newRow("delete a student") << "delete";
+}
+
+// The store patches its lists after its own writes instead of loading them again: they must
+// read as a fresh load would, in its order. The stored rows include one created after the
+// clock's now, as an imported file or a clock set back leaves them.
+void TestStudentProvider::writesLeaveTheListsAsAFreshLoad()
+{
+    QFETCH(QString, write);
+    Store s;
+    const QDateTime now = s.fixture.clock().now();
+    const qint64 older = seed::student(s.db, "Older", stamp(1));
+    const qint64 imported = seed::student(s.db, "Imported", QStringLiteral("2025-01-01T08:00:00.000"));
+    const qint64 same = seed::student(s.db, "Same", stamp(1));
+    seed::admission(s.db, older, "001", 1, 1, 1);
+    const qint64 importedAdmission = seed::admission(s.db, imported, "002", 1, 1, 1);
+    seed::admission(s.db, same, "003", 1, 1, 1);
+    s.db.rawQuery("UPDATE student_admissions SET created_at = '2025-01-01T08:00:00.000' WHERE id = ?",
+                  {importedAdmission});
+    seed::payment(s.db, imported, 1, "RCP001_CAT1");
+    s.store.loadStudents();
+    s.store.loadAdmissions();
+    const auto listed = [&](const qint64 id) {
+        return *std::find_if(s.store.students().cbegin(), s.store.students().cend(),
+                             [&](const Student& student) { return student.id == id; });
+    };
+
+    bool written = false;
+    if (write == "add student") {
+        written = s.store.addStudent(newStudent("Kiran", now)).has_value();
+    } else if (write == "admit") {
+        written = s.store.admitStudent(newStudent("Kiran", now), newAdmission(0, 1, 1, 1, now)).isOk();
+    } else if (write == "add admission") {
+        written = s.store.addAdmission(newAdmission(older, 1, 1, 1, now));
+    } else if (write == "move") {
+        written = s.store.updateAdmissionClassSection(older, s.classId("Class 2"), s.sectionId("B"), now);
+    } else if (write == "update") {
+        Student changed = listed(same);
+        changed.mobile = QStringLiteral("9000000000");
+        written = s.store.updateStudent(changed);
+    } else if (write == "created") {
+        // Now later than every other: the student moves to the head, as a load would put it.
+        Student changed = listed(older);
+        changed.createdAt = QDateTime(QDate(2025, 2, 1), QTime(9, 0));
+        written = s.store.updateStudent(changed);
+    } else {
+        written = s.store.deleteStudent(imported);
+    }
+    QVERIFY(written);
+
+    const auto studentRows = [](const QList<Student>& students) {
+        Rows rows;
+        for (const Student& student : students)
+            rows.append(student.toMap().toRow());
+        return rows;
+    };
+    const auto admissionRows = [](const QList<StudentAdmission>& admissions) {
+        Rows rows;
+        for (const StudentAdmission& admission : admissions)
+            rows.append(admission.toMap().toRow());
+        return rows;
+    };
+    QList<Student> freshStudents;
+    for (const Row& row : s.db.rawQuery("SELECT * FROM students ORDER BY created_at DESC, id DESC"))
+        freshStudents.append(Student::fromMap(row));
+    QList<StudentAdmission> freshAdmissions;
+    for (const Row& row : s.db.rawQuery("SELECT * FROM student_admissions ORDER BY created_at DESC, id DESC"))
+        freshAdmissions.append(StudentAdmission::fromMap(row));
+    QCOMPARE(studentRows(s.store.students()), studentRows(freshStudents));
+    QCOMPARE(admissionRows(s.store.admissions()), admissionRows(freshAdmissions));
 }
 
 void TestStudentProvider::deleteStudentFailureDeletesNothing()

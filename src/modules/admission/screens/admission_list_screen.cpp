@@ -224,9 +224,10 @@ void AdmissionListScreen::navigateToAdmissionForm(const std::optional<Row>& stud
         arguments.admissionActive = student->value(QStringLiteral("is_active")).toLongLong() == 1;
     }
     auto* form = new AdmissionFormScreen(m_context, std::move(arguments));
+    // The store's lists already hold what the save wrote; only the year's rows are read again.
     m_context.navigator.pushForResult(form, this, [this](const QVariant& result) {
         if (result.toBool())
-            loadData();
+            scheduleFetch();
     });
 }
 
@@ -256,7 +257,8 @@ void AdmissionListScreen::deleteStudent(const Row& student)
                                  }
                                  self->m_context.messenger.show(QStringLiteral("Student deleted successfully"),
                                                                 MessageKind::Success);
-                                 self->loadData();
+                                 // As after a save: the store's lists are patched, the rows read again.
+                                 self->scheduleFetch();
                              });
 }
 

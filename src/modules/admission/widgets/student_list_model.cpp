@@ -2,6 +2,8 @@
 
 #include "core/services/photo_service.h"
 
+#include <algorithm>
+
 namespace tessivo {
 
 namespace {
@@ -29,27 +31,67 @@ StudentListModel::StudentListModel(const PhotoService& photos, QObject* parent)
 {
 }
 
+StudentListEntry StudentListModel::entryOf(const Row& row) const
+{
+    StudentListEntry entry;
+    entry.row = row;
+    entry.texts = studentCardTexts(row);
+    const QVariant photo = row.value(QStringLiteral("photo_path"));
+    if (!photo.isNull())
+        entry.photoFile = m_photos.getAbsolutePhotoPath(photo.toString()).value_or(QString());
+    entry.searchKeys = {lowerText(row, QStringLiteral("first_name")), lowerText(row, QStringLiteral("last_name")),
+                        lowerText(row, QStringLiteral("roll_no")), lowerText(row, QStringLiteral("mobile")),
+                        lowerText(row, QStringLiteral("guardian_mobile"))};
+    entry.classId = idOf(row, QStringLiteral("class_id"));
+    entry.sectionId = idOf(row, QStringLiteral("section_id"));
+    entry.gender = row.value(QStringLiteral("gender")).toString();
+    return entry;
+}
+
 void StudentListModel::setRows(const Rows& rows)
 {
-    beginResetModel();
-    m_entries.clear();
-    m_entries.reserve(rows.size());
-    for (const Row& row : rows) {
-        StudentListEntry entry;
-        entry.row = row;
-        entry.texts = studentCardTexts(row);
-        const QVariant photo = row.value(QStringLiteral("photo_path"));
-        if (!photo.isNull())
-            entry.photoFile = m_photos.getAbsolutePhotoPath(photo.toString()).value_or(QString());
-        entry.searchKeys = {lowerText(row, QStringLiteral("first_name")), lowerText(row, QStringLiteral("last_name")),
-                            lowerText(row, QStringLiteral("roll_no")), lowerText(row, QStringLiteral("mobile")),
-                            lowerText(row, QStringLiteral("guardian_mobile"))};
-        entry.classId = idOf(row, QStringLiteral("class_id"));
-        entry.sectionId = idOf(row, QStringLiteral("section_id"));
-        entry.gender = row.value(QStringLiteral("gender")).toString();
-        m_entries.append(std::move(entry));
+    // A save or a deletion changes a row or two of the year: the rows before and after them
+    // keep their entries, and the view and its filter hear only of the rows in between.
+    const qsizetype oldCount = m_entries.size();
+    const qsizetype newCount = rows.size();
+    qsizetype head = 0;
+    while (head < oldCount && head < newCount && m_entries.at(head).row == rows.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < oldCount - head && tail < newCount - head &&
+           m_entries.at(oldCount - 1 - tail).row == rows.at(newCount - 1 - tail))
+        ++tail;
+    const qsizetype oldMiddle = oldCount - head - tail;
+    const qsizetype newMiddle = newCount - head - tail;
+
+    // Another year or a first load: built anew.
+    if (2 * std::max(oldMiddle, newMiddle) > std::max(oldCount, newCount)) {
+        beginResetModel();
+        m_entries.clear();
+        m_entries.reserve(newCount);
+        for (const Row& row : rows)
+            m_entries.append(entryOf(row));
+        endResetModel();
+        return;
     }
-    endResetModel();
+
+    const qsizetype replaced = std::min(oldMiddle, newMiddle);
+    for (qsizetype i = head; i < head + replaced; ++i)
+        m_entries[i] = entryOf(rows.at(i));
+    if (replaced > 0)
+        Q_EMIT dataChanged(index(int(head)), index(int(head + replaced - 1)));
+    if (newMiddle > oldMiddle) {
+        const qsizetype first = head + replaced;
+        beginInsertRows({}, int(first), int(head + newMiddle - 1));
+        for (qsizetype i = first; i < head + newMiddle; ++i)
+            m_entries.insert(i, entryOf(rows.at(i)));
+        endInsertRows();
+    } else if (oldMiddle > newMiddle) {
+        const qsizetype first = head + replaced;
+        beginRemoveRows({}, int(first), int(head + oldMiddle - 1));
+        m_entries.remove(first, oldMiddle - newMiddle);
+        endRemoveRows();
+    }
 }
 
 int StudentListModel::rowCount(const QModelIndex& parent) const

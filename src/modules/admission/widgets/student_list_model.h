@@ -43,6 +43,7 @@ class StudentListModel : public QAbstractListModel {
 public:
     explicit StudentListModel(const PhotoService& photos, QObject* parent = nullptr);
 
+    // Keeps the entries of the rows that came back unchanged.
     void setRows(const Rows& rows);
     const StudentListEntry& entry(int row) const { return m_entries.at(row); }
 
@@ -50,6 +51,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
+    StudentListEntry entryOf(const Row& row) const;
+
     const PhotoService& m_photos;
     QList<StudentListEntry> m_entries;
 };
