@@ -243,7 +243,6 @@ PaymentDialog::PaymentDialog(AppContext& context, Row student, QList<StudentFeeD
         field->setObjectName(name);
         field->setKeyboardType(CustomTextField::KeyboardType::Decimal);
         field->setInputFilters(input_filters::amount());
-        field->setCheckFollowsText(true);
         field->setOnSubmitted([this](const QString&) { collectPayment(); });
         return field;
     };

@@ -146,7 +146,6 @@ CustomTextField* PayrollEditDialog::amountField(const QString& objectName, const
     field->setPrefixIcon(QStringLiteral("currency_rupee"));
     field->setKeyboardType(CustomTextField::KeyboardType::Decimal);
     field->setInputFilters(input_filters::amount());
-    field->setCheckFollowsText(true);
     field->setText(number_format::shortestDouble(m_payroll.value(key).toDouble()));
     field->setOnChanged([this](const QString&) { updateValidation(); });
     field->setOnSubmitted([this](const QString&) { updatePayroll(); });
