@@ -149,6 +149,13 @@ void TestFieldMessages::savedMessageFollowsTheValue_data()
     QTest::newRow("year: an end date, then a start date after it")
         << "year" << "endDateField" << QStringList{"date:2025-03-01@endDateField", "date:2025-04-01@startDateField"}
         << "End date must be after start date" << QStringList{"date:2026-03-31@endDateField"} << "";
+    QTest::newRow("year: an end date, then the start moved before it")
+        << "year" << "endDateField" << QStringList{"date:2025-03-01@endDateField", "date:2025-04-01@startDateField"}
+        << "End date must be after start date" << QStringList{"date:2025-02-01@startDateField"} << "";
+    QTest::newRow("year: the start moved, still after the end")
+        << "year" << "endDateField" << QStringList{"date:2025-03-01@endDateField", "date:2025-04-01@startDateField"}
+        << "End date must be after start date" << QStringList{"date:2025-03-20@startDateField"}
+        << "End date must be after start date";
     QTest::newRow("class: a name typed") << "class" << "nameField" << QStringList{} << "Class name is required"
                                          << QStringList{"keys:Class 13"} << "";
     const QString tooLong = QStringLiteral("Section name should be maximum 10 characters");
