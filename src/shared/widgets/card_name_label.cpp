@@ -1,9 +1,9 @@
 #include "shared/widgets/card_name_label.h"
 
 #include "core/widgets/colors.h"
+#include "shared/widgets/elided_label.h"
 
 #include <QPainter>
-#include <QTextLayout>
 
 namespace tessivo {
 
@@ -48,29 +48,8 @@ QStringList CardNameLabel::shownLines() const
 
 QStringList CardNameLabel::linesIn(const QFont& font, bool* cut) const
 {
-    const QFontMetrics metrics(font);
-    const int room = qBound(1, height() / qMax(1, metrics.lineSpacing()), m_maxLines);
-    QTextLayout layout(m_text, font);
-    QTextOption option(Qt::AlignHCenter);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width());
-        if (int(lines.size()) == room - 1) {
-            // The last line that fits takes the rest of the name, cut to the width.
-            const QString rest = m_text.mid(line.textStart());
-            const QString shown = metrics.elidedText(rest, Qt::ElideRight, width());
-            if (cut)
-                *cut = shown != rest;
-            lines.append(shown);
-            break;
-        }
-        lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines;
+    const int room = qBound(1, height() / qMax(1, QFontMetrics(font).lineSpacing()), m_maxLines);
+    return wrappedLines(m_text, font, width(), room, cut);
 }
 
 QSize CardNameLabel::sizeHint() const

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -13,9 +14,6 @@
 #include <QTextDocument>
 
 namespace tessivo {
-
-namespace {
-}
 
 CustomTextField::CustomTextField(QWidget* parent)
     : LabeledField(parent), m_iconColor(colors::kGrey)
@@ -80,7 +78,7 @@ void CustomTextField::setText(const QString& text)
     const bool changed = m_text != text;
     m_text = text;
     if (changed) {
-        followText();
+        recheckShownMessage();
         emit textChanged(m_text);
     }
 }
@@ -215,7 +213,7 @@ void CustomTextField::setOnSubmitted(std::function<void(const QString&)> onSubmi
 
 bool CustomTextField::validate()
 {
-    m_refusalShown = false;
+    m_filterReasonShown = false;
     setError(m_validator ? m_validator(m_text) : QString());
     m_checkShown = hasError();
     return !hasError();
@@ -256,45 +254,40 @@ void CustomTextField::userEdited()
     if (kept.text != after.text || kept.cursor != after.cursor)
         putEditorText(kept.text, kept.cursor);
     if (kept.refused) {
-        showRefusal(kept.reason);
+        showFilterReason(kept.reason);
         return;
     }
-    if (kept.text == m_text)
-        return;
-    m_text = kept.text;
-    followText();
-    emit textChanged(m_text);
-    if (m_onChanged) {
-        const auto changed = m_onChanged;
-        changed(m_text);
+    if (kept.text != m_text) {
+        m_text = kept.text;
+        recheckShownMessage();
+        emit textChanged(m_text);
+        if (m_onChanged) {
+            const auto changed = m_onChanged;
+            changed(m_text);
+        }
     }
+    // A cut paste says why after the form has checked what was kept, so the reason is what shows.
+    if (!kept.reason.isEmpty())
+        showFilterReason(kept.reason);
 }
 
-void CustomTextField::showRefusal(const QString& reason)
+void CustomTextField::showFilterReason(const QString& reason)
 {
-    // The field says why its text stayed, until the text next changes.
     if (reason.isEmpty())
         return;
-    if (!m_refusalShown)
-        m_errorBeforeRefusal = errorText();
-    m_refusalShown = true;
+    m_filterReasonShown = true;
     setError(reason);
 }
 
-void CustomTextField::followText()
+void CustomTextField::recheckShownMessage()
 {
-    if (m_checkFollowsText && m_checkShown) {
-        m_refusalShown = false;
-        setError(m_validator ? m_validator(m_text) : QString());
-        m_checkShown = hasError();
+    if (!m_checkShown && !m_filterReasonShown)
         return;
-    }
-    if (!m_refusalShown)
-        return;
-    // The refusal spoke of an edit the field never took; the check's message, if it had given
-    // one, is back.
-    m_refusalShown = false;
-    setError(m_errorBeforeRefusal);
+    // A filter's reason spoke of an edit, not of the text: it goes, and what the check says of
+    // the text shows, but only where the check had spoken.
+    m_filterReasonShown = false;
+    setError(m_checkShown && m_validator ? m_validator(m_text) : QString());
+    m_checkShown = hasError();
 }
 
 void CustomTextField::tap()
@@ -333,6 +326,13 @@ bool CustomTextField::eventFilter(QObject* watched, QEvent* event)
             tap();
         event->accept();
         return true;
+    }
+    // Leaving the field ends the edit a filter's reason spoke of; a menu or another window
+    // taking the focus for a moment does not.
+    if (watched == m_editor && event->type() == QEvent::FocusOut && m_filterReasonShown) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            recheckShownMessage();
     }
     const bool onEditor = watched == m_editor || (m_multi && watched == m_multi->viewport());
     if (onEditor && event->type() == QEvent::MouseButtonRelease) {

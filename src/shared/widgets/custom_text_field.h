@@ -51,8 +51,9 @@ public:
     // A read-only field takes no typing but stays white and still runs onTap.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
-    // An edit the filters refuse leaves the text as it was; the filter's reason shows under
-    // the field until the next change of the text.
+    // An edit the filters refuse leaves the text as it was, and one they cut keeps what fits;
+    // either way the filter's reason shows under the field until the text next changes or the
+    // user leaves the field.
     void setInputFilters(QList<InputFilter> filters);
 
     // Run on a click on the field (or its icons) while it is enabled; on a read-only field
@@ -64,11 +65,11 @@ public:
     // Run when the user presses Enter in a one-line field.
     void setOnSubmitted(std::function<void(const QString&)> onSubmitted);
 
-    bool validate() override;
     // Once the check has given a message, it is asked again at each change of the text, so the
-    // message never speaks of a text the field no longer holds (an amount corrected to 500 keeps
-    // no "Amount cannot exceed 10 digits"). Off by default: the message stands until the next check.
-    void setCheckFollowsText(bool follows) { m_checkFollowsText = follows; }
+    // message never speaks of a text the field no longer holds (a name typed under "... is
+    // required", an amount corrected to 500 under "Amount cannot exceed 10 digits"). A field
+    // whose check has not spoken, or whose message has gone, is checked again only by validate().
+    bool validate() override;
 
     // The editor: a QLineEdit for one line, a QPlainTextEdit for several.
     QWidget* editor() const { return m_editor; }
@@ -88,8 +89,8 @@ private:
     void applyIcons();
     void applyKeyboardType();
     void userEdited();
-    void showRefusal(const QString& reason);
-    void followText();
+    void showFilterReason(const QString& reason);
+    void recheckShownMessage();
     QString editorText() const;
     int editorCursor() const;
     void putEditorText(const QString& text, int cursor);
@@ -117,11 +118,9 @@ private:
     int m_maxLines = 1;
     bool m_readOnly = false;
     bool m_settingText = false;
-    bool m_checkFollowsText = false;
-    // The check's message shows, perhaps under a refusal's.
+    // The check's message shows, perhaps under a filter's reason.
     bool m_checkShown = false;
-    bool m_refusalShown = false;
-    QString m_errorBeforeRefusal;
+    bool m_filterReasonShown = false;
 };
 
 }  // namespace tessivo

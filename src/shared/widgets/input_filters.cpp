@@ -46,9 +46,10 @@ InputFilter maxLength(int length)
     return [length](const TextEditValue& before, const TextEditValue& after) {
         if (after.text.size() <= length)
             return after;
+        const QString reason = QStringLiteral("Cannot exceed %1 characters").arg(length);
         if (before.text.size() == length)
-            return refusal(before, QStringLiteral("Cannot exceed %1 characters").arg(length));
-        return TextEditValue{after.text.left(length), qMin(after.cursor, length)};
+            return refusal(before, reason);
+        return TextEditValue{after.text.left(length), qMin(after.cursor, length), false, reason};
     };
 }
 
@@ -141,11 +142,16 @@ QList<InputFilter> wholeNumber(int maxDigits, const QString& tooManyDigits)
 TextEditValue apply(const QList<InputFilter>& filters, const TextEditValue& before, const TextEditValue& after)
 {
     TextEditValue value = after;
+    QString reason;
     for (const auto& filter : filters) {
         value = filter(before, value);
         if (value.refused)
             return refusal(before, value.reason);
+        // A filter that cut the text said why; the filters after it make a value of their own.
+        if (!value.reason.isEmpty())
+            reason = value.reason;
     }
+    value.reason = reason;
     return value;
 }
 

@@ -14,7 +14,7 @@ struct TextEditValue {
     int cursor = 0;
     // Set by a filter that turns the whole edit down: the field keeps its text as it was.
     bool refused = false;
-    // Why the edit was turned down, in words for the user; empty when a refusal needs none.
+    // Why the edit was turned down or cut, in words for the user; empty when it needs none.
     QString reason;
 };
 
@@ -32,8 +32,8 @@ namespace input_filters {
 // leading part that matches.
 InputFilter allow(const QRegularExpression& pattern);
 InputFilter digitsOnly();
-// At most `length` characters: a longer paste is cut, and an edit of a text that is
-// already full is refused ("Cannot exceed 50 characters").
+// At most `length` characters: a longer paste is cut and an edit of a text that is already
+// full is refused, both with the reason ("Cannot exceed 50 characters").
 InputFilter maxLength(int length);
 // Money fields: at most ten integer digits and two decimals, twelve characters in all.
 // Blanks around the text and grouping commas ("1,000", "1,00,000") are dropped; any other

@@ -88,6 +88,17 @@ void LabeledField::setEditor(QWidget* editor)
     refreshDecoration();
 }
 
+void LabeledField::keepMessageRoom()
+{
+    // The message's own font comes from its style sheet.
+    m_errorLabel->ensurePolished();
+    QSizePolicy policy = m_errorLabel->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    m_errorLabel->setSizePolicy(policy);
+    const QMargins margins = m_errorLabel->contentsMargins();
+    m_errorLabel->setMinimumHeight(m_errorLabel->fontMetrics().height() + margins.top() + margins.bottom());
+}
+
 void LabeledField::setError(const QString& message)
 {
     if (m_error == message)

@@ -31,6 +31,9 @@ public:
     QString errorText() const { return m_error; }
     bool hasError() const { return !m_error.isEmpty(); }
     QLabel* errorLabel() const { return m_errorLabel; }
+    // Keeps a line for the message under the editor while none shows, so neither the field nor
+    // what lies around it moves when a message of one line appears or goes.
+    void keepMessageRoom();
 
     // The outline as drawn now.
     QColor borderColor() const;

@@ -19,6 +19,8 @@ NamedRecordDialog::NamedRecordDialog(DialogHost& host, const QString& title, con
     m_name->setRequired(true);
     m_name->setValidator(std::move(validator));
     m_name->setOnSubmitted([this](const QString&) { confirm(); });
+    // The buttons stay under the pointer when the name's message appears.
+    m_name->keepMessageRoom();
     bodyLayout()->addWidget(m_name);
 
     m_form = new FormValidator(this);

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void flowsAskAgainWhatTheCardShows();
     void dialogChecks_data();
     void dialogChecks();
+    void buttonsKeepStillWhileTheMessageComesAndGoes();
     void renameToOwnNameInOtherCase();
     void updateRefusedOnceInUse();
     void deletion_data();
@@ -241,6 +242,37 @@ void TestExpenseCategoryScreen::dialogChecks()
     QCOMPARE(dialog() != nullptr, !barMessage.endsWith(QLatin1String("successfully")));
     QTRY_COMPARE(cardNames(m_page->grid()), names);
     QCOMPARE(rows(), qint64(names.size()));
+}
+
+// The dialog's buttons stay under the pointer while the name's message appears and goes.
+void TestExpenseCategoryScreen::buttonsKeepStillWhileTheMessageComesAndGoes()
+{
+    QVERIFY(openPage());
+    NamedRecordDialog* shown = m_page->showCategoryDialog(std::nullopt);
+    QVERIFY(shown);
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    };
+    const auto places = [shown] {
+        return QList<QRect>{QRect(shown->cancelButton()->mapTo(shown->window(), QPoint(0, 0)), shown->cancelButton()->size()),
+                            QRect(shown->confirmButton()->mapTo(shown->window(), QPoint(0, 0)), shown->confirmButton()->size()),
+                            shown->geometry()};
+    };
+    settle();
+    const QList<QRect> opened = places();
+
+    press(shown->confirmButton());
+    CustomTextField* name = shown->nameField();
+    QCOMPARE(name->errorText(), QStringLiteral("Category name is required"));
+    settle();
+    QVERIFY(name->errorLabel()->isVisible());
+    QCOMPARE(places(), opened);
+
+    typeInto(name, QStringLiteral("Library"));
+    QCOMPARE(name->errorText(), QString());
+    settle();
+    QCOMPARE(places(), opened);
 }
 
 void TestExpenseCategoryScreen::renameToOwnNameInOtherCase()

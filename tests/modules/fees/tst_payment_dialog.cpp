@@ -29,6 +29,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -93,6 +95,8 @@ private Q_SLOTS:
     void tabRoundShowsTheFirstRow();
     void aDeletionKeepsTheListInPlace();
     void everyFocusableControlShowsItsFocus();
+    void tickFocusMarkGoesRoundTheBox();
+    void longNamesEndInAnEllipsis();
 
 private:
     // A shell whose student Asha (LKG, default year) owes the given masters' categories;
@@ -396,6 +400,14 @@ void TestPaymentDialog::keepsItsPlaceWhileMessagesComeAndGo()
     const QRect opened = d->geometry();
     QCOMPARE(opened.size(), QSize(950, 750));
     const QPoint collectAt = d->collectButton()->mapTo(d->window(), QPoint(0, 0));
+    const QList<CustomTextField*> fields{d->paidAmountField(), d->discountField(), d->fineField()};
+    const auto fieldPlaces = [&fields] {
+        QList<QRect> places;
+        for (CustomTextField* field : fields)
+            places << QRect(field->editor()->mapTo(field->window(), QPoint(0, 0)), field->editor()->size());
+        return places;
+    };
+    const QList<QRect> fieldsAt = fieldPlaces();
 
     setField(d->paidAmountField(), QString());
     m_shell->click(d->collectButton());
@@ -404,6 +416,14 @@ void TestPaymentDialog::keepsItsPlaceWhileMessagesComeAndGo()
     QCoreApplication::processEvents();
     QCOMPARE(d->geometry(), opened);
     QCOMPARE(d->collectButton()->mapTo(d->window(), QPoint(0, 0)), collectAt);
+    // The message takes room kept for it: the three fields do not move up.
+    QVERIFY(d->paidAmountField()->errorLabel()->isVisible());
+    QCOMPARE(fieldPlaces(), fieldsAt);
+    setField(d->paidAmountField(), QStringLiteral("2"));
+    QCOMPARE(fieldError(d->paidAmountField()), QString());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    QCOMPARE(fieldPlaces(), fieldsAt);
 
     setField(d->paidAmountField(), QStringLiteral("200"));
     setField(d->discountField(), QStringLiteral("10"));
@@ -1010,6 +1030,83 @@ void TestPaymentDialog::everyFocusableControlShowsItsFocus()
     }
     QVERIFY(controls >= 9);
     QVERIFY2(unmarked.isEmpty(), qPrintable(unmarked.join(QStringLiteral(", "))));
+}
+
+// The ring of a focused tick lies round the box itself, as on any other tick box, not over
+// the whole width of the tick's column.
+void TestPaymentDialog::tickFocusMarkGoesRoundTheBox()
+{
+    start({{{kJanuary, 500.0}}});
+    PaymentDialog* d = openDialog();
+    QVERIFY(d);
+    QApplication::setActiveWindow(&m_shell->window);
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    QCheckBox* box = tick(dueId(0, kJanuary));
+    box->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QVERIFY(box->hasFocus());
+
+    QWidget* row = d->findChild<QWidget*>(QStringLiteral("dueRow_") + dueId(0, kJanuary));
+    const QRect ring = paintedFocusRing(row, nullptr);
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
+                                .translated(box->mapTo(row, QPoint(0, 0)));
+    QVERIFY2(ring.adjusted(-1, -1, 1, 1).contains(indicator),
+             qPrintable(QStringLiteral("ring %1,%2 %3x%4, box %5,%6 %7x%8")
+                            .arg(ring.x()).arg(ring.y()).arg(ring.width()).arg(ring.height())
+                            .arg(indicator.x()).arg(indicator.y()).arg(indicator.width()).arg(indicator.height())));
+    QVERIFY(ring.width() <= indicator.width() + 6);
+    QVERIFY(ring.height() <= indicator.height() + 6);
+    QVERIFY(qAbs(ring.width() - ring.height()) <= 2);
+
+    // A click anywhere in the tick's column still toggles it.
+    QWidget* column = box->parentWidget();
+    QVERIFY(column->width() >= 40);
+    m_shell->click(column, QPoint(column->width() - 4, column->height() / 2));
+    QVERIFY(!box->isChecked());
+    QVERIFY(d->tickedIds().isEmpty());
+    // and does not open the row's history, as a click on the row's title does.
+    QVERIFY(!d->isExpanded(dueId(0, kJanuary)));
+}
+
+// A fee type or category too long for its column ends in an ellipsis, the whole name its
+// tooltip, so two that start alike can be told apart; a short one shows whole, with no tooltip.
+void TestPaymentDialog::longNamesEndInAnEllipsis()
+{
+    const QString morning = QStringLiteral("Transport charges for the morning route from the old bus stand");
+    const QString evening = QStringLiteral("Transport charges for the evening route from the old bus stand");
+    const QString type = QStringLiteral("Examination and assessment fees for the whole of the academic year");
+    start({{{kJanuary, 500.0}, {kFebruary, 300.0}, {kMarch, 200.0}}}, [&](DatabaseHelper& db) {
+        db.rawQuery(QStringLiteral("UPDATE fees_categories SET name = ? WHERE id = ?"), {morning, kJanuary});
+        db.rawQuery(QStringLiteral("UPDATE fees_categories SET name = ? WHERE id = ?"), {evening, kFebruary});
+        db.rawQuery(QStringLiteral("UPDATE fees_types SET name = ? WHERE id = ?"), {type, seed::kTuitionFees});
+    });
+    PaymentDialog* d = openDialog();
+    QVERIFY(d);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    QCOMPARE(d->size(), QSize(950, 750));
+
+    const auto label = [&](qint64 category, const char* name) {
+        QWidget* row = d->findChild<QWidget*>(QStringLiteral("dueRow_") + dueId(0, category));
+        return row ? row->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
+    };
+    for (const auto& [category, full] : {std::pair{kJanuary, morning}, std::pair{kFebruary, evening}}) {
+        QLabel* name = label(category, "dueCategoryName");
+        QVERIFY(name);
+        const QString cut = shownCutText(name, full, [name](const QString& text) { name->setText(text); });
+        QVERIFY2(!cut.isEmpty(), qPrintable(full));
+        QCOMPARE(name->toolTip(), full);
+        QLabel* typeName = label(category, "dueTypeName");
+        QVERIFY(typeName);
+        QVERIFY(!shownCutText(typeName, type, [typeName](const QString& text) { typeName->setText(text); }).isEmpty());
+        QCOMPARE(typeName->toolTip(), type);
+    }
+    QLabel* march = label(kMarch, "dueCategoryName");
+    QVERIFY(march);
+    QVERIFY(shownCutText(march, march->text(), [march](const QString& text) { march->setText(text); }).isEmpty());
+    QCOMPARE(march->toolTip(), QString());
 }
 
 QTEST_MAIN(TestPaymentDialog)

@@ -10,6 +10,7 @@
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/message_bar.h"
 #include "support/academic_seed.h"
 #include "support/gui/academic_screen_helpers.h"
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void editLimits_data();
     void editLimits();
     void nothingIsCutAt800x600();
+    void longUnbrokenNameStaysInsideTheEditDialog();
     void badInputsAreRefused_data();
     void badInputsAreRefused();
     void failedUpdateKeepsTheDialog();
@@ -556,6 +558,47 @@ void TestPayrollList::nothingIsCutAt800x600()
     }
     for (CustomTextField* field : {dialog->basicField(), dialog->allowancesField(), dialog->deductionsField()})
         QVERIFY(field->height() >= field->minimumSizeHint().height());
+}
+
+// A name with no blank to wrap at is broken where the line ends, so it neither widens the edit
+// dialog past its edge nor runs out of the employee box.
+void TestPayrollList::longUnbrokenNameStaysInsideTheEditDialog()
+{
+    const QString name = QStringLiteral("Venkatanarasimharajuvaripeta") + QString(40, QLatin1Char('x'));
+    const qint64 staff = seed::staff(db(), "STF009", name, {{"position", "Teacher"}});
+    seed::payroll(db(), staff, 3, 2025);
+    const Result<Rows> rows = m_shell->context.payroll.readPayrollWithStaffDetails(3, 2025);
+    QVERIFY(rows);
+    Row row;
+    for (const Row& each : rows.value()) {
+        if (each.value(QStringLiteral("staff_id")).toLongLong() == staff)
+            row = each;
+    }
+    QVERIFY(!row.isEmpty());
+    for (const QSize size : {QSize(1200, 800), QSize(800, 600)}) {
+        m_shell->resizeWindow(size.width(), size.height());
+        PayrollEditDialog* dialog = PayrollEditDialog::open(m_shell->context, row, {});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog->width(), PayrollEditDialog::kWidth);
+        QVERIFY(dialog->geometry().right() < m_shell->window.width());
+        auto* box = dialog->findChild<QWidget*>(QStringLiteral("employeeBox"));
+        QVERIFY(box);
+        QVERIFY(QRect(box->mapTo(dialog, QPoint(0, 0)), box->size()).right() < dialog->width());
+        auto* line = box->findChild<ElidedLabel*>();
+        QVERIFY(line);
+        QVERIFY(line->geometry().right() < box->width());
+        const QStringList lines = line->shownLines();
+        QVERIFY2(lines.size() > 1, qPrintable(lines.join(QLatin1Char('|'))));
+        // Every letter shows; only the blank where the line broke is gone.
+        QCOMPARE(lines.join(QString()), QStringLiteral("Employee:") + name);
+        for (const QString& shown : lines)
+            QVERIFY(line->fontMetrics().horizontalAdvance(shown) <= line->contentsRect().width());
+        QVERIFY2(line->height() >= line->heightForWidth(line->width()),
+                 qPrintable(QStringLiteral("%1 high for %2 lines").arg(line->height()).arg(lines.size())));
+        m_shell->dialogs->close(dialog);
+        QTRY_VERIFY(!m_shell->dialogs->currentDialog());
+    }
 }
 
 QTEST_MAIN(TestPayrollList)

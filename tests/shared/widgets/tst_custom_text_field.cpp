@@ -66,6 +66,8 @@ private Q_SLOTS:
     void filters_data();
     void filters();
     void refusalShowsTheFieldsMessage();
+    void cutPasteSaysWhy_data();
+    void cutPasteSaysWhy();
     void codeTextIsKeptAsItIs();
     void onChangedOnlyForUserEdits();
     void validationMessageAndBorder();
@@ -228,9 +230,9 @@ void TestCustomTextField::filters()
         QCOMPARE(form.field->lineEdit()->text(), expected);
 }
 
-// A refused edit leaves the text and says why, until the text next changes. A field whose check
-// follows its text (an amount) then says what it finds in the new text, so no message outlives
-// the text it spoke of; any other field shows again what its check had said.
+// A refused edit leaves the text and says why, until the text next changes or the field is
+// left. The field then says what its check finds in the text it holds, so no message outlives
+// the text it spoke of.
 void TestCustomTextField::refusalShowsTheFieldsMessage()
 {
     Form form;
@@ -244,11 +246,17 @@ void TestCustomTextField::refusalShowsTheFieldsMessage()
     QTest::keyClicks(form.other->lineEdit(), QStringLiteral("-"));
     QCOMPARE(form.other->errorText(), QStringLiteral("Cannot be negative"));
     QTest::keyClicks(form.other->lineEdit(), QStringLiteral("5"));
-    QCOMPARE(form.other->errorText(), QStringLiteral("Amount is required"));
+    QCOMPARE(form.other->errorText(), QString());
     QVERIFY(form.other->validate());
+    // Still empty when the field is left: the check's message is back, not the refusal's.
+    form.other->setText(QString());
+    QVERIFY(!form.other->validate());
+    QTest::keyClicks(form.other->lineEdit(), QStringLiteral("-"));
+    QCOMPARE(form.other->errorText(), QStringLiteral("Cannot be negative"));
+    form.field->lineEdit()->setFocus();
+    QCOMPARE(form.other->errorText(), QStringLiteral("Amount is required"));
 
     form.field->setInputFilters(input_filters::amount());
-    form.field->setCheckFollowsText(true);
     form.field->setValidator([](const QString& text) {
         if (text.isEmpty())
             return QStringLiteral("Amount is required");
@@ -297,6 +305,62 @@ void TestCustomTextField::refusalShowsTheFieldsMessage()
     QTest::keyClick(editor, Qt::Key_Backspace);
     QCOMPARE(form.field->text(), QStringLiteral("25"));
     QCOMPARE(form.field->errorText(), QString());
+}
+
+void TestCustomTextField::cutPasteSaysWhy_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("reason");
+
+    const QString five = QStringLiteral("Cannot exceed 5 characters");
+    QTest::newRow("into an empty field") << 1 << "" << "abcdefgh" << "abcde" << five;
+    QTest::newRow("after some text") << 1 << "ab" << "cdefg" << "abcde" << five;
+    QTest::newRow("a paste that fits") << 1 << "ab" << "cde" << "abcde" << "";
+    QTest::newRow("into a full field") << 1 << "abcde" << "f" << "abcde" << five;
+    QTest::newRow("several lines") << 3 << "" << "abc\ndefgh" << "abc\nd" << five;
+}
+
+// A paste longer than the field takes is cut to its limit and says so, as a refused one does;
+// the next change of the text or leaving the field takes the reason away.
+void TestCustomTextField::cutPasteSaysWhy()
+{
+    QFETCH(int, lines);
+    QFETCH(QString, start);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QFETCH(QString, reason);
+
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    form.field->setMaxLines(lines);
+    form.field->setInputFilters(filtersNamed(QStringLiteral("max5")));
+    form.field->setText(start);
+    QWidget* editor = form.field->editor();
+    // A new editor shows once the events queued for it have run.
+    QTRY_VERIFY(editor->isVisible());
+    editor->setFocus();
+    QVERIFY(editor->hasFocus());
+    QTest::keyClick(editor, Qt::Key_End, lines > 1 ? Qt::ControlModifier : Qt::NoModifier);
+    paste(editor, pasted);
+    QCOMPARE(form.field->text(), kept);
+    QCOMPARE(form.field->errorText(), reason);
+    QCOMPARE(form.field->borderColor() == colors::kFailure, !reason.isEmpty());
+    if (reason.isEmpty())
+        return;
+
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(form.field->text(), kept.chopped(1));
+    QCOMPARE(form.field->errorText(), QString());
+
+    paste(editor, QStringLiteral("xyz"));
+    QCOMPARE(form.field->errorText(), reason);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QVERIFY(form.other->editor()->hasFocus());
+    QCOMPARE(form.field->errorText(), QString());
+    QVERIFY(form.field->borderColor() != colors::kFailure);
 }
 
 // What code puts into a field is shown as stored; the filters apply to typing only.

@@ -130,11 +130,13 @@ void TestNamedRecordWidgets::validationAfterTheFirstPress()
     QCOMPARE(dialog->nameField()->errorText(), QStringLiteral("blank"));
     QVERIFY(saved.isEmpty());
 
+    // Either way the message goes with the value it spoke of; opted in, the name is checked
+    // again at every change after that, otherwise only at the next press.
     QTest::keyClicks(line, QStringLiteral("Rent"));
-    QCOMPARE(dialog->nameField()->hasError(), !optedIn);
+    QVERIFY(!dialog->nameField()->hasError());
     QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(line, Qt::Key_Backspace);
-    QCOMPARE(dialog->nameField()->errorText(), optedIn ? QStringLiteral("required") : QStringLiteral("blank"));
+    QCOMPARE(dialog->nameField()->errorText(), optedIn ? QStringLiteral("required") : QString());
 
     QTest::keyClicks(line, QStringLiteral("Rent"));
     press(dialog->confirmButton());

@@ -191,6 +191,9 @@ void AcademicYearDialog::choose(std::optional<QDateTime>& date, CustomTextField*
         return;
     date = QDateTime(picked, QTime(0, 0));
     field->setText(shownDate(date));
+    // The end date's message speaks of the start date as well: a start moved before the end answers it.
+    if (field == m_startField && m_endField->hasError())
+        m_endField->validate();
 }
 
 void AcademicYearDialog::save()

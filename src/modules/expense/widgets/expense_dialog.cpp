@@ -100,7 +100,6 @@ ExpenseDialog::ExpenseDialog(AppContext& context, const std::optional<Expense>& 
     m_amount->setRequired(true);
     m_amount->setKeyboardType(CustomTextField::KeyboardType::Decimal);
     m_amount->setInputFilters(input_filters::amount());
-    m_amount->setCheckFollowsText(true);
     m_amount->setValidator(&ExpenseDialog::checkAmount);
     m_amount->setOnSubmitted([this](const QString&) { save(); });
     m_category = new CustomDropdown(QStringLiteral("Category"), form);

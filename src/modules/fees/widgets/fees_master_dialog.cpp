@@ -312,7 +312,6 @@ void FeesMasterDialog::refreshCategoryRows()
         amount->setHint(QStringLiteral("Amount"));
         amount->setKeyboardType(CustomTextField::KeyboardType::Decimal);
         amount->setInputFilters(input_filters::amount());
-        amount->setCheckFollowsText(true);
         amount->setFixedWidth(180);
         amount->setText(m_amounts.value(id));
         amount->setValidator([this, id](const QString& text) { return checkAmount(id, text); });

@@ -14,6 +14,7 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/input_filters.h"
 #include "shared/widgets/message_bar.h"
@@ -72,13 +73,18 @@ struct RowLook {
     QPalette palette;
 };
 
+void applyLook(QLabel* label, const RowLook& look)
+{
+    label->setFont(look.font);
+    label->setPalette(look.palette);
+}
+
 // A label of a dues row in one of the rows' shared looks.
 QLabel* rowLabel(const QString& text, const RowLook& look, QWidget* parent)
 {
     auto* shown = new QLabel(text, parent);
     shown->setTextFormat(Qt::PlainText);
-    shown->setFont(look.font);
-    shown->setPalette(look.palette);
+    applyLook(shown, look);
     return shown;
 }
 
@@ -156,13 +162,34 @@ QToolButton* iconButton(const QString& icon, const QColor& color, const QString&
     return button;
 }
 
-// A tick that takes a click anywhere in its column, not only on the box.
-class TickBox : public QCheckBox {
+// The tick's column: the box keeps its own size, so the focus mark goes round the box, and a
+// click anywhere in the column toggles it as a click on the box does.
+class TickColumn : public QWidget {
 public:
-    using QCheckBox::QCheckBox;
+    TickColumn(QCheckBox* tick, QWidget* parent) : QWidget(parent), m_tick(tick)
+    {
+        setFixedWidth(kTickColumn);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        tick->setParent(this);
+        layout->addWidget(tick, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    }
 
 protected:
-    bool hitButton(const QPoint& position) const override { return rect().contains(position); }
+    // The column's clicks are the tick's: none reaches the row title, which would open the history.
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_tick->isEnabled()) {
+            m_tick->setFocus(Qt::MouseFocusReason);
+            m_tick->click();
+        }
+    }
+
+private:
+    QCheckBox* m_tick;
 };
 
 // The dues row's title: a click anywhere on it opens or closes the history.
@@ -243,8 +270,9 @@ PaymentDialog::PaymentDialog(AppContext& context, Row student, QList<StudentFeeD
         field->setObjectName(name);
         field->setKeyboardType(CustomTextField::KeyboardType::Decimal);
         field->setInputFilters(input_filters::amount());
-        field->setCheckFollowsText(true);
         field->setOnSubmitted([this](const QString&) { collectPayment(); });
+        // The fields and the buttons under them stay where they are when a message shows.
+        field->keepMessageRoom();
         return field;
     };
     m_paid = amountField(QStringLiteral("Paid Amount"), QStringLiteral("paidAmountField"));
@@ -368,21 +396,28 @@ QWidget* PaymentDialog::buildDueRow(const StudentFeeDue& due, DueRowWidgets& wid
     QHBoxLayout* columns = columnsLayout();
     title->setLayout(columns);
 
-    auto* tick = new TickBox(title);
+    auto* tick = new QCheckBox;
     tick->setObjectName(QStringLiteral("dueTick_") + id);
-    tick->setFixedWidth(kTickColumn);
     tick->setChecked(m_amounts.isTicked(id));
     tick->setEnabled(due.balancePaise > 0);
     connect(tick, &QCheckBox::toggled, this, [this, id](bool ticked) { tickChanged(id, ticked); });
-    columns->addWidget(tick);
+    columns->addWidget(new TickColumn(tick, title));
 
     auto* name = new QWidget(title);
     auto* nameLines = new QVBoxLayout(name);
     nameLines->setContentsMargins(0, 0, 0, 0);
     nameLines->setSpacing(2);
-    nameLines->addWidget(
-        rowLabel(due.feesTypeName.isNull() ? QStringLiteral("Unknown") : due.feesTypeName, m_looks->type, name));
-    nameLines->addWidget(rowLabel(due.categoryName, m_looks->category, name));
+    // Long names end in an ellipsis and show whole as their tooltip, so two that start alike
+    // can still be told apart.
+    auto* typeName =
+        new ElidedLabel(due.feesTypeName.isNull() ? QStringLiteral("Unknown") : due.feesTypeName, name);
+    typeName->setObjectName(QStringLiteral("dueTypeName"));
+    applyLook(typeName, m_looks->type);
+    nameLines->addWidget(typeName);
+    auto* categoryName = new ElidedLabel(due.categoryName, name);
+    categoryName->setObjectName(QStringLiteral("dueCategoryName"));
+    applyLook(categoryName, m_looks->category);
+    nameLines->addWidget(categoryName);
     const QString& status = due.status;
     const RowLook& statusLook = status == QLatin1String("Paid")      ? m_looks->paid
                                 : status == QLatin1String("Partial") ? m_looks->partial

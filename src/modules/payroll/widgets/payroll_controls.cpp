@@ -15,14 +15,19 @@ namespace tessivo {
 
 namespace payroll_controls {
 
+void setLook(QLabel* label, const QColor& colour, int pixels, int weight)
+{
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3; background: transparent;")
+                             .arg(colour.name(QColor::HexArgb))
+                             .arg(pixels)
+                             .arg(weight));
+}
+
 QLabel* label(const QString& text, const QColor& colour, int pixels, int weight, QWidget* parent)
 {
     auto* shown = new QLabel(text, parent);
     shown->setTextFormat(Qt::PlainText);
-    shown->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3; background: transparent;")
-                             .arg(colour.name(QColor::HexArgb))
-                             .arg(pixels)
-                             .arg(weight));
+    setLook(shown, colour, pixels, weight);
     return shown;
 }
 

@@ -19,6 +19,8 @@ namespace payroll_controls {
 
 // A label in the given colour, pixel size and weight, on no background of its own.
 QLabel* label(const QString& text, const QColor& colour, int pixels, int weight, QWidget* parent);
+// Gives a label made elsewhere that look.
+void setLook(QLabel* label, const QColor& colour, int pixels, int weight);
 
 // One "label: value" line: the label and its ":" grey at medium weight in a column 120 wide,
 // the value beside it, dark (green and bold when it is an amount). The value label is named

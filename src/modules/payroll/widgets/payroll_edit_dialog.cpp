@@ -11,6 +11,7 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QHBoxLayout>
@@ -89,9 +90,10 @@ PayrollEditDialog::PayrollEditDialog(AppContext& context, const Row& payroll, st
     const QString period = payslip_values::monthName(payroll.value(QStringLiteral("month"))) +
                            QLatin1Char(' ') + payroll.value(QStringLiteral("year")).toString();
     const auto infoLine = [infoLines, info](const QString& text, const QColor& colour, int pixels, int weight) {
-        QLabel* line = payroll_controls::label(text, colour, pixels, weight, info);
-        // A long name or position wraps inside the box, never cut at its edge.
-        line->setWordWrap(true);
+        // A long name or position wraps inside the box, a word too long for a line broken where
+        // the line ends, so it never widens the dialog; past three lines it ends in an ellipsis.
+        auto* line = new ElidedLabel(text, info, 3);
+        payroll_controls::setLook(line, colour, pixels, weight);
         infoLines->addWidget(line);
     };
     infoLine(QStringLiteral("Employee: ") + payroll.value(QStringLiteral("name")).toString(), colors::kTextDark, 16, 700);
@@ -146,7 +148,6 @@ CustomTextField* PayrollEditDialog::amountField(const QString& objectName, const
     field->setPrefixIcon(QStringLiteral("currency_rupee"));
     field->setKeyboardType(CustomTextField::KeyboardType::Decimal);
     field->setInputFilters(input_filters::amount());
-    field->setCheckFollowsText(true);
     field->setText(number_format::shortestDouble(m_payroll.value(key).toDouble()));
     field->setOnChanged([this](const QString&) { updateValidation(); });
     field->setOnSubmitted([this](const QString&) { updatePayroll(); });

@@ -159,10 +159,8 @@ PayrollGenerationDialog::PayrollGenerationDialog(AppContext& context, const Staf
                             QStringLiteral("30"));
     m_incentive = numberField(QStringLiteral("incentiveField"), QStringLiteral("Incentive"), QStringLiteral("0"));
     // The two amounts take at most ten digits, as every amount field does; the days are checked by their limits.
-    for (CustomTextField* amount : {m_deductions, m_incentive}) {
+    for (CustomTextField* amount : {m_deductions, m_incentive})
         amount->setInputFilters(input_filters::wholeNumber(10));
-        amount->setCheckFollowsText(true);
-    }
     const double salary = staff.monthlySalary;
     m_deductions->setValidator([salary](const QString& text) { return checkAmount(text, salary); });
     m_incentive->setValidator([salary](const QString& text) { return checkAmount(text, salary); });

@@ -110,7 +110,6 @@ StaffDialog::StaffDialog(AppContext& context, const std::optional<Staff>& staff,
     m_salary = addTextField(QStringLiteral("monthlySalaryField"), QStringLiteral("Monthly Salary"), true);
     m_salary->setKeyboardType(CustomTextField::KeyboardType::Number);
     m_salary->setInputFilters(input_filters::wholeNumber(10, QStringLiteral("Salary cannot exceed 10 digits")));
-    m_salary->setCheckFollowsText(true);
     m_salary->setValidator(&StaffDialog::checkSalary);
     grid->addWidget(m_code, 0, 0, Qt::AlignTop);
     grid->addWidget(m_name, 0, 1, Qt::AlignTop);

@@ -2,6 +2,7 @@
 
 #include "core/widgets/colors.h"
 #include "core/widgets/icons.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/focus_mark.h"
 #include "shared/widgets/key_activation.h"
 
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace tessivo {
@@ -122,25 +122,7 @@ QRect QuickReportCard::subtitleRect() const
 
 QStringList QuickReportCard::subtitleLines() const
 {
-    const QFont font = subtitleFont(this->font());
-    const QFontMetrics metrics(font);
-    const int width = qMax(1, subtitleRect().width());
-    QTextLayout layout(m_subtitle, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (int(lines.size()) == kSubtitleLines - 1) {
-            lines.append(metrics.elidedText(m_subtitle.mid(line.textStart()), Qt::ElideRight, width));
-            break;
-        }
-        lines.append(m_subtitle.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines;
+    return wrappedLines(m_subtitle, subtitleFont(font()), qMax(1, subtitleRect().width()), kSubtitleLines);
 }
 
 QSize QuickReportCard::sizeHint() const

@@ -1,0 +1,268 @@
+#include "app/app_context.h"
+#include "core/widgets/colors.h"
+#include "modules/academic/widgets/academic_year_dialog.h"
+#include "modules/home/screens/home_screen.h"
+#include "modules/payroll/widgets/payroll_generation_dialog.h"
+#include "modules/payroll/widgets/staff_dialog.h"
+#include "shared/providers/payroll_provider.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/dialog_host.h"
+#include "shared/widgets/named_record_dialog.h"
+#include "shared/widgets/named_record_screen.h"
+#include "support/gui/academic_screen_helpers.h"
+#include "support/gui/shell_fixture.h"
+#include "support/payroll_seed.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+using namespace tessivo;
+using namespace tessivo::test;
+
+// A message under a field speaks of what the field holds: once the save has checked a field,
+// each change checks it again, so a corrected value loses its message and its red border while a
+// value the message still describes keeps both. A filter's "Cannot exceed N characters" speaks of
+// the edit it cut or refused, and goes when the field is left.
+class TestFieldMessages : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup() { m_shell.reset(); }
+
+    void savedMessageFollowsTheValue_data();
+    void savedMessageFollowsTheValue();
+    void noCheckBeforeTheSave();
+    void lengthReasonGoesWithTheEdit_data();
+    void lengthReasonGoesWithTheEdit();
+
+private:
+    // Opens the page or dialog and hands back the field and the button that checks it.
+    bool open(const QString& where, const QString& fieldName, CustomTextField*& field, QAbstractButton*& save);
+    // "type:<text>" puts the text in place of the field's, "keys:<text>" types it at the end,
+    // "back:<n>" presses Backspace n times, "date:<yyyy-MM-dd>@<field>" picks a day in a date field.
+    void run(const QStringList& steps, CustomTextField* field);
+
+    std::unique_ptr<ShellFixture> m_shell;
+};
+
+void TestFieldMessages::init()
+{
+    m_shell = std::make_unique<ShellFixture>([](DatabaseHelper& db) { seed::staff(db, QStringLiteral("STF001"), QStringLiteral("Ravi")); });
+    m_shell->clock.set(QDateTime(QDate(2025, 3, 15), QTime(11, 0)));
+    m_shell->services.payroll.loadStaff();
+}
+
+bool TestFieldMessages::open(const QString& where, const QString& fieldName, CustomTextField*& field,
+                             QAbstractButton*& save)
+{
+    AppContext& context = m_shell->context;
+    QWidget* shown = nullptr;
+    if (where == QLatin1String("year")) {
+        AcademicYearDialog* dialog = AcademicYearDialog::open(context, std::nullopt);
+        shown = dialog;
+        save = dialog->confirmButton();
+    } else if (where == QLatin1String("class") || where == QLatin1String("section")) {
+        if (!m_shell->navigator.pushNamed(where == QLatin1String("class") ? QStringLiteral("/classes")
+                                                                         : QStringLiteral("/sections")))
+            return false;
+        auto* page = qobject_cast<NamedRecordScreen*>(m_shell->topPage());
+        NamedRecordDialog* dialog = page ? page->showDialog(std::nullopt) : nullptr;
+        if (!dialog)
+            return false;
+        shown = dialog;
+        save = dialog->confirmButton();
+    } else if (where == QLatin1String("school")) {
+        m_shell->home().selectPage(7);
+        m_shell->click(m_shell->window.findChild<QWidget*>(QStringLiteral("schoolInformationItem")));
+        shown = m_shell->topPage();
+        save = shown ? shown->findChild<CustomButton*>(QStringLiteral("saveButton")) : nullptr;
+        // The profile comes in after the first frame.
+        auto* name = shown ? shown->findChild<CustomTextField*>(QStringLiteral("schoolNameField")) : nullptr;
+        if (!name || !QTest::qWaitFor([name] { return !name->text().isEmpty(); }))
+            return false;
+    } else if (where == QLatin1String("generation")) {
+        PayrollGenerationDialog* dialog = PayrollGenerationDialog::open(context, context.payroll.staffMembers().first());
+        shown = dialog;
+        save = dialog->generateButton();
+    } else if (where == QLatin1String("staff")) {
+        StaffDialog* dialog = StaffDialog::open(context, std::nullopt);
+        shown = dialog;
+        save = dialog->confirmButton();
+    }
+    field = shown ? shown->findChild<CustomTextField*>(fieldName) : nullptr;
+    return field && save;
+}
+
+void TestFieldMessages::run(const QStringList& steps, CustomTextField* field)
+{
+    for (const QString& step : steps) {
+        const QString input = step.section(QLatin1Char(':'), 1);
+        if (step.startsWith(QLatin1String("date:"))) {
+            auto* other = field->window()->findChild<CustomTextField*>(input.section(QLatin1Char('@'), 1));
+            QVERIFY(other);
+            pickDate(*m_shell->dialogs, other, QDate::fromString(input.section(QLatin1Char('@'), 0, 0), Qt::ISODate));
+            continue;
+        }
+        QLineEdit* editor = field->lineEdit();
+        editor->setFocus();
+        if (step.startsWith(QLatin1String("type:"))) {
+            typeInto(field, input);
+        } else if (step.startsWith(QLatin1String("keys:"))) {
+            editor->end(false);
+            QTest::keyClicks(editor, input);
+        } else if (step.startsWith(QLatin1String("back:"))) {
+            editor->end(false);
+            for (int i = 0; i < input.toInt(); ++i)
+                QTest::keyClick(editor, Qt::Key_Backspace);
+        }
+    }
+}
+
+void TestFieldMessages::savedMessageFollowsTheValue_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("before");  // steps before the save
+    QTest::addColumn<QString>("saved");       // the message the save gives
+    QTest::addColumn<QStringList>("after");   // steps after it
+    QTest::addColumn<QString>("left");        // the message then; empty when it has gone
+
+    const QString yearName = QStringLiteral("Academic year name is required");
+    QTest::newRow("year: a name typed") << "year" << "nameField" << QStringList{} << yearName
+                                        << QStringList{"keys:2025-26"} << "";
+    QTest::newRow("year: blanks still blanks") << "year" << "nameField" << QStringList{"type:  "}
+                                               << "Academic year name cannot be blank" << QStringList{"keys: "}
+                                               << "Academic year name cannot be blank";
+    QTest::newRow("year: blanks, then a letter") << "year" << "nameField" << QStringList{"type:  "}
+                                                 << "Academic year name cannot be blank" << QStringList{"keys:A"} << "";
+    QTest::newRow("year: a start date picked") << "year" << "startDateField" << QStringList{} << "Start date is required"
+                                               << QStringList{"date:2025-04-01@startDateField"} << "";
+    QTest::newRow("year: an end date picked") << "year" << "endDateField" << QStringList{} << "End date is required"
+                                              << QStringList{"date:2026-03-31@endDateField"} << "";
+    QTest::newRow("year: an end date, then a start date after it")
+        << "year" << "endDateField" << QStringList{"date:2025-03-01@endDateField", "date:2025-04-01@startDateField"}
+        << "End date must be after start date" << QStringList{"date:2026-03-31@endDateField"} << "";
+    QTest::newRow("year: an end date, then the start moved before it")
+        << "year" << "endDateField" << QStringList{"date:2025-03-01@endDateField", "date:2025-04-01@startDateField"}
+        << "End date must be after start date" << QStringList{"date:2025-02-01@startDateField"} << "";
+    QTest::newRow("year: the start moved, still after the end")
+        << "year" << "endDateField" << QStringList{"date:2025-03-01@endDateField", "date:2025-04-01@startDateField"}
+        << "End date must be after start date" << QStringList{"date:2025-03-20@startDateField"}
+        << "End date must be after start date";
+    QTest::newRow("class: a name typed") << "class" << "nameField" << QStringList{} << "Class name is required"
+                                         << QStringList{"keys:Class 13"} << "";
+    const QString tooLong = QStringLiteral("Section name should be maximum 10 characters");
+    QTest::newRow("section: still eleven characters") << "section" << "nameField" << QStringList{"type:ABCDEFGHIJKL"}
+                                                      << tooLong << QStringList{"back:1"} << tooLong;
+    QTest::newRow("section: nine characters") << "section" << "nameField" << QStringList{"type:ABCDEFGHIJKL"}
+                                              << tooLong << QStringList{"back:3"} << "";
+    QTest::newRow("school: a name typed") << "school" << "schoolNameField" << QStringList{"type:"}
+                                          << "School name is required" << QStringList{"keys:Green Valley"} << "";
+    const QString days = QStringLiteral("Cannot exceed 31 days");
+    QTest::newRow("generation: present days corrected") << "generation" << "presentDaysField" << QStringList{"type:32"}
+                                                        << days << QStringList{"type:31"} << "";
+    QTest::newRow("generation: present days still too many") << "generation" << "presentDaysField"
+                                                             << QStringList{"type:32"} << days << QStringList{"keys:5"}
+                                                             << days;
+}
+
+void TestFieldMessages::savedMessageFollowsTheValue()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, field);
+    QFETCH(QStringList, before);
+    QFETCH(QString, saved);
+    QFETCH(QStringList, after);
+    QFETCH(QString, left);
+
+    CustomTextField* checked = nullptr;
+    QAbstractButton* save = nullptr;
+    QVERIFY(open(where, field, checked, save));
+    run(before, checked);
+    press(save);
+    QCOMPARE(checked->errorText(), saved);
+    QCOMPARE(checked->borderColor(), colors::kFailure);
+
+    run(after, checked);
+    QCOMPARE(checked->errorText(), left);
+    QCOMPARE(checked->errorLabel()->isVisible(), !left.isEmpty());
+    QCOMPARE(checked->borderColor() == colors::kFailure, !left.isEmpty());
+}
+
+// A field the save has not checked yet, or whose message has gone, is not checked while typing.
+void TestFieldMessages::noCheckBeforeTheSave()
+{
+    CustomTextField* name = nullptr;
+    QAbstractButton* save = nullptr;
+    QVERIFY(open(QStringLiteral("section"), QStringLiteral("nameField"), name, save));
+    run({QStringLiteral("type:ABCDEFGHIJKL")}, name);
+    QCOMPARE(name->errorText(), QString());
+    press(save);
+    QVERIFY(!name->errorText().isEmpty());
+    run({QStringLiteral("back:3"), QStringLiteral("keys:XYZ")}, name);
+    QCOMPARE(name->text(), QStringLiteral("ABCDEFGHIXYZ"));
+    QCOMPARE(name->errorText(), QString());
+}
+
+void TestFieldMessages::lengthReasonGoesWithTheEdit_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("reason");
+
+    const QString fifty = QString(50, QLatin1Char('a'));
+    QTest::newRow("staff name: an over-long paste") << "staff" << "fullNameField" << fifty + QStringLiteral("bcd")
+                                                    << fifty << "Cannot exceed 50 characters";
+    QTest::newRow("staff name: a paste that fits") << "staff" << "fullNameField" << fifty << fifty << "";
+    QTest::newRow("school phone: an over-long paste") << "school" << "phoneField" << "98765432101234" << "987654321012"
+                                                      << "Cannot exceed 12 characters";
+}
+
+// An over-long paste is cut to the field's limit and says so; a key typed into the full field
+// says so too. The reason and its red border go once the field is left, the value being valid.
+void TestFieldMessages::lengthReasonGoesWithTheEdit()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QFETCH(QString, reason);
+
+    CustomTextField* shown = nullptr;
+    QAbstractButton* save = nullptr;
+    QVERIFY(open(where, field, shown, save));
+    QLineEdit* editor = shown->lineEdit();
+    editor->setFocus();
+    QTest::keySequence(editor, QKeySequence::SelectAll);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(editor, QKeySequence::Paste);
+    QCOMPARE(shown->text(), kept);
+    QCOMPARE(shown->errorText(), reason);
+    QCOMPARE(shown->borderColor() == colors::kFailure, !reason.isEmpty());
+
+    // The field is full now: one more key is refused with the same words.
+    const QString full = QStringLiteral("Cannot exceed %1 characters").arg(kept.size());
+    QTest::keyClicks(editor, QStringLiteral("7z"));
+    QCOMPARE(shown->text(), kept);
+    QCOMPARE(shown->errorText(), full);
+
+    // Leaving the field ends the edit the reason spoke of.
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QVERIFY(!editor->hasFocus());
+    QCOMPARE(shown->errorText(), QString());
+    QVERIFY(!shown->errorLabel()->isVisible());
+    QVERIFY(shown->borderColor() != colors::kFailure);
+}
+
+QTEST_MAIN(TestFieldMessages)
+#include "tst_field_messages.moc"
