@@ -125,6 +125,7 @@ void SchoolManagementApp::showMainWindow()
     // Dialogs and the message bar lie over the whole window, above pages pushed over the home page.
     auto* dialogs = new DialogHost(m_window.get(), m_window.get());
     auto* messenger = new Messenger(m_window.get(), m_window.get());
+    dialogs->keepClearOf(messenger->bar());
     AppServices& s = *m_services;
     m_context = std::make_unique<AppContext>(AppContext{*m_clock, *m_paths, m_navigator, *dialogs, *messenger,
                                                         *m_fileDialogs, s.photos, s.backup, s.pdf, s.students, s.academic,

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void reportsOnlyOpensAndCloses();
     void reportsStaysAsLeftAcrossPageSwitches();
     void openReportsInAShortWindowKeepTheEntriesWidth();
+    void arrowsStayInTheSidebar_data();
+    void arrowsStayInTheSidebar();
 
 private:
     SidebarEntryButton* entry(const QString& name) const
@@ -285,6 +287,59 @@ void TestHomeNavigation::openReportsInAShortWindowKeepTheEntriesWidth()
     QTRY_VERIFY(!bar->isVisible());
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCOMPARE(dashboard->width(), width);
+}
+
+void TestHomeNavigation::arrowsStayInTheSidebar_data()
+{
+    QTest::addColumn<bool>("reportsOpen");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+    const QString dashboard = QStringLiteral("sidebarItem_0");
+    const QString reports = QStringLiteral("sidebarItem_6");
+    const QString settings = QStringLiteral("sidebarItem_7");
+    const QString monthly = QStringLiteral("sidebarSubItem_62");
+    QTest::newRow("Down on the last entry") << false << settings << int(Qt::Key_Down) << settings;
+    QTest::newRow("Down on the last entry, Reports open") << true << settings << int(Qt::Key_Down) << settings;
+    QTest::newRow("Up on the first entry") << false << dashboard << int(Qt::Key_Up) << dashboard;
+    QTest::newRow("Down from Payroll") << false << QStringLiteral("sidebarItem_4") << int(Qt::Key_Down)
+                                       << QStringLiteral("sidebarItem_5");
+    QTest::newRow("Down from closed Reports") << false << reports << int(Qt::Key_Down) << settings;
+    QTest::newRow("Down from open Reports") << true << reports << int(Qt::Key_Down)
+                                            << QStringLiteral("sidebarSubItem_60");
+    QTest::newRow("Down from the last sub-entry") << true << monthly << int(Qt::Key_Down) << settings;
+    QTest::newRow("Up from Settings, Reports open") << true << settings << int(Qt::Key_Up) << monthly;
+    QTest::newRow("Up from Settings, Reports closed") << false << settings << int(Qt::Key_Up) << reports;
+    QTest::newRow("Home") << true << settings << int(Qt::Key_Home) << dashboard;
+    QTest::newRow("End, Reports closed") << false << dashboard << int(Qt::Key_End) << settings;
+    QTest::newRow("End, Reports open") << true << QStringLiteral("sidebarSubItem_61") << int(Qt::Key_End) << settings;
+}
+
+// Up and Down go from entry to entry and stop at the ends, Home and End go to them: the keys
+// never lead out of the sidebar to a control of the page (where Enter would act again).
+void TestHomeNavigation::arrowsStayInTheSidebar()
+{
+    QFETCH(bool, reportsOpen);
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, to);
+    // A page whose last control is "Export to Excel".
+    m_shell->home().selectPage(61);
+    QApplication::setActiveWindow(&m_shell->window);
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    if (reportsOpen != m_shell->home().sidebar()->isReportsExpanded())
+        toggleReports();
+    QTRY_COMPARE(entry(QStringLiteral("sidebarSubItem_60"))->isVisible(), reportsOpen);
+    entry(from)->setFocus(Qt::TabFocusReason);
+    QSignalSpy chosen(m_shell->home().sidebar(), &Sidebar::itemSelected);
+    QTest::keyClick(entry(from), Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(entry(to)));
+    QCOMPARE(chosen.count(), 0);
+    // Enter then chooses that entry's page, nothing on the page.
+    if (to != QLatin1String("sidebarItem_6")) {
+        QTest::keyClick(entry(to), Qt::Key_Return);
+        QCOMPARE(chosen.count(), 1);
+    }
 }
 
 QTEST_MAIN(TestHomeNavigation)

@@ -1,4 +1,6 @@
 #include "app/my_app.h"
+#include "modules/academic/screens/academic_year_screen.h"
+#include "modules/academic/widgets/academic_year_card.h"
 #include "modules/expense/widgets/edit_history_dialog.h"
 #include "modules/expense/widgets/expense_dialog.h"
 #include "modules/fees/screens/fees_collection_screen.h"
@@ -16,10 +18,13 @@
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/named_record_card.h"
 #include "support/fees_seed.h"
+#include "support/gui/expense_pages.h"
 #include "support/gui/keyboard_driver.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
+#include "support/payroll_seed.h"
 #include "support/pdf_reading.h"
 #include "support/xlsx_reader.h"
 
@@ -31,6 +36,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
@@ -96,6 +103,8 @@ private Q_SLOTS:
     void addAnExpenseAndOpenItsLog();
     void addStaffGeneratePayrollAndMarkItPaid();
     void reportsByTabAndExportFromTheSidebarPages();
+    void menusFromTheKeysStartOnTheirFirstEntry_data();
+    void menusFromTheKeysStartOnTheirFirstEntry();
 
 private:
     void start(const std::function<void(DatabaseHelper&)>& seed = {});
@@ -396,6 +405,83 @@ void TestKeyboardOnly::reportsByTabAndExportFromTheSidebarPages()
         // On to the next page through the sidebar, backwards from the page.
         QVERIFY(tabTo(m_shell->home().sidebar()->findChild<QWidget*>(QStringLiteral("sidebarItem_0")), 200, true));
     }
+}
+
+void TestKeyboardOnly::menusFromTheKeysStartOnTheirFirstEntry_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("first");
+    const int menuKey = Qt::Key_Menu;
+    QTest::newRow("student cards, Menu") << "admission list" << menuKey << "View Details";
+    QTest::newRow("student cards, Shift+F10") << "admission list" << int(Qt::Key_F10) << "View Details";
+    QTest::newRow("fee collection cards, Menu") << "fees collection" << menuKey << "Collect Fees";
+    QTest::newRow("staff cards, Menu") << "staff" << menuKey << "Generate Payroll";
+    QTest::newRow("expense cards, Menu") << "expenses" << menuKey << "Edit";
+    QTest::newRow("fee master cards, Menu") << "/fees-master" << menuKey << "Assign to Classes";
+    QTest::newRow("payroll rows, Menu") << "/payroll-generation" << menuKey << "Mark as Paid";
+    QTest::newRow("payroll rows, Enter") << "/payroll-generation" << int(Qt::Key_Return) << "Mark as Paid";
+    QTest::newRow("class cards, Menu") << "/classes" << menuKey << "Edit";
+    QTest::newRow("year cards, Enter") << "academic years" << int(Qt::Key_Return) << "Edit";
+}
+
+// A card's or row's menu opened from the keyboard comes up on its first entry, so one Enter runs it.
+void TestKeyboardOnly::menusFromTheKeysStartOnTheirFirstEntry()
+{
+    QFETCH(QString, page);
+    QFETCH(int, key);
+    QFETCH(QString, first);
+    start([](DatabaseHelper& db) {
+        const qint64 asha = fees::addStudent(db, QStringLiteral("Asha"), QStringLiteral("Rao"));
+        fees::admit(db, asha, fees::kLkg);
+        fees::assign(db, fees::addMaster(db, QStringLiteral("Tuition"), {{kJanuary, 500.0}}), fees::kLkg);
+        seed::payroll(db, seed::staff(db, QStringLiteral("STF001"), QStringLiteral("Meena Iyer")), 6, 2024);
+        expense::insertExpense(db, {.title = QStringLiteral("Chalk"), .amount = 120});
+    });
+    const QHash<QString, int> homePages{{"admission list", 1}, {"academic years", 2}, {"fees collection", 3},
+                                        {"staff", 4},          {"expenses", 5}};
+    QWidget* shown = nullptr;
+    if (homePages.contains(page)) {
+        m_shell->home().selectPage(homePages.value(page));
+        shown = m_shell->home().currentPage();
+    } else {
+        m_shell->navigator.pushNamed(page);
+        shown = m_shell->topPage();
+    }
+    QVERIFY(shown);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    if (page == QLatin1String("fees collection")) {
+        QVERIFY(tabTo(shown->findChild<QWidget*>(QStringLiteral("searchField"))));
+        QTest::keyClicks(keyTarget(), QStringLiteral("asha"));
+        press(Qt::Key_Return);
+    }
+    // The list, table or card grid of the page, as one Tab stop.
+    QWidget* stop = nullptr;
+    if (page == QLatin1String("academic years"))
+        stop = qobject_cast<AcademicYearScreen*>(shown)->cardOf(fees::kDefaultYear);
+    else if (page == QLatin1String("/classes"))
+        stop = shown->findChild<NamedRecordCard*>();
+    else {
+        const QList<QAbstractItemView*> views =
+            shown->findChildren<QAbstractItemView*>(QRegularExpression(QStringLiteral("List$|Results$|Table$")));
+        QCOMPARE(views.size(), 1);
+        QAbstractItemView* view = views.first();
+        QTRY_VERIFY(view->model()->rowCount() > 0);
+        stop = view;
+    }
+    QVERIFY(stop);
+    QVERIFY(tabTo(stop));
+    press(key, key == Qt::Key_F10 ? Qt::ShiftModifier : Qt::NoModifier);
+    QTRY_VERIFY(openMenu());
+    QMenu* menu = openMenu();
+    QVERIFY(menu->activeAction());
+    QCOMPARE(menu->activeAction()->text(), first);
+    QCOMPARE(menu->activeAction(), menu->actions().first());
+    QSignalSpy chosen(menu->activeAction(), &QAction::triggered);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCOMPARE(chosen.size(), 1);
+    QTRY_VERIFY(!openMenu());
 }
 
 QTEST_MAIN(TestKeyboardOnly)

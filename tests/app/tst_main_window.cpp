@@ -4,9 +4,13 @@
 #include "core/widgets/custom_title_bar.h"
 #include "modules/home/screens/home_screen.h"
 #include "modules/home/widgets/sidebar.h"
+#include "shared/widgets/custom_dropdown.h"
+#include "support/gui/report_tab_helpers.h"
 #include "support/gui/shell_fixture.h"
+#include "support/gui/widget_helpers.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QTest>
 
@@ -44,6 +48,8 @@ private Q_SLOTS:
     void everyPageFitsInsideItsPadding_data();
     void everyPageFitsInsideItsPadding();
     void themeNamesTheColours();
+    void dropDownValuesShowWholeWhereTheyFit_data();
+    void dropDownValuesShowWholeWhereTheyFit();
 
 private:
     QWidget* named(const QString& name) const { return m_shell->window.findChild<QWidget*>(name); }
@@ -346,6 +352,71 @@ void TestMainWindow::themeNamesTheColours()
     QVERIFY(sheet.contains(QStringLiteral("#263238")));
     QVERIFY2(!sheet.contains(QLatin1Char('@')), qPrintable(sheet));
     QCOMPARE(QApplication::font().family(), QStringLiteral("Roboto"));
+}
+
+void TestMainWindow::dropDownValuesShowWholeWhereTheyFit_data()
+{
+    QTest::addColumn<int>("page");  // a home page, or 100 + a tab of the reports page
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QSize>("window");
+    for (const QSize window : {QSize(1200, 800), QSize(800, 600)}) {
+        const QByteArray size = QByteArray::number(window.width()) + 'x' + QByteArray::number(window.height());
+        QTest::newRow("expenses, all categories, " + size) << 5 << "categoryFilter" << "All Categories" << window;
+        QTest::newRow("daily tab, a fee type, " + size) << 101 << "feeTypeFilter" << "Transport Fee" << window;
+        QTest::newRow("due tab, a fee type, " + size) << 100 << "feeTypeFilter" << "Transport Fee" << window;
+        QTest::newRow("daily tab, a long fee type, " + size)
+            << 101 << "feeTypeFilter" << "Transport Fee for the Far Villages and Hostel" << window;
+    }
+}
+
+// A drop-down's value is cut only where it does not fit: wherever the field has room for the
+// text beside its outline's padding and the arrow, it shows whole; else it ends in "...".
+void TestMainWindow::dropDownValuesShowWholeWhereTheyFit()
+{
+    QFETCH(int, page);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QSize, window);
+    m_shell.reset();
+    m_shell = std::make_unique<ShellFixture>([&](DatabaseHelper& db) {
+        if (page >= 100)
+            db.execute(QStringLiteral("INSERT INTO fees_types (name, created_at, updated_at) VALUES (?, ?, ?)"),
+                       {value, QStringLiteral("2024-06-01T00:00:00.000"), QStringLiteral("2024-06-01T00:00:00.000")});
+    });
+    m_shell->resizeWindow(window.width(), window.height());
+    m_shell->home().selectPage(page < 100 ? page : 6);
+    QWidget* onScreen = m_shell->home().currentPage();
+    if (page >= 100) {
+        tabs::reportsPage(*m_shell)->tabBar()->setCurrentIndex(page - 100);
+        onScreen = tabs::reportsPage(*m_shell)->currentTabPage();
+    }
+    auto* dropdown = onScreen->findChild<CustomDropdown*>(field);
+    QVERIFY(dropdown);
+    QTRY_VERIFY(entryTexts(dropdown).contains(value));
+    dropdown->setValue(dropdown->items().at(entryTexts(dropdown).indexOf(value)).value);
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+
+    QComboBox* combo = dropdown->comboBox();
+    const int index = combo->currentIndex();
+    QCOMPARE(combo->itemText(index), value);
+    // The outline's padding at the left; at the right the arrow, its inset and a gap.
+    const int room = combo->width() - 16 - 42;
+    const int needed = combo->fontMetrics().horizontalAdvance(value);
+    const QString shown =
+        shownCutText(combo, value, [combo, index](const QString& text) { combo->setItemText(index, text); });
+    const QString sizes = QStringLiteral("%1 px wide in %2 px of room").arg(needed).arg(room);
+    if (needed <= room) {
+        QVERIFY2(shown.isEmpty(), qPrintable(shown + QStringLiteral(": ") + sizes));
+    } else {
+        QVERIFY2(!shown.isEmpty(), qPrintable(QStringLiteral("cut without an ellipsis: ") + sizes));
+        // Cut as late as the room allows, not well before the arrow.
+        QVERIFY2(combo->fontMetrics().horizontalAdvance(shown) > room - 24, qPrintable(shown + QStringLiteral(": ") + sizes));
+    }
+    // The short names of a school fit at both sizes.
+    if (value.size() < 20)
+        QVERIFY2(needed <= room, qPrintable(sizes));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -76,6 +76,8 @@ int CardGroupKeys::rowsPerPage() const
 
 void CardGroupKeys::openMenu(QWidget* card)
 {
+    // Only keys come here.
+    const MenuFromKeys fromKeys;
     m_area->ensureWidgetVisible(card, 0, 8);
     if (auto* keys = dynamic_cast<KeyCard*>(card)) {
         keys->openCardMenu();

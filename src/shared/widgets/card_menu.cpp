@@ -7,6 +7,36 @@
 
 namespace tessivo {
 
+namespace {
+
+int g_keyScopes = 0;
+
+QAction* firstEntry(const QMenu* menu)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->isVisible() && action->isEnabled() && !action->isSeparator())
+            return action;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+MenuFromKeys::MenuFromKeys()
+{
+    ++g_keyScopes;
+}
+
+MenuFromKeys::~MenuFromKeys()
+{
+    --g_keyScopes;
+}
+
+bool MenuFromKeys::active()
+{
+    return g_keyScopes > 0;
+}
+
 CardMenu::CardMenu(QWidget* parent) : QMenu(parent)
 {
 }
@@ -53,6 +83,10 @@ void popupInsideWindow(QMenu* menu, const QPoint& globalPosition, const QWidget*
     at.setX(qBound(inside.left(), at.x(), qMax(inside.left(), inside.right() + 1 - size.width())));
     at.setY(qBound(inside.top(), at.y(), qMax(inside.top(), inside.bottom() + 1 - size.height())));
     menu->popup(at);
+    if (MenuFromKeys::active()) {
+        if (QAction* first = firstEntry(menu))
+            menu->setActiveAction(first);
+    }
 }
 
 }  // namespace tessivo

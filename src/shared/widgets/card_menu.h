@@ -29,7 +29,21 @@ private:
 
 // Opens `menu` at `globalPosition` (under a card's "more" button, or where the card was
 // clicked) so that it lies inside the window of `anchor`: a menu that would pass the window's
-// right or bottom edge opens to the left of or above the point instead.
+// right or bottom edge opens to the left of or above the point instead. A menu opened while a
+// MenuFromKeys lives has its first entry highlighted.
 void popupInsideWindow(QMenu* menu, const QPoint& globalPosition, const QWidget* anchor);
+
+// Held by the key handlers of cards and rows while they act on a key: a menu the key opens
+// (through whatever page asks for it) comes up with its first entry highlighted, so one Enter
+// runs it, while a menu opened with the mouse stays as it was.
+class MenuFromKeys {
+public:
+    MenuFromKeys();
+    ~MenuFromKeys();
+    MenuFromKeys(const MenuFromKeys&) = delete;
+    MenuFromKeys& operator=(const MenuFromKeys&) = delete;
+
+    static bool active();
+};
 
 }  // namespace tessivo

@@ -21,6 +21,9 @@ namespace tessivo {
 
 namespace {
 constexpr int kArrowSize = 24;
+// The room the style sheet keeps at the right for the arrow, as padding; the drop-down part
+// lies over that same padding.
+constexpr int kArrowRoom = kArrowSize + 16;
 constexpr int kEntryPadding = 12;  // left and right of an entry's text in the open list
 constexpr int kEntryHeight = 40;
 const QColor kArrowColor{0xFF616161u};
@@ -86,8 +89,13 @@ protected:
             option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
             option.currentText = placeholderText();
         }
-        option.currentText = elided(option, option.currentText);
-        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+        // The style takes the drop-down part's width off a field that already keeps its padding
+        // for the arrow, which would cut a value with room to spare: the label is laid out as
+        // if the part lay beyond the field's edge, so the value runs up to the arrow's padding.
+        QStyleOptionComboBox label(option);
+        label.rect.adjust(0, 0, kArrowRoom, 0);
+        label.currentText = elided(label, label.currentText);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, label);
 
         const QColor colour = isEnabled() ? kArrowColor : kArrowDisabled;
         painter.drawPixmap(width() - kArrowSize - 8, (height() - kArrowSize) / 2,
@@ -285,7 +293,7 @@ void CustomDropdown::applyDecoration(const QColor& border, int width)
                            QStringLiteral("QComboBox { padding-right: %1px; combobox-popup: 0; }"
                                           "QComboBox::drop-down { border: none; width: %1px; }"
                                           "QComboBox::down-arrow { image: none; width: 0px; height: 0px; }")
-                               .arg(kArrowSize + 16));
+                               .arg(kArrowRoom));
 }
 
 }  // namespace tessivo

@@ -15,15 +15,18 @@ namespace {
 constexpr int kInsetX = 40;
 constexpr int kInsetY = 24;
 constexpr int kCardRadius = 16;
+// Between a panel and the message bar below it.
+constexpr int kFootBarGap = 8;
 const QColor kScrimColor = QColor::fromRgba(0x8A000000u);  // 54 % black
 
 // The dim layer under one dialog. It draws the panel's card, takes every click that
 // misses the panel, and keeps the window's keys from reaching the page beneath.
 class Scrim : public QWidget {
 public:
-    Scrim(QWidget* host, QWidget* panel, std::function<void()> onDismiss)
+    Scrim(QWidget* host, QWidget* panel, QWidget* footBar, std::function<void()> onDismiss)
         : QWidget(host)
         , m_panel(panel)
+        , m_footBar(footBar)
         , m_onDismiss(std::move(onDismiss))
     {
         setObjectName(QStringLiteral("dialogScrim"));
@@ -32,7 +35,8 @@ public:
         panel->installEventFilter(this);
     }
 
-    // Centres the panel at the size it asks for: at opening and when the window is resized.
+    // Centres the panel at the size it asks for: at opening and when the window is resized. A
+    // panel tall enough to reach the foot bar's band stands higher, clear of it.
     void place()
     {
         setGeometry(parentWidget()->rect());
@@ -40,6 +44,11 @@ public:
             return;
         QRect box(QPoint(0, 0), wantedSize());
         box.moveCenter(rect().center());
+        const QRect area = usableArea();
+        if (box.bottom() > area.bottom())
+            box.moveBottom(area.bottom());
+        if (box.top() < area.top())
+            box.moveTop(area.top());
         m_panel->setGeometry(box);
         update();
     }
@@ -168,7 +177,20 @@ protected:
     }
 
 private:
-    QRect usableArea() const { return rect().adjusted(kInsetX, kInsetY, -kInsetX, -kInsetY); }
+    QRect usableArea() const
+    {
+        return rect().adjusted(kInsetX, kInsetY, -kInsetX, -qMax(kInsetY, footBand()));
+    }
+
+    // The height the foot bar takes at the window's foot, with the gap above it: its least
+    // height while it is hidden, so a bar that appears moves nothing.
+    int footBand() const
+    {
+        if (!m_footBar)
+            return 0;
+        const int shown = m_footBar->isVisibleTo(parentWidget()) ? m_footBar->height() : 0;
+        return qMax(m_footBar->minimumHeight(), shown) + kFootBarGap;
+    }
 
     QSize wantedSize() const
     {
@@ -186,6 +208,7 @@ private:
     }
 
     QPointer<QWidget> m_panel;
+    QPointer<QWidget> m_footBar;
     std::function<void()> m_onDismiss;
     bool m_pressedOutside = false;
 };
@@ -217,8 +240,8 @@ void DialogHost::open(QWidget* panel, bool dismissible)
 {
     if (!panel || !m_host || indexOf(panel) >= 0)
         return;
-    auto* scrim = new Scrim(m_host, panel, dismissible ? std::function<void()>([this] { dismissTop(); })
-                                                         : std::function<void()>());
+    auto* scrim = new Scrim(m_host, panel, m_footBar,
+                            dismissible ? std::function<void()>([this] { dismissTop(); }) : std::function<void()>());
     Entry entry;
     entry.scrim = scrim;
     entry.panel = panel;
@@ -243,6 +266,15 @@ void DialogHost::open(QWidget* panel, bool dismissible)
     scrim->raise();
     scrim->focusFirst();
     emit dialogOpened(panel);
+}
+
+void DialogHost::keepClearOf(QWidget* footBar)
+{
+    if (m_footBar)
+        m_footBar->removeEventFilter(this);
+    m_footBar = footBar;
+    if (footBar)
+        footBar->installEventFilter(this);
 }
 
 void DialogHost::close(QWidget* panel)
@@ -325,6 +357,13 @@ bool DialogHost::eventFilter(QObject* watched, QEvent* event)
         for (const Entry& entry : std::as_const(m_stack)) {
             if (entry.scrim)
                 static_cast<Scrim*>(entry.scrim.data())->place();
+        }
+    }
+    // A message wrapped to more lines than the kept band holds lifts the panels as far as it must.
+    if (watched == m_footBar && (event->type() == QEvent::Show || event->type() == QEvent::Resize)) {
+        for (const Entry& entry : std::as_const(m_stack)) {
+            if (entry.scrim)
+                static_cast<Scrim*>(entry.scrim.data())->follow();
         }
     }
     return QObject::eventFilter(watched, event);

@@ -13,7 +13,8 @@ namespace tessivo {
 // (objectName "dialogScrim", the panel's parent) that covers the host widget. Dialogs
 // answer through callbacks of their own; nothing here runs a nested event loop.
 // A click on the scrim or Esc closes a dismissible dialog without an answer. Dialogs
-// stack: the newest is on top and takes the keyboard until it closes.
+// stack: the newest is on top and takes the keyboard until it closes. Panels keep clear of
+// the band a bar at the host's foot takes (the message bar), so it never covers their buttons.
 class DialogHost : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +26,11 @@ public:
     void open(QWidget* panel, bool dismissible = true);
     // Closes an open dialog; nothing happens for a panel that is not open.
     void close(QWidget* panel);
+
+    // The bar that lies over the host's foot, above every dialog: each panel keeps clear of
+    // the band it takes when shown at its least height, whether it shows now or not, and
+    // moves up only when a message wraps to more lines than that band holds.
+    void keepClearOf(QWidget* footBar);
 
     QWidget* host() const { return m_host; }
     // The top dialog, or null when none is open.
@@ -54,6 +60,7 @@ private:
     void removeAt(int index);
 
     QPointer<QWidget> m_host;
+    QPointer<QWidget> m_footBar;
     QList<Entry> m_stack;
 };
 

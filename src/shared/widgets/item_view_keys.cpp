@@ -1,6 +1,7 @@
 #include "shared/widgets/item_view_keys.h"
 
 #include "shared/widgets/card_list_delegate.h"
+#include "shared/widgets/card_menu.h"
 #include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/focus_mark.h"
 
@@ -110,10 +111,13 @@ bool ItemViewKeys::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_view)
         return false;
     switch (event->type()) {
-    case QEvent::KeyPress:
+    case QEvent::KeyPress: {
+        const MenuFromKeys fromKeys;
         return keyPress(static_cast<QKeyEvent*>(event));
+    }
     case QEvent::ContextMenu:
         if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+            const MenuFromKeys fromKeys;
             openMenu(m_view->currentIndex());
             return true;
         }

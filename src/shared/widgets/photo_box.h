@@ -37,11 +37,13 @@ public:
     QRect innerRect() const;
 
 signals:
+    // A click, or Enter or Space while the box has the focus (when it takes any).
     void clicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void paintPlaceholder(QPainter& painter) const;

@@ -3,6 +3,7 @@
 #include "core/services/photo_service.h"
 #include "core/widgets/colors.h"
 #include "core/widgets/icons.h"
+#include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/photo_box.h"
 
 #include <QHBoxLayout>
@@ -41,6 +42,8 @@ PhotoPickerWidget::PhotoPickerWidget(PhotoService& photos, ErrorReporter showErr
     m_box->setObjectName(QStringLiteral("photoBox"));
     m_box->setCursor(Qt::PointingHandCursor);
     m_box->setPlaceholder(QStringLiteral("add_photo_alternate"), 32, placeholderText);
+    // A control of its own: Tab reaches it, and Enter picks as a click does.
+    m_box->setFocusPolicy(Qt::StrongFocus);
     connect(m_box, &PhotoBox::clicked, this, &PhotoPickerWidget::pickPhoto);
 
     m_pickButton = textButton(QStringLiteral("pickPhotoButton"), QStringLiteral("camera_alt"), colors::kPrimary, this);
@@ -68,7 +71,11 @@ PhotoPickerWidget::PhotoPickerWidget(PhotoService& photos, ErrorReporter showErr
 
 void PhotoPickerWidget::pickPhoto()
 {
+    // The file dialog is a window of its own: once it has gone, the keyboard goes on from the
+    // box or button that opened it, whatever the window gave the focus to on coming back.
+    const FocusReturn opener = FocusReturn::fromFocus();
     const std::optional<QString> picked = m_photos.pickImage(image_types::kCommon);
+    opener.restore();
     if (!picked)
         return;
     const Result<QString> copy = m_photos.saveStaffPhoto(*picked);

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void failedPromotionLeavesTheAdmissions();
     void promotedStudentsListAgainAndCannotGoTwice();
     void tabFollowsTheCriteria();
+    void afterAPromotionTheFocusIsOnTheFirstCriterion();
     void tickedRowsAreTinted();
 
 private:
@@ -434,6 +435,34 @@ void TestStudentPromotion::tabFollowsTheCriteria()
     }
     QCOMPARE(order, (QStringList{"fromSectionField", "toYearField", "toClassField", "toSectionField",
                                  "loadStudentsButton"}));
+}
+
+// Promoted from the keyboard, the list goes and the focus with it: to the first criterion, a
+// control in view, ready for the next class.
+void TestStudentPromotion::afterAPromotionTheFocusIsOnTheFirstCriterion()
+{
+    openPage();
+    QApplication::setActiveWindow(&m_shell->window);
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    chooseSource("Class 1", "A");
+    load();
+    m_page->findChild<CustomButton*>("selectAllButton")->click();
+    chooseTarget("Class 2", "A", "2025-26");
+    promoteButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(promoteButton(), Qt::Key_Return);
+    auto* confirm = openDialog<ConfirmDialog>(*m_shell->dialogs);
+    QVERIFY(confirm);
+    confirm->confirmButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(confirm->confirmButton(), Qt::Key_Return);
+    QTRY_VERIFY(!m_shell->dialogs->currentDialog());
+    QCOMPARE(lastMessage().text, QStringLiteral("Successfully promoted 2 students!"));
+    QVERIFY(showsPlaceholder());
+
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QCOMPARE(focus, static_cast<QWidget*>(m_page->findChild<CustomDropdown*>("fromClassField")->comboBox()));
+    QVERIFY(focus->isVisible());
+    QVERIFY(!m_page->table()->hasFocus());
 }
 
 // A ticked line is light blue, after "Select All" too; an unticked one stays white.

@@ -285,6 +285,8 @@ void TestExpenseScreen::menuOffersTheLogOnlyWhenThereIsOne()
     QCOMPARE(menu->editAction()->text(), QStringLiteral("Edit"));
     QCOMPARE(menu->viewLogsAction() != nullptr, offered);
     QCOMPARE(menu->actions().size(), offered ? 2 : 1);
+    // Opened with the mouse, it highlights no entry of its own accord.
+    QVERIFY(!menu->activeAction());
     chooseAction(menu, menu->editAction());
     QTRY_VERIFY(openDialog<ExpenseDialog>(*m_shell->dialogs));
     QCOMPARE(openDialog<ExpenseDialog>(*m_shell->dialogs)->titleField()->text(), QStringLiteral("Rent"));
@@ -327,7 +329,8 @@ void TestExpenseScreen::menuKeyOpensTheCurrentCardsMenu()
     QTest::keyClick(view, Qt::Key_Menu);
     auto* menu = qobject_cast<ExpenseCardMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
-    QTest::keyClick(menu, Qt::Key_Down);
+    // It opens on its first entry: one Enter edits.
+    QCOMPARE(menu->activeAction(), menu->editAction());
     QTest::keyClick(menu, Qt::Key_Return);
     QTRY_VERIFY(openDialog<ExpenseDialog>(*m_shell->dialogs));
     QCOMPARE(openDialog<ExpenseDialog>(*m_shell->dialogs)->titleField()->text(), QStringLiteral("Chalk"));

@@ -97,6 +97,8 @@ private Q_SLOTS:
     void everyFocusableControlShowsItsFocus();
     void tickFocusMarkGoesRoundTheBox();
     void longNamesEndInAnEllipsis();
+    void messageBarLeavesTheButtonsClear_data();
+    void messageBarLeavesTheButtonsClear();
 
 private:
     // A shell whose student Asha (LKG, default year) owes the given masters' categories;
@@ -398,7 +400,8 @@ void TestPaymentDialog::keepsItsPlaceWhileMessagesComeAndGo()
     PaymentDialog* d = openDialog();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QRect opened = d->geometry();
-    QCOMPARE(opened.size(), QSize(950, 750));
+    // 750 high where the window has room; here as high as it leaves above the message bar's band.
+    QCOMPARE(opened.size(), QSize(950, 720));
     const QPoint collectAt = d->collectButton()->mapTo(d->window(), QPoint(0, 0));
     const QList<CustomTextField*> fields{d->paidAmountField(), d->discountField(), d->fineField()};
     const auto fieldPlaces = [&fields] {
@@ -1107,6 +1110,42 @@ void TestPaymentDialog::longNamesEndInAnEllipsis()
     QVERIFY(march);
     QVERIFY(shownCutText(march, march->text(), [march](const QString& text) { march->setText(text); }).isEmpty());
     QCOMPARE(march->toolTip(), QString());
+void TestPaymentDialog::messageBarLeavesTheButtonsClear_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1200x800") << QSize(1200, 800);
+    QTest::newRow("800x600") << QSize(800, 600);
+}
+
+// A refused payment keeps the dialog open under its red message: "Cancel" and "Collect Payment"
+// stay wholly in view above the bar, where they were before it came.
+void TestPaymentDialog::messageBarLeavesTheButtonsClear()
+{
+    QFETCH(QSize, window);
+    CategoryAmounts year;
+    for (qint64 month = kJanuary; month <= 12; ++month)
+        year.append({month, 500.0});
+    start({year, {{13, 1200.0}, {14, 1500.0}}});
+    m_shell->resizeWindow(window.width(), window.height());
+    PaymentDialog* d = openDialog();
+    QVERIFY(d);
+    auto* cancel = d->findChild<CustomButton*>(QStringLiteral("cancelButton"));
+    const QRect before(cancel->mapTo(&m_shell->window, QPoint(0, 0)), cancel->size());
+    seed::refuseInserts(m_shell->data.db(), QStringLiteral("fees_collections"), QStringLiteral("1"));
+    m_shell->click(d->collectButton());
+    QCOMPARE(dialog(), d);
+    QCOMPARE(m_shell->messenger->currentKind(), MessageKind::Failure);
+    QApplication::processEvents();
+    const QRect bar = m_shell->messenger->bar()->geometry();
+    QVERIFY(m_shell->messenger->bar()->isVisible());
+    for (QWidget* button : {static_cast<QWidget*>(cancel), static_cast<QWidget*>(d->collectButton())}) {
+        const QRect at(button->mapTo(&m_shell->window, QPoint(0, 0)), button->size());
+        QVERIFY2(!at.intersects(bar), qPrintable(QStringLiteral("%1 ends at %2, the bar starts at %3")
+                                                     .arg(button->objectName())
+                                                     .arg(at.bottom())
+                                                     .arg(bar.top())));
+    }
+    QCOMPARE(QRect(cancel->mapTo(&m_shell->window, QPoint(0, 0)), cancel->size()), before);
 }
 
 QTEST_MAIN(TestPaymentDialog)

@@ -7,6 +7,7 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/dialog_panel.h"
+#include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/message_bar.h"
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/report_tab_helpers.h"
@@ -138,12 +139,20 @@ void TestReportsMainScreen::waysToSwitch()
     QFETCH(QString, how);
     QFETCH(int, tab);
     QPointer<QWidget> first = page()->currentTabPage();
+    // The keyboard is in the shown tab, which the switch drops.
+    QApplication::setActiveWindow(&m_shell->window);
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    QVERIFY(focusFirstControl(first));
     if (how == QLatin1String("card"))
         QTest::mouseClick(card(tab), Qt::LeftButton);
     else
         QTest::mouseClick(page()->tabBar(), Qt::LeftButton, {}, page()->tabBar()->tabRect(tab).center());
     verifyActive(tab);
     QVERIFY(first.isNull());
+    // It stays on this page, never handed on to the sidebar's first entry.
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QVERIFY2(page()->isAncestorOf(focus), qPrintable(focus->objectName()));
 
     // Back to the first tab: a new page, not the one shown before.
     QTest::mouseClick(card(0), Qt::LeftButton);

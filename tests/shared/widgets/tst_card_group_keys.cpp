@@ -194,9 +194,9 @@ void TestCardGroupKeys::enterClicksAndMenuKeyOpensTheMenu()
         QTRY_VERIFY(!openMenu());
         QCOMPARE(QApplication::focusWidget(), card(1));
     }
-    // The menu's entries from the keyboard.
+    // The menu's entries from the keyboard: it opens on its first, one step down is the second.
     QTest::keyClick(card(1), Qt::Key_Menu);
-    QTest::keyClick(openMenu(), Qt::Key_Down);
+    QCOMPARE(openMenu()->activeAction(), static_cast<NamedRecordCard*>(card(1))->editAction());
     QTest::keyClick(openMenu(), Qt::Key_Down);
     QTest::keyClick(openMenu(), Qt::Key_Return);
     QCOMPARE(m_deleted, QStringList{"Record 1"});
@@ -234,7 +234,6 @@ void TestCardGroupKeys::menuFirstBuiltByTheMenuKeyKeepsTheLock()
     QVERIFY(openMenu());
     QVERIFY(locked->editAction()->isEnabled());
     QVERIFY(locked->deleteAction()->isEnabled());
-    QTest::keyClick(openMenu(), Qt::Key_Down);
     QTest::keyClick(openMenu(), Qt::Key_Down);
     QTest::keyClick(openMenu(), Qt::Key_Return);
     QCOMPARE(m_deleted, QStringList{"Record 1"});
@@ -295,7 +294,6 @@ void TestCardGroupKeys::cardButtonsAreReachedThroughTheMenu()
     for (QAction* action : menu->actions())
         entries << action->text();
     QCOMPARE(entries, (QStringList{"Edit", "Delete"}));
-    QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);
     QTRY_COMPARE(pressed, QStringList{"Delete 1"});

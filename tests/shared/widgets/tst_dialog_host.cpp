@@ -2,6 +2,7 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/message_bar.h"
 #include "support/gui/widget_helpers.h"
 
 #include <QApplication>
@@ -10,10 +11,12 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -62,6 +65,8 @@ private Q_SLOTS:
     void focusReturnsToTheOpener();
     void followsTheHostsSize();
     void keepsStillWhileItsContentChanges();
+    void keepsClearOfTheMessageBar_data();
+    void keepsClearOfTheMessageBar();
     void dialogsCloseWithTheirHost();
     void confirmAnswers_data();
     void confirmAnswers();
@@ -313,6 +318,98 @@ void TestDialogHost::keepsStillWhileItsContentChanges()
     w.window.resize(1100, 760);
     settle();
     QCOMPARE(panel->geometry().center().x(), w.window.rect().center().x());
+}
+
+namespace {
+// A dialog like the payment dialog: a scrolling body that would take more than any window,
+// over a row of buttons at its foot.
+class TallPanel : public QWidget {
+public:
+    explicit TallPanel(int wantedHeight) : m_wantedHeight(wantedHeight)
+    {
+        auto* layout = new QVBoxLayout(this);
+        auto* body = new QScrollArea(this);
+        auto* rows = new QWidget;
+        rows->setMinimumHeight(1400);
+        body->setWidget(rows);
+        layout->addWidget(body, 1);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        collect = new QPushButton(QStringLiteral("Collect Payment"), this);
+        buttons->addWidget(cancel);
+        buttons->addWidget(collect);
+        layout->addLayout(buttons);
+        setMinimumWidth(600);
+    }
+    QSize sizeHint() const override { return {600, m_wantedHeight}; }
+
+    QPushButton* cancel = nullptr;
+    QPushButton* collect = nullptr;
+
+private:
+    int m_wantedHeight;
+};
+}  // namespace
+
+void TestDialogHost::keepsClearOfTheMessageBar_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("panelHeight");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("wraps");
+    const QString one = QStringLiteral("Error collecting payment: database is locked");
+    const QString wrapping = QStringLiteral(
+        "Error collecting payment: nothing was stored: the disk holding the database is full, and no row of this "
+        "receipt could be written, so every tick stays as it was and the clerk may try again once the disk has room "
+        "for the new rows of the payment");
+    for (const QSize window : {QSize(1200, 800), QSize(800, 600)}) {
+        const QByteArray size = QByteArray::number(window.width()) + 'x' + QByteArray::number(window.height());
+        QTest::newRow(size + ", a dialog taller than the window") << window << 2000 << one << false;
+        QTest::newRow(size + ", a dialog that reaches the foot") << window << window.height() - 60 << one << false;
+        QTest::newRow(size + ", a message on two lines") << window << 2000 << wrapping << true;
+        QTest::newRow(size + ", a short dialog") << window << 300 << one << false;
+    }
+}
+
+// The message bar at the window's foot never covers an open dialog's buttons: the panel stands
+// clear of the band the bar takes, so it does not move when the bar appears; a message on more
+// lines than that band holds lifts it only as far as it must.
+void TestDialogHost::keepsClearOfTheMessageBar()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, panelHeight);
+    QFETCH(QString, message);
+    QFETCH(bool, wraps);
+    Window w;
+    Messenger messenger(&w.window);
+    w.host.keepClearOf(messenger.bar());
+    w.window.resize(window);
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    auto* panel = new TallPanel(panelHeight);
+    w.host.open(panel);
+    const QRect opened = panel->geometry();
+    QVERIFY(opened.top() >= 24);
+    if (panelHeight < window.height() / 2)
+        QCOMPARE(opened.center(), w.window.rect().center());
+
+    messenger.show(message, MessageKind::Failure);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    QWidget* bar = messenger.bar();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->height() > bar->minimumHeight(), wraps);
+    const QRect barAt = bar->geometry();
+    QVERIFY2(!panel->geometry().intersects(barAt),
+             qPrintable(QStringLiteral("panel bottom %1, bar top %2").arg(panel->geometry().bottom()).arg(barAt.top())));
+    for (QPushButton* button : {panel->cancel, panel->collect}) {
+        QVERIFY(button->isVisible());
+        const QRect at(button->mapTo(&w.window, QPoint(0, 0)), button->size());
+        QVERIFY2(!at.intersects(barAt), qPrintable(button->text()));
+    }
+    QVERIFY(panel->geometry().top() >= 24);
+    if (!wraps)
+        QCOMPARE(panel->geometry(), opened);
 }
 
 void TestDialogHost::dialogsCloseWithTheirHost()

@@ -2,6 +2,7 @@
 #include "shared/widgets/photo_picker_widget.h"
 #include "support/gui/photo_files.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void removeDeletesNothing();
     void failedCopyShowsError_data();
     void failedCopyShowsError();
+    void pickedFromTheKeysAndBackOnTheOpener_data();
+    void pickedFromTheKeysAndBackOnTheOpener();
 };
 
 namespace {
@@ -168,6 +171,54 @@ void TestPhotoPickerWidget::failedCopyShowsError()
     QVERIFY(picker.errors.first().size() > QStringLiteral("Error selecting photo: ").size());
     QVERIFY(picker.changes.isEmpty());
     QCOMPARE(picker.widget->photoPath(), std::optional<QString>(initial));
+}
+
+void TestPhotoPickerWidget::pickedFromTheKeysAndBackOnTheOpener_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<int>("key");  // 0: a click
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("Enter on the box") << "photoBox" << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter on the box") << "photoBox" << int(Qt::Key_Enter) << true;
+    QTest::newRow("Space on the box") << "photoBox" << int(Qt::Key_Space) << true;
+    QTest::newRow("a click on the box") << "photoBox" << 0 << true;
+    QTest::newRow("Space on Add Photo") << "pickPhotoButton" << int(Qt::Key_Space) << true;
+    QTest::newRow("Enter on the box, cancelled") << "photoBox" << int(Qt::Key_Return) << false;
+}
+
+// The box is a control of its own: Tab reaches it before its buttons, Enter and Space pick as
+// a click does, and once the file dialog has gone the focus is where it was, on the box or
+// button that opened it, though the window handed it elsewhere meanwhile.
+void TestPhotoPickerWidget::pickedFromTheKeysAndBackOnTheOpener()
+{
+    QFETCH(QString, opener);
+    QFETCH(int, key);
+    QFETCH(bool, answered);
+    Picker picker;
+    QApplication::setActiveWindow(picker.widget.get());
+    QVERIFY(QTest::qWaitForWindowActive(picker.widget.get()));
+    picker.dialogs.answerOpenImage(answered ? std::optional<QString>(picker.picture(QStringLiteral("face.png")))
+                                            : std::nullopt);
+    QWidget* target = picker.widget->findChild<QWidget*>(opener);
+    QVERIFY(target);
+    // As the window, coming back to the front, may give the focus to another control.
+    QWidget* elsewhere = target == picker.box() ? static_cast<QWidget*>(picker.pickButton()) : picker.box();
+    picker.dialogs.whileImageOpen([elsewhere] { elsewhere->setFocus(Qt::ActiveWindowFocusReason); });
+    if (opener == QLatin1String("photoBox")) {
+        picker.pickButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(picker.pickButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), target);
+    } else {
+        target->setFocus(Qt::TabFocusReason);
+    }
+    if (key == 0)
+        QTest::mouseClick(target, Qt::LeftButton);
+    else
+        QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+
+    QCOMPARE(picker.dialogs.requests().size(), 1);
+    QCOMPARE(picker.changes.size(), answered ? 1 : 0);
+    QCOMPARE(QApplication::focusWidget(), target);
 }
 
 QTEST_MAIN(TestPhotoPickerWidget)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace tessivo::test {
@@ -26,10 +27,14 @@ public:
     void answerSaveFile(std::optional<QString> path) { m_saves.append(std::move(path)); }
 
     const QList<Request>& requests() const { return m_requests; }
+    // Runs while an image dialog is open, as the desktop may act in the meantime.
+    void whileImageOpen(std::function<void()> work) { m_whileOpen = std::move(work); }
 
     std::optional<QString> openImageFile(const QStringList& extensions) override
     {
         m_requests.append({Request::Kind::OpenImage, {}, {}, extensions});
+        if (m_whileOpen)
+            m_whileOpen();
         return next(m_images);
     }
     std::optional<QString> pickFolder(const QString& title) override
@@ -54,6 +59,7 @@ private:
     QList<std::optional<QString>> m_folders;
     QList<std::optional<QString>> m_saves;
     QList<Request> m_requests;
+    std::function<void()> m_whileOpen;
 };
 
 }  // namespace tessivo::test

@@ -33,6 +33,7 @@ ShellFixture::ShellFixture(const std::function<void(DatabaseHelper& db)>& seed)
       contextHolder(makeContext(*this)),
       context(*contextHolder)
 {
+    dialogs->keepClearOf(messenger->bar());
     if (seed)
         seed(data.db());
     MyApp::applyTheme(*qApp);

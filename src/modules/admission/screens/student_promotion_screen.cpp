@@ -13,6 +13,7 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/dropdown_entries.h"
+#include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/form_controls.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/notice_box.h"
@@ -412,6 +413,9 @@ void StudentPromotionScreen::runPromotion()
         m_context.messenger.show(QStringLiteral("Successfully promoted %1 students!").arg(ids.size()),
                                  MessageKind::Success);
         resetPage();
+        // The list went with the promotion, and the keyboard with it: the next promotion
+        // starts from the first criterion.
+        focusFirstControl(m_fromClass, Qt::OtherFocusReason);
     } else {
         m_context.messenger.show(store_failure::withReason(QStringLiteral("Failed to promote students. Please try again."),
                                                            m_context.students.lastError().value_or(QString())),

@@ -238,6 +238,7 @@ bool FeesMasterScreen::eventFilter(QObject* watched, QEvent* event)
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Menu) {
         const QModelIndex current = m_view->currentIndex();
         if (current.isValid()) {
+            const MenuFromKeys fromKeys;
             const QRect button = FeesMasterCardDelegate::menuButtonRect(m_view->visualRect(current));
             showCardMenuAt(current, m_view->viewport()->mapToGlobal(button.bottomLeft()));
         }

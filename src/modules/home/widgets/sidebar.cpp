@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -203,6 +204,7 @@ void Sidebar::buildExpandableMenuItem(QVBoxLayout* list, const MenuItem& item)
     const int index = item.index;
     connect(m_reports, &QAbstractButton::clicked, this, [this, index] { toggleExpanded(index); });
     list->addWidget(m_reports);
+    addEntry(m_reports);
 
     m_reportsChildren = new QWidget;
     m_reportsChildren->setObjectName(QStringLiteral("sidebarSubItems"));
@@ -228,6 +230,51 @@ void Sidebar::addChoice(QVBoxLayout* list, SidebarEntryButton::Kind kind, int in
     connect(button, &QAbstractButton::clicked, this, [this, index] { Q_EMIT itemSelected(index); });
     list->addWidget(button);
     m_choices.append({index, button});
+    addEntry(button);
+}
+
+void Sidebar::addEntry(SidebarEntryButton* button)
+{
+    m_entries.append(button);
+    button->installEventFilter(this);
+}
+
+bool Sidebar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return QWidget::eventFilter(watched, event);
+    // A button's own arrows follow the window's Tab chain, which leads out of the sidebar at
+    // either end (to the page's last button, where Enter would act again).
+    QList<SidebarEntryButton*> shown;
+    for (SidebarEntryButton* entry : std::as_const(m_entries)) {
+        if (entry->isVisibleTo(this))
+            shown.append(entry);
+    }
+    const qsizetype at = shown.indexOf(static_cast<SidebarEntryButton*>(watched));
+    if (at < 0 || shown.isEmpty())
+        return QWidget::eventFilter(watched, event);
+    qsizetype target = at;
+    switch (key->key()) {
+    case Qt::Key_Up:
+        target = qMax<qsizetype>(0, at - 1);
+        break;
+    case Qt::Key_Down:
+        target = qMin(shown.size() - 1, at + 1);
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = shown.size() - 1;
+        break;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+    shown.at(target)->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void Sidebar::toggleExpanded(int index)

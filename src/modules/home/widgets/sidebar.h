@@ -37,7 +37,8 @@ private:
 // The dark navigation panel on the left of the home screen. It reports the page
 // index the user chooses and highlights the one shown; it never switches pages itself.
 // "Reports" only opens and closes its three sub-entries, and stays as the user left
-// it while pages change.
+// it while pages change. Up and Down move between the shown entries and stop at the ends,
+// Home and End go to the first and the last.
 class Sidebar : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +52,9 @@ public:
 
 Q_SIGNALS:
     void itemSelected(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct SubMenuItem {
@@ -73,12 +77,15 @@ private:
     // An entry or sub-entry that chooses the page of its index.
     void addChoice(QVBoxLayout* list, SidebarEntryButton::Kind kind, int index, const QString& icon,
                    const QString& title);
+    // Every entry and sub-entry, in their order on screen, for the arrow keys.
+    void addEntry(SidebarEntryButton* button);
     void toggleExpanded(int index);
     void refresh();
 
     int m_selectedIndex = 0;
     QList<MenuItem> m_menuItems;
     QList<QPair<int, SidebarEntryButton*>> m_choices;
+    QList<SidebarEntryButton*> m_entries;
     SidebarEntryButton* m_reports = nullptr;
     QWidget* m_reportsChildren = nullptr;
 };

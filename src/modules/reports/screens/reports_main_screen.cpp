@@ -14,6 +14,7 @@
 #include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/message_bar.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QGridLayout>
@@ -264,6 +265,10 @@ void ReportsMainScreen::showTab(int index)
     if (index < 0 || index >= kTabCount)
         return;
     if (m_tabPage) {
+        // Hidden with the focus inside, the old page would hand it on along the window's chain,
+        // to the sidebar's first entry: it stays on this page, on the tabs just used.
+        if (m_tabPage->isAncestorOf(QApplication::focusWidget()))
+            m_tabBar->setFocus(Qt::OtherFocusReason);
         m_tabLayout->removeWidget(m_tabPage);
         m_tabPage->hide();
         // The switch may come from a control on the page being dropped.
