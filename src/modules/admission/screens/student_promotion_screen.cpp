@@ -13,6 +13,7 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/dropdown_entries.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/form_controls.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/notice_box.h"
@@ -137,9 +138,9 @@ StudentPromotionScreen::StudentPromotionScreen(AppContext& context, QWidget* par
     layout->addWidget(scroll, 1);
 
     connect(&m_context.academic, &AcademicProvider::changed, this, &StudentPromotionScreen::refreshChoiceItems);
+    runFirstLoads(this, m_context, [this] { loadData(); });
     refreshChoiceItems();
     refresh();
-    QTimer::singleShot(0, this, [this] { loadData(); });
 }
 
 CustomDropdown* StudentPromotionScreen::addChoiceField(const QString& name, const QString& label, QWidget* parent)

@@ -20,6 +20,7 @@
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/dropdown_entries.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/form_controls.h"
 #include "shared/widgets/page_states.h"
 
@@ -116,8 +117,8 @@ ExpenseScreen::ExpenseScreen(AppContext& context, QWidget* parent) : QWidget(par
 
     connect(&m_context.expenses, &ExpenseProvider::changed, this, &ExpenseScreen::scheduleRebuild);
     // The first cards come from what the store holds now; the loads follow after the first frame.
+    runFirstLoads(this, m_context, [this] { loadData(); });
     rebuild();
-    QTimer::singleShot(0, this, [this] { loadData(); });
 }
 
 QWidget* ExpenseScreen::buildHeading()

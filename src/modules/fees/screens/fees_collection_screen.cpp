@@ -16,6 +16,7 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QGridLayout>
@@ -82,7 +83,7 @@ FeesCollectionScreen::FeesCollectionScreen(AppContext& context, QWidget* parent)
     m_stack->addWidget(m_view);
     layout->addWidget(m_stack, 1);
 
-    QTimer::singleShot(0, this, [this] { loadProviders(); });
+    runFirstLoads(this, m_context, [this] { loadProviders(); });
 }
 
 QWidget* FeesCollectionScreen::buildHeader()

@@ -13,6 +13,7 @@
 #include "shared/widgets/card_face.h"
 #include "shared/widgets/card_menu.h"
 #include "shared/widgets/custom_button.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/form_controls.h"
 #include "shared/widgets/page_states.h"
 #include "shared/widgets/record_deletion.h"
@@ -118,8 +119,8 @@ FeesMasterScreen::FeesMasterScreen(AppContext& context, QWidget* parent) : QWidg
     // Cards whose names come from both stores: a save reloads four lists in a row, drawn once.
     connect(&m_context.fees, &FeesProvider::changed, this, &FeesMasterScreen::scheduleRedraw);
     connect(&m_context.academic, &AcademicProvider::changed, this, &FeesMasterScreen::scheduleRedraw);
+    runFirstLoads(this, m_context, [this] { loadData(); });
     redraw();
-    QTimer::singleShot(0, this, [this] { loadData(); });
 }
 
 void FeesMasterScreen::loadData()
