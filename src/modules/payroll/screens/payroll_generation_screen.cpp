@@ -402,7 +402,9 @@ void PayrollGenerationScreen::markAsPaid(qint64 payrollId)
         paid = m_context.payroll.tryMarkPayrollAsPaid(payrollId);
         if (!self)
             return;
-        loadPayrollData();
+        // A failed mark changed nothing: the month's rows stand, and its reason is told first.
+        if (paid)
+            loadPayrollData();
     } catch (const std::exception& error) {
         if (self) {
             m_model->setBusy(payrollId, false);
