@@ -231,6 +231,7 @@ void ExpenseScreen::applyWidth(bool wide)
 QWidget* ExpenseScreen::buildTiles()
 {
     QFrame* card = whiteCard(QStringLiteral("summaryCard"), this);
+    m_tilesCard = card;
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(16);
@@ -330,10 +331,14 @@ void ExpenseScreen::refreshTiles()
 
 void ExpenseScreen::refreshView()
 {
+    // With nothing read there is nothing to sum: the failure takes the tiles' place too, as
+    // "₹0" would read as nothing spent.
+    const bool nothingRead = m_loadFailure && m_model->rowCount() == 0;
+    m_tilesCard->setVisible(!nothingRead);
     QWidget* shown = m_view;
     if (m_context.expenses.isLoading()) {
         shown = m_progress;
-    } else if (m_loadFailure && m_model->rowCount() == 0) {
+    } else if (nothingRead) {
         showLoadFailure(m_stack, m_failure, *m_loadFailure);
         return;
     } else if (m_proxy->rowCount() == 0) {

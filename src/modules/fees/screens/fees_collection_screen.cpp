@@ -18,6 +18,7 @@
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/first_loads.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/page_states.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -237,9 +238,17 @@ void FeesCollectionScreen::searchStudents()
     m_searchButton->setLoading(true);
     // The year's rows are read anew; only those that match are built in full.
     const FeeSearch search(text);
-    showResults(m_context.students
-                    .readStudentsWithAdmissionDetails(m_context.academic.activeAcademicYearId(), search.rowTest())
-                    .valueOr({}));
+    const Result<Rows> rows =
+        m_context.students.readStudentsWithAdmissionDetails(m_context.academic.activeAcademicYearId(), search.rowTest());
+    if (rows) {
+        showResults(rows.value());
+    } else {
+        // The idle state would read as "nobody matched": the failure stands where the cards
+        // would, and the earlier results are kept behind it.
+        const QString failure = QStringLiteral("Error searching students: ") + rows.error();
+        m_context.messenger.show(failure, MessageKind::Failure);
+        showLoadFailure(m_stack, m_failure, failure);
+    }
     m_searching = false;
     m_searchButton->setLoading(false);
 }
