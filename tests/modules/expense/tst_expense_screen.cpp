@@ -367,6 +367,7 @@ void TestExpenseScreen::failedFirstLoadShowsNoFigures()
     QFETCH(bool, locked);
     QFETCH(QString, barText);
     // Written after the program's start, so the store holds no expense yet.
+    QVERIFY(runQueuedWork());
     insertExpense(db(), {.title = QStringLiteral("Chalk"), .amount = 120});
     const WaitClock clock(db());
     std::optional<HeldLock> lock;
@@ -383,9 +384,10 @@ void TestExpenseScreen::failedFirstLoadShowsNoFigures()
     QVERIFY(failure && failure->isVisible());
     QCOMPARE(failure->text(), barText);
     QVERIFY(!page()->isEmptyStateShown());
-    const QList<Message> messages = messagesOf(*m_shell->messenger);
-    QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.first().text, barText);
+    QStringList texts;
+    for (const Message& message : messagesOf(*m_shell->messenger))
+        texts << message.text;
+    QCOMPARE(texts, QStringList{barText});
 
     // The next visit that can read shows the figures again.
     lock.reset();

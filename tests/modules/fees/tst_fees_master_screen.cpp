@@ -396,9 +396,12 @@ void TestFeesMasterScreen::unreadClassesAreNotShownAsUnassigned()
         id = fees_seed::addMaster(db, QStringLiteral("Term fees"), {{kJanuary, 100.0}});
         fees_seed::assign(db, id, kClass1);
     });
+    QVERIFY(runQueuedWork());
     // A first visit leaves the masters in the store, so the next one has cards to draw at once.
     QVERIFY(openPage());
     QVERIFY(m_shell->navigator.pop());
+    // The page that was left is gone, as the program's own loop would have it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(runQueuedWork());
 
     const WaitClock clock(db());
@@ -417,16 +420,19 @@ void TestFeesMasterScreen::unreadClassesAreNotShownAsUnassigned()
     QVERIFY(failure && failure->isVisible());
     QCOMPARE(failure->text(), barText);
     QVERIFY(!page->list()->isVisible());
-    const QList<Message> messages = messagesOf(*m_shell->messenger);
-    QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.first().text, barText);
-    QCOMPARE(messages.first().kind, MessageKind::Failure);
+    QStringList texts;
+    for (const Message& message : messagesOf(*m_shell->messenger)) {
+        texts << message.text;
+        QCOMPARE(message.kind, MessageKind::Failure);
+    }
+    QCOMPARE(texts, QStringList{barText});
 
     // Once the classes can be read again, the next load shows them.
     lock.reset();
     if (!locked)
         db().execute(QStringLiteral("ALTER TABLE fees_assignments_away RENAME TO fees_assignments"));
     QVERIFY(m_shell->navigator.pop());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(runQueuedWork());
     page = openPage();
     QVERIFY(page);

@@ -243,10 +243,11 @@ void FeesCollectionScreen::searchStudents()
     if (rows) {
         showResults(rows.value());
     } else {
-        // The idle state would read as "nobody matched": the failure stands where the cards
-        // would, and the earlier results are kept behind it.
+        // The idle state would read as "nobody matched", earlier cards as this text's matches:
+        // the failure stands where the cards would.
         const QString failure = QStringLiteral("Error searching students: ") + rows.error();
         m_context.messenger.show(failure, MessageKind::Failure);
+        m_model->setRows({});
         showLoadFailure(m_stack, m_failure, failure);
     }
     m_searching = false;
