@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/database/action_hold.h"
+
+#include <functional>
+
 namespace tessivo {
 
 class AcademicProvider;
@@ -39,6 +43,11 @@ struct AppContext {
     ExpenseProvider& expenses;
     SchoolInfoProvider& schoolInfo;
     DashboardProvider& dashboard;
+
+    // A page takes it when it is made and lets it go when its first loads are over, so that
+    // those loads, spread over several turns of the event loop, wait for another program's
+    // lock once, as one action of the user.
+    std::function<ActionHold()> holdAction = [] { return ActionHold(); };
 };
 
 }  // namespace tessivo

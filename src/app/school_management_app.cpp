@@ -130,6 +130,7 @@ void SchoolManagementApp::showMainWindow()
     m_context = std::make_unique<AppContext>(AppContext{*m_clock, *m_paths, m_navigator, *dialogs, *messenger,
                                                         *m_fileDialogs, s.photos, s.backup, s.pdf, s.students, s.academic,
                                                         s.fees, s.payroll, s.expenses, s.schoolInfo, s.dashboard});
+    m_context->holdAction = [this] { return m_database.holdAction(); };
     m_myApp = new MyApp(*m_context, m_pages, m_window->windowControl());
     m_window->setContent(m_myApp);
     m_window->placeOnScreenUnderPointer();

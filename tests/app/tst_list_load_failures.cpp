@@ -1,11 +1,17 @@
+#include "core/database/database_helper.h"
 #include "modules/expense/screens/expense_category_screen.h"
 #include "modules/fees/screens/fees_category_screen.h"
 #include "modules/fees/screens/fees_type_screen.h"
 #include "modules/home/screens/home_screen.h"
+#include "modules/home/screens/school_information_screen.h"
+#include "modules/reports/screens/daily_fee_report_screen_standalone.h"
+#include "modules/reports/screens/due_fees_report_screen_standalone.h"
+#include "modules/reports/screens/monthly_fees_collection_report_screen_standalone.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/shell_fixture.h"
+#include "support/held_lock.h"
 #include "support/queued_work.h"
 
 #include <QAbstractButton>
@@ -72,6 +78,8 @@ private Q_SLOTS:
     void failedFirstLoadTellsItsReason_data();
     void failedFirstLoadTellsItsReason();
     void loadAfterTheFailureShowsTheEmptyStateAgain();
+    void openingUnderALockWaitsOnce_data();
+    void openingUnderALockWaitsOnce();
 
 private:
     QWidget* open(const Way& way);
@@ -197,6 +205,50 @@ void TestListLoadFailures::loadAfterTheFailureShowsTheEmptyStateAgain()
     QVERIFY(showsText(page, QStringLiteral("Add First Staff Member")));
     auto* failure = page->findChild<EmptyState*>(QStringLiteral("loadFailure"));
     QVERIFY(!failure || !failure->isVisible());
+}
+
+void TestListLoadFailures::openingUnderALockWaitsOnce_data()
+{
+    QTest::addColumn<Way>("way");
+    const QStringList homePages{"dashboard", "admissions", "academic years", "fee collection",
+                                "staff",     "expenses",   "reports"};
+    for (int index = 0; index < homePages.size(); ++index)
+        QTest::newRow(qPrintable(homePages.at(index))) << home(index);
+    for (const char* name : {"/classes", "/sections", "/fees-master", "/fees-collection-history", "/payroll-generation",
+                             "/expense-categories", "/student-promotion"})
+        QTest::newRow(name) << route(QString::fromLatin1(name));
+    QTest::newRow("fee types") << pushed<FeesTypeScreen>();
+    QTest::newRow("fee categories") << pushed<FeesCategoryScreen>();
+    QTest::newRow("school information") << pushed<SchoolInformationScreen>();
+    QTest::newRow("due fees report") << pushed<DueFeesReportScreenStandalone>();
+    QTest::newRow("daily fee report") << pushed<DailyFeeReportScreenStandalone>();
+    QTest::newRow("monthly collection report") << pushed<MonthlyFeesCollectionReportScreenStandalone>();
+}
+
+void TestListLoadFailures::openingUnderALockWaitsOnce()
+{
+    QFETCH(Way, way);
+    m_shell = std::make_unique<ShellFixture>();
+    QVERIFY(runQueuedWork());
+    // Another page first, so that a home page is made anew.
+    if (way.homeIndex == 0)
+        m_shell->home().selectPage(2);
+    QVERIFY(runQueuedWork());
+    DatabaseHelper& db = m_shell->data.db();
+    const WaitClock clock(db);
+    HeldLock lock(m_shell->paths.databaseFile());
+    QVERIFY(lock.isHeld());
+
+    // What the page reads as it is made, its first loads and the redraws their notices
+    // bring wait for the lock once in all, not once per turn of the event loop.
+    QVERIFY(open(way));
+    QVERIFY(runQueuedWork(4));
+    QCOMPARE(clock.waitedMs(), qint64(kBusyTimeoutMs));
+
+    // Once they are over, the next action waits afresh.
+    QVERIFY_THROWS_EXCEPTION(DbError, db.rawQuery(QStringLiteral("SELECT COUNT(*) FROM classes")));
+    QCOMPARE(clock.waitedMs(), qint64(2 * kBusyTimeoutMs));
+    lock.release();
 }
 
 QTEST_MAIN(TestListLoadFailures)

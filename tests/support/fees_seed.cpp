@@ -34,10 +34,18 @@ qint64 addStudent(DatabaseHelper& db, const QString& firstName, const QString& l
 qint64 admit(DatabaseHelper& db, qint64 studentId, qint64 classId, qint64 academicYearId, bool active,
              qint64 sectionId)
 {
+    // Counted over the whole run, past the numbers a test gave by hand in the same class.
     static int roll = 0;
+    QString rollNo;
+    do {
+        rollNo = QStringLiteral("%1").arg(++roll, 3, 10, QLatin1Char('0'));
+    } while (!db.rawQuery(QStringLiteral("SELECT 1 FROM student_admissions WHERE roll_no = ? AND class_id = ?"
+                                         " AND section_id = ? AND academic_year_id = ?"),
+                          {rollNo, classId, sectionId, academicYearId})
+                  .isEmpty());
     return db.insert(QStringLiteral("student_admissions"),
                      {{QStringLiteral("student_id"), studentId},
-                      {QStringLiteral("roll_no"), QStringLiteral("%1").arg(++roll, 3, 10, QLatin1Char('0'))},
+                      {QStringLiteral("roll_no"), rollNo},
                       {QStringLiteral("class_id"), classId},
                       {QStringLiteral("section_id"), sectionId},
                       {QStringLiteral("academic_year_id"), academicYearId},

@@ -1,5 +1,7 @@
 #include "support/held_lock.h"
 
+#include "core/database/database_helper.h"
+
 #include <QFile>
 
 #include <sqlite3.h>
@@ -61,6 +63,29 @@ BriefLock::~BriefLock()
 {
     if (m_thread.joinable())
         m_thread.join();
+}
+
+WaitClock::WaitClock(DatabaseHelper& db) : m_db(db)
+{
+    // The clock starts where the real one stands and moves only by the wait's pauses.
+    const auto start = std::chrono::steady_clock::now();
+    m_db.setLockWaitClock({[this, start] { return start + m_waited; },
+                           [this](std::chrono::milliseconds pause) {
+                               m_waited += pause;
+                               if (m_work && m_waited.count() >= m_atMs)
+                                   std::exchange(m_work, {})();
+                           }});
+}
+
+WaitClock::~WaitClock()
+{
+    m_db.setLockWaitClock({});
+}
+
+void WaitClock::onReaching(qint64 atMs, std::function<void()> work)
+{
+    m_atMs = atMs;
+    m_work = std::move(work);
 }
 
 }  // namespace tessivo::test

@@ -3,10 +3,16 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
+#include <utility>
 
 struct sqlite3;
+
+namespace tessivo {
+class DatabaseHelper;
+}
 
 namespace tessivo::test {
 
@@ -41,6 +47,29 @@ public:
 private:
     std::thread m_thread;
     bool m_held = false;
+};
+
+// The lock wait's own clock for a test: each pause the wait takes moves it on at once, so how
+// long the actions waited is told without the wait being sat out. Installed on the helper for
+// its life; the helper must outlive it.
+class WaitClock {
+public:
+    explicit WaitClock(DatabaseHelper& db);
+    ~WaitClock();
+    WaitClock(const WaitClock&) = delete;
+    WaitClock& operator=(const WaitClock&) = delete;
+
+    // The time the wait has paused, in all.
+    qint64 waitedMs() const { return m_waited.count(); }
+    // Runs `work` once, in the pause that brings the clock to `atMs` (a lock let go while a
+    // statement waits for it).
+    void onReaching(qint64 atMs, std::function<void()> work);
+
+private:
+    DatabaseHelper& m_db;
+    std::chrono::milliseconds m_waited{0};
+    qint64 m_atMs = -1;
+    std::function<void()> m_work;
 };
 
 }  // namespace tessivo::test

@@ -118,14 +118,16 @@ Statement prepare(sqlite3* db, const QString& sql, const QVariantList& args)
 // The one wait of an action for another program's lock, as SQLite's busy handler. The first
 // statement of an action that meets the lock starts the action's budget; each later wait of
 // the action takes from what is left, and once it is spent a statement that meets the lock
-// fails at once. The action ends when the event loop next runs. Called only when a statement
-// meets a lock, so statements that meet none pay nothing for it.
+// fails at once. The action ends when the event loop next runs, or, while a hold lives, when
+// the loop next runs after the last hold is let go. Called only when a statement meets a
+// lock, so statements that meet none pay nothing for it.
 class DatabaseHelper::LockWait {
 public:
     ~LockWait() { end(); }
 
     std::chrono::milliseconds budget{kBusyTimeoutMs};
     std::function<void(bool waiting)> listener;
+    LockWaitClock clock;
 
     static int onBusy(void* self, int attempt) noexcept
     {
@@ -136,19 +138,38 @@ public:
         }
     }
 
+    void hold() { ++m_holds; }
+
+    // An action under way ends when the loop next runs, after the work queued by now.
+    void letGo()
+    {
+        if (--m_holds == 0 && m_endQueued)
+            queueEnd();
+    }
+
 private:
     using SteadyClock = std::chrono::steady_clock;
+
+    SteadyClock::time_point now() const { return clock.now ? clock.now() : SteadyClock::now(); }
+
+    void pause(std::chrono::milliseconds duration) const
+    {
+        if (clock.sleep)
+            clock.sleep(duration);
+        else
+            sqlite3_sleep(int(duration.count()));
+    }
 
     // Non-zero to try the lock again.
     int wait(int attempt)
     {
-        const SteadyClock::time_point now = SteadyClock::now();
+        const SteadyClock::time_point at = now();
         // Without an application there is no loop to end an action: each statement's wait stands alone.
         if (!m_deadline || (attempt == 0 && !m_endQueued))
-            begin(now);
+            begin(at);
         if (m_spent)
             return 0;
-        const SteadyClock::duration left = *m_deadline - now;
+        const SteadyClock::duration left = *m_deadline - at;
         if (left <= SteadyClock::duration::zero()) {
             m_spent = true;
             return 0;
@@ -156,20 +177,32 @@ private:
         // SQLite's own steps: a lock let go is seen within a few milliseconds at first, within 100 ms later.
         static constexpr int kStepsMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
         const int step = kStepsMs[std::min(std::size_t(attempt), std::size(kStepsMs) - 1)];
-        sqlite3_sleep(int(std::min<qint64>(step, std::chrono::ceil<std::chrono::milliseconds>(left).count())));
+        pause(std::chrono::milliseconds(
+            std::min<qint64>(step, std::chrono::ceil<std::chrono::milliseconds>(left).count())));
         return 1;
     }
 
-    void begin(SteadyClock::time_point now)
+    void begin(SteadyClock::time_point at)
     {
-        m_deadline = now + budget;
+        m_deadline = at + budget;
         m_spent = false;
         if (!QCoreApplication::instance())
             return;
         m_endQueued = true;
-        QTimer::singleShot(0, &m_endContext, [this] { end(); });
+        queueEnd();
         if (listener)
             listener(true);
+    }
+
+    // Only the end queued last counts: one queued before a hold was let go would come before
+    // the work queued under the hold.
+    void queueEnd()
+    {
+        const quint64 queued = ++m_endsQueued;
+        QTimer::singleShot(0, &m_endContext, [this, queued] {
+            if (queued == m_endsQueued && m_holds == 0)
+                end();
+        });
     }
 
     void end()
@@ -186,13 +219,16 @@ private:
     QObject m_endContext;
     std::optional<SteadyClock::time_point> m_deadline;
     bool m_spent = false;
+    // An action is under way: its end is queued, or waits for the holds to be let go.
     bool m_endQueued = false;
+    quint64 m_endsQueued = 0;
+    int m_holds = 0;
 };
 
 DatabaseHelper::DatabaseHelper(QString path, const Clock* clock)
     : m_path(std::move(path)),
       m_clock(clock ? clock : &SystemClock::instance()),
-      m_lockWait(std::make_unique<LockWait>())
+      m_lockWait(std::make_shared<LockWait>())
 {
 }
 
@@ -209,6 +245,21 @@ void DatabaseHelper::setLockWaitBudget(std::chrono::milliseconds budget)
 void DatabaseHelper::setLockWaitListener(std::function<void(bool waiting)> listener)
 {
     m_lockWait->listener = std::move(listener);
+}
+
+ActionHold DatabaseHelper::holdAction()
+{
+    m_lockWait->hold();
+    const std::weak_ptr<LockWait> wait = m_lockWait;
+    return ActionHold(std::shared_ptr<void>(m_lockWait.get(), [wait](void*) {
+        if (const std::shared_ptr<LockWait> alive = wait.lock())
+            alive->letGo();
+    }));
+}
+
+void DatabaseHelper::setLockWaitClock(LockWaitClock clock)
+{
+    m_lockWait->clock = std::move(clock);
 }
 
 void DatabaseHelper::closeHandle() noexcept

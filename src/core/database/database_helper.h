@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/action_hold.h"
 #include "core/database/db_error.h"
 #include "core/database/values.h"
 
@@ -24,11 +25,20 @@ class Clock;
 inline constexpr int kSchemaVersion = 8;
 // How long one action of the user waits in all for a lock that another program (a backup tool,
 // the sqlite3 shell) holds for a moment. An action is the work done before the event loop next
-// runs; once it has waited so long, each of its statements that meets the lock fails at once
-// with "database is locked", so a click that reads four times freezes the window once, not four times.
+// runs, or over several turns while a hold keeps it (a page's first loads); once it has waited
+// so long, each of its statements that meets the lock fails at once with "database is locked",
+// so a click that reads four times freezes the window once, not four times.
 inline constexpr int kBusyTimeoutMs = 5000;
 // The open's failure for a file the program may not write.
 inline constexpr const char* kReadOnlyFileText = "The file is read-only.";
+
+// The clock the lock wait reads and the pause it takes between two tries at the lock: the steady
+// clock and SQLite's own sleep, unless a test gives its own to tell how long an action waited
+// without sitting the wait out.
+struct LockWaitClock {
+    std::function<std::chrono::steady_clock::time_point()> now;
+    std::function<void(std::chrono::milliseconds)> sleep;
+};
 
 struct QueryOptions {
     QString where;             // condition with ? placeholders; empty for none
@@ -133,6 +143,10 @@ public:
     // action is over, so the window can show that it is waiting. The core shows nothing itself.
     // Without an application object no action ends: each statement then waits on its own, untold.
     void setLockWaitListener(std::function<void(bool waiting)> listener);
+    // Keeps the action under way from ending while the hold lives (see ActionHold).
+    ActionHold holdAction();
+    // Replaces the wait's clock and pause; a missing part keeps the real one.
+    void setLockWaitClock(LockWaitClock clock);
 
 private:
     class LockWait;
@@ -150,8 +164,9 @@ private:
     const Clock* m_clock;
     sqlite3* m_db = nullptr;
     int m_transactionDepth = 0;
-    // SQLite's busy handler holds its address: made once, with the helper.
-    std::unique_ptr<LockWait> m_lockWait;
+    // SQLite's busy handler holds its address: made once, with the helper. Shared only so
+    // that a hold let go after the helper has gone finds nothing.
+    std::shared_ptr<LockWait> m_lockWait;
 };
 
 }  // namespace tessivo

@@ -151,6 +151,8 @@ public:
     // The classes a master is assigned to, by class name.
     QList<qint64> getAssignedClassIds(qint64 masterId);
     QStringList getAssignedClassNames(qint64 masterId);
+    // The same names, or the failure's text (after its console line).
+    Result<QStringList> readAssignedClassNames(qint64 masterId);
     // The new assignments, stored in one transaction. The value is the summary for the user
     // ("Fees assigned to: LKG successfully."); refused when no class is newly assigned.
     Result<QString> tryAssignFeesToMultipleClasses(qint64 masterId, const QList<qint64>& classIds);

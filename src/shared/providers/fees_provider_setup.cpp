@@ -404,12 +404,17 @@ QList<qint64> FeesProvider::getAssignedClassIds(qint64 masterId)
 
 QStringList FeesProvider::getAssignedClassNames(qint64 masterId)
 {
+    return readAssignedClassNames(masterId).valueOr({});
+}
+
+Result<QStringList> FeesProvider::readAssignedClassNames(qint64 masterId)
+{
     return attempt(QStringLiteral("Error getting assigned class names: "), [&] {
         QStringList names;
         for (const Row& row : assignedClasses(masterId))
             names.append(row.value(QStringLiteral("class_name")).toString());
         return names;
-    }).valueOr({});
+    });
 }
 
 Result<QString> FeesProvider::tryAssignFeesToMultipleClasses(qint64 masterId, const QList<qint64>& classIds)

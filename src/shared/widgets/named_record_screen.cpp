@@ -1,3 +1,4 @@
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/named_record_screen.h"
 
 #include "app/app_context.h"
@@ -36,8 +37,8 @@ NamedRecordScreen::NamedRecordScreen(AppContext& context, NamedRecordKind kind, 
 
     if (m_kind.operations.followChanges)
         m_kind.operations.followChanges(this, [this] { storeChanged(); });
+    runFirstLoads(this, m_context, [this] { load(); });
     askAndRedraw();
-    QTimer::singleShot(0, this, [this] { load(); });
 }
 
 void NamedRecordScreen::load()

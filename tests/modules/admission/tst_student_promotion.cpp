@@ -7,10 +7,12 @@
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/notice_box.h"
+#include "shared/widgets/page_states.h"
 #include "support/academic_seed.h"
 #include "support/gui/admission_pages.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
+#include "support/held_lock.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace tessivo;
 using namespace tessivo::test;
@@ -55,6 +58,8 @@ private Q_SLOTS:
     void rules_data();
     void rules();
     void loadListsTheSourceOfTheActiveYear();
+    void failedLoadIsNotAnEmptyClass_data();
+    void failedLoadIsNotAnEmptyClass();
     void tickingOrderGivesTheRollNumbers();
     void selectAllUsesTheListOrder();
     void choosingClearsWhatDependsOnIt();
@@ -245,6 +250,50 @@ void TestStudentPromotion::loadListsTheSourceOfTheActiveYear()
     chooseSource("Class 5", "C");
     load();
     QVERIFY(showsPlaceholder());
+}
+
+void TestStudentPromotion::failedLoadIsNotAnEmptyClass_data()
+{
+    QTest::addColumn<bool>("locked");  // else the admissions' table is gone
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("another program's lock") << true << "database is locked";
+    QTest::newRow("a missing table") << false << "no such table: student_admissions";
+}
+
+void TestStudentPromotion::failedLoadIsNotAnEmptyClass()
+{
+    QFETCH(bool, locked);
+    QFETCH(QString, reason);
+    openPage();
+    chooseSource("Class 1", "A");
+    const WaitClock clock(db());
+    std::optional<HeldLock> lock;
+    if (locked)
+        lock.emplace(m_shell->paths.databaseFile());
+    else
+        db().execute("ALTER TABLE student_admissions RENAME TO student_admissions_away");
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("Error getting students with admission details: ") + reason));
+    load();
+
+    // Told on the red bar and in the list's place, not as a class without students.
+    const QString text = QStringLiteral("Error loading students: ") + reason;
+    QCOMPARE(lastMessage().text, text);
+    QCOMPARE(lastMessage().kind, MessageKind::Failure);
+    QVERIFY(!showsPlaceholder());
+    auto* failure = m_page->findChild<EmptyState*>("loadFailure");
+    QVERIFY(failure && failure->isVisible());
+    QCOMPARE(failure->text(), text);
+    QVERIFY(listed().isEmpty());
+    QVERIFY(m_page->findChild<CustomButton*>("loadStudentsButton")->hasAction());
+
+    // The next load that can read lists the students.
+    lock.reset();
+    if (!locked)
+        db().execute("ALTER TABLE student_admissions_away RENAME TO student_admissions");
+    load();
+    QCOMPARE(listed(), (QStringList{"Bala Rao", "Asha Rao"}));
+    QVERIFY(failure->isHidden());
 }
 
 void TestStudentPromotion::tickingOrderGivesTheRollNumbers()

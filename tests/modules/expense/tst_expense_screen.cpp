@@ -11,6 +11,7 @@
 #include "support/gui/admission_pages.h"
 #include "support/gui/expense_pages.h"
 #include "support/gui/widget_helpers.h"
+#include "support/held_lock.h"
 #include "support/statement_counter.h"
 
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace tessivo;
 using namespace tessivo::test;
@@ -66,6 +68,8 @@ private Q_SLOTS:
     void cardMenuOpensInsideTheWindow();
     void menuKeyOpensTheCurrentCardsMenu();
     void noCardShowsTheEmptyState();
+    void failedFirstLoadShowsNoFigures_data();
+    void failedFirstLoadShowsNoFigures();
     void categoriesButtonPushesItsPage();
     void narrowWindowKeepsEverythingInside();
 
@@ -351,6 +355,54 @@ void TestExpenseScreen::noCardShowsTheEmptyState()
     auto* dialog = openDialog<ExpenseDialog>(*m_shell->dialogs);
     QVERIFY(dialog);
     QVERIFY(!dialog->isEditing());
+}
+
+void TestExpenseScreen::failedFirstLoadShowsNoFigures_data()
+{
+    QTest::addColumn<bool>("locked");  // else the expenses' table is gone
+    QTest::addColumn<QString>("barText");
+    QTest::newRow("another program's lock") << true << "Error loading expense categories: database is locked";
+    QTest::newRow("a missing table") << false << "Error loading expenses: no such table: expenses";
+}
+
+void TestExpenseScreen::failedFirstLoadShowsNoFigures()
+{
+    QFETCH(bool, locked);
+    QFETCH(QString, barText);
+    // Written after the program's start, so the store holds no expense yet.
+    QVERIFY(runQueuedWork());
+    insertExpense(db(), {.title = QStringLiteral("Chalk"), .amount = 120});
+    const WaitClock clock(db());
+    std::optional<HeldLock> lock;
+    if (locked)
+        lock.emplace(m_shell->paths.databaseFile());
+    else
+        db().execute(QStringLiteral("ALTER TABLE expenses RENAME TO expenses_away"));
+    QVERIFY(openExpensePage(*m_shell));
+
+    // No "₹0" as if nothing had been spent: the reason stands where the figures and cards would.
+    auto* tiles = page()->findChild<QWidget*>(QStringLiteral("summaryCard"));
+    QVERIFY(tiles->isHidden());
+    auto* failure = page()->findChild<EmptyState*>(QStringLiteral("loadFailure"));
+    QVERIFY(failure && failure->isVisible());
+    QCOMPARE(failure->text(), barText);
+    QVERIFY(!page()->isEmptyStateShown());
+    QStringList texts;
+    for (const Message& message : messagesOf(*m_shell->messenger))
+        texts << message.text;
+    QCOMPARE(texts, QStringList{barText});
+
+    // The next visit that can read shows the figures again.
+    lock.reset();
+    if (!locked)
+        db().execute(QStringLiteral("ALTER TABLE expenses_away RENAME TO expenses"));
+    m_shell->home().selectPage(4);
+    QVERIFY(openExpensePage(*m_shell));
+    tiles = page()->findChild<QWidget*>(QStringLiteral("summaryCard"));
+    QVERIFY(tiles->isVisible());
+    QCOMPARE(figures().categories, QStringLiteral("8"));
+    failure = page()->findChild<EmptyState*>(QStringLiteral("loadFailure"));
+    QVERIFY(!failure || !failure->isVisible());
 }
 
 void TestExpenseScreen::categoriesButtonPushesItsPage()

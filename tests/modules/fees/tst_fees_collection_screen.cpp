@@ -9,6 +9,7 @@
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/page_states.h"
 #include "support/fees_seed.h"
 #include "support/gui/admission_pages.h"
 #include "support/gui/shell_fixture.h"
@@ -17,7 +18,6 @@
 #include "support/queued_work.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -28,6 +28,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace tessivo;
 using namespace tessivo::test;
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void searchShowsMatchingStudentsOfTheActiveYear();
     void blankSearchRunsNoQuery();
     void searchMatchingNobodyShowsTheIdleTextsAgain();
+    void failedSearchIsNotNoMatch_data();
+    void failedSearchIsNotNoMatch();
     void collectFeesOpensThePaymentDialog();
     void enterOnTheCurrentCardCollects();
     void focusRingShowsWholeBesideTheScrollBar();
@@ -258,6 +261,55 @@ void TestFeesCollectionScreen::searchMatchingNobodyShowsTheIdleTextsAgain()
     QVERIFY(page()->idleState()->isVisible());
 }
 
+void TestFeesCollectionScreen::failedSearchIsNotNoMatch_data()
+{
+    QTest::addColumn<bool>("locked");  // else the admissions' table is gone
+    QTest::addColumn<bool>("cardsBefore");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("another program's lock") << true << false << "database is locked";
+    QTest::newRow("another program's lock, after cards") << true << true << "database is locked";
+    QTest::newRow("a missing table") << false << false << "no such table: student_admissions";
+}
+
+void TestFeesCollectionScreen::failedSearchIsNotNoMatch()
+{
+    QFETCH(bool, locked);
+    QFETCH(bool, cardsBefore);
+    QFETCH(QString, reason);
+    openPage();
+    QVERIFY(runQueuedWork());
+    if (cardsBefore)
+        search(QStringLiteral("asha"));
+    const WaitClock clock(m_shell->data.db());
+    std::optional<HeldLock> lock;
+    if (locked)
+        lock.emplace(m_shell->paths.databaseFile());
+    else
+        m_shell->data.db().execute(QStringLiteral("ALTER TABLE student_admissions RENAME TO student_admissions_away"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("Error getting students with admission details: ") + reason));
+    search(QStringLiteral("rao"));
+
+    // Told on the red bar and where the cards would be: neither the idle state nor other cards.
+    const QString text = QStringLiteral("Error searching students: ") + reason;
+    QCOMPARE(lastMessage().text, text);
+    QCOMPARE(lastMessage().kind, MessageKind::Failure);
+    auto* failure = page()->findChild<EmptyState*>(QStringLiteral("loadFailure"));
+    QVERIFY(failure && failure->isVisible());
+    QCOMPARE(failure->text(), text);
+    QVERIFY(page()->idleState()->isHidden());
+    QVERIFY(page()->resultsView()->isHidden());
+    QVERIFY(!page()->searchButton()->isLoading());
+
+    // The next search that can read shows its cards.
+    lock.reset();
+    if (!locked)
+        m_shell->data.db().execute(QStringLiteral("ALTER TABLE student_admissions_away RENAME TO student_admissions"));
+    search(QStringLiteral("asha"));
+    QCOMPARE(shownNames(), QStringList{"Asha Rao"});
+    QVERIFY(failure->isHidden());
+}
+
 void TestFeesCollectionScreen::collectFeesOpensThePaymentDialog()
 {
     openPage();
@@ -367,6 +419,8 @@ void TestFeesCollectionScreen::collectUnderALongLockWaitsOnceUnderTheBusyCursor(
     // As the program's root has it, with the wait shortened from the program's 5 s.
     showBusyCursorWhileWaiting(db);
     db.setLockWaitBudget(std::chrono::milliseconds(700));
+    // Told on the wait's own clock, which its pauses move on at once.
+    const WaitClock clock(db);
     QVERIFY(!QGuiApplication::overrideCursor());
     std::optional<Qt::CursorShape> cursorAtMessage;
     QObject watch;
@@ -383,12 +437,9 @@ void TestFeesCollectionScreen::collectUnderALongLockWaitsOnceUnderTheBusyCursor(
                              "Error loading fees categories: database is locked",
                              "Error getting student fees details: database is locked"})
         QTest::ignoreMessage(QtWarningMsg, line);
-    QElapsedTimer timer;
-    timer.start();
     clickCard(0, true);
     // The page's four reads would wait 2800 ms one after the other.
-    QVERIFY2(timer.elapsed() >= 650, qPrintable(QString::number(timer.elapsed())));
-    QVERIFY2(timer.elapsed() < 1300, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(clock.waitedMs(), qint64(700));
     QVERIFY(!m_shell->dialogs->currentDialog());
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
     QCOMPARE(lastMessage().text, QStringLiteral("Error loading fees details: database is locked"));

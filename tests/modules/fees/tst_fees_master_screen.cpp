@@ -19,6 +19,8 @@
 #include "support/gui/admission_pages.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
+#include "support/held_lock.h"
+#include "support/queued_work.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +36,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 
 using namespace tessivo;
 using namespace tessivo::test;
@@ -90,6 +93,8 @@ private Q_SLOTS:
     void emptyViewAddsTheFirstConfiguration();
     void yearSwitchShowsTheNewYearsMasters();
     void reloadPaintsNoEmptyFrame();
+    void unreadClassesAreNotShownAsUnassigned_data();
+    void unreadClassesAreNotShownAsUnassigned();
     void narrowCardsGrowToHoldTheirChips();
     void focusRingHoldsTheCardAlone();
     void deletion_data();
@@ -395,6 +400,68 @@ void TestFeesMasterScreen::reloadPaintsNoEmptyFrame()
     for (const QString& frame : std::as_const(frames))
         QVERIFY2(frame == loaded || frame == final, qPrintable(frame));
     QCOMPARE(emptyFrames, 0);
+}
+
+void TestFeesMasterScreen::unreadClassesAreNotShownAsUnassigned_data()
+{
+    QTest::addColumn<bool>("locked");  // else the assignments' table is gone
+    QTest::addColumn<QString>("barText");
+    QTest::newRow("another program's lock") << true << "Error loading fees categories: database is locked";
+    QTest::newRow("a missing table")
+        << false << "Error loading class assignments: no such table: fees_assignments";
+}
+
+void TestFeesMasterScreen::unreadClassesAreNotShownAsUnassigned()
+{
+    QFETCH(bool, locked);
+    QFETCH(QString, barText);
+    qint64 id = 0;
+    start([&](DatabaseHelper& db) {
+        id = fees_seed::addMaster(db, QStringLiteral("Term fees"), {{kJanuary, 100.0}});
+        fees_seed::assign(db, id, kClass1);
+    });
+    QVERIFY(runQueuedWork());
+    // A first visit leaves the masters in the store, so the next one has cards to draw at once.
+    QVERIFY(openPage());
+    QVERIFY(m_shell->navigator.pop());
+    // The page that was left is gone, as the program's own loop would have it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(runQueuedWork());
+
+    const WaitClock clock(db());
+    std::optional<HeldLock> lock;
+    if (locked)
+        lock.emplace(m_shell->paths.databaseFile());
+    else
+        db().execute(QStringLiteral("ALTER TABLE fees_assignments RENAME TO fees_assignments_away"));
+    QVERIFY(m_shell->navigator.pushNamed(QStringLiteral("/fees-master")));
+    auto* page = qobject_cast<FeesMasterScreen*>(m_shell->topPage());
+    QVERIFY(page);
+    QVERIFY(runQueuedWork(4));
+    // The reason stands where the cards would, told once on the red bar; no card says
+    // "Not assigned to any classes".
+    auto* failure = page->findChild<EmptyState*>(QStringLiteral("loadFailure"));
+    QVERIFY(failure && failure->isVisible());
+    QCOMPARE(failure->text(), barText);
+    QVERIFY(!page->list()->isVisible());
+    QStringList texts;
+    for (const Message& message : messagesOf(*m_shell->messenger)) {
+        texts << message.text;
+        QCOMPARE(message.kind, MessageKind::Failure);
+    }
+    QCOMPARE(texts, QStringList{barText});
+
+    // Once the classes can be read again, the next load shows them.
+    lock.reset();
+    if (!locked)
+        db().execute(QStringLiteral("ALTER TABLE fees_assignments_away RENAME TO fees_assignments"));
+    QVERIFY(m_shell->navigator.pop());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(runQueuedWork());
+    page = openPage();
+    QVERIFY(page);
+    QVERIFY(page->list()->isVisible());
+    QCOMPARE(page->cardOf(id)->assignmentText(), QStringLiteral("Assigned to: Class 1"));
 }
 
 void TestFeesMasterScreen::narrowCardsGrowToHoldTheirChips()

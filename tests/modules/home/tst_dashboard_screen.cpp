@@ -11,7 +11,6 @@
 #include "shared/widgets/message_bar.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QPointer>
@@ -200,21 +199,19 @@ void TestDashboardScreen::openingUnderALongLockWaitsOnce()
     m_shell->home().selectPage(1);
     QVERIFY(runQueuedWork());
     DatabaseHelper& db = m_shell->data.db();
-    // Shortened from the program's 5 s.
-    db.setLockWaitBudget(std::chrono::milliseconds(500));
+    // Told on the wait's own clock, which its pauses move on at once.
+    const WaitClock clock(db);
     HeldLock lock(m_shell->paths.databaseFile());
     QVERIFY(lock.isHeld());
     for (int i = 0; i < 6; ++i)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error loading .*database is locked$")));
 
-    QElapsedTimer timer;
-    timer.start();
     m_shell->home().selectPage(0);
     QVERIFY(page());
-    // The page's loads run after its first frame; each of its six reads waiting in turn would take 3 s.
+    // The page's loads run after its first frame; each of its six reads waiting in turn would wait 30 s.
     QTRY_VERIFY(!m_shell->services.dashboard.isLoading() && !m_shell->services.dashboard.loadResult());
-    QVERIFY2(timer.elapsed() >= 450, qPrintable(QString::number(timer.elapsed())));
-    QVERIFY2(timer.elapsed() < 1200, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(runQueuedWork());
+    QCOMPARE(clock.waitedMs(), qint64(kBusyTimeoutMs));
     QCOMPARE(m_shell->messenger->currentText(),
              QStringLiteral("Error loading data: Database is busy. Please try again in a moment."));
 }

@@ -17,8 +17,10 @@
 #include "support/gui/admission_pages.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
+#include "support/held_lock.h"
 #include "support/payroll_seed.h"
 #include "support/pdf_reading.h"
+#include "support/queued_work.h"
 #include "support/statement_counter.h"
 
 #include <QApplication>
@@ -31,6 +33,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 
 using namespace tessivo;
 using namespace tessivo::test;
@@ -50,6 +53,7 @@ private Q_SLOTS:
     void monthAndYearChoices();
     void markAsPaid();
     void twoClicksWriteOnce();
+    void failedMarkAsPaid_data();
     void failedMarkAsPaid();
     void failedLoadIsNotAnEmptyMonth();
 
@@ -252,17 +256,39 @@ void TestPayrollList::twoClicksWriteOnce()
     QCOMPARE(messagesOf(*m_shell->messenger).size(), 1);
 }
 
+void TestPayrollList::failedMarkAsPaid_data()
+{
+    QTest::addColumn<bool>("locked");  // else a trigger refuses the write
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a refused write") << false << "the books are closed";
+    QTest::newRow("another program's lock") << true << "database is locked";
+}
+
 void TestPayrollList::failedMarkAsPaid()
 {
+    QFETCH(bool, locked);
+    QFETCH(QString, reason);
     openPage();
-    seed::failWith(db(), "BEFORE UPDATE ON payroll", "the books are closed");
-    QTest::ignoreMessage(QtWarningMsg, "Error marking payroll as paid: the books are closed");
+    QVERIFY(runQueuedWork());
+    const WaitClock clock(db());
+    std::optional<HeldLock> lock;
+    if (locked)
+        lock.emplace(m_shell->paths.databaseFile());
+    else
+        seed::failWith(db(), "BEFORE UPDATE ON payroll", reason);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Error marking payroll as paid: ") + reason));
     clickAction("Asha", PayrollAction::MarkPaid);
-    QTRY_COMPARE(lastMessage().text, QStringLiteral("Failed to mark payroll as paid: the books are closed"));
+    // The reason comes first and alone; the month's rows stay as they were.
+    const QString text = QStringLiteral("Failed to mark payroll as paid: ") + reason;
+    QTRY_COMPARE(lastMessage().text, text);
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
-    QCOMPARE(stored(m_ashaMarch).value("status").toString(), QStringLiteral("pending"));
+    QCOMPARE(messagesOf(*m_shell->messenger).size(), 1);
+    QCOMPARE(shownNames(), (QStringList{"Asha", "Bala"}));
     QCOMPARE(page()->table()->model()->index(rowOf("Asha"), PayrollTableModel::StatusColumn).data().toString(),
              QStringLiteral("PENDING"));
+    QCOMPARE(summary("pendingValue"), QStringLiteral("1"));
+    lock.reset();
+    QCOMPARE(stored(m_ashaMarch).value("status").toString(), QStringLiteral("pending"));
     // The row may be tried again.
     QVERIFY(!page()->model()->isBusy(m_ashaMarch));
 }

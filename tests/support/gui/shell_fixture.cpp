@@ -17,9 +17,12 @@ namespace {
 std::unique_ptr<AppContext> makeContext(ShellFixture& f)
 {
     AppServices& s = f.services;
-    return std::make_unique<AppContext>(AppContext{f.clock, f.paths, f.navigator, *f.dialogs, *f.messenger,
-                                                   f.fileDialogs, s.photos, s.backup, s.pdf, s.students, s.academic,
-                                                   s.fees, s.payroll, s.expenses, s.schoolInfo, s.dashboard});
+    auto context = std::make_unique<AppContext>(AppContext{f.clock, f.paths, f.navigator, *f.dialogs, *f.messenger,
+                                                           f.fileDialogs, s.photos, s.backup, s.pdf, s.students,
+                                                           s.academic, s.fees, s.payroll, s.expenses, s.schoolInfo,
+                                                           s.dashboard});
+    context->holdAction = [&f] { return f.data.db().holdAction(); };
+    return context;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "shared/providers/store_failure.h"
 #include "shared/widgets/card_column.h"
 #include "shared/widgets/custom_button.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 #include "shared/widgets/record_deletion.h"
@@ -67,8 +68,8 @@ AcademicYearScreen::AcademicYearScreen(AppContext& context, QWidget* parent) : Q
     layout->addWidget(m_stack, 1);
 
     connect(&m_context.academic, &AcademicProvider::changed, this, &AcademicYearScreen::redraw);
+    runFirstLoads(this, m_context, [this] { loadYears(); });
     redraw();
-    QTimer::singleShot(0, this, [this] { loadYears(); });
 }
 
 void AcademicYearScreen::loadYears()

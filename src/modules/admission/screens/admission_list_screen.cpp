@@ -17,6 +17,7 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dropdown_entries.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/form_controls.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
@@ -107,11 +108,11 @@ AdmissionListScreen::AdmissionListScreen(AppContext& context, QWidget* parent) :
     connect(&m_context.academic, &AcademicProvider::changed, this, &AdmissionListScreen::scheduleFetch);
 
     // The first cards come from what the database holds now; the loads follow after the first frame.
-    fetchRows();
-    QTimer::singleShot(0, this, [this] {
+    runFirstLoads(this, m_context, [this] {
         loadData();
         loadFilterOptions();
     });
+    fetchRows();
 }
 
 QWidget* AdmissionListScreen::buildEmptyState()

@@ -14,9 +14,11 @@
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/dropdown_entries.h"
 #include "shared/widgets/focus_conventions.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/form_controls.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/notice_box.h"
+#include "shared/widgets/page_states.h"
 #include "shared/widgets/white_card.h"
 
 #include <QFrame>
@@ -138,9 +140,9 @@ StudentPromotionScreen::StudentPromotionScreen(AppContext& context, QWidget* par
     layout->addWidget(scroll, 1);
 
     connect(&m_context.academic, &AcademicProvider::changed, this, &StudentPromotionScreen::refreshChoiceItems);
+    runFirstLoads(this, m_context, [this] { loadData(); });
     refreshChoiceItems();
     refresh();
-    QTimer::singleShot(0, this, [this] { loadData(); });
 }
 
 CustomDropdown* StudentPromotionScreen::addChoiceField(const QString& name, const QString& label, QWidget* parent)
@@ -353,7 +355,10 @@ void StudentPromotionScreen::refresh()
         validationMessage(m_choice, m_context.academic.activeAcademicYear(), m_context.academic.academicYears());
     m_warning->setText(message);
     m_warning->setVisible(selected > 0 && targetsSet && !message.isEmpty());
-    m_area->setCurrentIndex(m_eligible->rowCount() == 0 ? 0 : 1);
+    if (m_loadFailure)
+        showLoadFailure(m_area, m_failure, *m_loadFailure);
+    else
+        m_area->setCurrentIndex(m_eligible->rowCount() == 0 ? 0 : 1);
 }
 
 // ---- actions ----
@@ -365,9 +370,13 @@ void StudentPromotionScreen::loadEligibleStudents()
     m_isLoading = true;
     refresh();
     const auto& year = m_context.academic.activeAcademicYear();
-    const Rows rows = m_context.students.getStudentsWithAdmissionDetails(year ? year->id : std::nullopt);
+    const Result<Rows> rows = m_context.students.readStudentsWithAdmissionDetails(year ? year->id : std::nullopt);
+    // After a failed read the placeholder would read as a class without students.
+    m_loadFailure = rows ? std::nullopt : std::optional(QStringLiteral("Error loading students: ") + rows.error());
+    if (m_loadFailure)
+        m_context.messenger.show(*m_loadFailure, MessageKind::Failure);
     Rows eligible;
-    for (const Row& row : rows) {
+    for (const Row& row : rows.valueOr({})) {
         const QVariant classId = row.value(QStringLiteral("class_id"));
         const QVariant sectionId = row.value(QStringLiteral("section_id"));
         if (!classId.isNull() && !sectionId.isNull() && classId.toLongLong() == *m_choice.fromClassId &&

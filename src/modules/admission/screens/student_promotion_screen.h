@@ -18,6 +18,7 @@ struct AppContext;
 class CustomButton;
 class CustomDropdown;
 class EligibleStudentsModel;
+class EmptyState;
 class NoticeBox;
 
 // What a promotion is asked to do: from a class and section of the active year into a class
@@ -81,6 +82,10 @@ private:
     QLabel* m_heading = nullptr;
     NoticeBox* m_warning = nullptr;
     QTableView* m_table = nullptr;
+    // The last "Load Students" that could not read the students, told in the list's place
+    // until a load succeeds.
+    std::optional<QString> m_loadFailure;
+    EmptyState* m_failure = nullptr;
 };
 
 }  // namespace tessivo

@@ -20,6 +20,7 @@
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/dropdown_entries.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/form_controls.h"
 #include "shared/widgets/page_states.h"
 
@@ -116,8 +117,8 @@ ExpenseScreen::ExpenseScreen(AppContext& context, QWidget* parent) : QWidget(par
 
     connect(&m_context.expenses, &ExpenseProvider::changed, this, &ExpenseScreen::scheduleRebuild);
     // The first cards come from what the store holds now; the loads follow after the first frame.
+    runFirstLoads(this, m_context, [this] { loadData(); });
     rebuild();
-    QTimer::singleShot(0, this, [this] { loadData(); });
 }
 
 QWidget* ExpenseScreen::buildHeading()
@@ -230,6 +231,7 @@ void ExpenseScreen::applyWidth(bool wide)
 QWidget* ExpenseScreen::buildTiles()
 {
     QFrame* card = whiteCard(QStringLiteral("summaryCard"), this);
+    m_tilesCard = card;
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(16);
@@ -329,10 +331,14 @@ void ExpenseScreen::refreshTiles()
 
 void ExpenseScreen::refreshView()
 {
+    // With nothing read there is nothing to sum: the failure takes the tiles' place too, as
+    // "₹0" would read as nothing spent.
+    const bool nothingRead = m_loadFailure && m_model->rowCount() == 0;
+    m_tilesCard->setVisible(!nothingRead);
     QWidget* shown = m_view;
     if (m_context.expenses.isLoading()) {
         shown = m_progress;
-    } else if (m_loadFailure && m_model->rowCount() == 0) {
+    } else if (nothingRead) {
         showLoadFailure(m_stack, m_failure, *m_loadFailure);
         return;
     } else if (m_proxy->rowCount() == 0) {

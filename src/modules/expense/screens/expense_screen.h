@@ -115,6 +115,7 @@ private:
     CustomTextField* m_endField = nullptr;
     CustomDropdown* m_categoryFilter = nullptr;
     CustomButton* m_clear = nullptr;
+    QWidget* m_tilesCard = nullptr;
     SummaryTile* m_totalTile = nullptr;
     SummaryTile* m_monthTile = nullptr;
     SummaryTile* m_categoriesTile = nullptr;

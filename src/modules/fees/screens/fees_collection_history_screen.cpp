@@ -16,6 +16,7 @@
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/dropdown_entries.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/form_controls.h"
 #include "shared/widgets/item_view_keys.h"
 #include "shared/widgets/message_bar.h"
@@ -134,7 +135,7 @@ FeesCollectionHistoryScreen::FeesCollectionHistoryScreen(AppContext& context, QW
     refreshClassFilter();
     showDates();
     m_area->setCurrentWidget(m_emptyLabel);
-    QTimer::singleShot(0, this, [this] { loadInitialData(); });
+    runFirstLoads(this, m_context, [this] { loadInitialData(); });
 }
 
 QWidget* FeesCollectionHistoryScreen::buildFilters()

@@ -16,7 +16,9 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/page_states.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -82,7 +84,7 @@ FeesCollectionScreen::FeesCollectionScreen(AppContext& context, QWidget* parent)
     m_stack->addWidget(m_view);
     layout->addWidget(m_stack, 1);
 
-    QTimer::singleShot(0, this, [this] { loadProviders(); });
+    runFirstLoads(this, m_context, [this] { loadProviders(); });
 }
 
 QWidget* FeesCollectionScreen::buildHeader()
@@ -236,9 +238,18 @@ void FeesCollectionScreen::searchStudents()
     m_searchButton->setLoading(true);
     // The year's rows are read anew; only those that match are built in full.
     const FeeSearch search(text);
-    showResults(m_context.students
-                    .readStudentsWithAdmissionDetails(m_context.academic.activeAcademicYearId(), search.rowTest())
-                    .valueOr({}));
+    const Result<Rows> rows =
+        m_context.students.readStudentsWithAdmissionDetails(m_context.academic.activeAcademicYearId(), search.rowTest());
+    if (rows) {
+        showResults(rows.value());
+    } else {
+        // The idle state would read as "nobody matched", earlier cards as this text's matches:
+        // the failure stands where the cards would.
+        const QString failure = QStringLiteral("Error searching students: ") + rows.error();
+        m_context.messenger.show(failure, MessageKind::Failure);
+        m_model->setRows({});
+        showLoadFailure(m_stack, m_failure, failure);
+    }
     m_searching = false;
     m_searchButton->setLoading(false);
 }

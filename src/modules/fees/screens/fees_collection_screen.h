@@ -13,6 +13,7 @@ namespace tessivo {
 
 class CustomButton;
 class CustomTextField;
+class EmptyState;
 class FeesStudentCardDelegate;
 class FeesStudentListModel;
 struct AppContext;
@@ -59,6 +60,8 @@ private:
     QStackedWidget* m_stack = nullptr;
     QListView* m_view = nullptr;
     QWidget* m_idle = nullptr;
+    // Shown in place of the cards after a search that could not read the students.
+    EmptyState* m_failure = nullptr;
     FeesStudentListModel* m_model = nullptr;
     FeesStudentCardDelegate* m_delegate = nullptr;
     bool m_searching = false;

@@ -13,6 +13,7 @@
 #include "shared/widgets/card_face.h"
 #include "shared/widgets/card_menu.h"
 #include "shared/widgets/custom_button.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/form_controls.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
@@ -119,8 +120,8 @@ FeesMasterScreen::FeesMasterScreen(AppContext& context, QWidget* parent) : QWidg
     // Cards whose names come from both stores: a save reloads four lists in a row, drawn once.
     connect(&m_context.fees, &FeesProvider::changed, this, &FeesMasterScreen::scheduleRedraw);
     connect(&m_context.academic, &AcademicProvider::changed, this, &FeesMasterScreen::scheduleRedraw);
+    runFirstLoads(this, m_context, [this] { loadData(); });
     redraw();
-    QTimer::singleShot(0, this, [this] { loadData(); });
 }
 
 void FeesMasterScreen::loadData()
@@ -135,6 +136,7 @@ void FeesMasterScreen::loadData()
     load.read(QStringLiteral("Error loading classes: "), academic.tryLoadClasses());
     load.read(QStringLiteral("Error loading sections: "), academic.tryLoadSections());
     m_loadFailure = load.failure();
+    m_loaded = true;
     load.tell(m_context.messenger);
     // A master whose amounts cannot be read has no card: the bar names it and says why.
     for (const QString& unreadable : fees.unreadableMasters())
@@ -174,17 +176,29 @@ const FeesMasterCardEntry* FeesMasterScreen::cardOf(qint64 id) const
 void FeesMasterScreen::redraw()
 {
     QList<FeesMasterCardEntry> entries;
+    std::optional<QString> assignmentFailure;
     for (const FeesMaster& master : m_context.fees.feesMasters())
-        entries.append(entryOf(master));
+        entries.append(entryOf(master, assignmentFailure));
+    // Told once, after the first load, which tells a failure of its own first.
+    if (!assignmentFailure) {
+        m_assignmentFailureTold = false;
+    } else if (m_loaded && !m_loadFailure && !m_assignmentFailureTold) {
+        m_context.messenger.show(*assignmentFailure, MessageKind::Failure);
+        m_assignmentFailureTold = true;
+    }
+    // Cards whose classes could not be read would say "Not assigned to any classes".
+    std::optional<QString> failure = m_loadFailure;
+    if (!entries.isEmpty())
+        failure = assignmentFailure ? std::optional(m_loadFailure.value_or(*assignmentFailure)) : std::nullopt;
     // Shown before the reset: the list is never painted empty between the old and new cards.
-    if (entries.isEmpty() && m_loadFailure)
-        showLoadFailure(m_stack, m_failure, *m_loadFailure);
+    if (failure)
+        showLoadFailure(m_stack, m_failure, *failure);
     else
         m_stack->setCurrentWidget(entries.isEmpty() ? static_cast<QWidget*>(m_empty) : m_view);
     m_model->setEntries(std::move(entries));
 }
 
-FeesMasterCardEntry FeesMasterScreen::entryOf(const FeesMaster& master) const
+FeesMasterCardEntry FeesMasterScreen::entryOf(const FeesMaster& master, std::optional<QString>& failure) const
 {
     FeesProvider& fees = m_context.fees;
     FeesMasterCardEntry entry{master, {}};
@@ -194,8 +208,13 @@ FeesMasterCardEntry FeesMasterScreen::entryOf(const FeesMaster& master) const
         texts.categoryNames.append(nameOf(fees.feesCategories(), amount.first, &FeesCategory::name));
     texts.academicYearName =
         nameOf(m_context.academic.academicYears(), master.academicYearId, &AcademicYear::yearName);
-    if (master.id)
-        texts.assignedClassNames = fees.getAssignedClassNames(*master.id);
+    if (master.id) {
+        const Result<QStringList> names = fees.readAssignedClassNames(*master.id);
+        if (names)
+            texts.assignedClassNames = names.value();
+        else if (!failure)
+            failure = QStringLiteral("Error loading class assignments: ") + names.error();
+    }
     return entry;
 }
 

@@ -62,7 +62,8 @@ private:
     void loadData();
     void scheduleRedraw();
     void redraw();
-    FeesMasterCardEntry entryOf(const FeesMaster& master) const;
+    // A failed read of the master's classes leaves its first failure in `failure`.
+    FeesMasterCardEntry entryOf(const FeesMaster& master, std::optional<QString>& failure) const;
     FeesMasterCardMenu* showCardMenuAt(const QModelIndex& index, const QPoint& globalPosition);
     void arrangeHeading(int width);
 
@@ -80,6 +81,9 @@ private:
     EmptyState* m_failure = nullptr;
     // The page's load failed: no masters then says nothing of the school.
     std::optional<QString> m_loadFailure;
+    bool m_loaded = false;
+    // The cards' classes could not be read, and the red bar has told it.
+    bool m_assignmentFailureTold = false;
     FeesMasterListModel* m_model = nullptr;
     FeesMasterCardDelegate* m_delegate = nullptr;
     QListView* m_view = nullptr;

@@ -13,6 +13,7 @@
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/form_validator.h"
 #include "shared/widgets/message_bar.h"
 
@@ -137,7 +138,7 @@ SchoolInformationScreen::SchoolInformationScreen(AppContext& context, QWidget* p
     layout->addWidget(m_appBar);
     layout->addLayout(body, 1);
 
-    QTimer::singleShot(0, this, &SchoolInformationScreen::loadSchoolInfo);
+    runFirstLoads(this, m_context, [this] { loadSchoolInfo(); });
 }
 
 void SchoolInformationScreen::loadSchoolInfo()

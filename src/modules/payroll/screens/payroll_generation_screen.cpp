@@ -18,6 +18,7 @@
 #include "shared/widgets/card_menu.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/dropdown_entries.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/item_view_keys.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
@@ -135,8 +136,8 @@ PayrollGenerationScreen::PayrollGenerationScreen(AppContext& context, QWidget* p
     layout->addLayout(body, 1);
 
     connect(&m_context.payroll, &PayrollProvider::changed, this, &PayrollGenerationScreen::refreshStaffEntries);
+    runFirstLoads(this, m_context, [this] { loadData(); });
     refreshView();
-    QTimer::singleShot(0, this, [this] { loadData(); });
 }
 
 QWidget* PayrollGenerationScreen::buildFilters()
@@ -401,7 +402,9 @@ void PayrollGenerationScreen::markAsPaid(qint64 payrollId)
         paid = m_context.payroll.tryMarkPayrollAsPaid(payrollId);
         if (!self)
             return;
-        loadPayrollData();
+        // A failed mark changed nothing: the month's rows stand, and its reason is told first.
+        if (paid)
+            loadPayrollData();
     } catch (const std::exception& error) {
         if (self) {
             m_model->setBusy(payrollId, false);

@@ -13,6 +13,7 @@
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/form_controls.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
@@ -95,8 +96,8 @@ StaffScreen::StaffScreen(AppContext& context, QWidget* parent) : QWidget(parent)
     connect(&m_context.payroll, &PayrollProvider::changed, this, &StaffScreen::scheduleRebuild);
 
     // The first cards come from what the store holds now; its load follows the first frame.
+    runFirstLoads(this, m_context, [this] { loadStaff(); });
     rebuild();
-    QTimer::singleShot(0, this, [this] { loadStaff(); });
 }
 
 void StaffScreen::loadStaff()

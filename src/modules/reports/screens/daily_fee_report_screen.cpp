@@ -16,6 +16,7 @@
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/dialog_panel.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 
@@ -159,7 +160,7 @@ DailyFeeReportScreen::DailyFeeReportScreen(AppContext& context, QWidget* parent)
     showDate();
     showTotals();
     showReport();
-    QTimer::singleShot(0, this, [this] {
+    runFirstLoads(this, this->context(), [this] {
         this->context().fees.loadFeesTypes();
         this->context().academic.loadClasses();
         loadReport();

@@ -12,6 +12,7 @@
 #include "shared/providers/fees_provider.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 
@@ -74,7 +75,7 @@ DueFeesReportScreen::DueFeesReportScreen(AppContext& context, QWidget* parent)
     setEmptyState(empty);
 
     narrow();
-    QTimer::singleShot(0, this, [this] {
+    runFirstLoads(this, this->context(), [this] {
         loadLists();
         loadReport();
     });

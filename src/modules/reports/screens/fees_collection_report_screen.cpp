@@ -16,6 +16,7 @@
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/date_picker.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 
@@ -101,7 +102,7 @@ FeesCollectionReportScreen::FeesCollectionReportScreen(AppContext& context, QWid
     showDates();
     summaryRow()->hide();
     showLines(false);
-    QTimer::singleShot(0, this, [this] {
+    runFirstLoads(this, this->context(), [this] {
         this->context().fees.loadFeesTypes();
         this->context().academic.loadClasses();
         loadReport();

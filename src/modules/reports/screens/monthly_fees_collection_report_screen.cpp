@@ -14,6 +14,7 @@
 #include "shared/providers/fees_provider.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 
@@ -192,7 +193,7 @@ MonthlyFeesCollectionReportScreen::MonthlyFeesCollectionReportScreen(AppContext&
     showPeriod();
     showSummary();
     showLines(false);
-    QTimer::singleShot(0, this, [this] {
+    runFirstLoads(this, this->context(), [this] {
         this->context().fees.loadFeesTypes();
         this->context().academic.loadClasses();
         loadReport();

@@ -10,6 +10,7 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/export_feedback.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
@@ -114,7 +115,7 @@ void StandaloneReportPage::setEmptyText(const QString& text)
 
 void StandaloneReportPage::startFirstLoad()
 {
-    QTimer::singleShot(0, this, [this] {
+    runFirstLoads(this, this->context(), [this] {
         context().academic.loadClasses();
         context().fees.loadFeesTypes();
         loadReport();
