@@ -1,6 +1,7 @@
 #include "app/my_app.h"
 #include "core/widgets/colors.h"
 #include "modules/home/widgets/sidebar.h"
+#include "support/process_home.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -66,5 +67,11 @@ void TestTheme::theProgramsSidebarStaysDark()
     QCOMPARE(drawn.pixelColor(drawn.width() - 3, drawn.height() / 2), colors::kSidebar);
 }
 
-QTEST_MAIN(TestTheme)
+int main(int argc, char* argv[])
+{
+    const test::ProcessHome processHome;  // the file dialogs write their history below it
+    QApplication app(argc, argv);
+    TestTheme test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_theme.moc"

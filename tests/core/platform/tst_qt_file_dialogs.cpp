@@ -1,4 +1,5 @@
 #include "core/platform/qt_file_dialogs.h"
+#include "support/process_home.h"
 
 #include <QApplication>
 #include <QDir>
@@ -148,12 +149,7 @@ void TestQtFileDialogs::dialogsOpenInTheStartFolder()
 
 int main(int argc, char* argv[])
 {
-    // The dialogs keep their settings below the home folder and the user's configuration:
-    // both must be the test's own from the start.
-    QTemporaryDir processHome;
-    qputenv("HOME", QFile::encodeName(processHome.path()));
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qunsetenv(variable);
+    const test::ProcessHome processHome;
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     TestQtFileDialogs test;
