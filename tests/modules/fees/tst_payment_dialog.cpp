@@ -1110,6 +1110,8 @@ void TestPaymentDialog::longNamesEndInAnEllipsis()
     QVERIFY(march);
     QVERIFY(shownCutText(march, march->text(), [march](const QString& text) { march->setText(text); }).isEmpty());
     QCOMPARE(march->toolTip(), QString());
+}
+
 void TestPaymentDialog::messageBarLeavesTheButtonsClear_data()
 {
     QTest::addColumn<QSize>("window");
