@@ -1089,7 +1089,7 @@ void TestPaymentDialog::longNamesEndInAnEllipsis()
     QVERIFY(d);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
-    QCOMPARE(d->size(), QSize(950, 750));
+    QCOMPARE(d->size(), QSize(950, 720));  // 750 less the message bar's band
 
     const auto label = [&](qint64 category, const char* name) {
         QWidget* row = d->findChild<QWidget*>(QStringLiteral("dueRow_") + dueId(0, category));
