@@ -146,7 +146,7 @@ QStringList DueFeesReportScreen::showFigures()
         largestAmount = std::max(largestAmount, money::toPaise(entry.amount));
         largestPaid = std::max(largestPaid, entry.totals.paidPaise);
         student.consider(row, entry.owner.firstName.size() + entry.owner.lastName.size());
-        classAndSection.consider(row, entry.owner.className.size() + entry.owner.sectionName.size());
+        classAndSection.consider(row, report_cells::classAndSectionLength(entry.owner.className, entry.owner.sectionName));
         feesType.consider(row, entry.owner.feesTypeName.size());
         category.consider(row, entry.categoryName.size());
     }

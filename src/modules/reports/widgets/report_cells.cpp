@@ -166,6 +166,11 @@ QString LongestLine::widest(const std::function<QString(int line)>& text) const
     return widest;
 }
 
+qsizetype classAndSectionLength(const QString& className, const QString& sectionName)
+{
+    return orUnknown(className).size() + orUnknown(sectionName).size();
+}
+
 void setWidest(QStringList& widest, const QList<std::pair<int, const LongestLine*>>& columns,
                const std::function<QString(int line, int column)>& cell)
 {
@@ -186,7 +191,7 @@ CollectionFigures collectionFigures(const QList<CollectionLine>& lines)
         figures.widestStoredDate = longest(figures.widestStoredDate, line.paymentDate);
         figures.name.consider(i, line.studentFirstName.size() + line.studentLastName.size());
         figures.className.consider(i, line.className.size());
-        figures.classAndSection.consider(i, line.className.size() + line.sectionName.size());
+        figures.classAndSection.consider(i, classAndSectionLength(line.className, line.sectionName));
         figures.feeType.consider(i, line.feesTypeName.size());
         figures.category.consider(i, line.categoryName.size());
     }

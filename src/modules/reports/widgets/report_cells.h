@@ -97,6 +97,9 @@ private:
     int m_blank = -1;
 };
 
+// The length of classAndSection's text for these parts, a blank part counted as its "Unknown".
+qsizetype classAndSectionLength(const QString& className, const QString& sectionName);
+
 // Sets `widest` at each of the columns to the widest text of its longest line, as `cell` shows it.
 void setWidest(QStringList& widest, const QList<std::pair<int, const LongestLine*>>& columns,
                const std::function<QString(int line, int column)>& cell);
