@@ -17,6 +17,7 @@ private Q_SLOTS:
     void collectionHours_data();
     void collectionHours();
     void totalsInPaise();
+    void widestTextsOfTheLines();
     void classStrip();
     void bars_data();
     void bars();
@@ -52,6 +53,39 @@ void TestReportFigures::collectionHours()
     QFETCH(QList<std::optional<qint64>>, times);
     QFETCH(QString, expected);
     QCOMPARE(report_cells::collectionHours(times), expected);
+}
+
+// The widest texts come from the lines with the longest stored parts, as the page shows them,
+// and a blank part's placeholder counts when it is longer than every stored text.
+void TestReportFigures::widestTextsOfTheLines()
+{
+    const auto line = [](const QString& first, const QString& className, const QString& feeType,
+                         const QString& category) {
+        CollectionLine made;
+        made.studentFirstName = first;
+        made.studentLastName = QStringLiteral("Rao");
+        made.className = className;
+        made.sectionName = QStringLiteral("A");
+        made.feesTypeName = feeType;
+        made.categoryName = category;
+        return made;
+    };
+    const QList<CollectionLine> lines{line(QStringLiteral("Ravi"), QStringLiteral("LKG"), {}, QStringLiteral("May")),
+                                      line(QStringLiteral("Lakshmi"), QStringLiteral("UKG"),
+                                           QStringLiteral("Examination Fees"), QStringLiteral("April")),
+                                      line(QStringLiteral("Anu"), {}, QStringLiteral("Sports Fees"), {})};
+    const CollectionFigures figures = collectionFigures(lines);
+    QStringList widest(7);
+    widest[5] = QStringLiteral("kept");
+    setCollectionCellWidest(widest, figures, [&](int row, int column) { return collectionCell(lines.at(row), column); });
+    QCOMPARE(widest, (QStringList{{}, QStringLiteral("Lakshmi Rao"), QStringLiteral("Unknown-A"),
+                                  QStringLiteral("Examination Fees"), QStringLiteral("April"), QStringLiteral("kept"), {}}));
+    // A class alone: "Unknown" is longer than every stored name.
+    setWidest(widest, {{0, &figures.className}}, [&](int row, int) { return orUnknown(lines.at(row).className); });
+    QCOMPARE(widest.at(0), QStringLiteral("Unknown"));
+    // No lines: nothing to measure.
+    const CollectionFigures none = collectionFigures({});
+    QVERIFY(none.feeType.widest([](int) { return QStringLiteral("never asked"); }).isNull());
 }
 
 void TestReportFigures::totalsInPaise()

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <functional>
 #include <memory>
 
 using namespace tessivo;
@@ -37,10 +38,13 @@ private Q_SLOTS:
     void classStripScrollsSideways();
     void currentLineStaysInView_data();
     void currentLineStaysInView();
+    void textColumnsShareByWhatTheyHold_data();
+    void textColumnsShareByWhatTheyHold();
 
 private:
-    // A tab of the reports page (0 to 3), or a page of the sidebar (60 to 62).
-    ReportFrame* open(int report);
+    // A tab of the reports page (0 to 3), or a page of the sidebar (60 to 62), over the rows
+    // of `seed` (none: the busy day's).
+    ReportFrame* open(int report, const std::function<void(DatabaseHelper&)>& seed = {});
     QScrollArea* pageScroll(ReportFrame* frame) const;
 
     std::unique_ptr<ShellFixture> m_shell;
@@ -93,11 +97,30 @@ bool wholeInPage(QWidget* widget, QScrollArea* page)
     return page->viewport()->rect().contains(at);
 }
 
+// 15 June 2024: Class 10 students with names of everyday length, each owing part of the April
+// examination fees paid that day, so the class, fee type and category columns hold texts longer
+// than their titles.
+void seedExaminationDay(DatabaseHelper& db)
+{
+    constexpr qint64 kClass10 = 13;
+    constexpr qint64 kExaminationFees = 4;
+    constexpr int kApril = 4;
+    const qint64 master = fs::addMaster(db, QStringLiteral("Examination"), {{kApril, 1500.0}}, fs::kDefaultYear,
+                                        kExaminationFees);
+    fs::assign(db, master, kClass10);
+    for (int i = 0; i < 12; ++i) {
+        const qint64 student = fs::addStudent(db, QStringLiteral("Student%1").arg(i), QStringLiteral("Sharma"));
+        fs::admit(db, student, kClass10);
+        fs::addPayment(db, {student, master, QStringLiteral("RCP%1_CAT%2").arg(100 + i).arg(kApril), 1000.0 + i, 0, 0,
+                            QStringLiteral("2024-06-15T10:%1:00.000").arg(i, 2, 10, QChar('0'))});
+    }
+}
+
 }  // namespace
 
-ReportFrame* TestReportLayout::open(int report)
+ReportFrame* TestReportLayout::open(int report, const std::function<void(DatabaseHelper&)>& seed)
 {
-    m_shell = std::make_unique<ShellFixture>(&seedBusyDay);
+    m_shell = std::make_unique<ShellFixture>(seed ? seed : &seedBusyDay);
     m_shell->services.academic.loadAcademicYears();
     if (report < 4) {
         m_shell->home().selectPage(6);
@@ -305,6 +328,66 @@ void TestReportLayout::currentLineStaysInView()
     step(Qt::Key_End, 1);
     step(Qt::Key_Home, 1);
     QCOMPARE(table->currentIndex().row(), 0);
+}
+
+void TestReportLayout::textColumnsShareByWhatTheyHold_data()
+{
+    currentLineStaysInView_data();
+}
+
+// The class, fee type and category show whole in the large window; in the small one a column
+// cuts its texts only where no other column has room to spare.
+void TestReportLayout::textColumnsShareByWhatTheyHold()
+{
+    QFETCH(int, report);
+    QFETCH(QSize, window);
+    ReportFrame* frame = open(report, &seedExaminationDay);
+    QVERIFY(frame);
+    m_shell->resizeWindow(window.width(), window.height());
+    QVERIFY(runQueuedWork());
+    ReportTable* table = frame->table();
+    const auto* model = qobject_cast<ReportTableModel*>(table->model());
+    QVERIFY(model->rowCount() > 0);
+    const QFontMetrics titles([] {
+        QFont font;
+        font.setPixelSize(14);
+        font.setBold(true);
+        return font;
+    }());
+    const QStringList labels{QStringLiteral("Class"), QStringLiteral("Fee Type"), QStringLiteral("Fees Type"),
+                             QStringLiteral("Category")};
+
+    // What each column's title and texts need against its width in the header; every text is read back.
+    QStringList cutLabels;
+    QStringList spare;
+    QStringList firstLine;
+    for (int column = 0; column < model->columns().size(); ++column) {
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        const int room = table->horizontalHeader()->sectionSize(column) - 12;
+        int needed = titles.horizontalAdvance(title);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, column);
+            const QString text = index.data().toString();
+            const int width = QFontMetrics(index.data(Qt::FontRole).value<QFont>()).horizontalAdvance(text);
+            needed = std::max(needed, width);
+            if (width > room && labels.contains(title) && row == 0)
+                cutLabels.append(title + QStringLiteral(" (") + text + QLatin1Char(')'));
+        }
+        firstLine.append(model->index(0, column).data().toString());
+        // Beyond the rounding of a measured text.
+        if (room - needed > 3)
+            spare.append(title);
+    }
+    const QString shown = firstLine.join(QStringLiteral(" | "));
+    QVERIFY2(firstLine.contains(QStringLiteral("Examination Fees")), qPrintable(shown));
+    QVERIFY2(firstLine.contains(QStringLiteral("April")) || report == 3, qPrintable(shown));
+    QVERIFY2(firstLine.contains(QStringLiteral("Class 10")) || firstLine.contains(QStringLiteral("Class 10-A")),
+             qPrintable(shown));
+    if (window.width() >= 1200)
+        QVERIFY2(cutLabels.isEmpty(), qPrintable(cutLabels.join(QStringLiteral(", "))));
+    QVERIFY2(cutLabels.isEmpty() || spare.isEmpty(),
+             qPrintable(cutLabels.join(QStringLiteral(", ")) + QStringLiteral(" cut beside room in ") +
+                        spare.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TestReportLayout)

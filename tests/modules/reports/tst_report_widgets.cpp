@@ -21,6 +21,8 @@ private Q_SLOTS:
     void linesAlternate();
     void widthsFollowTheRatios_data();
     void widthsFollowTheRatios();
+    void widthsFollowTheWidestTexts_data();
+    void widthsFollowTheWidestTexts();
     void actionColumn();
     void idOfName_data();
     void idOfName();
@@ -136,6 +138,61 @@ void TestReportWidgets::widthsFollowTheRatios()
         QCOMPARE(header->sectionSize(3), ReportTableModel::kActionWidth);
     QVERIFY(!table.horizontalScrollBar()->isVisible());
     QTRY_COMPARE(table.horizontalScrollBar()->maximum(), 0);
+}
+
+void TestReportWidgets::widthsFollowTheWidestTexts_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("room for every text") << 900;
+    QTest::newRow("room for the short texts") << 480;
+}
+
+// Given the widest texts, a column of short texts takes what they need and leaves the rest to
+// the columns that would be cut; room left over when all fit is shared by the ratios.
+void TestReportWidgets::widthsFollowTheWidestTexts()
+{
+    QFETCH(int, width);
+    ReportTableModel model({ReportColumn::text(QStringLiteral("Student Name"), 2),
+                            ReportColumn::text(QStringLiteral("Class")), ReportColumn::text(QStringLiteral("Fee Type")),
+                            ReportColumn::figure(QStringLiteral("Amount"))});
+    const QStringList widest{QStringLiteral("Aarav Krishnamurthy Venkataraman"), QStringLiteral("Class 10-A"),
+                             QStringLiteral("Examination Fees"), QStringLiteral("₹12,345")};
+    int asked = 0;
+    model.setRows(
+        100000,
+        [&](int row, int column) {
+            ++asked;
+            return row == 0 ? widest.at(column) : QStringLiteral("x");
+        },
+        widest);
+    ReportTable table(&model);
+    table.resize(width, 300);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    table.grab();
+    QVERIFY2(asked < 200, qPrintable(QString::number(asked)));
+
+    QFont plain;
+    plain.setPixelSize(14);
+    const QFontMetrics cells(plain);
+    QHeaderView* header = table.horizontalHeader();
+    QCOMPARE(header->length(), table.viewport()->width());
+    const auto room = [&](int column) { return header->sectionSize(column) - 12; };
+    const auto whole = [&](int column) { return cells.horizontalAdvance(widest.at(column)) <= room(column); };
+    QVERIFY(whole(1));
+    QVERIFY(whole(2));
+    if (width >= 900) {
+        QVERIFY(whole(0));
+        // The room to spare goes by the ratios: the name twice what the class gets.
+        const int nameSpare = room(0) - cells.horizontalAdvance(widest.at(0));
+        const int classSpare = room(1) - cells.horizontalAdvance(widest.at(1));
+        QVERIFY2(std::abs(nameSpare - 2 * classSpare) <= 6, qPrintable(QStringLiteral("%1 %2").arg(nameSpare).arg(classSpare)));
+    } else {
+        // Only the name is cut, and the short columns keep no more than their texts need.
+        QVERIFY(!whole(0));
+        QVERIFY(room(1) - cells.horizontalAdvance(widest.at(1)) <= 3);
+        QVERIFY(room(2) - cells.horizontalAdvance(widest.at(2)) <= 3);
+    }
 }
 
 void TestReportWidgets::actionColumn()

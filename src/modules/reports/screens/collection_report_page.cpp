@@ -87,6 +87,12 @@ QStringList CollectionReportPage::updateTotals()
     QStringList widest(kPaymentDate + 1);
     widest[kAmount] = number_format::rupees(figures.total.largestRupees(), number_format::RupeeStyle::TwoDecimals);
     widest[kPaymentDate] = report_cells::longest(QStringLiteral("Unknown"), figures.widestStoredDate);
+    report_cells::setWidest(widest,
+                            {{kName, &figures.name},
+                             {kClass, &figures.className},
+                             {kFeeType, &figures.feeType},
+                             {kCategory, &figures.category}},
+                            [this](int line, int column) { return cellText(line, column); });
     return widest;
 }
 

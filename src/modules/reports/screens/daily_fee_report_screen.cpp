@@ -200,6 +200,7 @@ void DailyFeeReportScreen::loadReport()
             m_widest[kTime] = QStringLiteral("00:00");
             m_widest[kAmount] = number_format::rupees(m_total.largestRupees(), number_format::RupeeStyle::IndianWhole);
             m_widest[kReceipt] = report_cells::longest(QStringLiteral("N/A"), figures.widestReceipt);
+            report_cells::setCollectionCellWidest(m_widest, figures, [this](int row, int column) { return cellText(row, column); });
             showTotals();
 
             auto* strip = new QWidget;

@@ -136,11 +136,19 @@ QStringList DueFeesReportScreen::showFigures()
     report_cells::MoneyTotal due;
     qint64 largestAmount = 0;
     qint64 largestPaid = 0;
-    for (int index : std::as_const(m_shown)) {
-        const DueEntry& entry = m_entries.at(index);
+    report_cells::LongestLine student;
+    report_cells::LongestLine classAndSection;
+    report_cells::LongestLine feesType;
+    report_cells::LongestLine category;
+    for (int row = 0; row < int(m_shown.size()); ++row) {
+        const DueEntry& entry = m_entries.at(m_shown.at(row));
         due.addPaise(entry.balancePaise);
         largestAmount = std::max(largestAmount, money::toPaise(entry.amount));
         largestPaid = std::max(largestPaid, entry.totals.paidPaise);
+        student.consider(row, entry.owner.firstName.size() + entry.owner.lastName.size());
+        classAndSection.consider(row, report_cells::classAndSectionLength(entry.owner.className, entry.owner.sectionName));
+        feesType.consider(row, entry.owner.feesTypeName.size());
+        category.consider(row, entry.categoryName.size());
     }
     m_summary.at(0)->setValue(QString::number(due.count));
     m_summary.at(1)->setValue(number_format::rupees(due.rupees(), number_format::RupeeStyle::IndianWhole));
@@ -149,6 +157,9 @@ QStringList DueFeesReportScreen::showFigures()
     widest[kAmount] = number_format::rupees(money::fromPaise(largestAmount), number_format::RupeeStyle::IndianWhole);
     widest[kPaid] = number_format::rupees(money::fromPaise(largestPaid), number_format::RupeeStyle::IndianWhole);
     widest[kDue] = number_format::rupees(due.largestRupees(), number_format::RupeeStyle::IndianWhole);
+    report_cells::setWidest(
+        widest, {{kStudent, &student}, {kClass, &classAndSection}, {kFeesType, &feesType}, {kCategory, &category}},
+        [this](int row, int column) { return cellText(row, column); });
     return widest;
 }
 

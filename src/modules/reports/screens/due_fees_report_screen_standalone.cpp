@@ -53,16 +53,27 @@ QStringList DueFeesReportScreenStandalone::updateTotals()
 {
     QSet<qint64> students;
     report_cells::MoneyTotal due;
+    report_cells::LongestLine name;
+    report_cells::LongestLine className;
+    report_cells::LongestLine feeType;
+    report_cells::LongestLine category;
     students.reserve(m_entries.size());
-    for (const DueEntry& entry : std::as_const(m_entries)) {
+    for (int i = 0; i < int(m_entries.size()); ++i) {
+        const DueEntry& entry = m_entries.at(i);
         students.insert(entry.owner.studentId);
         due.addPaise(entry.balancePaise);
+        name.consider(i, entry.owner.firstName.size() + entry.owner.lastName.size());
+        className.consider(i, entry.owner.className.size());
+        feeType.consider(i, entry.owner.feesTypeName.size());
+        category.consider(i, entry.categoryName.size());
     }
     m_students->setValue(QString::number(students.size()));
     m_records->setValue(QString::number(m_entries.size()));
     m_amount->setValue(number_format::rupees(due.rupees(), number_format::RupeeStyle::TwoDecimals));
     QStringList widest(kDue + 1);
     widest[kDue] = number_format::rupees(due.largestRupees(), number_format::RupeeStyle::TwoDecimals);
+    report_cells::setWidest(widest, {{kName, &name}, {kClass, &className}, {kFeeType, &feeType}, {kCategory, &category}},
+                            [this](int line, int column) { return cellText(line, column); });
     return widest;
 }
 

@@ -137,6 +137,9 @@ void FeesCollectionReportScreen::loadReport()
             m_widest[kDate] = QStringLiteral("00/00/0000");
             m_widest[kAmount] = number_format::rupees(total.largestRupees(), number_format::RupeeStyle::IndianWhole);
             m_widest[kReceipt] = report_cells::longest(QStringLiteral("N/A"), figures.widestReceipt);
+            report_cells::setWidest(m_widest,
+                                    {{kStudent, &figures.name}, {kClass, &figures.className}, {kFeesType, &figures.feeType}},
+                                    [this](int row, int column) { return cellText(row, column); });
             loadSucceeded();
         } else {
             loadFailed(read.error(), MessageKind::Failure);

@@ -271,6 +271,7 @@ void MonthlyFeesCollectionReportScreen::loadReport()
     widest[0] = QStringLiteral("00/00");
     widest[5] = number_format::rupees(figures.total.largestRupees(), number_format::RupeeStyle::IndianWhole);
     widest[6] = report_cells::longest(QStringLiteral("N/A"), figures.widestReceipt);
+    report_cells::setCollectionCellWidest(widest, figures, [this](int row, int column) { return cellText(row, column); });
     tableModel()->setRows(int(m_lines.size()), [this](int row, int column) { return cellText(row, column); }, widest);
     showLines(!m_lines.isEmpty());
     showSummary();

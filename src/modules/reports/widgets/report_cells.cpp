@@ -145,15 +145,64 @@ void setShare(QProgressBar* bar, double fraction)
     bar->setValue(int(std::lround(std::clamp(fraction, 0.0, 1.0) * 1000)));
 }
 
+void LongestLine::consider(int line, qsizetype length)
+{
+    if (length == 0) {
+        if (m_blank < 0)
+            m_blank = line;
+    } else if (m_longest < 0 || length > m_length) {
+        m_longest = line;
+        m_length = length;
+    }
+}
+
+QString LongestLine::widest(const std::function<QString(int line)>& text) const
+{
+    QString widest;
+    if (m_longest >= 0)
+        widest = text(m_longest);
+    if (m_blank >= 0)
+        widest = longest(widest, text(m_blank));
+    return widest;
+}
+
+qsizetype classAndSectionLength(const QString& className, const QString& sectionName)
+{
+    return orUnknown(className).size() + orUnknown(sectionName).size();
+}
+
+void setWidest(QStringList& widest, const QList<std::pair<int, const LongestLine*>>& columns,
+               const std::function<QString(int line, int column)>& cell)
+{
+    for (const auto& [column, line] : columns) {
+        if (column >= widest.size())
+            widest.resize(column + 1);
+        widest[column] = line->widest([&cell, column](int row) { return cell(row, column); });
+    }
+}
+
 CollectionFigures collectionFigures(const QList<CollectionLine>& lines)
 {
     CollectionFigures figures;
-    for (const CollectionLine& line : lines) {
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const CollectionLine& line = lines.at(i);
         figures.total.add(line.paidAmount);
         figures.widestReceipt = longest(figures.widestReceipt, line.receiptNo);
         figures.widestStoredDate = longest(figures.widestStoredDate, line.paymentDate);
+        figures.name.consider(i, line.studentFirstName.size() + line.studentLastName.size());
+        figures.className.consider(i, line.className.size());
+        figures.classAndSection.consider(i, classAndSectionLength(line.className, line.sectionName));
+        figures.feeType.consider(i, line.feesTypeName.size());
+        figures.category.consider(i, line.categoryName.size());
     }
     return figures;
+}
+
+void setCollectionCellWidest(QStringList& widest, const CollectionFigures& figures,
+                             const std::function<QString(int line, int column)>& cell)
+{
+    setWidest(widest, {{1, &figures.name}, {2, &figures.classAndSection}, {3, &figures.feeType}, {4, &figures.category}},
+              cell);
 }
 
 }  // namespace tessivo::report_cells

@@ -5,9 +5,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 class QColor;
 class QProgressBar;
@@ -78,13 +81,46 @@ QProgressBar* shareBar(double fraction, const QColor& color, QWidget* parent);
 // Shows another share (0 to 1) on a bar of shareBar.
 void setShare(QProgressBar* bar, double fraction);
 
-// What a list of payment lines needs besides its cells: the total, and the widest receipt
-// number and stored date, for the widths of their columns.
+// The line of a list whose text in one column is longest, told by the lengths of its stored
+// parts in a pass the load makes anyway, so no cell text is built for it. A blank part shows a
+// placeholder ("Unknown", "N/A") that may be longer than every stored text, so the first blank
+// line is kept as well.
+class LongestLine {
+public:
+    void consider(int line, qsizetype length);
+    // The longer of the kept lines' texts as `text` shows them; null when no line was seen.
+    QString widest(const std::function<QString(int line)>& text) const;
+
+private:
+    int m_longest = -1;
+    qsizetype m_length = 0;
+    int m_blank = -1;
+};
+
+// The length of classAndSection's text for these parts, a blank part counted as its "Unknown".
+qsizetype classAndSectionLength(const QString& className, const QString& sectionName);
+
+// Sets `widest` at each of the columns to the widest text of its longest line, as `cell` shows it.
+void setWidest(QStringList& widest, const QList<std::pair<int, const LongestLine*>>& columns,
+               const std::function<QString(int line, int column)>& cell);
+
+// What a list of payment lines needs besides its cells: the total, the widest receipt number
+// and stored date, and the lines with the longest name, class, fee type and category, for the
+// widths of their columns.
 struct CollectionFigures {
     MoneyTotal total;
     QString widestReceipt;
     QString widestStoredDate;
+    LongestLine name;
+    LongestLine className;
+    LongestLine classAndSection;
+    LongestLine feeType;
+    LongestLine category;
 };
 CollectionFigures collectionFigures(const QList<CollectionLine>& lines);
+// Sets `widest` at the columns 1 to 4 of collectionCell (student, class and section, fee type,
+// category) from the figures, as `cell` shows them.
+void setCollectionCellWidest(QStringList& widest, const CollectionFigures& figures,
+                             const std::function<QString(int line, int column)>& cell);
 
 }  // namespace tessivo::report_cells

@@ -156,6 +156,10 @@ QString ReportTableModel::widestText(int column) const
 {
     if (column < m_widest.size() && !m_widest.at(column).isNull())
         return m_widest.at(column);
+    // Only a content column is measured over its cells: a shared column's cells are asked
+    // only when shown.
+    if (column < 0 || column >= m_columns.size() || !m_columns.at(column).fitsContent)
+        return {};
     QString widest;
     for (int row = 0; row < m_rowCount; ++row) {
         const QString text = cellText(row, column);
@@ -308,14 +312,16 @@ void ReportTable::measureColumns()
     const QList<ReportColumn>& columns = m_model->columns();
     const QFontMetrics titles(titleFont());
     m_minimumWidths.clear();
+    m_wantedWidths.clear();
     for (int i = 0; i < columns.size(); ++i) {
         const ReportColumn& column = columns.at(i);
-        int width = titles.horizontalAdvance(column.title) + 2 * kCellPadding + kSlack;
-        if (column.fitsContent) {
-            const QFontMetrics cells(cellFont(column));
-            width = std::max(width, cells.horizontalAdvance(m_model->widestText(i)) + 2 * kCellPadding + kSlack);
-        }
-        m_minimumWidths.append(width);
+        const int title = titles.horizontalAdvance(column.title) + 2 * kCellPadding + kSlack;
+        const QString widest = m_model->widestText(i);
+        const int content = widest.isNull()
+                                ? -1
+                                : QFontMetrics(cellFont(column)).horizontalAdvance(widest) + 2 * kCellPadding + kSlack;
+        m_minimumWidths.append(column.fitsContent ? std::max(title, content) : title);
+        m_wantedWidths.append(column.fitsContent || content < 0 ? -1 : std::max(title, content));
     }
     applyWidths();
 }
@@ -327,40 +333,66 @@ void ReportTable::applyWidths()
         return;
     QList<int> widths = m_minimumWidths;
     int left = viewport()->width() - (m_model->hasAction() ? ReportTableModel::kActionWidth : 0);
+    // While texts are cut, a column whose widest text is known shares evenly with the others,
+    // so the cut falls on the longest texts; one of unknown texts takes its ratio.
+    const auto weight = [&](int i) { return m_wantedWidths.at(i) >= 0 ? 1 : columns.at(i).widthRatio; };
+    QList<int> open;
+    int weights = 0;
     int ratios = 0;
     for (int i = 0; i < columns.size(); ++i) {
-        if (columns.at(i).fitsContent)
+        if (columns.at(i).fitsContent) {
             left -= widths.at(i);
-        else
-            ratios += columns.at(i).widthRatio;
-    }
-    // The width left goes to the shared columns by their ratios, none below its title: a
-    // column held at its title takes its share out of the others'.
-    QList<int> open;
-    for (int i = 0; i < columns.size(); ++i) {
-        if (!columns.at(i).fitsContent)
+        } else {
             open.append(i);
+            weights += weight(i);
+            ratios += columns.at(i).widthRatio;
+        }
     }
+    const QList<int> shared = open;
+    // A column whose share is more than its widest text needs takes only that, and the others
+    // share what it leaves; then a column held at its title takes its share out of the others'.
     bool settled = false;
-    while (!settled && !open.isEmpty() && left > 0 && ratios > 0) {
+    while (!settled && !open.isEmpty() && weights > 0) {
         settled = true;
         for (qsizetype k = 0; k < open.size(); ++k) {
             const int i = open.at(k);
-            if (left * columns.at(i).widthRatio / ratios < m_minimumWidths.at(i)) {
+            const int wanted = m_wantedWidths.at(i);
+            if (wanted >= 0 && qint64(left) * weight(i) / weights >= wanted) {
+                widths[i] = wanted;
+                left -= wanted;
+                weights -= weight(i);
+                open.removeAt(k--);
+                settled = false;
+            }
+        }
+        if (!settled)
+            continue;
+        for (qsizetype k = 0; k < open.size(); ++k) {
+            const int i = open.at(k);
+            if (qint64(left) * weight(i) / weights < m_minimumWidths.at(i)) {
                 left -= m_minimumWidths.at(i);
-                ratios -= columns.at(i).widthRatio;
+                weights -= weight(i);
                 open.removeAt(k);
                 settled = false;
                 break;
             }
         }
     }
+    // Every shared column has the width its text needs: the room to spare goes to them all by
+    // their ratios, on top, so the columns still fill the width.
+    const bool spare = open.isEmpty();
+    if (spare) {
+        open = shared;
+        weights = ratios;
+    }
     int used = 0;
-    for (qsizetype k = 0; k < open.size() && ratios > 0; ++k) {
+    for (qsizetype k = 0; k < open.size() && weights > 0 && left > 0; ++k) {
         const int i = open.at(k);
+        const int part = spare ? columns.at(i).widthRatio : weight(i);
         // The last takes what rounding left, so the columns fill the width exactly.
-        widths[i] = k + 1 == open.size() ? left - used : left * columns.at(i).widthRatio / ratios;
-        used += widths.at(i);
+        const int share = k + 1 == open.size() ? left - used : int(qint64(left) * part / weights);
+        used += share;
+        widths[i] = spare ? widths.at(i) + share : std::max(m_minimumWidths.at(i), share);
     }
     for (int i = 0; i < columns.size(); ++i)
         horizontalHeader()->resizeSection(i, widths.at(i));

@@ -14,7 +14,10 @@ namespace tessivo {
 // One column of a report table: its title, how it takes its width, and how its cells look.
 // A column that fits its content (money, counts, times, dates, receipt numbers) is as wide as
 // its widest value or its title and never cut; the other columns (names, categories) share
-// the width left by their ratios, never narrower than their titles, and elide their cells.
+// the width left, never narrower than their titles, and elide their cells. A shared column
+// whose widest text the page gives takes no more than that text needs, so a column of short
+// texts leaves its room to the ones that would be cut, which share it evenly; columns of
+// unknown texts, and the room left when every text fits, go by the ratios.
 struct ReportColumn {
     QString title;
     int widthRatio = 1;
@@ -52,11 +55,12 @@ public:
     int actionColumn() const { return hasAction() ? int(m_columns.size()) : -1; }
 
     // Shows `rowCount` lines; `cell` must stay valid until the next call. `widest` gives, by
-    // column, the widest text of a column that fits its content; a column left out is measured
-    // over all its cells.
+    // column, the widest text of a column; a content column left out (null) is measured over
+    // all its cells, a shared column left out is taken to want any width.
     void setRows(int rowCount, CellText cell, QStringList widest = {});
     void clear();
-    // The widest text of a content column, as the widths are taken from.
+    // The widest text of a column, as the widths are taken from: null for a shared column
+    // the page left out.
     QString widestText(int column) const;
 
     const QList<ReportColumn>& columns() const { return m_columns; }
@@ -106,7 +110,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    // The least width of each column: its title, and for a content column its widest value.
+    // The least width of each column: its title, and for a content column its widest value;
+    // and the width a shared column's widest text needs, -1 where it is not known.
     void measureColumns();
     void applyWidths();
     void placeOverlay();
@@ -114,6 +119,7 @@ private:
     ReportTableModel* m_model;
     QWidget* m_overlay = nullptr;
     QList<int> m_minimumWidths;
+    QList<int> m_wantedWidths;
 };
 
 }  // namespace tessivo
