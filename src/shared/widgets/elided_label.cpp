@@ -13,7 +13,10 @@ QStringList wrappedLines(const QString& text, const QFont& font, int width, int 
     const int room = qMax(1, maxLines);
     if (cut)
         *cut = false;
-    QTextLayout layout(text, font);
+    // A line break of the text starts a new line; the last line shows the rest in one.
+    QString flat = text;
+    flat.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(flat, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -23,16 +26,19 @@ QStringList wrappedLines(const QString& text, const QFont& font, int width, int 
         line.setLineWidth(width);
         if (int(lines.size()) == room - 1) {
             // The last line that fits takes the rest of the text, cut to the width.
-            const QString rest = text.mid(line.textStart());
+            const QString rest = flat.mid(line.textStart()).replace(QChar::LineSeparator, QLatin1Char(' '));
             const QString shown = metrics.elidedText(rest, Qt::ElideRight, width);
             if (cut)
                 *cut = shown != rest;
             lines.append(shown);
             break;
         }
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+        lines.append(flat.mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
+    // A text that ends in a line break leaves no empty line below it.
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
     return lines;
 }
 

@@ -5,9 +5,9 @@
 #include "core/widgets/icons.h"
 #include "modules/expense/widgets/expense_list_model.h"
 #include "shared/widgets/card_face.h"
+#include "shared/widgets/elided_label.h"
 
 #include <QPainter>
-#include <QTextLayout>
 
 namespace tessivo {
 
@@ -67,33 +67,7 @@ int middleHeight(bool withDescription)
 // The description in at most two lines at `width`, the second cut with an ellipsis when it goes on.
 QStringList descriptionLines(const QString& text, int width)
 {
-    const QFontMetrics& metrics = cardFonts().descriptionMetrics;
-    QString flat = text;
-    flat.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(flat, cardFonts().description);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList lines;
-    while (lines.size() < 2) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        const int start = line.textStart();
-        if (lines.size() == 1) {
-            // The last line shown takes the rest of the text, cut to fit.
-            QString rest = flat.mid(start).replace(QChar::LineSeparator, QLatin1Char(' '));
-            lines.append(metrics.elidedText(rest, Qt::ElideRight, width));
-        } else {
-            lines.append(flat.mid(start, line.textLength()).trimmed());
-        }
-    }
-    layout.endLayout();
-    if (lines.size() == 2 && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return wrappedLines(text, cardFonts().description, width, 2);
 }
 
 }  // namespace
