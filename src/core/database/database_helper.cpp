@@ -115,6 +115,11 @@ Statement prepare(sqlite3* db, const QString& sql, const QVariantList& args)
 
 }  // namespace
 
+int makeCommitsDurable(sqlite3* connection)
+{
+    return sqlite3_exec(connection, "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);
+}
+
 // The one wait of an action for another program's lock, as SQLite's busy handler. The first
 // statement of an action that meets the lock starts the action's budget; each later wait of
 // the action takes from what is left, and once it is spent a statement that meets the lock
@@ -310,6 +315,9 @@ void DatabaseHelper::open()
     m_db = handle;
 
     try {
+        // Before the open's own create or upgrade commits.
+        if (makeCommitsDurable(m_db) != SQLITE_OK)
+            throw DbError(errorText(m_db));
         openSequence();
         prepareFeesQueries(*this);
     } catch (const std::exception& error) {

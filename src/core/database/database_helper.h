@@ -32,6 +32,13 @@ inline constexpr int kBusyTimeoutMs = 5000;
 // The open's failure for a file the program may not write.
 inline constexpr const char* kReadOnlyFileText = "The file is read-only.";
 
+// Makes each commit on `connection` survive a power cut once it has returned: in rollback-journal
+// mode the commit is the journal's deletion, which SQLite's default FULL leaves unsynced in the
+// folder, so a cut could bring the journal back and roll a reported receipt away. EXTRA syncs the
+// folder after the deletion. Set on every connection the program opens, before its first write;
+// gives SQLite's result code.
+int makeCommitsDurable(sqlite3* connection);
+
 // The clock the lock wait reads and the pause it takes between two tries at the lock: the steady
 // clock and SQLite's own sleep, unless a test gives its own to tell how long an action waited
 // without sitting the wait out.

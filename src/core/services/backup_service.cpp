@@ -11,9 +11,14 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tessivo {
 
@@ -37,7 +42,7 @@ public:
     {
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) {
+        if (rc != SQLITE_OK || makeCommitsDurable(m_db) != SQLITE_OK) {
             const std::string reason = failureOf(m_db);
             sqlite3_close(m_db);
             throw DestinationError(reason);
@@ -112,6 +117,22 @@ private:
     const std::function<void(bool)>& m_copying;
 };
 
+// The rename is what puts the copy under its name: until the folder is synced a power cut
+// could take it back after "Backup saved to:" was shown. A folder that cannot be opened for
+// reading is left as the rename made it, as SQLite leaves its own.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const int rc = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    // EINVAL: a file system that keeps no folder syncs, where the rename stands as it is.
+    if (rc != 0 && error != EINVAL)
+        throw DestinationError(std::strerror(error));
+}
+
 void removePart(const QString& part)
 {
     QFile::remove(part);
@@ -175,6 +196,12 @@ Result<QString> BackupService::backupTo(const QString& folder)
                                 error);
         if (error)
             throw DestinationError(error.message());
+        try {
+            syncFolder(folder);
+        } catch (const DestinationError&) {
+            QFile::remove(finalPath);
+            throw;
+        }
         return Result<QString>::ok(finalPath);
     } catch (const DestinationError& e) {
         removePart(part);
