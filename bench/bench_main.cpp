@@ -23,8 +23,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -164,43 +167,66 @@ int main(int argc, char** argv)
     }
 
     // The next receipt number.
+    const QString highestReceiptSql =
+        QStringLiteral("SELECT receipt_no FROM fees_collections ORDER BY length(%1) DESC, %1 DESC LIMIT 1")
+            .arg(QString::fromLatin1(receipt_number::kNumberOrderKeySql));
     {
         QString next;
         const double storeMs = medianMs([&] { next = store.generateReceiptNumber(); });
-        const QString key = QString::fromLatin1(receipt_number::kNumberOrderKeySql);
-        const double sqlMs = medianMs([&] {
-            bench::scan(handle,
-                        QStringLiteral("SELECT receipt_no FROM fees_collections ORDER BY length(%1) DESC, %1 DESC LIMIT 1")
-                            .arg(key));
-        });
+        const double sqlMs = medianMs([&] { bench::scan(handle, highestReceiptSql); });
         report(qPrintable(QStringLiteral("receipt number (%1)").arg(next)), storeMs, sqlMs, 10);
     }
+
+    // A receipt's rows in one BEGIN IMMEDIATE ... COMMIT, as plain SQL.
+    const auto plainReceipt = [&](sqlite3* connection, const QString& number, const QList<CategoryPayment>& payments) {
+        bench::exec(connection, sql("BEGIN IMMEDIATE"));
+        for (const CategoryPayment& payment : payments) {
+            bench::exec(connection,
+                        sql("INSERT INTO fees_collections (student_id, fees_master_id, total_amount, paid_amount,"
+                            " discount_amount, fine_amount, balance_amount, payment_date, receipt_no,"
+                            " academic_year_id, created_at, updated_at)"
+                            " VALUES (?, ?, 1000.0, 250.25, 0, 0, 749.75, ?, ?, ?, ?, ?)"),
+                        {student, payment.feesMasterId, QStringLiteral("2025-01-20T09:00:00.000"),
+                         receipt_number::stored(number, payment.categoryId), year,
+                         QStringLiteral("2025-01-20T09:00:00.000"), QStringLiteral("2025-01-20T09:00:00.000")});
+        }
+        bench::exec(connection, sql("COMMIT"));
+    };
+    const auto categoryPayments = [](int categories) {
+        QList<CategoryPayment> payments;
+        for (int category = 1; category <= categories; ++category)
+            payments.append({category, 1, 1000.0, 0.0, 0.0, 250.25});
+        return payments;
+    };
 
     // Collecting a receipt of twelve categories.
     {
         qint64 receipt = 9000000;
-        QList<CategoryPayment> payments;
-        for (int category = 1; category <= 12; ++category)
-            payments.append({category, 1, 1000.0, 0.0, 0.0, 250.25});
+        const QList<CategoryPayment> payments = categoryPayments(12);
         const double storeMs = medianMs([&] {
             store.collectReceiptFees(receipt_number::format(++receipt), student, year, payments);
         });
-        const double sqlMs = medianMs([&] {
-            const QString number = receipt_number::format(++receipt);
-            bench::exec(handle, sql("BEGIN IMMEDIATE"));
-            for (const CategoryPayment& payment : payments) {
-                bench::exec(handle,
-                            sql("INSERT INTO fees_collections (student_id, fees_master_id, total_amount, paid_amount,"
-                                " discount_amount, fine_amount, balance_amount, payment_date, receipt_no,"
-                                " academic_year_id, created_at, updated_at)"
-                                " VALUES (?, ?, 1000.0, 250.25, 0, 0, 749.75, ?, ?, ?, ?, ?)"),
-                            {student, payment.feesMasterId, QStringLiteral("2025-01-20T09:00:00.000"),
-                             receipt_number::stored(number, payment.categoryId), year,
-                             QStringLiteral("2025-01-20T09:00:00.000"), QStringLiteral("2025-01-20T09:00:00.000")});
-            }
-            bench::exec(handle, sql("COMMIT"));
-        });
+        const double sqlMs = medianMs([&] { plainReceipt(handle, receipt_number::format(++receipt), payments); });
         report("collect a 12-category receipt", storeMs, sqlMs, 50);
+    }
+
+    // A receipt's commit as the payment dialog makes it: the next number, then its rows in one
+    // transaction that is on the disk before the dialog reports it. The plain SQL does the same
+    // on a connection of its own, told the durable setting itself.
+    {
+        const QList<CategoryPayment> payments = categoryPayments(3);
+        const double storeMs = medianMs([&] { store.collectNewReceipt(student, year, payments); });
+        sqlite3* plain = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &plain, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            qFatal("cannot open %s", qPrintable(path));
+        bench::exec(plain, sql("PRAGMA synchronous = EXTRA"));
+        qint64 receipt = 9500000;
+        const double sqlMs = medianMs([&] {
+            bench::scan(plain, highestReceiptSql);
+            plainReceipt(plain, receipt_number::format(++receipt), payments);
+        });
+        sqlite3_close(plain);
+        report("a receipt's commit (3 rows, on disk)", storeMs, sqlMs, 50);
     }
 
     // The day and month lists and the summary.
