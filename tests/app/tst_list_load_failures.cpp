@@ -4,6 +4,11 @@
 #include "modules/fees/screens/fees_type_screen.h"
 #include "modules/home/screens/home_screen.h"
 #include "modules/home/screens/school_information_screen.h"
+#include "modules/home/widgets/dashboard_card.h"
+#include "modules/fees/screens/fees_master_screen.h"
+#include "modules/reports/widgets/report_frame.h"
+#include "shared/widgets/named_record_card.h"
+#include "shared/widgets/notice_box.h"
 #include "modules/reports/screens/daily_fee_report_screen_standalone.h"
 #include "modules/reports/screens/due_fees_report_screen_standalone.h"
 #include "modules/reports/screens/monthly_fees_collection_report_screen_standalone.h"
@@ -15,6 +20,7 @@
 #include "support/queued_work.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QTest>
 
@@ -63,6 +69,70 @@ bool showsText(QWidget* page, const QString& text)
     return false;
 }
 
+// Whether `widget` would be seen were its window shown: the test pages need not be painted.
+bool seen(const QWidget* widget, const QWidget* page)
+{
+    return widget->isVisibleTo(page->window());
+}
+
+// What a page shows that would read as a fact of the school although a read failed: a display
+// of "none", an "In Use" badge, a tick, a figure of the dashboard, a report without its
+// failure. Empty when nothing does.
+QStringList factsShown(QWidget* page, const QStringList& failedFigures, bool allFiguresFailed)
+{
+    QStringList facts;
+    for (const EmptyState* empty : page->findChildren<EmptyState*>()) {
+        if (empty->objectName() != QStringLiteral("loadFailure") && seen(empty, page))
+            facts << QStringLiteral("empty state \"%1\"").arg(empty->text());
+    }
+    for (const QLabel* label : page->findChildren<QLabel*>()) {
+        if (seen(label, page) && (label->objectName() == QStringLiteral("emptyHistory") ||
+                                  label->text() == QStringLiteral("In Use")))
+            facts << QStringLiteral("\"%1\"").arg(label->text());
+    }
+    for (const NamedRecordCard* card : page->findChildren<NamedRecordCard*>()) {
+        if (seen(card, page) && card->isInUse())
+            facts << QStringLiteral("card \"%1\" in use").arg(card->name());
+    }
+    for (const QCheckBox* box : page->findChildren<QCheckBox*>()) {
+        if (seen(box, page) && box->isChecked())
+            facts << QStringLiteral("tick \"%1\"").arg(box->text());
+    }
+    for (const DashboardCard* card : page->findChildren<DashboardCard*>()) {
+        const bool failed = allFiguresFailed || failedFigures.contains(card->objectName());
+        if (failed && (card->value() != kFailedFigure || card->failure().isEmpty()))
+            facts << QStringLiteral("figure %1 = %2").arg(card->title(), card->value());
+    }
+    for (const ReportFrame* report : page->findChildren<ReportFrame*>()) {
+        if (seen(report, page) && !(report->loadFailure() && report->isLoadFailureShown()))
+            facts << QStringLiteral("report %1 without its failure").arg(report->objectName());
+    }
+    return facts;
+}
+
+// Whether the failure stands in the page: its display in place of the records, or the notice
+// of rows that could not be read.
+bool failureShownInPlace(QWidget* page)
+{
+    for (const EmptyState* failure : page->findChildren<EmptyState*>(QStringLiteral("loadFailure"))) {
+        if (seen(failure, page) && !failure->text().isEmpty())
+            return true;
+    }
+    for (const NoticeBox* notice : page->findChildren<NoticeBox*>(QStringLiteral("unreadableMasters"))) {
+        if (seen(notice, page))
+            return true;
+    }
+    for (const ReportFrame* report : page->findChildren<ReportFrame*>()) {
+        if (seen(report, page) && report->isLoadFailureShown())
+            return true;
+    }
+    for (const DashboardCard* card : page->findChildren<DashboardCard*>()) {
+        if (!card->failure().isEmpty())
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Way)
@@ -80,10 +150,14 @@ private Q_SLOTS:
     void loadAfterTheFailureShowsTheEmptyStateAgain();
     void openingUnderALockWaitsOnce_data();
     void openingUnderALockWaitsOnce();
+    void oneUnreadableRowShowsNoFact_data();
+    void oneUnreadableRowShowsNoFact();
 
 private:
     QWidget* open(const Way& way);
     int count(const QString& text) const;
+    // Every failure on the bar is told once, and at least one is told.
+    void verifyFailureToldOnce() const;
 
     std::unique_ptr<ShellFixture> m_shell;
 };
@@ -111,6 +185,22 @@ int TestListLoadFailures::count(const QString& text) const
     for (const Message& message : messagesOf(*m_shell->messenger))
         found += message.text == text ? 1 : 0;
     return found;
+}
+
+void TestListLoadFailures::verifyFailureToldOnce() const
+{
+    QStringList failures;
+    for (const Message& message : messagesOf(*m_shell->messenger)) {
+        // The report pages tell theirs on the plain bar.
+        if (message.kind == MessageKind::Failure || message.text.startsWith(QStringLiteral("Error "))) {
+            QVERIFY2(!failures.contains(message.text), qPrintable(message.text));
+            failures << message.text;
+        }
+    }
+    QStringList all;
+    for (const Message& message : messagesOf(*m_shell->messenger))
+        all << message.text + QStringLiteral(" (") + messageKindName(message.kind) + QStringLiteral(")");
+    QVERIFY2(!failures.isEmpty(), qPrintable(all.join(QStringLiteral("; "))));
 }
 
 void TestListLoadFailures::failedFirstLoadTellsItsReason_data()
@@ -210,24 +300,28 @@ void TestListLoadFailures::loadAfterTheFailureShowsTheEmptyStateAgain()
 void TestListLoadFailures::openingUnderALockWaitsOnce_data()
 {
     QTest::addColumn<Way>("way");
+    // Whether the page tells a failed opening read; the school information page keeps its form
+    // empty without a word.
+    QTest::addColumn<bool>("tells");
     const QStringList homePages{"dashboard", "admissions", "academic years", "fee collection",
                                 "staff",     "expenses",   "reports"};
     for (int index = 0; index < homePages.size(); ++index)
-        QTest::newRow(qPrintable(homePages.at(index))) << home(index);
+        QTest::newRow(qPrintable(homePages.at(index))) << home(index) << true;
     for (const char* name : {"/classes", "/sections", "/fees-master", "/fees-collection-history", "/payroll-generation",
                              "/expense-categories", "/student-promotion"})
-        QTest::newRow(name) << route(QString::fromLatin1(name));
-    QTest::newRow("fee types") << pushed<FeesTypeScreen>();
-    QTest::newRow("fee categories") << pushed<FeesCategoryScreen>();
-    QTest::newRow("school information") << pushed<SchoolInformationScreen>();
-    QTest::newRow("due fees report") << pushed<DueFeesReportScreenStandalone>();
-    QTest::newRow("daily fee report") << pushed<DailyFeeReportScreenStandalone>();
-    QTest::newRow("monthly collection report") << pushed<MonthlyFeesCollectionReportScreenStandalone>();
+        QTest::newRow(name) << route(QString::fromLatin1(name)) << true;
+    QTest::newRow("fee types") << pushed<FeesTypeScreen>() << true;
+    QTest::newRow("fee categories") << pushed<FeesCategoryScreen>() << true;
+    QTest::newRow("school information") << pushed<SchoolInformationScreen>() << false;
+    QTest::newRow("due fees report") << pushed<DueFeesReportScreenStandalone>() << true;
+    QTest::newRow("daily fee report") << pushed<DailyFeeReportScreenStandalone>() << true;
+    QTest::newRow("monthly collection report") << pushed<MonthlyFeesCollectionReportScreenStandalone>() << true;
 }
 
 void TestListLoadFailures::openingUnderALockWaitsOnce()
 {
     QFETCH(Way, way);
+    QFETCH(bool, tells);
     m_shell = std::make_unique<ShellFixture>();
     QVERIFY(runQueuedWork());
     // Another page first, so that a home page is made anew.
@@ -241,14 +335,74 @@ void TestListLoadFailures::openingUnderALockWaitsOnce()
 
     // What the page reads as it is made, its first loads and the redraws their notices
     // bring wait for the lock once in all, not once per turn of the event loop.
-    QVERIFY(open(way));
+    QWidget* page = open(way);
+    QVERIFY(page);
     QVERIFY(runQueuedWork(4));
     QCOMPARE(clock.waitedMs(), qint64(kBusyTimeoutMs));
+    // The failure is told, once, and nothing the page shows reads as a fact: records it holds
+    // from an earlier read stand, but no "none", no "In Use", no tick, no figure.
+    if (tells)
+        verifyFailureToldOnce();
+    const QStringList facts = factsShown(page, {}, true);
+    QVERIFY2(facts.isEmpty(), qPrintable(facts.join(QStringLiteral("; "))));
 
     // Once they are over, the next action waits afresh.
     QVERIFY_THROWS_EXCEPTION(DbError, db.rawQuery(QStringLiteral("SELECT COUNT(*) FROM classes")));
     QCOMPARE(clock.waitedMs(), qint64(2 * kBusyTimeoutMs));
     lock.release();
+}
+
+void TestListLoadFailures::oneUnreadableRowShowsNoFact_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QString>("damage");  // run before the program starts: no earlier read holds the rows
+    QTest::addColumn<QString>("barStart");
+    QTest::addColumn<QStringList>("failedFigures");
+
+    // This month's expense whose amount an outside edit left as text.
+    const QString expense = QStringLiteral(
+        "INSERT INTO expenses (title, amount, category_id, expense_date, created_at, updated_at)"
+        " VALUES ('Chalk', '1,000', 1, '2024-06-10T09:00:00.000', '2024-06-10T09:00:00.000',"
+        " '2024-06-10T09:00:00.000')");
+    QTest::newRow("dashboard") << home(0) << expense << "Error loading data: " << QStringList{"totalExpensesCard"};
+    QTest::newRow("expenses") << home(5) << expense << "Error loading expenses: " << QStringList{};
+    QTest::newRow("staff") << home(4)
+                           << "INSERT INTO staff (staff_id, name, position, monthly_salary, created_at, updated_at)"
+                              " VALUES ('S1', 'Asha', 'Teacher', 'lots', '2024-06-01T00:00:00.000',"
+                              " '2024-06-01T00:00:00.000')"
+                           << "Error loading staff: " << QStringList{};
+    QTest::newRow("fee masters") << route("/fees-master")
+                                 << "INSERT INTO fees_master (name, fees_type_id, category_amounts, academic_year_id,"
+                                    " created_at, updated_at) VALUES ('Tuition', 1, '{\"1\":\"1000\"}',"
+                                    " (SELECT id FROM academic_years WHERE is_active = 1),"
+                                    " '2024-06-01T00:00:00.000', '2024-06-01T00:00:00.000')"
+                                 << "Fees master \"Tuition\" cannot be read: " << QStringList{};
+}
+
+void TestListLoadFailures::oneUnreadableRowShowsNoFact()
+{
+    QFETCH(Way, way);
+    QFETCH(QString, damage);
+    QFETCH(QString, barStart);
+    QFETCH(QStringList, failedFigures);
+    m_shell = std::make_unique<ShellFixture>([&](DatabaseHelper& db) { db.execute(damage); });
+    QVERIFY(runQueuedWork());
+    if (way.homeIndex == 0)
+        m_shell->home().selectPage(2);
+    QVERIFY(runQueuedWork());
+    QWidget* page = open(way);
+    QVERIFY(page);
+    QVERIFY(runQueuedWork(4));
+
+    bool told = false;
+    for (const Message& message : messagesOf(*m_shell->messenger))
+        told = told || (message.kind == MessageKind::Failure && message.text.startsWith(barStart));
+    QVERIFY2(told, qPrintable(barStart));
+    verifyFailureToldOnce();
+    // The failure stands in the page, where the row's records or figures would, once the bar has gone too.
+    QVERIFY(failureShownInPlace(page));
+    const QStringList facts = factsShown(page, failedFigures, false);
+    QVERIFY2(facts.isEmpty(), qPrintable(facts.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestListLoadFailures)

@@ -32,6 +32,7 @@ void DashboardProvider::loadDashboardData(std::optional<qint64> academicYearId)
 {
     m_loading = true;
     m_loadResult = Result<void>::ok();
+    m_reads.fill(Result<void>::ok());
     Q_EMIT changed();
     loadStudentCount(academicYearId);
     loadStaffCount();
@@ -43,11 +44,18 @@ void DashboardProvider::loadDashboardData(std::optional<qint64> academicYearId)
     Q_EMIT changed();
 }
 
-bool DashboardProvider::failed(const Result<void>& read)
+bool DashboardProvider::failed(const Result<void>& read, std::initializer_list<Figure> figures)
 {
+    for (const Figure figure : figures)
+        m_reads[std::size_t(figure)] = read;
     if (!read && m_loadResult)
         m_loadResult = read;
     return !read;
+}
+
+const Result<void>& DashboardProvider::readOf(Figure figure) const
+{
+    return m_reads[std::size_t(figure)];
 }
 
 void DashboardProvider::refreshDashboard(std::optional<qint64> academicYearId)
@@ -88,14 +96,16 @@ void DashboardProvider::loadStudentCount(std::optional<qint64> academicYearId)
     } else {
         sql += QStringLiteral(" WHERE sa.is_active = 1");
     }
-    if (failed(attempt(QStringLiteral("Error loading student count: "), [&] { m_totalStudents = count(sql, args); })))
+    if (failed(attempt(QStringLiteral("Error loading student count: "), [&] { m_totalStudents = count(sql, args); }),
+               {Figure::TotalStudents}))
         m_totalStudents = 0;
 }
 
 void DashboardProvider::loadStaffCount()
 {
     if (failed(attempt(QStringLiteral("Error loading staff count: "),
-                       [&] { m_totalStaff = count(QStringLiteral("SELECT COUNT(*) as count FROM staff")); })))
+                       [&] { m_totalStaff = count(QStringLiteral("SELECT COUNT(*) as count FROM staff")); }),
+               {Figure::TotalStaff}))
         m_totalStaff = 0;
 }
 
@@ -119,21 +129,25 @@ double DashboardProvider::currentMonthTotal(const QString& table, const QString&
 
 void DashboardProvider::loadFeesData(std::optional<qint64> academicYearId)
 {
-    const Result<void> read = attempt(QStringLiteral("Error loading fees data: "), [&] {
-        const double collected = currentMonthTotal(QStringLiteral("fees_collections"),
-                                                   QStringLiteral("paid_amount"), QStringLiteral("payment_date"));
-        const Result<double> pending = m_pendingFeesSource(academicYearId);
-        if (!pending)
-            fail(pending.error());
-        m_feesCollection = collected;
-        m_monthlyRevenue = collected;
-        m_pendingFees = std::max(0.0, pending.value());
+    // The two statements fail apart: a payment that cannot be summed says nothing of what is
+    // still due, nor an unreadable fee master of what came in this month.
+    const Result<void> collected = attempt(QStringLiteral("Error loading fees data: "), [&] {
+        m_feesCollection = currentMonthTotal(QStringLiteral("fees_collections"), QStringLiteral("paid_amount"),
+                                             QStringLiteral("payment_date"));
+        m_monthlyRevenue = m_feesCollection;
     });
-    if (failed(read)) {
+    if (failed(collected, {Figure::FeesCollection, Figure::MonthlyRevenue})) {
         m_feesCollection = 0.0;
-        m_pendingFees = 0.0;
         m_monthlyRevenue = 0.0;
     }
+    const Result<void> pending = attempt(QStringLiteral("Error loading fees data: "), [&] {
+        const Result<double> due = m_pendingFeesSource(academicYearId);
+        if (!due)
+            fail(due.error());
+        m_pendingFees = std::max(0.0, due.value());
+    });
+    if (failed(pending, {Figure::PendingFees}))
+        m_pendingFees = 0.0;
 }
 
 void DashboardProvider::loadExpensesData()
@@ -142,14 +156,15 @@ void DashboardProvider::loadExpensesData()
         m_totalExpenses = currentMonthTotal(QStringLiteral("expenses"), QStringLiteral("amount"),
                                             QStringLiteral("expense_date"));
     });
-    if (failed(read))
+    if (failed(read, {Figure::TotalExpenses}))
         m_totalExpenses = 0.0;
 }
 
 void DashboardProvider::loadClassesCount()
 {
     if (failed(attempt(QStringLiteral("Error loading classes count: "),
-                       [&] { m_totalClasses = count(QStringLiteral("SELECT COUNT(*) as count FROM classes")); })))
+                       [&] { m_totalClasses = count(QStringLiteral("SELECT COUNT(*) as count FROM classes")); }),
+               {Figure::TotalClasses}))
         m_totalClasses = 0;
 }
 
@@ -163,7 +178,7 @@ void DashboardProvider::loadAcademicYear(std::optional<qint64> academicYearId)
                 : m_db.rawQuery(QStringLiteral("SELECT year_name FROM academic_years WHERE is_active = 1 LIMIT 1"));
         m_academicYearName = rows.isEmpty() ? kNotSet : rows.first().value(QStringLiteral("year_name")).toString();
     });
-    if (failed(read))
+    if (failed(read, {Figure::AcademicYearName}))
         m_academicYearName = kNotSet;
 }
 

@@ -5,7 +5,9 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 namespace tessivo {
@@ -19,6 +21,18 @@ class DashboardProvider : public QObject {
     Q_OBJECT
 
 public:
+    // The eight figures, in the dashboard's order.
+    enum class Figure {
+        TotalStudents,
+        TotalStaff,
+        FeesCollection,
+        PendingFees,
+        MonthlyRevenue,
+        TotalExpenses,
+        TotalClasses,
+        AcademicYearName
+    };
+
     // The amount still due for an academic year (every year when none is given).
     using PendingFeesSource = std::function<Result<double>(std::optional<qint64> academicYearId)>;
     // Names the academic year of a deferred load (none for every year) when the load runs.
@@ -45,6 +59,10 @@ public:
     // The last load: failed with the text of its first failed read, or done when every figure
     // was read (also before the first load).
     const Result<void>& loadResult() const { return m_loadResult; }
+    // How the last load's read of one figure went: failed with why ("database is locked"), or
+    // done (also before the first load).
+    // A failed figure holds its start value, which is no fact of the school.
+    const Result<void>& readOf(Figure figure) const;
 
     void loadDashboardData(std::optional<qint64> academicYearId = std::nullopt);
     // Loads once the event loop next runs, and returns at once.
@@ -67,8 +85,8 @@ private:
     void loadClassesCount();
     void loadAcademicYear(std::optional<qint64> academicYearId);
     qint64 count(const QString& sql, const QVariantList& args = {});
-    // Keeps the first failure of the load; true when there was one.
-    bool failed(const Result<void>& read);
+    // Keeps the read's outcome for its figures and the first failure of the load; true when it failed.
+    bool failed(const Result<void>& read, std::initializer_list<Figure> figures);
     // Runs a sum over the current calendar month; the statement takes its first day and the next month's.
     // The sum of the amount column over this month's rows of the table.
     double currentMonthTotal(const QString& table, const QString& amountColumn, const QString& dateColumn);
@@ -86,6 +104,8 @@ private:
     qint64 m_totalClasses = 0;
     QString m_academicYearName;
     Result<void> m_loadResult = Result<void>::ok();
+    std::array<Result<void>, 8> m_reads{Result<void>::ok(), Result<void>::ok(), Result<void>::ok(), Result<void>::ok(),
+                                        Result<void>::ok(), Result<void>::ok(), Result<void>::ok(), Result<void>::ok()};
 };
 
 }  // namespace tessivo

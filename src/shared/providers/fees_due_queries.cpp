@@ -223,6 +223,11 @@ QString unreadableMasterText(const QString& name, const QString& reason)
     return QStringLiteral("Fees master \"%1\" cannot be read: %2").arg(name, reason);
 }
 
+QString unreadableMastersText(const QStringList& each)
+{
+    return each.join(QLatin1Char('\n'));
+}
+
 QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter, UnreadableMasters unreadable)
 {
     const QList<StoredStudentMaster> studentMasters = readStudentMasters(db, filter);
@@ -236,6 +241,7 @@ QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter
     QHash<qint64, Amounts> amountsOfMaster;
 
     QList<DueEntry> entries;
+    QStringList unreadableNamed;
     for (const auto& [owner, storedAmounts] : studentMasters) {
         auto found = amountsOfMaster.find(owner.feesMasterId);
         if (found == amountsOfMaster.end()) {
@@ -250,10 +256,12 @@ QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter
                                                {owner.feesMasterId});
                 const QString name = named.isEmpty() ? QString::number(owner.feesMasterId)
                                                      : named.first().value(QStringLiteral("name")).toString();
-                throw RecordError(unreadableMasterText(name, amounts.error));
+                unreadableNamed.append(unreadableMasterText(name, amounts.error));
             }
             found = amountsOfMaster.insert(owner.feesMasterId, amounts);
         }
+        if (!unreadableNamed.isEmpty())
+            continue;
         if (!found->error.isEmpty()) {
             qWarning().noquote() << QStringLiteral("Error processing category amounts for student %1: %2")
                                         .arg(owner.firstName, found->error);
@@ -265,6 +273,9 @@ QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter
                                    entries.append({owner, categoryId, amount, paid, balance, {}});
                            });
     }
+    // Every unreadable master is named, not only the first met.
+    if (!unreadableNamed.isEmpty())
+        throw RecordError(unreadableMastersText(unreadableNamed));
     return entries;
 }
 

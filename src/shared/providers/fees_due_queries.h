@@ -112,6 +112,8 @@ Result<double> dueFeesTotal(DatabaseHelper& db, std::optional<qint64> academicYe
 // What the user is told of a fee master whose stored amounts cannot be read, so that its dues
 // are never left out without a word: Fees master "Tuition" cannot be read: <why>.
 QString unreadableMasterText(const QString& name, const QString& reason);
+// Several of them told at once, one line each: a bar that names one would hide the others.
+QString unreadableMastersText(const QStringList& each);
 
 }  // namespace tessivo
 

@@ -150,6 +150,8 @@ public:
 
     // The classes a master is assigned to, by class name.
     QList<qint64> getAssignedClassIds(qint64 masterId);
+    // The same ids, or the failure's text (after its console line).
+    Result<QList<qint64>> readAssignedClassIds(qint64 masterId);
     QStringList getAssignedClassNames(qint64 masterId);
     // The same names, or the failure's text (after its console line).
     Result<QStringList> readAssignedClassNames(qint64 masterId);

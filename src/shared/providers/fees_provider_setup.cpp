@@ -394,12 +394,17 @@ Rows FeesProvider::assignedClasses(qint64 masterId)
 
 QList<qint64> FeesProvider::getAssignedClassIds(qint64 masterId)
 {
+    return readAssignedClassIds(masterId).valueOr({});
+}
+
+Result<QList<qint64>> FeesProvider::readAssignedClassIds(qint64 masterId)
+{
     return attempt(QStringLiteral("Error getting assigned class IDs: "), [&] {
         QList<qint64> ids;
         for (const Row& row : assignedClasses(masterId))
             ids.append(record_fields::requiredInt(row, QStringLiteral("class_id")));
         return ids;
-    }).valueOr({});
+    });
 }
 
 QStringList FeesProvider::getAssignedClassNames(qint64 masterId)

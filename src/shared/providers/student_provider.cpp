@@ -84,9 +84,14 @@ Result<T> StudentProvider::recorded(Result<T> result, const QString& action)
 
 void StudentProvider::loadStudents()
 {
+    tryLoadStudents();
+}
+
+Result<void> StudentProvider::tryLoadStudents()
+{
     m_isLoading = true;
     Q_EMIT changed();
-    attempt(QStringLiteral("Error loading students: "), [&] {
+    const Result<void> read = attempt(QStringLiteral("Error loading students: "), [&] {
         // Equal creation times fall back to insertion order, newest first.
         m_students = recordsOf<Student>(
             m_db.rawQuery(QStringLiteral("SELECT * FROM students ORDER BY created_at DESC, id DESC")));
@@ -94,6 +99,7 @@ void StudentProvider::loadStudents()
     });
     m_isLoading = false;
     Q_EMIT changed();
+    return read;
 }
 
 void StudentProvider::loadAdmissions()

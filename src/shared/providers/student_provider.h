@@ -43,6 +43,8 @@ public:
     const std::optional<QString>& lastError() const { return m_lastError; }
 
     void loadStudents();
+    // The same, answering the read's failure.
+    Result<void> tryLoadStudents();
     void loadAdmissions();
     // Student rows: every column of the student, then roll_no, class_id, section_id,
     // admission_date, academic_year_id, is_active, class_name and section_name of the

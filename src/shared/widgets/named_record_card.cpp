@@ -51,18 +51,27 @@ protected:
     }
 };
 
-// The orange "In Use" badge: a pale orange ground in a rounded orange line. Painted, not
-// styled: a style sheet on every card's badge cost more than the rest of the card.
+// The orange "In Use" badge: a pale orange ground in a rounded orange line; red, saying
+// "Check failed", while the check could not be made. Painted, not styled: a style sheet on
+// every card's badge cost more than the rest of the card.
 class InUseBadge : public QLabel {
 public:
     static constexpr int kBorder = 1;
     static constexpr int kRadius = 4;
 
-    explicit InUseBadge(QWidget* parent) : QLabel(QStringLiteral("In Use"), parent)
+    explicit InUseBadge(QWidget* parent) : QLabel(parent)
     {
-        NamedRecordCard::setTextLook(this, 10, QFont::DemiBold, colors::kWarning);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        showFailed(false);
+    }
+
+    void showFailed(bool failed)
+    {
+        m_color = failed ? colors::kFailure : colors::kWarning;
+        setText(failed ? QStringLiteral("Check failed") : QStringLiteral("In Use"));
+        NamedRecordCard::setTextLook(this, 10, QFont::DemiBold, m_color);
         placeText();
+        update();
     }
 
 protected:
@@ -84,9 +93,9 @@ private:
     // between the corners, each corner as two eighths of a circle.
     void paintFrame()
     {
-        QColor line = colors::kWarning;
+        QColor line = m_color;
         line.setAlpha(127);
-        QColor ground = colors::kWarning;
+        QColor ground = m_color;
         ground.setAlpha(25);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -125,6 +134,8 @@ private:
         const int x = fontMetrics().horizontalAdvance(QLatin1Char('x'));
         setContentsMargins(kBorder + 6 + x / 2, kBorder + 1, kBorder + 6 + x - x / 2, kBorder + 1);
     }
+
+    QColor m_color;
 };
 
 }  // namespace
@@ -172,8 +183,8 @@ QMenu* NamedRecordCard::menu()
             m_menu->addAction(entryIcon(QStringLiteral("delete"), colors::kFailure), QStringLiteral("Delete"));
         m_deleteAction->setObjectName(QStringLiteral("deleteAction"));
         m_deleteAction->setProperty(kTextColorProperty, colors::kFailure);
-        m_editAction->setEnabled(!m_inUse);
-        m_deleteAction->setEnabled(!m_inUse);
+        m_editAction->setEnabled(!isLocked());
+        m_deleteAction->setEnabled(!isLocked());
         connect(m_editAction, &QAction::triggered, this, [this] { run(m_onEdit); });
         connect(m_deleteAction, &QAction::triggered, this, [this] { run(m_onDelete); });
     }
@@ -194,15 +205,31 @@ QAction* NamedRecordCard::deleteAction()
 
 void NamedRecordCard::setInUse(bool inUse)
 {
-    if (inUse == m_inUse)
-        return;
+    showUse(inUse, {}, false);
+}
+
+void NamedRecordCard::setUseCheckFailed(const QString& reason, bool locked)
+{
+    showUse(false, reason.isEmpty() ? QStringLiteral("unknown error") : reason, locked);
+}
+
+void NamedRecordCard::showUse(bool inUse, const QString& failure, bool lockedByFailure)
+{
+    const bool wasInUse = m_inUse;
     m_inUse = inUse;
+    m_useFailure = failure;
+    m_lockedByFailure = !failure.isEmpty() && lockedByFailure;
     if (m_menu) {
-        m_editAction->setEnabled(!inUse);
-        m_deleteAction->setEnabled(!inUse);
+        m_editAction->setEnabled(!isLocked());
+        m_deleteAction->setEnabled(!isLocked());
     }
-    m_inUseBadge->setVisible(inUse);
-    inUseChanged(inUse);
+    static_cast<InUseBadge*>(m_inUseBadge)->showFailed(!failure.isEmpty());
+    m_inUseBadge->setToolTip(failure.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("Could not check whether it is in use: ") + failure);
+    m_inUseBadge->setVisible(inUse || !failure.isEmpty());
+    if (wasInUse != inUse)
+        inUseChanged(inUse);
 }
 
 bool NamedRecordCard::activateCard()
@@ -213,6 +240,7 @@ bool NamedRecordCard::activateCard()
 
 void NamedRecordCard::openCardMenu()
 {
+    run(m_beforeMenu);
     // popup(), not exec(): no nested event loop.
     popupInsideWindow(menu(), m_more->mapToGlobal(QPoint(0, m_more->height())), m_more);
 }

@@ -32,6 +32,8 @@ public:
     QString name() const { return m_name; }
     void setOnEdit(std::function<void()> onEdit) { m_onEdit = std::move(onEdit); }
     void setOnDelete(std::function<void()> onDelete) { m_onDelete = std::move(onDelete); }
+    // Runs each time before the menu opens (it may change the entries).
+    void setBeforeMenu(std::function<void()> beforeMenu) { m_beforeMenu = std::move(beforeMenu); }
 
     QToolButton* moreButton() const { return m_more; }
     // The menu and its entries are built when first asked for.
@@ -41,7 +43,13 @@ public:
 
     void setInUse(bool inUse);
     bool isInUse() const { return m_inUse; }
-    // Hidden until the card is in use.
+    // The check whether the record is in use failed (`reason` says why): the badge says
+    // "Check failed" in red, never "In Use", and `locked` greys both entries as in use does.
+    void setUseCheckFailed(const QString& reason, bool locked);
+    bool isUseCheckFailed() const { return !m_useFailure.isEmpty(); }
+    // Both menu entries are greyed: in use, or a failed check that locks the card.
+    bool isLocked() const { return m_inUse || m_lockedByFailure; }
+    // Hidden until the card is in use or its check failed.
     QLabel* inUseBadge() const { return m_inUseBadge; }
 
     // A label of one pixel size, weight and colour, as the cards' texts are drawn.
@@ -60,10 +68,12 @@ protected:
 
 private:
     void run(const std::function<void()>& action) const;
+    void showUse(bool inUse, const QString& failure, bool lockedByFailure);
 
     QString m_name;
     std::function<void()> m_onEdit;
     std::function<void()> m_onDelete;
+    std::function<void()> m_beforeMenu;
     QToolButton* m_more = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_editAction = nullptr;
@@ -71,6 +81,8 @@ private:
     QLabel* m_inUseBadge = nullptr;
     bool m_pressed = false;
     bool m_inUse = false;
+    QString m_useFailure;
+    bool m_lockedByFailure = false;
 };
 
 }  // namespace tessivo

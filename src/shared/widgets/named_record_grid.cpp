@@ -159,12 +159,12 @@ void NamedRecordGrid::setLoading(bool loading)
     redraw();
 }
 
-void NamedRecordGrid::setLoadFailure(const std::optional<QString>& text)
+void NamedRecordGrid::finishLoad(const LoadOutcome& outcome, Messenger& messenger)
 {
-    if (m_loadFailure == text)
-        return;
-    m_loadFailure = text;
-    redraw();
+    const std::optional<QString> before = m_loadFailure.failure();
+    m_loadFailure.finish(outcome, messenger);
+    if (m_loadFailure.failure() != before)
+        redraw();
 }
 
 bool NamedRecordGrid::isEmptyStateShown() const
@@ -203,9 +203,7 @@ void NamedRecordGrid::redraw()
         m_cards.append(card);
     }
     m_keys->setCards(m_cards, focused);
-    if (m_entries.isEmpty() && m_loadFailure)
-        showLoadFailure(m_stack, m_failure, *m_loadFailure);
-    else
+    if (!m_entries.isEmpty() || !showLoadFailure(m_stack, m_loadFailure))
         m_stack->setCurrentWidget(m_cards.isEmpty() ? m_empty : static_cast<QWidget*>(m_scroll));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/widgets/page_states.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -15,7 +17,6 @@ namespace tessivo {
 
 class CardGroupKeys;
 class CustomButton;
-class EmptyState;
 class CustomTextField;
 
 // The words of one page that lists named records (classes, sections, fee types, ...).
@@ -57,9 +58,10 @@ public:
 
     void setLoading(bool loading);
     bool isLoading() const { return m_loading; }
-    // A failed read of the records: while the grid holds none, the failure's text stands in
-    // place of the empty state; none puts the empty state back.
-    void setLoadFailure(const std::optional<QString>& text);
+    // Ends a load of the records: after a failed one, while the grid holds none, the failure
+    // stands in place of the empty state (told on the red bar once); a load that succeeds
+    // puts the empty state back.
+    void finishLoad(const LoadOutcome& outcome, Messenger& messenger);
 
     // The search text in lower case.
     QString searchQuery() const { return m_query; }
@@ -86,7 +88,7 @@ private:
     QList<QWidget*> m_cards;
     QString m_query;
     bool m_loading = false;
-    std::optional<QString> m_loadFailure;
+    LoadFailure m_loadFailure;
     std::function<void()> m_onAdd;
 
     CustomTextField* m_search = nullptr;
@@ -94,7 +96,6 @@ private:
     QStackedWidget* m_stack = nullptr;
     QWidget* m_progress = nullptr;
     QWidget* m_empty = nullptr;
-    EmptyState* m_failure = nullptr;
     CustomButton* m_emptyAdd = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_canvas = nullptr;

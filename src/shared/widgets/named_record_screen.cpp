@@ -45,8 +45,7 @@ void NamedRecordScreen::load()
 {
     LoadOutcome outcome;
     outcome.read(m_kind.words.loadFailedMessage, m_kind.operations.load());
-    m_grid->setLoadFailure(outcome.failure());
-    outcome.tell(m_context.messenger);
+    m_grid->finishLoad(outcome, m_context.messenger);
 }
 
 void NamedRecordScreen::storeChanged()
@@ -65,12 +64,36 @@ void NamedRecordScreen::askAndRedraw()
     redraw();
 }
 
-bool NamedRecordScreen::shownInUse(const NamedRecord& record) const
+UseCheck NamedRecordScreen::useOf(const NamedRecord& record) const
 {
     if (!m_kind.operations.cardsShowUse || !record.id)
-        return false;
-    const UseCheck answer = m_use.answer(*record.id, UseCheck::Failed);
-    return m_kind.operations.failedCheckLocksCard ? answer != UseCheck::Unused : answer == UseCheck::Used;
+        return UseCheck::Unused;
+    return m_use.answer(*record.id, UseCheck::Failed);
+}
+
+void NamedRecordScreen::showUse(NamedRecordCard* card, const UseCheck& answer) const
+{
+    if (answer == UseCheck::Failed)
+        card->setUseCheckFailed(answer.error(), m_kind.operations.failedCheckLocksCard);
+    else
+        card->setInUse(answer == UseCheck::Used);
+}
+
+void NamedRecordScreen::checkAgain(NamedRecordCard* card, qint64 id)
+{
+    if (m_use.answer(id, UseCheck::Failed) != UseCheck::Failed)
+        return;
+    // The other answers stand; only this record is asked again.
+    const UseAnswers held = m_use;
+    m_use.askAll(storedIds(m_kind.operations.records()), [&](qint64 asked) {
+        return asked == id ? m_kind.operations.checkUse(id) : held.answer(asked, UseCheck::Failed);
+    });
+    const UseCheck answer = m_use.answer(id, UseCheck::Failed);
+    for (DrawnCard& drawn : m_drawn) {
+        if (drawn.record.id == id)
+            drawn.use = answer.answer();
+    }
+    showUse(card, answer);
 }
 
 void NamedRecordScreen::redraw()
@@ -82,15 +105,20 @@ void NamedRecordScreen::redraw()
     QList<DrawnCard> drawn;
     drawn.reserve(records.size());
     for (const NamedRecord& record : records)
-        drawn.append({record, shownInUse(record)});
+        drawn.append({record, useOf(record).answer()});
     if (m_hasDrawn && drawn == m_drawn)
         return;
     m_drawn = std::move(drawn);
     m_hasDrawn = true;
     m_grid->setRecords<NamedRecord>(records, [this](const NamedRecord& record) {
         NamedRecordCard* card = m_kind.operations.makeCard(record);
-        if (m_kind.operations.cardsShowUse && record.id)
-            card->setInUse(shownInUse(record));
+        if (m_kind.operations.cardsShowUse && record.id) {
+            showUse(card, useOf(record));
+            // A check that failed (under another program's lock) is asked again when the menu
+            // opens, so the entries follow the truth once the lock has gone.
+            const qint64 id = *record.id;
+            card->setBeforeMenu([this, card, id] { checkAgain(card, id); });
+        }
         card->setOnEdit([this, record] { showDialog(record); });
         card->setOnDelete([this, record] { deleteRecord(record); });
         return card;

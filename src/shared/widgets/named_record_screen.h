@@ -222,7 +222,10 @@ private:
     void storeChanged();
     void askAndRedraw();
     void redraw();
-    bool shownInUse(const NamedRecord& record) const;
+    // The answer a card shows: unused where cards show no use.
+    UseCheck useOf(const NamedRecord& record) const;
+    void showUse(NamedRecordCard* card, const UseCheck& answer) const;
+    void checkAgain(NamedRecordCard* card, qint64 id);
     QString checkName(const QString& text) const;
     void save(NamedRecordDialog* dialog, const std::optional<NamedRecord>& edited, const QString& typed);
 
@@ -236,10 +239,10 @@ private:
     // What the cards were last built from.
     struct DrawnCard {
         NamedRecord record;
-        bool inUse = false;
+        UseCheck::Answer use = UseCheck::Unused;
         bool operator==(const DrawnCard& other) const
         {
-            return inUse == other.inUse && record.id == other.record.id && record.name == other.record.name &&
+            return use == other.use && record.id == other.record.id && record.name == other.record.name &&
                    record.createdAt == other.record.createdAt && record.updatedAt == other.record.updatedAt;
         }
     };

@@ -10,6 +10,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tessivo {
 
 namespace {
@@ -85,26 +87,78 @@ EmptyState* createLoadFailureState(QWidget* parent)
     return failure;
 }
 
-void showLoadFailure(QStackedWidget* stack, EmptyState*& display, const QString& text)
+void tellOnce(Messenger& messenger, const QString& text, MessageKind kind)
 {
-    if (!display) {
-        display = createLoadFailureState(stack);
-        stack->addWidget(display);
-    }
-    display->setText(text);
-    stack->setCurrentWidget(display);
+    const QList<Message> waiting = messenger.queued();
+    if (messenger.currentText() == text ||
+        std::any_of(waiting.cbegin(), waiting.cend(), [&](const Message& m) { return m.text == text; }))
+        return;
+    messenger.show(text, kind);
 }
 
 void LoadOutcome::read(const QString& lead, const Result<void>& answer)
 {
-    if (!answer && !m_failure)
+    if (!answer && !m_failure) {
         m_failure = lead + answer.error();
+        m_error = answer.error();
+    }
 }
 
-void LoadOutcome::tell(Messenger& messenger) const
+void LoadOutcome::fail(const QString& text)
+{
+    if (!m_failure) {
+        m_failure = text;
+        m_error = text;
+    }
+}
+
+void LoadOutcome::tell(Messenger& messenger, MessageKind kind) const
 {
     if (m_failure)
-        messenger.show(*m_failure, MessageKind::Failure);
+        tellOnce(messenger, *m_failure, kind);
+}
+
+LoadFailure::LoadFailure(Words words) : m_words(std::move(words)) {}
+
+void LoadFailure::finish(const LoadOutcome& outcome, Messenger& messenger, MessageKind kind)
+{
+    keep(outcome);
+    outcome.tell(messenger, kind);
+}
+
+void LoadFailure::keep(const LoadOutcome& outcome)
+{
+    m_failure = outcome.failure();
+    m_reason = m_failure ? std::optional<QString>(outcome.error()) : std::nullopt;
+    m_shown = m_failure ? (m_words ? m_words(outcome) : *m_failure) : QString();
+    if (m_display && m_failure)
+        m_display->setText(m_shown);
+}
+
+EmptyState* LoadFailure::display(QWidget* parent)
+{
+    if (!m_display) {
+        m_display = createLoadFailureState(parent);
+        m_display->hide();
+    }
+    m_display->setText(m_shown);
+    return m_display;
+}
+
+bool showLoadFailure(QStackedWidget* stack, LoadFailure& failure)
+{
+    if (!failure)
+        return false;
+    EmptyState* shown = failure.display(stack);
+    if (stack->indexOf(shown) < 0)
+        stack->addWidget(shown);
+    stack->setCurrentWidget(shown);
+    return true;
+}
+
+bool LoadFailure::isShownOn(const QStackedWidget* stack) const
+{
+    return m_display && stack->currentWidget() == m_display;
 }
 
 QWidget* createProgressIndicator(QWidget* parent)

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/utils/result.h"
+#include "shared/widgets/message_bar.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -14,7 +17,6 @@ class QStackedWidget;
 namespace tessivo {
 
 class CustomButton;
-class Messenger;
 
 // What a list page shows when it has nothing to list: a large faded icon, a line of text,
 // an optional second line and, given a button text, a filled button with an add icon, centred.
@@ -50,24 +52,78 @@ private:
 // looks like a school without records (objectName "loadFailure").
 EmptyState* createLoadFailureState(QWidget* parent = nullptr);
 
-// Shows `text` on `stack` in the display of a failed load, made and added the first time
-// (`display` keeps it).
-void showLoadFailure(QStackedWidget* stack, EmptyState*& display, const QString& text);
+// Puts `text` on the bar of `kind` unless the same text already stands there or waits its
+// turn: two loads that fail alike (a page's and the root's at start) tell it once.
+void tellOnce(Messenger& messenger, const QString& text, MessageKind kind = MessageKind::Failure);
 
-// The reads of one load of a list page, told as one: the first failure's text (`lead` and the
-// error, "Error loading staff: database is locked") goes on the red bar once, and the page
-// shows it in place of its empty state until its next load succeeds.
+// The reads of one load, told as one: the first failure's text (`lead` and the error, "Error
+// loading staff: database is locked") goes on the red bar once.
 class LoadOutcome {
 public:
     // One read of the load; only the first failure is kept.
     void read(const QString& lead, const Result<void>& answer);
-    // Ends the load: a failure goes on the red bar.
-    void tell(Messenger& messenger) const;
+    // The same for a read that makes a value.
+    template <typename T>
+    void read(const QString& lead, const Result<T>& answer)
+    {
+        read(lead, answer ? Result<void>::ok() : Result<void>::failure(answer.error()));
+    }
+    // A failure whose words are already whole (an unreadable stored row named by the store).
+    void fail(const QString& text);
+    // Ends the load: a failure goes on the bar of `kind`, once (tellOnce).
+    void tell(Messenger& messenger, MessageKind kind = MessageKind::Failure) const;
+    // The bar's text of the first failure; none when every read succeeded.
     const std::optional<QString>& failure() const { return m_failure; }
+    // Why the first failed read failed, without its lead.
+    const QString& error() const { return m_error; }
 
 private:
     std::optional<QString> m_failure;
+    QString m_error;
 };
+
+// The one way a page shows a failed load: the failure of its last load is kept until a load
+// succeeds, told on the red bar once per load, and its display (createLoadFailureState) stands
+// in place of what the reads would fill: a page of a QStackedWidget (showLoadFailure), or a
+// widget the owner puts in place itself (display(), as an overlay over a table).
+class LoadFailure {
+public:
+    // The display's words for the kept failure: by default the bar's text.
+    using Words = std::function<QString(const LoadOutcome& outcome)>;
+    explicit LoadFailure(Words words = {});
+
+    // Ends a load: keeps its failure and tells it on the bar, or forgets the last one.
+    void finish(const LoadOutcome& outcome, Messenger& messenger, MessageKind kind = MessageKind::Failure);
+    // The same without the bar, for a read whose failure was told elsewhere.
+    void keep(const LoadOutcome& outcome);
+
+    explicit operator bool() const { return m_failure.has_value(); }
+    // The bar's text of the kept failure, none after a load that succeeded.
+    const std::optional<QString>& failure() const { return m_failure; }
+    // Why the kept failure failed, without its lead; none after a load that succeeded.
+    const std::optional<QString>& reason() const { return m_reason; }
+
+    // The display with the kept failure's words, made the first time as a hidden child of `parent`.
+    EmptyState* display(QWidget* parent);
+    // The display if it was made.
+    EmptyState* existingDisplay() const { return m_display; }
+    // Whether the display is what `stack` shows now.
+    bool isShownOn(const QStackedWidget* stack) const;
+
+private:
+    Words m_words;
+    std::optional<QString> m_failure;
+    std::optional<QString> m_reason;
+    QString m_shown;
+    QPointer<EmptyState> m_display;
+};
+
+// Shows the display of `failure` on `stack` (added to it the first time) while a failure is
+// kept; false, with nothing changed, after a load that succeeded.
+bool showLoadFailure(QStackedWidget* stack, LoadFailure& failure);
+
+// What a figure whose read failed shows in place of its number.
+inline const QString kFailedFigure = QStringLiteral("\u2014");
 
 // The centred progress indicator a page shows while its store loads (objectName
 // "progressIndicator").

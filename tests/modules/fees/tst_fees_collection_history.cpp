@@ -352,7 +352,7 @@ void TestFeesCollectionHistory::emptyAndFailedLoadsDiffer()
              qPrintable(shown.first().text));
     QCOMPARE(shown.first().kind, MessageKind::Failure);
     QCOMPARE(messageColor(shown.first().kind), QColor(0xFFB00020u));
-    QCOMPARE(page->failedLabel()->text(), shown.first().text);
+    QCOMPARE(page->failedDisplay()->text(), shown.first().text);
     QCOMPARE(page->model()->rowCount(), 0);
 }
 
@@ -417,8 +417,8 @@ void TestFeesCollectionHistory::longHistoryReadsItsLinesAsShown()
     view->scrollTo(model->index(CollectionHistoryModel::kChunk + 10, 0));
     view->viewport()->repaint();
     QTRY_COMPARE(page->shownArea(), QStringLiteral("failed"));
-    QVERIFY2(page->failedLabel()->text().startsWith(QStringLiteral("Error loading fees history: no such table")),
-             qPrintable(page->failedLabel()->text()));
+    QVERIFY2(page->failedDisplay()->text().startsWith(QStringLiteral("Error loading fees history: no such table")),
+             qPrintable(page->failedDisplay()->text()));
 }
 
 void TestFeesCollectionHistory::receiptNamesOnlyThePaidCategory_data()

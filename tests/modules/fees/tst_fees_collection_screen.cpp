@@ -11,6 +11,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 #include "support/fees_seed.h"
+#include "support/gui/academic_screen_helpers.h"
 #include "support/gui/admission_pages.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
@@ -91,6 +92,7 @@ private Q_SLOTS:
     void enterOnTheCurrentCardCollects();
     void focusRingShowsWholeBesideTheScrollBar();
     void duesThatFailToLoadOpenNoDialog();
+    void unreadableMasterIsToldBesideTheSoundDues_data();
     void unreadableMasterIsToldBesideTheSoundDues();
     void collectUnderALongLockWaitsOnceUnderTheBusyCursor();
     void viewDetailsShowsTheRowAsGiven();
@@ -387,27 +389,46 @@ void TestFeesCollectionScreen::duesThatFailToLoadOpenNoDialog()
              qPrintable(lastMessage().text));
 }
 
+void TestFeesCollectionScreen::unreadableMasterIsToldBesideTheSoundDues_data()
+{
+    QTest::addColumn<QStringList>("broken");
+    QTest::addColumn<QString>("barText");
+
+    const QString transport = QStringLiteral("Fees master \"LKG Transport\" cannot be read: category amounts: "
+                                             "member name \"3;4\" is not a category id");
+    QTest::newRow("one") << QStringList{"LKG Transport"} << transport;
+    // One bar names each: two bars in a row would leave the second behind the first's 4 s.
+    QTest::newRow("two") << QStringList{"LKG Transport", "LKG Books"}
+                         << transport + QStringLiteral("\nFees master \"LKG Books\" cannot be read: category "
+                                                       "amounts: member name \"3;4\" is not a category id");
+}
+
 void TestFeesCollectionScreen::unreadableMasterIsToldBesideTheSoundDues()
 {
+    QFETCH(QStringList, broken);
+    QFETCH(QString, barText);
     openPage();
     DatabaseHelper& db = m_shell->data.db();
-    const qint64 transport = seed::addMaster(db, QStringLiteral("LKG Transport"), {{3, 300.0}});
-    seed::assign(db, transport, seed::kLkg);
-    // An outside edit left a key that is no category id.
-    db.rawQuery(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"3;4\":300.0}' WHERE id = ?"),
-                {transport});
+    for (const QString& name : std::as_const(broken)) {
+        const qint64 master = seed::addMaster(db, name, {{3, 300.0}});
+        seed::assign(db, master, seed::kLkg);
+        // An outside edit left a key that is no category id.
+        db.rawQuery(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"3;4\":300.0}' WHERE id = ?"),
+                    {master});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error reading fees master \\d+: ")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error getting student fees details: "
+                                                                             "fees master \\d+ skipped: ")));
+    }
     search(QStringLiteral("asha"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error reading fees master \\d+: ")));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error getting student fees details: fees "
-                                                                         "master \\d+ skipped: ")));
+    const qsizetype before = messagesOf(*m_shell->messenger).size();
     clickCard(0, true);
-    // The sound master's dues can still be collected; the other master's are named, not lost in silence.
+    // The sound master's dues can still be collected; the others' are named, not lost in silence.
     auto* dialog = openDialog<PaymentDialog>(*m_shell->dialogs);
     QVERIFY(dialog);
     QCOMPARE(categoriesOf(*dialog), (QStringList{"January", "February"}));
+    QCOMPARE(messagesOf(*m_shell->messenger).size(), before + 1);
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
-    QCOMPARE(lastMessage().text, QStringLiteral("Fees master \"LKG Transport\" cannot be read: category amounts: "
-                                                "member name \"3;4\" is not a category id"));
+    QCOMPARE(lastMessage().text, barText);
 }
 
 void TestFeesCollectionScreen::collectUnderALongLockWaitsOnceUnderTheBusyCursor()

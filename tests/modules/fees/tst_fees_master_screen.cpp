@@ -117,6 +117,7 @@ private Q_SLOTS:
     void assignment();
     void assignmentPanelAndButton();
     void refusedInsertAssignsNothing();
+    void unreadAssignmentsAreNoTicks();
 
 private:
     void start(const std::function<void(DatabaseHelper&)>& seed = {});
@@ -220,21 +221,27 @@ void TestFeesMasterScreen::unreadableMasterIsToldByName()
     qint64 sound = 0;
     start([&](DatabaseHelper& db) {
         sound = fees_seed::addMaster(db, QStringLiteral("Library"), {{kJanuary, 100.0}});
-        const qint64 broken = fees_seed::addMaster(db, QStringLiteral("Transport"), {{kFebruary, 200.0}});
-        // An outside edit left its amount as text.
-        db.execute(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"2\":\"200\"}' WHERE id = ?"),
-                   {broken});
+        for (const QString& name : {QStringLiteral("Transport"), QStringLiteral("Books")}) {
+            const qint64 broken = fees_seed::addMaster(db, name, {{kFebruary, 200.0}});
+            // An outside edit left its amount as text.
+            db.execute(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"2\":\"200\"}' WHERE id = ?"),
+                       {broken});
+        }
     });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error reading fees master \\d+: ")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error reading fees master \\d+: ")));
     FeesMasterScreen* page = openPage();
     QVERIFY(page);
-    // The sound master keeps its card; the other is named on the bar with why, not dropped in silence.
+    // The sound master keeps its card; the others are named with why, each, not dropped in silence.
     QCOMPARE(page->cards().size(), 1);
     QCOMPARE(page->cards().first()->master.id, std::optional<qint64>(sound));
-    expectMessage(*m_shell->messenger,
-                  QStringLiteral("Fees master \"Transport\" cannot be read: category amounts: the amount of category 2 "
-                                 "is not a number: \"200\""),
-                  MessageKind::Failure);
+    const QString why = QStringLiteral(" cannot be read: category amounts: the amount of category 2 is not a number: \"200\"");
+    const QString named =
+        QStringLiteral("Fees master \"Transport\"") + why + QStringLiteral("\nFees master \"Books\"") + why;
+    expectMessage(*m_shell->messenger, named, MessageKind::Failure);
+    // Once the bar has gone the page still says the list is not the whole year.
+    QVERIFY(page->unreadableNotice()->isVisible());
+    QCOMPARE(page->unreadableNotice()->text(), named);
 }
 
 void TestFeesMasterScreen::cardShowsChipsInTheMastersOrder()
@@ -1000,6 +1007,51 @@ void TestFeesMasterScreen::assignmentPanelAndButton()
     QTest::keyClick(dialog->classCheck(kClass1), Qt::Key_Return);
     QVERIFY(!m_shell->dialogs->currentDialog());
     expectMessage(*m_shell->messenger, QStringLiteral("Fees assigned to: Class 1 successfully."), MessageKind::Success);
+    QCOMPARE(seed::count(db(), QStringLiteral("fees_assignments"), QStringLiteral("fees_master_id = %1").arg(id)), 1);
+}
+
+void TestFeesMasterScreen::unreadAssignmentsAreNoTicks()
+{
+    qint64 id = 0;
+    start([&](DatabaseHelper& db) {
+        id = fees_seed::addMaster(db, QStringLiteral("Tuition"), {{kJanuary, 100.0}});
+        fees_seed::assign(db, id, kClass3);
+    });
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    const FeesMaster master = m_shell->context.fees.feesMasters().first();
+    const WaitClock clock(db());
+    std::optional<HeldLock> lock;
+    lock.emplace(m_shell->paths.databaseFile());
+    QVERIFY(lock->isHeld());
+
+    AssignToClassDialog* dialog = page->assignToClass(master);
+    QVERIFY(dialog);
+    // Not every class unticked without a word: the failure stands where the classes would.
+    const QString failure = QStringLiteral("Error loading assigned classes: database is locked");
+    QCOMPARE(dialog->loadFailure(), std::optional<QString>(failure));
+    QVERIFY(dialog->isLoadFailureShown());
+    auto* shown = dialog->findChild<EmptyState*>(QStringLiteral("loadFailure"));
+    QVERIFY(shown && shown->isVisible());
+    QCOMPARE(shown->text(), failure);
+    for (const qint64 classId : {kClass1, kClass3, fees_seed::kPreKg})
+        QVERIFY(!dialog->classCheck(classId)->isVisible());
+    expectMessage(*m_shell->messenger, failure, MessageKind::Failure);
+    // Nothing can be assigned from the failed read.
+    QCOMPARE(dialog->assignButton()->text(), QStringLiteral("Select Classes"));
+    QVERIFY(!dialog->assignButton()->isEnabled());
+    QTest::keyClick(dialog, Qt::Key_Return);
+    QCOMPARE(m_shell->dialogs->currentDialog(), dialog);
+
+    // Once the lock has gone, the next notice of the classes reads the ticks again.
+    lock.reset();
+    QVERIFY(m_shell->context.academic.tryLoadClasses());
+    QVERIFY(!dialog->loadFailure());
+    QVERIFY(!dialog->isLoadFailureShown());
+    QVERIFY(dialog->classCheck(kClass3)->isVisible());
+    QVERIFY(dialog->classCheck(kClass3)->isChecked());
+    QVERIFY(!dialog->classCheck(kClass1)->isChecked());
+    QCOMPARE(dialog->selectedClassIds(), QList<qint64>{kClass3});
     QCOMPARE(seed::count(db(), QStringLiteral("fees_assignments"), QStringLiteral("fees_master_id = %1").arg(id)), 1);
 }
 

@@ -16,9 +16,13 @@
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
+#include "support/held_lock.h"
+#include "support/queued_work.h"
 #include "support/statement_counter.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QToolButton>
 #include <QLabel>
 #include <QTest>
 
@@ -64,6 +68,7 @@ private Q_SLOTS:
     void usedCategoryIsRefused();
     void categoriesAskOncePerNotice();
     void failedCheckRefusesTheEditDialog();
+    void checksUnderALockSayTheyFailed();
     void updateRefusedAfterTheDialogOpened_data();
     void updateRefusedAfterTheDialogOpened();
     void usedTypeCanBeRenamedNotDeleted();
@@ -393,12 +398,69 @@ void TestFeesSetupScreens::failedCheckRefusesTheEditDialog()
     m_shell->context.fees.loadFeesCategories();
     typeInto(screen->grid()->searchField(), QStringLiteral("mar"));
     QCOMPARE(cardNames(screen->grid()), QStringList{"March"});
-    QVERIFY(cardNamed(screen, QStringLiteral("March"))->isInUse());
+    // Locked, yet not called "In Use": the card says the check failed.
+    NamedRecordCard* march = cardNamed(screen, QStringLiteral("March"));
+    QVERIFY(march->isLocked());
+    QVERIFY(!march->isInUse());
+    QVERIFY(march->isUseCheckFailed());
     QVERIFY(!screen->showDialog(recordNamed(Page::Categories, QStringLiteral("March"))));
     QVERIFY(!m_shell->dialogs->currentDialog());
     expectMessage(*m_shell->messenger,
                   QStringLiteral("Error: could not check whether the category is in use: no such table: fees_master"),
                   MessageKind::Failure);
+}
+
+void TestFeesSetupScreens::checksUnderALockSayTheyFailed()
+{
+    fees_seed::addMaster(db(), QStringLiteral("Quarter"), {{kMarch, 100.0}});
+    // The categories were read before; the checks of the page's opening meet another program's lock.
+    m_shell->context.fees.loadFeesCategories();
+    const qsizetype categories = m_shell->context.fees.feesCategories().size();
+    const WaitClock clock(db());
+    HeldLock lock(m_shell->paths.databaseFile());
+    QVERIFY(lock.isHeld());
+    auto* screen = new FeesCategoryScreen(m_shell->context);
+    m_shell->navigator.push(screen);
+    QVERIFY(runQueuedWork());
+    // The cards of the list read before stand.
+    QCOMPARE(screen->grid()->cards().size(), categories);
+    for (QWidget* each : screen->grid()->cards()) {
+        auto* card = qobject_cast<FeesCategoryCard*>(each);
+        QVERIFY(card);
+        // Editing stays blocked, but nothing says "In Use" or shows the lock of a used category.
+        QVERIFY2(card->isUseCheckFailed(), qPrintable(card->name()));
+        QVERIFY(!card->isInUse());
+        QVERIFY(!card->editAction()->isEnabled());
+        QVERIFY(!card->deleteAction()->isEnabled());
+        QVERIFY(card->inUseBadge()->isVisibleTo(card));
+        QCOMPARE(card->inUseBadge()->text(), QStringLiteral("Check failed"));
+        QCOMPARE(card->inUseBadge()->toolTip(),
+                 QStringLiteral("Could not check whether it is in use: database is locked"));
+        QCOMPARE(card->iconName(), QStringLiteral("category"));
+    }
+
+    // Once the lock has gone, a card's menu asks again and shows the truth.
+    lock.release();
+    NamedRecordCard* april = cardNamed(screen, QStringLiteral("April"));
+    press(april->moreButton());
+    QTRY_VERIFY(april->menu()->isVisible());
+    QVERIFY(april->editAction()->isEnabled());
+    QVERIFY(april->deleteAction()->isEnabled());
+    QVERIFY(!april->inUseBadge()->isVisibleTo(april));
+    april->menu()->close();
+    auto* march = qobject_cast<FeesCategoryCard*>(cardNamed(screen, QStringLiteral("March")));
+    press(march->moreButton());
+    QTRY_VERIFY(march->menu()->isVisible());
+    QVERIFY(march->isInUse());
+    QVERIFY(!march->isUseCheckFailed());
+    QVERIFY(!march->editAction()->isEnabled());
+    QCOMPARE(march->inUseBadge()->text(), QStringLiteral("In Use"));
+    QCOMPARE(march->iconName(), QStringLiteral("lock"));
+    march->menu()->close();
+    // A search draws the cards anew from the answers now held.
+    typeInto(screen->grid()->searchField(), QStringLiteral("a"));
+    QVERIFY(!cardNamed(screen, QStringLiteral("April"))->isUseCheckFailed());
+    QVERIFY(cardNamed(screen, QStringLiteral("March"))->isInUse());
 }
 
 void TestFeesSetupScreens::updateRefusedAfterTheDialogOpened_data()

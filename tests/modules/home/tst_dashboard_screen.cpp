@@ -9,6 +9,7 @@
 #include "support/held_lock.h"
 #include "support/queued_work.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/page_states.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void classesCardLeavesTheDashboardAsItWas();
     void failedLoadShowsItsReasonOnce();
     void unreadableMasterFailsThePendingFees();
+    void unreadableRowFailsOnlyItsFigures_data();
+    void unreadableRowFailsOnlyItsFigures();
     void openingUnderALongLockWaitsOnce();
     void picksUpRowsWrittenBehindItsBack_data();
     void picksUpRowsWrittenBehindItsBack();
@@ -138,13 +141,18 @@ void TestDashboardScreen::failedLoadShowsItsReasonOnce()
     const QString text = QStringLiteral("Error loading data: Database is busy. Please try again in a moment.");
     // One console line per figure's read, one bar for the load.
     const auto expectFailedReads = [] {
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 7; ++i)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error loading .*database is locked$")));
     };
     expectFailedReads();
     page()->refreshButton()->click();
     QVERIFY(runQueuedWork());
-    QCOMPARE(card(QStringLiteral("totalStudentsCard"))->value(), QStringLiteral("0"));
+    // No figure reads as a fact: each card says its read failed, and why.
+    for (const DashboardCard* each : page()->cards()) {
+        QCOMPARE(each->value(), kFailedFigure);
+        QCOMPARE(each->failure(), QStringLiteral("Could not be read: database is locked"));
+        QCOMPARE(each->toolTip(), each->failure());
+    }
     QCOMPARE(messenger.currentText(), text);
     QCOMPARE(messenger.currentKind(), MessageKind::Failure);
     QCOMPARE(shown.count(), 1);
@@ -170,6 +178,10 @@ void TestDashboardScreen::failedLoadShowsItsReasonOnce()
     page()->refreshButton()->click();
     QVERIFY(runQueuedWork());
     verifyFigures(*page(), seed::TwoYearSchool::kFiguresA);
+    for (const DashboardCard* each : page()->cards()) {
+        QVERIFY(each->failure().isEmpty());
+        QVERIFY(each->toolTip().isEmpty());
+    }
     QCOMPARE(shown.count(), 1);
     QVERIFY(messenger.queued().isEmpty());
 }
@@ -184,7 +196,7 @@ void TestDashboardScreen::unreadableMasterFailsThePendingFees()
     page()->refreshButton()->click();
     QVERIFY(runQueuedWork());
     // Not a smaller figure, as if the master's dues were paid: a failed one, and the bar says why.
-    QCOMPARE(card(QStringLiteral("pendingFeesCard"))->value(), QStringLiteral("₹0"));
+    QCOMPARE(card(QStringLiteral("pendingFeesCard"))->value(), kFailedFigure);
     QCOMPARE(m_shell->messenger->currentText(),
              QStringLiteral("Error loading data: Unexpected error while loading data. Details: Fees master "
                             "\"Tuition 2024-25\" cannot be read: category amounts: the amount of category 1 is "
@@ -192,6 +204,66 @@ void TestDashboardScreen::unreadableMasterFailsThePendingFees()
     QCOMPARE(m_shell->messenger->currentKind(), MessageKind::Failure);
     // The other figures stand.
     QCOMPARE(card(QStringLiteral("totalStudentsCard"))->value(), seed::TwoYearSchool::kFiguresA.students);
+}
+
+void TestDashboardScreen::unreadableRowFailsOnlyItsFigures_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("consoleLine");
+    QTest::addColumn<int>("failedReads");  // each writes the console line
+    QTest::addColumn<QStringList>("failedCards");
+    QTest::addColumn<QString>("reason");
+
+    // This month's payment of 300 stored as text by an outside edit: SUM would read it as 1, and
+    // what is still due is counted from the same payments.
+    QTest::newRow("paid amount as text")
+        << "UPDATE fees_collections SET paid_amount = '1,000' WHERE paid_amount = 300"
+        << "^Error loading fees data: Column paid_amount holds \"1,000\", which is not a number$" << 2
+        << QStringList{"feesCollectionCard", "monthlyRevenueCard", "pendingFeesCard"}
+        << "Could not be read: Column paid_amount holds \"1,000\", which is not a number";
+    // The year's master with an amount as text: its dues cannot be counted, what came in can.
+    QTest::newRow("unreadable fee master")
+        << "UPDATE fees_master SET category_amounts = '{\"1\":\"1000\"}' WHERE name = 'Tuition 2024-25'"
+        << "^Error loading fees data: Fees master \"Tuition 2024-25\" cannot be read: " << 1
+        << QStringList{"pendingFeesCard"} << "Could not be read: Fees master \"Tuition 2024-25\" cannot be read: ";
+}
+
+void TestDashboardScreen::unreadableRowFailsOnlyItsFigures()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, consoleLine);
+    QFETCH(int, failedReads);
+    QFETCH(QStringList, failedCards);
+    QFETCH(QString, reason);
+    DatabaseHelper& db = m_shell->data.db();
+    db.execute(damage);
+    for (int i = 0; i < failedReads; ++i)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(consoleLine));
+    page()->refreshButton()->click();
+    QVERIFY(runQueuedWork());
+
+    const QStringList figures{seed::TwoYearSchool::kFiguresA.students,    seed::TwoYearSchool::kStaff,
+                              seed::TwoYearSchool::kCollected,            seed::TwoYearSchool::kFiguresA.pendingFees,
+                              seed::TwoYearSchool::kCollected,            seed::TwoYearSchool::kExpenses,
+                              seed::TwoYearSchool::kClasses,              seed::TwoYearSchool::kFiguresA.yearName};
+    const auto verifyCards = [&] {
+        for (int i = 0; i < page()->cards().size(); ++i) {
+            const DashboardCard* each = page()->cards().at(i);
+            if (failedCards.contains(each->objectName())) {
+                QCOMPARE(each->value(), kFailedFigure);
+                QVERIFY2(each->failure().startsWith(reason), qPrintable(each->failure()));
+            } else {
+                // The figures whose reads worked show as usual.
+                QCOMPARE(each->value(), figures.at(i));
+                QVERIFY(each->failure().isEmpty());
+            }
+        }
+    };
+    verifyCards();
+    QVERIFY(m_shell->messenger->currentKind() == MessageKind::Failure);
+    // The bar goes after its time; the cards keep saying the figure failed.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_shell->messenger->isShowing(), Messenger::kDefaultDurationMs + 2000);
+    verifyCards();
 }
 
 void TestDashboardScreen::openingUnderALongLockWaitsOnce()
@@ -203,7 +275,7 @@ void TestDashboardScreen::openingUnderALongLockWaitsOnce()
     const WaitClock clock(db);
     HeldLock lock(m_shell->paths.databaseFile());
     QVERIFY(lock.isHeld());
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 7; ++i)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error loading .*database is locked$")));
 
     m_shell->home().selectPage(0);

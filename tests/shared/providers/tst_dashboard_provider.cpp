@@ -23,7 +23,7 @@ private Q_SLOTS:
     void storedDateForms_data();
     void storedDateForms();
     void pendingFeesNeverBelowZero();
-    void failedPendingFeesReadsAsZero();
+    void failedPendingFeesLeavesTheCollection();
     void failedLoader_data();
     void failedLoader();
     void notifiesOnceTheFiguresAreIn();
@@ -293,7 +293,7 @@ void TestDashboardProvider::pendingFeesNeverBelowZero()
     QCOMPARE(store.pendingFees(), 0.0);
 }
 
-void TestDashboardProvider::failedPendingFeesReadsAsZero()
+void TestDashboardProvider::failedPendingFeesLeavesTheCollection()
 {
     DbFixture f;
     DatabaseHelper& db = f.db();
@@ -304,13 +304,16 @@ void TestDashboardProvider::failedPendingFeesReadsAsZero()
     store.loadDashboardData(1);
     QCOMPARE(store.feesCollection(), 1500.0);
 
-    // The month's collection had been read, yet all three fee figures read 0 together.
+    // What is still due failed; what came in this month was read and stands.
     pending.answer = Result<double>::failure(QStringLiteral("no such table: fees_master"));
     QTest::ignoreMessage(QtWarningMsg, "Error loading fees data: no such table: fees_master");
     store.loadDashboardData(1);
-    QCOMPARE(store.feesCollection(), 0.0);
-    QCOMPARE(store.monthlyRevenue(), 0.0);
+    QCOMPARE(store.feesCollection(), 1500.0);
+    QCOMPARE(store.monthlyRevenue(), 1500.0);
+    QVERIFY(store.readOf(DashboardProvider::Figure::FeesCollection));
     QCOMPARE(store.pendingFees(), 0.0);
+    QCOMPARE(store.readOf(DashboardProvider::Figure::PendingFees).error(), QStringLiteral("no such table: fees_master"));
+    QCOMPARE(store.loadResult().error(), QStringLiteral("no such table: fees_master"));
     QCOMPARE(store.totalExpenses(), 200.0);
     QCOMPARE(store.totalClasses(), 15);
 }
@@ -354,12 +357,21 @@ void TestDashboardProvider::failedLoader()
     store.loadDashboardData(1);
 
     // The failed figure is reset; every other one was read again as before.
-    const auto expect = [&](const QString& name, const QVariant& loaded, const QVariant& failed) {
-        return name == figure || (figure == QLatin1String("feesCollection") &&
-                                  (name == QLatin1String("monthlyRevenue") || name == QLatin1String("pendingFees")))
-                   ? failed
-                   : loaded;
+    // The collection and the revenue are one read; what is still due is another.
+    const auto fails = [&](const QString& name) {
+        return name == figure || (figure == QLatin1String("feesCollection") && name == QLatin1String("monthlyRevenue"));
     };
+    const auto expect = [&](const QString& name, const QVariant& loaded, const QVariant& failed) {
+        return fails(name) ? failed : loaded;
+    };
+    const QStringList names{"totalStudents", "totalStaff",    "feesCollection", "pendingFees",
+                            "monthlyRevenue", "totalExpenses", "totalClasses",   "academicYearName"};
+    for (int i = 0; i < names.size(); ++i) {
+        const Result<void>& read = store.readOf(DashboardProvider::Figure(i));
+        QVERIFY2(bool(read) != fails(names.at(i)), qPrintable(names.at(i)));
+        if (!read)
+            QCOMPARE(read.error(), QStringLiteral("no such table: ") + table);
+    }
     QCOMPARE(QVariant(store.totalStudents()), expect("totalStudents", qint64(1), qint64(0)));
     QCOMPARE(QVariant(store.totalStaff()), expect("totalStaff", qint64(1), qint64(0)));
     QCOMPARE(QVariant(store.feesCollection()), expect("feesCollection", 1500.0, 0.0));

@@ -76,8 +76,7 @@ void AcademicYearScreen::loadYears()
 {
     LoadOutcome load;
     load.read(QStringLiteral("Error loading academic years: "), m_context.academic.tryLoadAcademicYears());
-    m_loadFailure = load.failure();
-    load.tell(m_context.messenger);
+    m_loadFailure.finish(load, m_context.messenger);
     // The store's notices drew the list already; only a failure changes what stands.
     if (m_loadFailure)
         redraw();
@@ -110,9 +109,7 @@ void AcademicYearScreen::redraw()
     }
     if (store.academicYears().isEmpty()) {
         m_list->setCards({});
-        if (m_loadFailure)
-            showLoadFailure(m_stack, m_failure, *m_loadFailure);
-        else
+        if (!showLoadFailure(m_stack, m_loadFailure))
             m_stack->setCurrentWidget(m_empty);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/academic_year.h"
+#include "shared/widgets/page_states.h"
 
 #include <QList>
 #include <QWidget>
@@ -62,9 +63,8 @@ private:
     QStackedWidget* m_stack = nullptr;
     QWidget* m_progress = nullptr;
     EmptyState* m_empty = nullptr;
-    EmptyState* m_failure = nullptr;
     // The page's load failed: no years then says nothing of the school.
-    std::optional<QString> m_loadFailure;
+    LoadFailure m_loadFailure;
     CardColumn* m_list = nullptr;
     QList<AcademicYearCard*> m_cards;
 };

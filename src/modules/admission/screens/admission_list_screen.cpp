@@ -140,9 +140,13 @@ void AdmissionListScreen::fetchRows()
     const int scrolled = m_view->verticalScrollBar()->value();
     const Result<Rows> rows = m_context.students.readStudentsWithAdmissionDetails(yearId);
     // "No students found" alone would read as an empty school; the reason shows once until a read succeeds.
-    if (!rows && !m_loadFailure)
-        m_context.messenger.show(store_failure::loadFailureText(rows.error()), MessageKind::Failure);
-    m_loadFailure = rows ? std::nullopt : std::optional<QString>(store_failure::loadFailureText(rows.error()));
+    LoadOutcome load;
+    if (!rows)
+        load.fail(store_failure::loadFailureText(rows.error()));
+    const bool toldAlready = bool(m_loadFailure);
+    m_loadFailure.keep(load);
+    if (!toldAlready)
+        load.tell(m_context.messenger);
     m_model->setRows(rows.valueOr({}));
     refreshView();
     m_view->verticalScrollBar()->setValue(scrolled);
@@ -167,9 +171,7 @@ void AdmissionListScreen::refreshView()
     const int filters = m_proxy->filters().count();
     m_filterButton->setText(filters == 0 ? QStringLiteral("Filter") : QStringLiteral("Filter (%1)").arg(filters));
     m_clearButton->setVisible(filters > 0);
-    if (m_loadFailure)
-        showLoadFailure(m_stack, m_failure, *m_loadFailure);
-    else
+    if (!showLoadFailure(m_stack, m_loadFailure))
         m_stack->setCurrentIndex(m_proxy->rowCount() == 0 ? 1 : 0);
 }
 

@@ -3,6 +3,7 @@
 #include "core/database/values.h"
 #include "modules/admission/widgets/student_list_model.h"
 #include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/page_states.h"
 
 #include <QList>
 #include <QWidget>
@@ -65,8 +66,7 @@ private:
     QList<DropdownEntry> m_sectionOptions;
     bool m_fetchPending = false;
     // The last read failed: told once on the red bar, and in place of the list until a read succeeds.
-    std::optional<QString> m_loadFailure;
-    EmptyState* m_failure = nullptr;
+    LoadFailure m_loadFailure;
 };
 
 }  // namespace tessivo

@@ -282,9 +282,12 @@ QWidget* StudentPromotionScreen::buildEligibleArea()
 
 void StudentPromotionScreen::loadData()
 {
-    m_context.academic.loadClasses();
-    m_context.academic.loadSections();
-    m_context.academic.loadAcademicYears();
+    // The choices keep the lists read before; a failure is told, not left as a shorter list.
+    LoadOutcome load;
+    load.read(QStringLiteral("Error loading classes: "), m_context.academic.tryLoadClasses());
+    load.read(QStringLiteral("Error loading sections: "), m_context.academic.tryLoadSections());
+    load.read(QStringLiteral("Error loading academic years: "), m_context.academic.tryLoadAcademicYears());
+    load.tell(m_context.messenger);
 }
 
 void StudentPromotionScreen::refreshChoiceItems()
@@ -355,9 +358,7 @@ void StudentPromotionScreen::refresh()
         validationMessage(m_choice, m_context.academic.activeAcademicYear(), m_context.academic.academicYears());
     m_warning->setText(message);
     m_warning->setVisible(selected > 0 && targetsSet && !message.isEmpty());
-    if (m_loadFailure)
-        showLoadFailure(m_area, m_failure, *m_loadFailure);
-    else
+    if (!showLoadFailure(m_area, m_loadFailure))
         m_area->setCurrentIndex(m_eligible->rowCount() == 0 ? 0 : 1);
 }
 
@@ -372,9 +373,9 @@ void StudentPromotionScreen::loadEligibleStudents()
     const auto& year = m_context.academic.activeAcademicYear();
     const Result<Rows> rows = m_context.students.readStudentsWithAdmissionDetails(year ? year->id : std::nullopt);
     // After a failed read the placeholder would read as a class without students.
-    m_loadFailure = rows ? std::nullopt : std::optional(QStringLiteral("Error loading students: ") + rows.error());
-    if (m_loadFailure)
-        m_context.messenger.show(*m_loadFailure, MessageKind::Failure);
+    LoadOutcome load;
+    load.read(QStringLiteral("Error loading students: "), rows);
+    m_loadFailure.finish(load, m_context.messenger);
     Rows eligible;
     for (const Row& row : rows.valueOr({})) {
         const QVariant classId = row.value(QStringLiteral("class_id"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/academic_year.h"
+#include "shared/widgets/page_states.h"
 
 #include <QList>
 #include <QString>
@@ -84,8 +85,7 @@ private:
     QTableView* m_table = nullptr;
     // The last "Load Students" that could not read the students, told in the list's place
     // until a load succeeds.
-    std::optional<QString> m_loadFailure;
-    EmptyState* m_failure = nullptr;
+    LoadFailure m_loadFailure;
 };
 
 }  // namespace tessivo

@@ -268,8 +268,7 @@ void ExpenseScreen::loadData()
     LoadOutcome load;
     load.read(QStringLiteral("Error loading expense categories: "), m_context.expenses.tryLoadExpenseCategories());
     load.read(QStringLiteral("Error loading expenses: "), m_context.expenses.tryLoadExpenses());
-    m_loadFailure = load.failure();
-    load.tell(m_context.messenger);
+    m_loadFailure.finish(load, m_context.messenger);
     const auto [start, end] = defaultRange(m_context.clock.now());
     setRange(start, end);
 }
@@ -339,7 +338,7 @@ void ExpenseScreen::refreshView()
     if (m_context.expenses.isLoading()) {
         shown = m_progress;
     } else if (nothingRead) {
-        showLoadFailure(m_stack, m_failure, *m_loadFailure);
+        showLoadFailure(m_stack, m_loadFailure);
         return;
     } else if (m_proxy->rowCount() == 0) {
         shown = m_emptyHolder;

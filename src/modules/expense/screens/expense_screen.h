@@ -2,6 +2,7 @@
 
 #include "core/models/expense.h"
 #include "core/models/expense_category.h"
+#include "shared/widgets/page_states.h"
 
 #include <QDateTime>
 #include <QList>
@@ -103,9 +104,8 @@ private:
     QWidget* m_progress = nullptr;
     EmptyState* m_empty = nullptr;
     QScrollArea* m_emptyHolder = nullptr;
-    EmptyState* m_failure = nullptr;
     // The page's load failed: no expenses then says nothing of the school.
-    std::optional<QString> m_loadFailure;
+    LoadFailure m_loadFailure;
     QLabel* m_title = nullptr;
     QBoxLayout* m_filtersLayout = nullptr;
     QBoxLayout* m_firstRow = nullptr;

@@ -191,7 +191,6 @@ QWidget* FeesCollectionHistoryScreen::buildList()
     m_progress = createProgressIndicator(m_area);
     m_emptyLabel = centredText(QStringLiteral("emptyHistory"), colors::kTextDark, m_area);
     m_emptyLabel->setText(QStringLiteral("No fees collection records found"));
-    m_failedLabel = centredText(QStringLiteral("failedHistory"), colors::kFailure, m_area);
 
     QFrame* listCard = createWhiteCard(QStringLiteral("historyCard"), m_area);
     auto* cardLayout = new QVBoxLayout(listCard);
@@ -242,7 +241,6 @@ QWidget* FeesCollectionHistoryScreen::buildList()
 
     m_area->addWidget(m_progress);
     m_area->addWidget(m_emptyLabel);
-    m_area->addWidget(m_failedLabel);
     m_area->addWidget(m_listCard);
     return m_area;
 }
@@ -266,7 +264,7 @@ QString FeesCollectionHistoryScreen::shownArea() const
         return QStringLiteral("progress");
     if (shown == m_emptyLabel)
         return QStringLiteral("empty");
-    if (shown == m_failedLabel)
+    if (m_failure.isShownOn(m_area))
         return QStringLiteral("failed");
     return QStringLiteral("list");
 }
@@ -294,6 +292,7 @@ void FeesCollectionHistoryScreen::loadFeesHistory()
         showFailure(pages.error());
         return;
     }
+    m_failure.keep(LoadOutcome());
     FeesProvider& fees = m_context.fees;
     m_model->setLines(pages.value().size(), [&fees, pages = pages.value()](qsizetype first, qsizetype count) {
         return fees.readCollectionLinePage(pages, first, count);
@@ -304,10 +303,10 @@ void FeesCollectionHistoryScreen::loadFeesHistory()
 void FeesCollectionHistoryScreen::showFailure(const QString& error)
 {
     // Told as a failure, never as an empty history.
-    const QString text = QStringLiteral("Error loading fees history: ") + error;
-    m_failedLabel->setText(text);
-    m_area->setCurrentWidget(m_failedLabel);
-    m_context.messenger.show(text, MessageKind::Failure);
+    LoadOutcome load;
+    load.read(QStringLiteral("Error loading fees history: "), Result<void>::failure(error));
+    m_failure.finish(load, m_context.messenger);
+    showLoadFailure(m_area, m_failure);
 }
 
 void FeesCollectionHistoryScreen::applyFilters()

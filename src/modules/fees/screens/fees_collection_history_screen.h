@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/providers/fees_report_queries.h"
+#include "shared/widgets/page_states.h"
 
 #include <QDate>
 #include <QWidget>
@@ -50,7 +51,8 @@ public:
     // What the list area shows: "progress", "empty", "failed" or "list".
     QString shownArea() const;
     QLabel* emptyLabel() const { return m_emptyLabel; }
-    QLabel* failedLabel() const { return m_failedLabel; }
+    // The failure of the last load, shown in the list's place; made at the first failure.
+    EmptyState* failedDisplay() const { return m_failure.existingDisplay(); }
 
     DatePickerDialog* selectStartDate();
     DatePickerDialog* selectEndDate();
@@ -84,7 +86,7 @@ private:
     QStackedWidget* m_area = nullptr;
     QWidget* m_progress = nullptr;
     QLabel* m_emptyLabel = nullptr;
-    QLabel* m_failedLabel = nullptr;
+    LoadFailure m_failure;
     QWidget* m_listCard = nullptr;
     QTableView* m_view = nullptr;
     CollectionHistoryModel* m_model = nullptr;

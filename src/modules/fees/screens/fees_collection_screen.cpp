@@ -222,11 +222,16 @@ QWidget* FeesCollectionScreen::buildIdleState()
 
 void FeesCollectionScreen::loadProviders()
 {
-    m_context.students.loadStudents();
-    m_context.fees.loadFeesCategories();
-    m_context.fees.loadFeesTypes();
-    m_context.academic.loadAcademicYears();
-    m_context.fees.loadFeesMasters(m_context.academic.activeAcademicYearId());
+    // Nothing of these stands on the page before a search, but a failure is told: the dues a
+    // search opens are read from them.
+    LoadOutcome load;
+    load.read(QStringLiteral("Error loading students: "), m_context.students.tryLoadStudents());
+    load.read(QStringLiteral("Error loading fees categories: "), m_context.fees.tryLoadFeesCategories());
+    load.read(QStringLiteral("Error loading fees types: "), m_context.fees.tryLoadFeesTypes());
+    load.read(QStringLiteral("Error loading academic years: "), m_context.academic.tryLoadAcademicYears());
+    load.read(QStringLiteral("Error loading fees masters: "),
+              m_context.fees.tryLoadFeesMasters(m_context.academic.activeAcademicYearId()));
+    load.tell(m_context.messenger);
 }
 
 void FeesCollectionScreen::searchStudents()
@@ -240,15 +245,16 @@ void FeesCollectionScreen::searchStudents()
     const FeeSearch search(text);
     const Result<Rows> rows =
         m_context.students.readStudentsWithAdmissionDetails(m_context.academic.activeAcademicYearId(), search.rowTest());
+    LoadOutcome read;
+    read.read(QStringLiteral("Error searching students: "), rows);
+    m_searchFailure.finish(read, m_context.messenger);
     if (rows) {
         showResults(rows.value());
     } else {
         // The idle state would read as "nobody matched", earlier cards as this text's matches:
         // the failure stands where the cards would.
-        const QString failure = QStringLiteral("Error searching students: ") + rows.error();
-        m_context.messenger.show(failure, MessageKind::Failure);
         m_model->setRows({});
-        showLoadFailure(m_stack, m_failure, failure);
+        showLoadFailure(m_stack, m_searchFailure);
     }
     m_searching = false;
     m_searchButton->setLoading(false);
@@ -284,9 +290,9 @@ void FeesCollectionScreen::collectFees(const Row& student)
             });
     });
     m_context.dialogs.open(dialog, true);
-    // The dues of a master that cannot be read are not in the dialog: the bar names it and says why.
-    for (const QString& text : std::as_const(unreadable))
-        m_context.messenger.show(text, MessageKind::Failure);
+    // The dues of a master that cannot be read are not in the dialog: one bar names each and says why.
+    if (!unreadable.isEmpty())
+        m_context.messenger.show(unreadableMastersText(unreadable), MessageKind::Failure);
 }
 
 void FeesCollectionScreen::showCardMenu(const QModelIndex& index, const QPoint& globalPosition)

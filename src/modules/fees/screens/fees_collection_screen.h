@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/values.h"
+#include "shared/widgets/page_states.h"
 
 #include <QWidget>
 
@@ -13,7 +14,6 @@ namespace tessivo {
 
 class CustomButton;
 class CustomTextField;
-class EmptyState;
 class FeesStudentCardDelegate;
 class FeesStudentListModel;
 struct AppContext;
@@ -61,7 +61,8 @@ private:
     QListView* m_view = nullptr;
     QWidget* m_idle = nullptr;
     // Shown in place of the cards after a search that could not read the students.
-    EmptyState* m_failure = nullptr;
+    // The last search could not read the students: told in the cards' place until one succeeds.
+    LoadFailure m_searchFailure;
     FeesStudentListModel* m_model = nullptr;
     FeesStudentCardDelegate* m_delegate = nullptr;
     bool m_searching = false;

@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/navigator.h"
 #include "core/utils/queued_once.h"
+#include "core/widgets/colors.h"
 #include "modules/fees/screens/fees_setup_pages.h"
 #include "modules/fees/widgets/assign_to_class_dialog.h"
 #include "modules/fees/widgets/fees_master_card.h"
@@ -16,6 +17,7 @@
 #include "shared/widgets/first_loads.h"
 #include "shared/widgets/form_controls.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/notice_box.h"
 #include "shared/widgets/page_states.h"
 #include "shared/widgets/record_deletion.h"
 
@@ -92,6 +94,11 @@ FeesMasterScreen::FeesMasterScreen(AppContext& context, QWidget* parent) : QWidg
     m_heading->addLayout(m_buttons);
     body->addLayout(m_heading);
 
+    m_unreadable = new NoticeBox({QStringLiteral("error_outline"), colors::kFailure}, QString(), this);
+    m_unreadable->setObjectName(QStringLiteral("unreadableMasters"));
+    m_unreadable->hide();
+    body->addWidget(m_unreadable);
+
     m_stack = new QStackedWidget(this);
     m_empty = new EmptyState(QStringLiteral("settings"), QStringLiteral("No fees master configurations found"),
                              QStringLiteral("Add First Configuration"), m_stack);
@@ -138,9 +145,9 @@ void FeesMasterScreen::loadData()
     m_loadFailure = load.failure();
     m_loaded = true;
     load.tell(m_context.messenger);
-    // A master whose amounts cannot be read has no card: the bar names it and says why.
-    for (const QString& unreadable : fees.unreadableMasters())
-        m_context.messenger.show(unreadable, MessageKind::Failure);
+    // A master whose amounts cannot be read has no card: one bar names each and says why.
+    if (!fees.unreadableMasters().isEmpty())
+        m_context.messenger.show(unreadableMastersText(fees.unreadableMasters()), MessageKind::Failure);
     // A failed load may not notify; the redraw after the burst, if one is due, serves both.
     if (m_loadFailure)
         scheduleRedraw();
@@ -187,13 +194,23 @@ void FeesMasterScreen::redraw()
         m_assignmentFailureTold = true;
     }
     // Cards whose classes could not be read would say "Not assigned to any classes".
-    std::optional<QString> failure = m_loadFailure;
-    if (!entries.isEmpty())
-        failure = assignmentFailure ? std::optional(m_loadFailure.value_or(*assignmentFailure)) : std::nullopt;
+    LoadOutcome shown;
+    if (entries.isEmpty() || assignmentFailure) {
+        if (m_loadFailure)
+            shown.fail(*m_loadFailure);
+        if (assignmentFailure)
+            shown.fail(*assignmentFailure);
+    }
+    // Masters that could not be read: named above the cards, or in their place when none could be
+    // read (the year is not without masters).
+    const QStringList& unreadable = m_context.fees.unreadableMasters();
+    m_unreadable->setText(unreadableMastersText(unreadable));
+    m_unreadable->setVisible(!unreadable.isEmpty() && !entries.isEmpty());
+    if (entries.isEmpty() && !unreadable.isEmpty())
+        shown.fail(unreadableMastersText(unreadable));
+    m_shownFailure.keep(shown);
     // Shown before the reset: the list is never painted empty between the old and new cards.
-    if (failure)
-        showLoadFailure(m_stack, m_failure, *failure);
-    else
+    if (!showLoadFailure(m_stack, m_shownFailure))
         m_stack->setCurrentWidget(entries.isEmpty() ? static_cast<QWidget*>(m_empty) : m_view);
     m_model->setEntries(std::move(entries));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/fees_master.h"
+#include "shared/widgets/page_states.h"
 
 #include <QList>
 #include <QWidget>
@@ -21,6 +22,7 @@ class AppBar;
 class AssignToClassDialog;
 class CustomButton;
 class EmptyState;
+class NoticeBox;
 class FeesMasterCardDelegate;
 class FeesMasterCardMenu;
 class FeesMasterDialog;
@@ -43,6 +45,9 @@ public:
     EmptyState* emptyState() const { return m_empty; }
     bool isEmptyStateShown() const;
     QListView* list() const { return m_view; }
+    // Names each master whose stored amounts cannot be read, above the cards, for as long as
+    // the store holds them unread: the list is then not the whole year.
+    NoticeBox* unreadableNotice() const { return m_unreadable; }
     // The cards shown, in order.
     QList<const FeesMasterCardEntry*> cards() const;
     // Null when no card shows that master.
@@ -76,11 +81,13 @@ private:
     CustomButton* m_add = nullptr;
     QBoxLayout* m_heading = nullptr;
     QHBoxLayout* m_buttons = nullptr;
+    NoticeBox* m_unreadable = nullptr;
     QStackedWidget* m_stack = nullptr;
     EmptyState* m_empty = nullptr;
-    EmptyState* m_failure = nullptr;
     // The page's load failed: no masters then says nothing of the school.
     std::optional<QString> m_loadFailure;
+    // What stands in the list's place: the load's failure, or the cards' classes that could not be read.
+    LoadFailure m_shownFailure;
     bool m_loaded = false;
     // The cards' classes could not be read, and the red bar has told it.
     bool m_assignmentFailureTold = false;

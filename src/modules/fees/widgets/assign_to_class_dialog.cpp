@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -43,9 +44,6 @@ AssignToClassDialog::AssignToClassDialog(AppContext& context, const FeesMaster& 
     setFixedWidth(kWidth);
     titleLabel()->setStyleSheet(titleLabel()->styleSheet() + QStringLiteral(" font-weight: bold;"));
 
-    // Read before anything can be ticked: the store answers at once.
-    if (master.id)
-        m_selected = m_context.fees.getAssignedClassIds(*master.id);
 
     bodyLayout()->addWidget(plainLabel(QStringLiteral("Select multiple classes to assign this fees configuration:"),
                                        QStringLiteral("color: %1; font-size: 14px;").arg(colors::kGrey.name()), this));
@@ -53,11 +51,13 @@ AssignToClassDialog::AssignToClassDialog(AppContext& context, const FeesMaster& 
                                        QStringLiteral("color: %1; font-size: 14px; font-weight: 500;")
                                            .arg(colors::kTextDark.name()),
                                        this));
-    m_classBox = new QScrollArea(this);
+    m_classArea = new QStackedWidget(this);
+    m_classArea->setObjectName(QStringLiteral("classArea"));
+    m_classArea->setFixedHeight(kClassBoxHeight);
+    m_classBox = new QScrollArea(m_classArea);
     m_classBox->setObjectName(QStringLiteral("classBox"));
     m_classBox->setWidgetResizable(true);
     m_classBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_classBox->setFixedHeight(kClassBoxHeight);
     m_classBox->setStyleSheet(QStringLiteral("QScrollArea#classBox { border: 1px solid %1; border-radius: 8px;"
                                              " background: white; }")
                                   .arg(colors::kFieldBorder.name()));
@@ -69,7 +69,8 @@ AssignToClassDialog::AssignToClassDialog(AppContext& context, const FeesMaster& 
     m_rowsLayout->setSpacing(0);
     m_rowsLayout->addStretch(1);
     m_classBox->setWidget(m_rowsHolder);
-    bodyLayout()->addWidget(m_classBox);
+    m_classArea->addWidget(m_classBox);
+    bodyLayout()->addWidget(m_classArea);
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("selectionPanel"));
@@ -99,8 +100,26 @@ AssignToClassDialog::AssignToClassDialog(AppContext& context, const FeesMaster& 
     addAction(m_cancel);
     addAction(m_assign);
 
+    // Read before anything can be ticked: the store answers at once.
+    readAssigned();
     refreshRows();
-    connect(&m_context.academic, &AcademicProvider::changed, this, &AssignToClassDialog::refreshRows);
+    connect(&m_context.academic, &AcademicProvider::changed, this, [this] {
+        // A read that failed (another program's lock) is tried again with the new rows.
+        if (m_assignedFailure)
+            readAssigned();
+        refreshRows();
+    });
+}
+
+void AssignToClassDialog::readAssigned()
+{
+    if (!m_master.id)
+        return;
+    const Result<QList<qint64>> assigned = m_context.fees.readAssignedClassIds(*m_master.id);
+    LoadOutcome load;
+    load.read(QStringLiteral("Error loading assigned classes: "), assigned);
+    m_assignedFailure.finish(load, m_context.messenger);
+    m_selected = assigned.valueOr({});
 }
 
 AssignToClassDialog* AssignToClassDialog::open(AppContext& context, const FeesMaster& master)
@@ -166,7 +185,11 @@ void AssignToClassDialog::refreshRows()
         m_checks.insert(id, check);
         order << check;
     }
+    if (!showLoadFailure(m_classArea, m_assignedFailure))
+        m_classArea->setCurrentWidget(m_classBox);
     // The rows are made after the buttons; Tab still goes down the list to the buttons.
+    if (m_assignedFailure)
+        order.clear();
     order << m_cancel << m_assign;
     setTabChain(order);
     refreshSelection();
@@ -182,10 +205,11 @@ void AssignToClassDialog::toggle(qint64 classId, bool ticked)
 
 void AssignToClassDialog::refreshSelection()
 {
-    const qsizetype count = m_selected.size();
+    // Nothing ticked can be told from a failed read only by the read: with none, nothing is assigned.
+    const qsizetype count = m_assignedFailure ? 0 : m_selected.size();
     m_panel->setVisible(count > 0);
     QStringList names;
-    for (const qint64 id : std::as_const(m_selected)) {
+    for (const qint64 id : m_assignedFailure ? QList<qint64>() : m_selected) {
         QString name = QStringLiteral("Unknown");
         for (const ClassModel& schoolClass : m_context.academic.classes()) {
             if (schoolClass.id == id) {
@@ -207,7 +231,7 @@ void AssignToClassDialog::refreshSelection()
 
 void AssignToClassDialog::assign()
 {
-    if (m_selected.isEmpty() || m_assign->isLoading() || !m_master.id)
+    if (m_selected.isEmpty() || m_assignedFailure || m_assign->isLoading() || !m_master.id)
         return;
     QPointer<AssignToClassDialog> self(this);
     DialogHost& host = m_context.dialogs;

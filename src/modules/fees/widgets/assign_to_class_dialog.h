@@ -2,6 +2,7 @@
 
 #include "core/models/fees_master.h"
 #include "shared/widgets/dialog_panel.h"
+#include "shared/widgets/page_states.h"
 
 #include <QHash>
 #include <QList>
@@ -10,6 +11,7 @@
 class QCheckBox;
 class QLabel;
 class QScrollArea;
+class QStackedWidget;
 class QVBoxLayout;
 
 namespace tessivo {
@@ -38,11 +40,17 @@ public:
     QLabel* selectionNames() const { return m_panelNames; }
     CustomButton* cancelButton() const { return m_cancel; }
     CustomButton* assignButton() const { return m_assign; }
+    // The master's assigned classes could not be read: why, shown in the list's place until a
+    // read succeeds; none after a read that did.
+    const std::optional<QString>& loadFailure() const { return m_assignedFailure.failure(); }
+    bool isLoadFailureShown() const { return m_assignedFailure.isShownOn(m_classArea); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Reads the classes the master is assigned to, the ticks they start with.
+    void readAssigned();
     void refreshRows();
     void toggle(qint64 classId, bool ticked);
     void refreshSelection();
@@ -52,6 +60,10 @@ private:
     FeesMaster m_master;
     QList<qint64> m_selected;  // in tick order
 
+    // The class list, or in its place the failure of the read of the assigned classes: no tick
+    // then reads as a fact, and nothing can be assigned from it.
+    QStackedWidget* m_classArea = nullptr;
+    LoadFailure m_assignedFailure;
     QScrollArea* m_classBox = nullptr;
     QWidget* m_rowsHolder = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;

@@ -11,6 +11,7 @@
 #include "shared/widgets/after_first_paint.h"
 #include "shared/widgets/key_activation.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/page_states.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -241,8 +242,15 @@ void DashboardScreen::showFigures()
         QString::number(store.totalClasses()),
         store.academicYearName(),
     };
-    for (int i = 0; i < m_cards.size(); ++i)
-        m_cards[i]->setValue(values[i]);
+    // A figure whose read failed shows so in place of its number (a zero would read as a fact)
+    // until a load reads it; the others show as usual.
+    for (int i = 0; i < m_cards.size(); ++i) {
+        const Result<void>& read = store.readOf(DashboardProvider::Figure(i));
+        if (read)
+            m_cards[i]->setValue(values[i]);
+        else
+            m_cards[i]->setFailure(store_failure::withReason(QStringLiteral("Could not be read"), read.error()));
+    }
     reportFailedLoad();
 }
 
@@ -259,14 +267,10 @@ void DashboardScreen::reportFailedLoad()
     m_loadUnderWay = false;
     if (store.loadResult())
         return;
-    // Zeros alone would read as an empty school. Two loads at start fail alike: one bar is enough.
-    const QString text = store_failure::loadFailureText(store.loadResult().error());
-    Messenger& messenger = m_context.messenger;
-    const QList<Message> waiting = messenger.queued();
-    if (messenger.currentText() == text ||
-        std::any_of(waiting.cbegin(), waiting.cend(), [&](const Message& m) { return m.text == text; }))
-        return;
-    messenger.show(text, MessageKind::Failure);
+    // Two loads at start fail alike: one bar is enough.
+    LoadOutcome load;
+    load.fail(store_failure::loadFailureText(store.loadResult().error()));
+    load.tell(m_context.messenger);
 }
 
 }  // namespace tessivo

@@ -38,7 +38,8 @@ private:
                  std::function<void()> onTap);
     void showYear();
     void showFigures();
-    // A finished load that failed shows its reason on the red bar, once.
+    // A finished load that failed shows its reason on the red bar, once; the failed figures
+    // show it in their cards.
     void reportFailedLoad();
 
     AppContext& m_context;

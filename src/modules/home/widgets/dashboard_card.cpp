@@ -4,6 +4,7 @@
 #include "core/widgets/icons.h"
 #include "shared/widgets/focus_mark.h"
 #include "shared/widgets/key_activation.h"
+#include "shared/widgets/page_states.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
@@ -61,9 +62,23 @@ DashboardCard::DashboardCard(const QString& title, const QString& iconName, cons
 
 void DashboardCard::setValue(const QString& value)
 {
-    if (m_value == value)
+    if (m_value == value && m_failure.isEmpty())
         return;
     m_value = value;
+    m_failure.clear();
+    setToolTip(QString());
+    setAccessibleDescription(QString());
+    update();
+}
+
+void DashboardCard::setFailure(const QString& reason)
+{
+    if (m_value == kFailedFigure && m_failure == reason)
+        return;
+    m_value = kFailedFigure;
+    m_failure = reason;
+    setToolTip(reason);
+    setAccessibleDescription(reason);
     update();
 }
 
@@ -136,6 +151,27 @@ void DashboardCard::paintEvent(QPaintEvent*)
 
     const QRect valueRect(content.left(), content.bottom() + 1 - valueHeight, content.width(), valueHeight);
     const QRect titleRect(content.left(), valueRect.top() - 4 - titleHeight, content.width(), titleHeight);
+    // Why the figure failed, in the room between the icon and the title, as many lines as fit.
+    const QRect reasonRect(content.left(), int(iconRect.bottom()) + 6, content.width(),
+                           titleRect.top() - 4 - (int(iconRect.bottom()) + 6));
+    if (!m_failure.isEmpty() && reasonRect.height() > 0) {
+        QFont reasonFont = font();
+        reasonFont.setPixelSize(side < 160 ? 11 : 12);
+        const QFontMetrics reasonMetrics(reasonFont);
+        const int lines = std::max(1, reasonRect.height() / reasonMetrics.lineSpacing());
+        painter.setFont(reasonFont);
+        painter.setPen(colors::kFailure);
+        QString shown = m_failure;
+        // Cut at the last line that fits: the whole reason stays in the tooltip.
+        if (reasonMetrics.boundingRect(reasonRect, Qt::TextWordWrap, shown).height() > reasonRect.height()) {
+            while (shown.size() > 1 &&
+                   reasonMetrics.boundingRect(reasonRect, Qt::TextWordWrap, shown + QStringLiteral("\u2026")).height() >
+                       lines * reasonMetrics.lineSpacing())
+                shown.chop(1);
+            shown += QStringLiteral("\u2026");
+        }
+        painter.drawText(reasonRect, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, shown);
+    }
     painter.setFont(titleFont);
     painter.setPen(colors::kGrey);
     painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,

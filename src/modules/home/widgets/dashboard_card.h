@@ -15,6 +15,7 @@ class DashboardCard : public QAbstractButton {
     Q_OBJECT
     Q_PROPERTY(QString title READ title)
     Q_PROPERTY(QString value READ value)
+    Q_PROPERTY(QString failure READ failure)
 public:
     DashboardCard(const QString& title, const QString& iconName, const QColor& color, std::function<void()> onTap,
                   QWidget* parent = nullptr);
@@ -23,6 +24,11 @@ public:
     // The figure as shown, already formatted.
     QString value() const { return m_value; }
     void setValue(const QString& value);
+    // The figure could not be read: a dash in place of the number and, in red under the icon
+    // (and as the tooltip), why; setValue shows a figure again.
+    void setFailure(const QString& reason);
+    // Why the figure shown could not be read; empty while it shows a figure.
+    QString failure() const { return m_failure; }
     QColor color() const { return m_color; }
     QString iconName() const { return m_iconName; }
 
@@ -37,6 +43,7 @@ protected:
 private:
     QString m_title;
     QString m_value;
+    QString m_failure;
     QString m_iconName;
     QColor m_color;
     std::function<void()> m_onTap;

@@ -104,8 +104,7 @@ void StaffScreen::loadStaff()
 {
     LoadOutcome load;
     load.read(QStringLiteral("Error loading staff: "), m_context.payroll.tryLoadStaff());
-    m_loadFailure = load.failure();
-    load.tell(m_context.messenger);
+    m_loadFailure.finish(load, m_context.messenger);
     refreshView();
 }
 
@@ -129,9 +128,7 @@ void StaffScreen::refreshView()
 {
     if (m_context.payroll.isLoading())
         m_stack->setCurrentIndex(LoadingPage);
-    else if (m_loadFailure && m_model->rowCount() == 0)
-        showLoadFailure(m_stack, m_failure, *m_loadFailure);
-    else
+    else if (m_model->rowCount() > 0 || !showLoadFailure(m_stack, m_loadFailure))
         m_stack->setCurrentIndex(m_proxy->rowCount() == 0 ? EmptyPage : ListPage);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/staff.h"
+#include "shared/widgets/page_states.h"
 
 #include <QWidget>
 
@@ -53,9 +54,8 @@ private:
     QStackedWidget* m_stack = nullptr;
     CustomTextField* m_search = nullptr;
     bool m_rebuildPending = false;
-    EmptyState* m_failure = nullptr;
     // The page's load failed: no staff then says nothing of the school.
-    std::optional<QString> m_loadFailure;
+    LoadFailure m_loadFailure;
 };
 
 }  // namespace tessivo
