@@ -39,7 +39,7 @@ private Q_SLOTS:
     void receiptDetails();
     void unreadableDate();
     void classAndTypeFilters();
-    void failedLoadKeepsTheLines();
+    void failedLoadHidesTheLines();
 
 private:
     DailyFeeReportScreen* tab() const
@@ -243,7 +243,7 @@ void TestDailyFeeReportTab::classAndTypeFilters()
     QVERIFY(tab()->classStripShown());
 }
 
-void TestDailyFeeReportTab::failedLoadKeepsTheLines()
+void TestDailyFeeReportTab::failedLoadHidesTheLines()
 {
     m_shell->data.db().execute(QStringLiteral("ALTER TABLE fees_types RENAME TO fees_types_gone"));
     pressButton("refreshButton");
@@ -251,8 +251,11 @@ void TestDailyFeeReportTab::failedLoadKeepsTheLines()
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().text.startsWith(QStringLiteral("Error loading report: ")), qPrintable(messages.first().text));
     QCOMPARE(messages.first().kind, MessageKind::Failure);
-    QCOMPARE(lineCount(tab()), 4);
-    QCOMPARE(summary(tab(), 0), QStringLiteral("\u20B9" "2,350"));
+    // Neither the lines, the totals nor the class cards of the day before stand as the answer.
+    QCOMPARE(lineCount(tab()), 0);
+    QVERIFY(tab()->isLoadFailureShown());
+    QVERIFY(!tab()->findChild<QWidget*>(QStringLiteral("summaryRow"))->isVisible());
+    QVERIFY(!tab()->classStripShown());
     QVERIFY(!empty()->isVisible());
 }
 

@@ -150,10 +150,14 @@ void TestDueFeesReportTab::failedLoadShowsTheError()
     QVERIFY2(messages.first().text.startsWith(QStringLiteral("Error loading report: no such table")),
              qPrintable(messages.first().text));
     QCOMPARE(messages.first().kind, MessageKind::Failure);
-    // The lines and totals of the last good load stay; the empty texts do not show.
-    QCOMPARE(lineCount(tab()), 4);
-    QCOMPARE(summaries(tab(), 3), (QStringList{"4", "\u20B9" "2,612", "\u20B9" "653"}));
-    QCOMPARE(shownBody(), static_cast<QWidget*>(tab()->table()));
+    // The lines and totals of the last good load are not shown as the answer: the failure
+    // stands in place of them, not the empty texts, also once a choice narrows the lines.
+    QCOMPARE(lineCount(tab()), 0);
+    QCOMPARE(shownBody(), static_cast<QWidget*>(tab()->loadFailureState()));
+    QVERIFY(!tab()->findChild<QWidget*>(QStringLiteral("summaryRow"))->isVisible());
+    QVERIFY(choose(tab(), "classFilter", "LKG"));
+    QCOMPARE(lineCount(tab()), 0);
+    QCOMPARE(shownBody(), static_cast<QWidget*>(tab()->loadFailureState()));
     QVERIFY(tab()->findChild<CustomButton*>(QStringLiteral("applyFiltersButton"))->isEnabled());
 }
 

@@ -167,8 +167,9 @@ void TestFeesCollectionReportTab::failedLoadShowsTheError()
     QVERIFY2(messages.first().text.startsWith(QStringLiteral("Error loading report: no such table")),
              qPrintable(messages.first().text));
     QCOMPARE(messages.first().kind, MessageKind::Failure);
-    QCOMPARE(lineCount(tab()), 3);
-    QVERIFY(tab()->summaryShown());
+    QCOMPARE(lineCount(tab()), 0);
+    QVERIFY(tab()->isLoadFailureShown());
+    QVERIFY(!tab()->summaryShown());
     QVERIFY(tab()->findChild<CustomButton*>(QStringLiteral("generateReportButton"))->isEnabled());
 }
 

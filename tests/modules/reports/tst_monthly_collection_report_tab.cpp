@@ -35,7 +35,7 @@ private Q_SLOTS:
     void categoryNamesAFeeType();
     void clearKeepsThePeriod();
     void monthWithoutPayments();
-    void failedLoadKeepsWhatItHad();
+    void failedLoadShowsNoneOfWhatItHad();
 
 private:
     MonthlyFeesCollectionReportScreen* tab() const
@@ -235,7 +235,7 @@ void TestMonthlyCollectionReportTab::monthWithoutPayments()
     QCOMPARE(empty->secondLine(), QStringLiteral("Try adjusting the filters or selecting a different period"));
 }
 
-void TestMonthlyCollectionReportTab::failedLoadKeepsWhatItHad()
+void TestMonthlyCollectionReportTab::failedLoadShowsNoneOfWhatItHad()
 {
     m_shell->data.db().execute(QStringLiteral("DROP TABLE fees_collections"));
     QSignalSpy loads(tab(), &MonthlyFeesCollectionReportScreen::reportLoaded);
@@ -246,9 +246,11 @@ void TestMonthlyCollectionReportTab::failedLoadKeepsWhatItHad()
     QVERIFY2(messages.first().text.startsWith(QStringLiteral("Error loading report: no such table")),
              qPrintable(messages.first().text));
     QCOMPARE(messages.first().kind, MessageKind::Failure);
-    QCOMPARE(lineCount(tab()), 3);
-    QCOMPARE(summaries(tab(), 3), (QStringList{"\u20B9" "2,550", "4", "\u20B9" "638"}));
-    QCOMPARE(breakdown("classWiseCard").size(), 2);
+    // The lines, the month's totals and its breakdowns give way to the failure.
+    QCOMPARE(lineCount(tab()), 0);
+    QVERIFY(tab()->isLoadFailureShown());
+    QVERIFY(!tab()->findChild<QWidget*>(QStringLiteral("summaryRow"))->isVisible());
+    QVERIFY(!tab()->breakdownsShown());
 }
 
 QTEST_MAIN(TestMonthlyCollectionReportTab)

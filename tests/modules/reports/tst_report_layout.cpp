@@ -5,6 +5,7 @@
 #include "modules/home/screens/home_screen.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/page_states.h"
+#include "shared/widgets/message_bar.h"
 #include "support/fees_seed.h"
 #include "support/gui/keyboard_driver.h"
 #include "support/gui/report_tab_helpers.h"
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void currentLineStaysInView();
     void textColumnsShareByWhatTheyHold_data();
     void textColumnsShareByWhatTheyHold();
+    void fiveLinesAboveTheMessageBar_data();
+    void fiveLinesAboveTheMessageBar();
 
 private:
     // A tab of the reports page (0 to 3), or a page of the sidebar (60 to 62), over the rows
@@ -72,17 +75,21 @@ void seedBusyDay(DatabaseHelper& db)
     }
 }
 
-// The lines wholly in the window: inside the table's view and inside the page's.
-int visibleLines(ReportTable* table, QScrollArea* page)
+// The lines wholly in the window: inside the table's view and inside the page's, and not
+// under `cover` (the message bar at the window's foot) where it shows.
+int visibleLines(ReportTable* table, QScrollArea* page, QWidget* cover = nullptr)
 {
-    QRect seen = table->viewport()->rect();
-    if (page) {
-        const QPoint origin = table->viewport()->mapTo(page->viewport(), QPoint(0, 0));
-        seen &= page->viewport()->rect().translated(-origin);
-    }
+    QWidget* window = table->window();
+    QRect seen(table->viewport()->mapTo(window, QPoint(0, 0)), table->viewport()->size());
+    if (page)
+        seen &= QRect(page->viewport()->mapTo(window, QPoint(0, 0)), page->viewport()->size());
+    seen &= window->rect();
+    if (cover && cover->isVisible())
+        seen.setBottom(std::min(seen.bottom(), cover->mapTo(window, QPoint(0, 0)).y() - 1));
     int lines = 0;
     for (int row = 0; row < table->model()->rowCount(); ++row) {
-        const QRect line(0, table->rowViewportPosition(row), 1, table->rowHeight(row));
+        const QRect line(table->viewport()->mapTo(window, QPoint(0, table->rowViewportPosition(row))),
+                         QSize(1, table->rowHeight(row)));
         if (seen.top() <= line.top() && line.bottom() <= seen.bottom())
             ++lines;
     }
@@ -388,6 +395,32 @@ void TestReportLayout::textColumnsShareByWhatTheyHold()
     QVERIFY2(cutLabels.isEmpty() || spare.isEmpty(),
              qPrintable(cutLabels.join(QStringLiteral(", ")) + QStringLiteral(" cut beside room in ") +
                         spare.join(QStringLiteral(", "))));
+}
+
+void TestReportLayout::fiveLinesAboveTheMessageBar_data()
+{
+    currentLineStaysInView_data();
+}
+
+// Scrolled to its end, each report shows at least five whole lines, none of them under the
+// message bar that a failed load or an export puts at the window's foot.
+void TestReportLayout::fiveLinesAboveTheMessageBar()
+{
+    QFETCH(int, report);
+    QFETCH(QSize, window);
+    ReportFrame* frame = open(report);
+    QVERIFY(frame);
+    m_shell->resizeWindow(window.width(), window.height());
+    QVERIFY(runQueuedWork());
+    m_shell->messenger->show(QStringLiteral("Error loading report: Database is busy. Please try again in a moment."),
+                             MessageKind::Failure);
+    QWidget* bar = m_shell->messenger->bar();
+    QTRY_VERIFY(bar->isVisible());
+    QVERIFY(runQueuedWork());
+    QScrollArea* page = pageScroll(frame);
+    page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+    const int lines = visibleLines(frame->table(), page, bar);
+    QVERIFY2(lines >= 5, qPrintable(QString::number(lines)));
 }
 
 QTEST_MAIN(TestReportLayout)

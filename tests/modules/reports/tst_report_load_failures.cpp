@@ -1,6 +1,7 @@
 #include "modules/reports/screens/reports_main_screen.h"
 #include "modules/reports/screens/standalone_report_page.h"
 #include "modules/reports/widgets/report_frame.h"
+#include "modules/reports/widgets/report_summary_card.h"
 #include "modules/reports/widgets/report_table.h"
 
 #include "modules/home/screens/home_screen.h"
@@ -11,9 +12,11 @@
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/report_tab_helpers.h"
 #include "support/gui/shell_fixture.h"
+#include "support/held_lock.h"
 #include "support/queued_work.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -33,7 +36,7 @@ const QString kUnreadable = QStringLiteral("UPDATE fees_collections SET paid_amo
 const QString kReason = QStringLiteral("Column paid_amount holds \"abc\", which is not a number");
 
 // Asha and Bela in class 5 owe Tuition for April to June; they paid three times today (the
-// third is the one whose amount the tests make unreadable).
+// third is the one whose amount the tests make unreadable), and Asha once in September.
 qint64 seedSchool(DatabaseHelper& db)
 {
     const QString stamp = QStringLiteral("2024-04-01T09:00:00.000");
@@ -49,7 +52,29 @@ qint64 seedSchool(DatabaseHelper& db)
     const QString today = QStringLiteral("2026-12-15T09:15:00.000");
     addPayment(db, {asha, master, QStringLiteral("RCP001_CAT4"), 500.0, 0, 0, today});
     addPayment(db, {bela, master, QStringLiteral("RCP002_CAT4"), 700.0, 0, 0, today});
+    addPayment(db, {asha, master, QStringLiteral("RCP004_CAT6"), 250.0, 0, 0, QStringLiteral("2026-09-10T11:00:00.000")});
     return addPayment(db, {bela, master, QStringLiteral("RCP003_CAT5"), 100.0, 0, 0, today});
+}
+
+// The texts the report shows outside its table: its labels and its cards' values, where seen.
+QStringList shownTexts(QWidget* report)
+{
+    QStringList texts;
+    for (QLabel* label : report->findChildren<QLabel*>()) {
+        if (label->isVisible())
+            texts << label->text();
+    }
+    return texts;
+}
+
+QList<ReportSummaryCard*> shownCards(QWidget* report)
+{
+    QList<ReportSummaryCard*> cards;
+    for (ReportSummaryCard* card : report->findChildren<ReportSummaryCard*>()) {
+        if (card->isVisible())
+            cards << card;
+    }
+    return cards;
 }
 
 }  // namespace
@@ -68,6 +93,8 @@ private Q_SLOTS:
     void failedLoadIsToldInPlaceOfTheLines_data();
     void failedLoadIsToldInPlaceOfTheLines();
     void failureAfterLinesKeepsThemButRefusesTheExport();
+    void failedLoadOfNewChoiceShowsNoFigure_data();
+    void failedLoadOfNewChoiceShowsNoFigure();
 
 private:
     void start();
@@ -210,13 +237,132 @@ void TestReportLoadFailures::failureAfterLinesKeepsThemButRefusesTheExport()
     m_shell->data.db().execute(kUnreadable, {m_unreadable});
     reload(report, QStringLiteral("applyFiltersButton"));
 
-    // The lines of the last good load stay, as a failed load leaves them; the export refuses
-    // them, since they may belong to other filters than the workbook would name.
-    QCOMPARE(report->tableModel()->rowCount(), 3);
-    QCOMPARE(report->table()->overlay(), nullptr);
+    // The lines of the last good load are not shown under a load that failed, and the export
+    // refuses them, since they may belong to other filters than the workbook would name.
+    QCOMPARE(report->tableModel()->rowCount(), 0);
+    QVERIFY(report->isLoadFailureShown());
     QTest::mouseClick(report->findChild<CustomButton*>(QStringLiteral("exportExcelButton")), Qt::LeftButton);
     QCOMPARE(messagesOf(*m_shell->messenger).last().text, QStringLiteral("Could not load the report: ") + kReason);
     QVERIFY(m_shell->fileDialogs.requests().isEmpty());
+}
+
+void TestReportLoadFailures::failedLoadOfNewChoiceShowsNoFigure_data()
+{
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<int>("index");
+    // The button that loads after the new choice; none on a page, which loads at the choice.
+    QTest::addColumn<QString>("loadButton");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("choiceText");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("afterLines");
+
+    const QString apply = QStringLiteral("applyFiltersButton");
+    const QString classFilter = QStringLiteral("classFilter");
+    const QString five = QStringLiteral("5");
+    const QString month = QStringLiteral("monthFilter");
+    const QString september = QStringLiteral("September");
+    QTest::newRow("due fees page") << Place::Page << 60 << QString() << classFilter << five
+                                   << QStringList{"2", "6", "₹7450.00"} << QStringList{"2", "6", "₹7450.00"} << 6;
+    QTest::newRow("daily page") << Place::Page << 61 << QString() << classFilter << five
+                                << QStringList{"3", "₹1300.00"} << QStringList{"3", "₹1300.00"} << 3;
+    QTest::newRow("monthly page") << Place::Page << 62 << QString() << month << september
+                                  << QStringList{"3", "₹1300.00"} << QStringList{"1", "₹250.00"} << 1;
+    QTest::newRow("due fees tab") << Place::Tab << 0 << apply << classFilter << five
+                                  << QStringList{"6", "₹7,450", "₹1,242"} << QStringList{"6", "₹7,450", "₹1,242"} << 6;
+    QTest::newRow("daily tab") << Place::Tab << 1 << apply << classFilter << five
+                               << QStringList{"₹1,300", "3", "₹433", "09:15 - 09:15"}
+                               << QStringList{"₹1,300", "3", "₹433", "09:15 - 09:15"} << 3;
+    QTest::newRow("monthly tab") << Place::Tab << 2 << apply << month << september
+                                 << QStringList{"₹1,300", "3", "₹433", "December 2026"}
+                                 << QStringList{"₹250", "1", "₹250", "September 2026"} << 1;
+    QTest::newRow("fee collection tab") << Place::Tab << 3 << QStringLiteral("generateReportButton") << classFilter
+                                        << five << QStringList{"₹1,300", "3", "₹433", "01 Dec - 31 Dec"}
+                                        << QStringList{"₹1,300", "3", "₹433", "01 Dec - 31 Dec"} << 3;
+}
+
+// A load for a new choice that meets another program's lock shows its failure in place of the
+// cards, the report's own sections and the lines: no figure of the choice before is shown
+// under the new one, none reads as the new choice's, until a load succeeds.
+void TestReportLoadFailures::failedLoadOfNewChoiceShowsNoFigure()
+{
+    QFETCH(Place, place);
+    QFETCH(int, index);
+    QFETCH(QString, loadButton);
+    QFETCH(QString, choice);
+    QFETCH(QString, choiceText);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(int, afterLines);
+    start();
+    ReportFrame* report = open(place, index);
+    QVERIFY(report);
+    QVERIFY(report->tableModel()->rowCount() > 0);
+    QCOMPARE(tabs::summaries(report, int(before.size())), before);
+    QCOMPARE(shownCards(report).size(), before.size());
+
+    // The wait for the lock on its own clock, so it ends at once.
+    const WaitClock waits(m_shell->data.db());
+    auto lock = std::make_unique<HeldLock>(m_shell->paths.databaseFile());
+    QVERIFY(lock->isHeld());
+    QSignalSpy loaded(report, SIGNAL(reportLoaded()));
+    QVERIFY(tabs::choose(report, choice, choiceText));
+    if (!loadButton.isEmpty())
+        QTest::mouseClick(report->findChild<CustomButton*>(loadButton), Qt::LeftButton);
+    QCOMPARE(loaded.count(), 1);
+    QVERIFY(runQueuedWork());
+
+    const QString bar = messagesOf(*m_shell->messenger).last().text;
+    const QString lead = QStringLiteral("Error loading report: ");
+    QVERIFY2(bar.startsWith(lead) && bar.size() > lead.size(), qPrintable(bar));
+    const QString failure = ReportFrame::loadFailureText(bar.mid(lead.size()));
+    const auto showsOnlyTheFailure = [&] {
+        QVERIFY(report->isLoadFailureShown());
+        QVERIFY(report->loadFailureState()->isVisible());
+        QCOMPARE(report->loadFailureState()->text(), failure);
+        QCOMPARE(report->tableModel()->rowCount(), 0);
+        QVERIFY(!report->isEmptyStateShown());
+        QVERIFY(shownCards(report).isEmpty());
+        // No amount, total, breakdown, class card or hour of any choice anywhere on the report.
+        for (const QString& text : shownTexts(report)) {
+            QVERIFY2(!text.contains(QStringLiteral("₹")) && !text.contains(QStringLiteral(" Students")) &&
+                         !text.contains(QStringLiteral("09:15")),
+                     qPrintable(text));
+        }
+        QVERIFY(!report->findChild<QWidget*>(QStringLiteral("summaryBand"))->isVisible());
+    };
+    showsOnlyTheFailure();
+    if (QTest::currentTestFailed())
+        return;
+
+    // Choices and "Clear" that show the loaded lines again without a load keep the failure.
+    if (auto* clear = report->findChild<CustomButton*>(QStringLiteral("clearFiltersButton"))) {
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QVERIFY(runQueuedWork());
+        showsOnlyTheFailure();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(tabs::choose(report, choice, choiceText));
+        showsOnlyTheFailure();
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    // Once the lock is let go, a load of the new choice shows its figures and lines.
+    lock.reset();
+    loaded.clear();
+    QTest::mouseClick(report->findChild<CustomButton*>(loadButton.isEmpty() ? QStringLiteral("applyFiltersButton")
+                                                                            : loadButton),
+                      Qt::LeftButton);
+    QCOMPARE(loaded.count(), 1);
+    QVERIFY(runQueuedWork());
+    QVERIFY(!report->isLoadFailureShown());
+    QVERIFY(!report->loadFailure());
+    QCOMPARE(report->tableModel()->rowCount(), afterLines);
+    QCOMPARE(tabs::summaries(report, int(after.size())), after);
+    QCOMPARE(shownCards(report).size(), after.size());
+    QVERIFY(report->findChild<QWidget*>(QStringLiteral("summaryBand"))->isVisible());
 }
 
 QTEST_MAIN(TestReportLoadFailures)

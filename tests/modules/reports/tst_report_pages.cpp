@@ -133,7 +133,7 @@ private Q_SLOTS:
     void dueExportLoadsTheSchoolWhenNoneIsHeld();
     void nothingToExport_data();
     void nothingToExport();
-    void failedLoadKeepsTheLines();
+    void failedLoadHidesTheLines();
 
     // The daily page.
     void dailyOpensOnToday();
@@ -312,7 +312,7 @@ void TestReportPages::nothingToExport()
     QVERIFY(m_shell->fileDialogs.requests().isEmpty());
 }
 
-void TestReportPages::failedLoadKeepsTheLines()
+void TestReportPages::failedLoadHidesTheLines()
 {
     start();
     auto* page = open<DueFeesReportScreenStandalone>(kDuePage);
@@ -327,9 +327,10 @@ void TestReportPages::failedLoadKeepsTheLines()
     QCOMPARE(m_shell->messenger->currentText(),
              QStringLiteral("Error loading report: no such table: fees_assignments"));
     QCOMPARE(m_shell->messenger->currentKind(), MessageKind::Plain);
-    QCOMPARE(page->tableModel()->rowCount(), 4);
+    QCOMPARE(page->tableModel()->rowCount(), 0);
     QVERIFY(!page->isEmptyStateShown());
-    QCOMPARE(page->recordsCard()->value(), QStringLiteral("4"));
+    QVERIFY(page->isLoadFailureShown());
+    QVERIFY(!page->recordsCard()->isVisible());
     QVERIFY(!page->isLoading());
 }
 

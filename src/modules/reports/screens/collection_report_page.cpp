@@ -39,18 +39,14 @@ void CollectionReportPage::addCommonControls()
         addSummaryCard(QStringLiteral("Total Amount"), QStringLiteral("account_balance_wallet"), colors::kPrimary);
 }
 
-std::optional<QString> CollectionReportPage::readLines(const StoredDateRange& range)
+Result<void> CollectionReportPage::readLines(const StoredDateRange& range)
 {
     AppContext& app = context();
     const std::optional<qint64> classId = idOfName(app.academic.classes(), classFilter(), "Class not found: ");
     const std::optional<qint64> feesTypeId =
         idOfName(app.fees.feesTypes(), feeTypeFilter(), "Fees type not found: ");
-    const Result<QList<CollectionLine>> read =
-        app.fees.readCollectionLines({range, app.academic.activeAcademicYearId(), classId, feesTypeId});
-    if (!read)
-        return read.error();
-    m_lines = read.value();
-    return std::nullopt;
+    return keep(app.fees.readCollectionLines({range, app.academic.activeAcademicYearId(), classId, feesTypeId}),
+                m_lines);
 }
 
 QString CollectionReportPage::cellText(int line, int column) const

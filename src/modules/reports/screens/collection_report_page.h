@@ -20,7 +20,7 @@ protected:
     // Call after the page's own controls: the class and fee type filters and the totals.
     void addCommonControls();
     // The lines of the range for the current filters.
-    std::optional<QString> readLines(const StoredDateRange& range);
+    Result<void> readLines(const StoredDateRange& range);
 
     int lineCount() const override { return int(m_lines.size()); }
     QString cellText(int line, int column) const override;

@@ -115,6 +115,7 @@ DailyFeeReportScreen::DailyFeeReportScreen(AppContext& context, QWidget* parent)
     });
     m_applyButton = new CustomButton(QStringLiteral("Apply Filters"), [this] { loadReport(); }, this);
     m_applyButton->setObjectName(QStringLiteral("applyFiltersButton"));
+    setLoadButton(m_applyButton);
     auto* clear = new CustomButton(QStringLiteral("Clear"), [this] { clearFilters(); }, this);
     clear->setObjectName(QStringLiteral("clearFiltersButton"));
     clear->setOutlined(true);
@@ -158,8 +159,7 @@ DailyFeeReportScreen::DailyFeeReportScreen(AppContext& context, QWidget* parent)
                                           QStringLiteral("Try selecting a different date or adjusting filters"), this));
 
     showDate();
-    showTotals();
-    showReport();
+    redisplay();
     runFirstLoads(this, this->context(), [this] {
         this->context().fees.loadFeesTypes();
         this->context().academic.loadClasses();
@@ -169,67 +169,63 @@ DailyFeeReportScreen::DailyFeeReportScreen(AppContext& context, QWidget* parent)
 
 bool DailyFeeReportScreen::classStripShown() const
 {
-    return !m_classCard->isHidden();
+    return m_classCard->isVisibleTo(this);
 }
 
 void DailyFeeReportScreen::loadReport()
 {
-    {
-        Busy busy(*this, m_loading, m_applyButton);
+    runLoad([this] {
         CollectionListQuery query;
         query.range = date_range::day(m_date.date());
         query.academicYearId = context().academic.activeAcademicYearId();
         query.classId = m_classId;
         query.feesTypeId = m_feesTypeId;
-        Result<QList<CollectionLine>> read = context().fees.readCollectionLines(query);
-        if (read) {
-            m_lines = std::move(read.value());
-            const report_cells::CollectionFigures figures = report_cells::collectionFigures(m_lines);
-            m_total = figures.total;
-            QList<report_cells::ClassPayment> payments;
-            QList<std::optional<qint64>> times;
-            payments.reserve(m_lines.size());
-            times.reserve(m_lines.size());
-            for (const CollectionLine& line : std::as_const(m_lines)) {
-                payments.append({line.className, line.studentId, line.paidAmount});
-                times.append(line.paymentWallMs);
-            }
-            m_classes = report_cells::classWiseSummary(payments);
-            m_hours = report_cells::collectionHours(times);
-            m_widest = QStringList(kReceipt + 1);
-            m_widest[kTime] = QStringLiteral("00:00");
-            m_widest[kAmount] = number_format::rupees(m_total.largestRupees(), number_format::RupeeStyle::IndianWhole);
-            m_widest[kReceipt] = report_cells::longest(QStringLiteral("N/A"), figures.widestReceipt);
-            report_cells::setCollectionCellWidest(m_widest, figures, [this](int row, int column) { return cellText(row, column); });
-            showTotals();
+        Result<void> kept = keep(context().fees.readCollectionLines(query), m_lines);
+        if (kept)
+            takeLines();
+        return kept;
+    });
+}
 
-            auto* strip = new QWidget;
-            strip->setObjectName(QStringLiteral("classCards"));
-            strip->setStyleSheet(QStringLiteral("QWidget#classCards { background: transparent; }"));
-            auto* cards = new QHBoxLayout(strip);
-            cards->setContentsMargins(0, 0, 0, 0);
-            cards->setSpacing(12);
-            for (const report_cells::ClassTotal& entry : std::as_const(m_classes))
-                cards->addWidget(classCard(entry, double(m_total.paise), strip));
-            cards->addStretch(1);
-            m_classStrip->setWidget(strip);
-            // As tall as a card, and the sideways bar when the cards overflow.
-            m_classStrip->setFixedHeight(strip->sizeHint().height() +
-                                         m_classStrip->horizontalScrollBar()->sizeHint().height());
-            loadSucceeded();
-        } else {
-            loadFailed(read.error(), MessageKind::Failure);
-        }
+void DailyFeeReportScreen::takeLines()
+{
+    const report_cells::CollectionFigures figures = report_cells::collectionFigures(m_lines);
+    m_total = figures.total;
+    QList<report_cells::ClassPayment> payments;
+    QList<std::optional<qint64>> times;
+    payments.reserve(m_lines.size());
+    times.reserve(m_lines.size());
+    for (const CollectionLine& line : std::as_const(m_lines)) {
+        payments.append({line.className, line.studentId, line.paidAmount});
+        times.append(line.paymentWallMs);
     }
-    showReport();
-    emit reportLoaded();
+    m_classes = report_cells::classWiseSummary(payments);
+    m_hours = report_cells::collectionHours(times);
+    m_widest = QStringList(kReceipt + 1);
+    m_widest[kTime] = QStringLiteral("00:00");
+    m_widest[kAmount] = number_format::rupees(m_total.largestRupees(), number_format::RupeeStyle::IndianWhole);
+    m_widest[kReceipt] = report_cells::longest(QStringLiteral("N/A"), figures.widestReceipt);
+    report_cells::setCollectionCellWidest(m_widest, figures, [this](int row, int column) { return cellText(row, column); });
+
+    auto* strip = new QWidget;
+    strip->setObjectName(QStringLiteral("classCards"));
+    strip->setStyleSheet(QStringLiteral("QWidget#classCards { background: transparent; }"));
+    auto* cards = new QHBoxLayout(strip);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(12);
+    for (const report_cells::ClassTotal& entry : std::as_const(m_classes))
+        cards->addWidget(classCard(entry, double(m_total.paise), strip));
+    cards->addStretch(1);
+    m_classStrip->setWidget(strip);
+    // As tall as a card, and the sideways bar when the cards overflow.
+    m_classStrip->setFixedHeight(strip->sizeHint().height() + m_classStrip->horizontalScrollBar()->sizeHint().height());
 }
 
 void DailyFeeReportScreen::showReport()
 {
+    showTotals();
     tableModel()->setRows(int(m_lines.size()), [this](int row, int column) { return cellText(row, column); },
                           m_widest);
-    ReportFrame::showLines(!m_lines.isEmpty());
     showClassStrip();
 }
 

@@ -39,16 +39,16 @@ public:
     bool classStripShown() const;
     QScrollArea* classStrip() const { return m_classStrip; }
 
-Q_SIGNALS:
-    // After every report load, whether it succeeded or not.
-    void reportLoaded();
+protected:
+    void showReport() override;
 
 private:
     void loadReport();
+    // The figures and class cards of the lines just loaded.
+    void takeLines();
     void selectDate();
     void clearFilters();
     void showDate();
-    void showReport();
     void showTotals();
     void showClassStrip();
     void viewReceipt(int row);
@@ -61,7 +61,6 @@ private:
     QList<report_cells::ClassTotal> m_classes;
     report_cells::MoneyTotal m_total;
     QString m_hours = QStringLiteral("N/A");
-    bool m_loading = false;
 
     QLabel* m_subtitle = nullptr;
     CustomTextField* m_dateField = nullptr;

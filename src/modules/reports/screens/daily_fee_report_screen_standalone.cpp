@@ -28,7 +28,6 @@ DailyFeeReportScreenStandalone::DailyFeeReportScreenStandalone(AppContext& conte
     showDate();
     addCommonControls();
     finishLayout(QStringLiteral("No fee collections found for selected date"));
-    showReport();
     startFirstLoad();
 }
 
@@ -59,7 +58,7 @@ void DailyFeeReportScreenStandalone::selectDate()
     connect(calendar, &QCalendarWidget::selectionChanged, picker, [tapped] { *tapped = true; });
 }
 
-std::optional<QString> DailyFeeReportScreenStandalone::readReport()
+Result<void> DailyFeeReportScreenStandalone::readReport()
 {
     return readLines(date_range::day(m_date.date()));
 }

@@ -19,7 +19,7 @@ public:
     CustomTextField* dateBox() const { return m_dateBox; }
 
 protected:
-    std::optional<QString> readReport() override;
+    Result<void> readReport() override;
     void resetFilters() override;
     QString exportFilterText() const override;
 

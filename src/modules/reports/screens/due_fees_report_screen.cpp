@@ -13,7 +13,6 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/first_loads.h"
-#include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 
 #include <QTimer>
@@ -39,17 +38,18 @@ DueFeesReportScreen::DueFeesReportScreen(AppContext& context, QWidget* parent)
     report_frame::followClasses(m_classDropdown, context.academic, QStringLiteral("All Classes"), true);
     m_classDropdown->setOnChanged([this](const QVariant& value) {
         m_classFilter = value.toString();
-        narrow();
+        redisplay();
     });
     m_typeDropdown = new CustomDropdown(QStringLiteral("Filter by Fee Type"), this);
     m_typeDropdown->setObjectName(QStringLiteral("feeTypeFilter"));
     report_frame::followFeesTypes(m_typeDropdown, context.fees, QStringLiteral("All Fee Types"), true);
     m_typeDropdown->setOnChanged([this](const QVariant& value) {
         m_feesTypeFilter = value.toString();
-        narrow();
+        redisplay();
     });
     m_applyButton = new CustomButton(QStringLiteral("Apply Filters"), [this] { loadReport(); }, this);
     m_applyButton->setObjectName(QStringLiteral("applyFiltersButton"));
+    setLoadButton(m_applyButton);
     auto* clear = new CustomButton(QStringLiteral("Clear Filters"), [this] { clearFilters(); }, this);
     clear->setObjectName(QStringLiteral("clearFiltersButton"));
     clear->setOutlined(true);
@@ -74,7 +74,7 @@ DueFeesReportScreen::DueFeesReportScreen(AppContext& context, QWidget* parent)
     empty->setSecondLine(QStringLiteral("All students have paid their fees"));
     setEmptyState(empty);
 
-    narrow();
+    redisplay();
     runFirstLoads(this, this->context(), [this] {
         loadLists();
         loadReport();
@@ -90,19 +90,11 @@ void DueFeesReportScreen::loadLists()
 
 void DueFeesReportScreen::loadReport()
 {
-    {
-        Busy busy(*this, m_loading, m_applyButton);
-        Result<QList<DueEntry>> read = context().fees.readDueReportEntries(
-            context().academic.activeAcademicYearId(), m_classFilter, m_feesTypeFilter);
-        if (read) {
-            m_entries = std::move(read.value());
-            loadSucceeded();
-        } else {
-            loadFailed(read.error(), MessageKind::Failure);
-        }
-    }
-    narrow();
-    emit reportLoaded();
+    runLoad([this] {
+        return keep(context().fees.readDueReportEntries(context().academic.activeAcademicYearId(), m_classFilter,
+                                                        m_feesTypeFilter),
+                    m_entries);
+    });
 }
 
 void DueFeesReportScreen::clearFilters()
@@ -111,10 +103,11 @@ void DueFeesReportScreen::clearFilters()
     m_feesTypeFilter.clear();
     m_classDropdown->setValue(QVariant());
     m_typeDropdown->setValue(QVariant());
-    narrow();
+    redisplay();
 }
 
-void DueFeesReportScreen::narrow()
+// The loaded lines narrowed at once by the class and fee type chosen, and their totals.
+void DueFeesReportScreen::showReport()
 {
     m_shown.clear();
     for (int i = 0; i < m_entries.size(); ++i) {
@@ -127,8 +120,6 @@ void DueFeesReportScreen::narrow()
     }
     tableModel()->setRows(int(m_shown.size()), [this](int row, int column) { return cellText(row, column); },
                           showFigures());
-    if (!m_loading)
-        showLines(!m_shown.isEmpty());
 }
 
 QStringList DueFeesReportScreen::showFigures()

@@ -26,15 +26,13 @@ public:
     QString classFilter() const { return m_classFilter; }
     QString feesTypeFilter() const { return m_feesTypeFilter; }
 
-Q_SIGNALS:
-    // After every report load, whether it succeeded or not.
-    void reportLoaded();
+protected:
+    void showReport() override;
 
 private:
     void loadLists();
     void loadReport();
     void clearFilters();
-    void narrow();
     // The totals of the shown lines; answers the widest amount of each amount column.
     QStringList showFigures();
     void collectFees(int shownRow);
@@ -44,7 +42,6 @@ private:
     QList<int> m_shown;
     QString m_classFilter;
     QString m_feesTypeFilter;
-    bool m_loading = false;
 
     CustomDropdown* m_classDropdown = nullptr;
     CustomDropdown* m_typeDropdown = nullptr;

@@ -35,18 +35,14 @@ DueFeesReportScreenStandalone::DueFeesReportScreenStandalone(AppContext& context
     m_records = addSummaryCard(QStringLiteral("Total Due Records"), QStringLiteral("list"), colors::kPrimary);
     m_amount = addSummaryCard(QStringLiteral("Total Due Amount"), QStringLiteral("money_off"), colors::kWarning);
     finishLayout(QStringLiteral("No due fees found"));
-    showReport();
     startFirstLoad();
 }
 
-std::optional<QString> DueFeesReportScreenStandalone::readReport()
+Result<void> DueFeesReportScreenStandalone::readReport()
 {
-    Result<QList<DueEntry>> read =
-        context().fees.readDueReportEntries(context().academic.activeAcademicYearId(), classFilter(), feeTypeFilter());
-    if (!read)
-        return read.error();
-    m_entries = std::move(read.value());
-    return std::nullopt;
+    return keep(
+        context().fees.readDueReportEntries(context().academic.activeAcademicYearId(), classFilter(), feeTypeFilter()),
+        m_entries);
 }
 
 QStringList DueFeesReportScreenStandalone::updateTotals()

@@ -17,7 +17,7 @@ public:
     ReportSummaryCard* amountCard() const { return m_amount; }
 
 protected:
-    std::optional<QString> readReport() override;
+    Result<void> readReport() override;
     int lineCount() const override { return int(m_entries.size()); }
     QString cellText(int line, int column) const override;
     double exportAmount(int line) const override;

@@ -65,6 +65,7 @@ FeesCollectionReportScreen::FeesCollectionReportScreen(AppContext& context, QWid
     });
     m_generateButton = new CustomButton(QStringLiteral("Generate Report"), [this] { loadReport(); }, this);
     m_generateButton->setObjectName(QStringLiteral("generateReportButton"));
+    setLoadButton(m_generateButton);
     addField(m_startField);
     addField(m_endField);
     addField(classes);
@@ -100,8 +101,7 @@ FeesCollectionReportScreen::FeesCollectionReportScreen(AppContext& context, QWid
     setEmptyState(empty);
 
     showDates();
-    summaryRow()->hide();
-    showLines(false);
+    redisplay();
     runFirstLoads(this, this->context(), [this] {
         this->context().fees.loadFeesTypes();
         this->context().academic.loadClasses();
@@ -111,45 +111,38 @@ FeesCollectionReportScreen::FeesCollectionReportScreen(AppContext& context, QWid
 
 bool FeesCollectionReportScreen::summaryShown() const
 {
-    return !summaryRow()->isHidden();
+    return summaryRow()->isVisibleTo(this);
 }
 
 void FeesCollectionReportScreen::loadReport()
 {
-    {
-        Busy busy(*this, m_loading, m_generateButton);
+    runLoad([this] {
         CollectionListQuery query;
         // From the first day up to, not including, the day after the last; the payments' own year.
         query.range = date_range::days(m_startDate, m_endDate);
         query.paymentYearId = context().academic.activeAcademicYearId();
         query.classId = m_classId;
         query.feesTypeId = m_feesTypeId;
-        Result<QList<CollectionLine>> read = context().fees.readCollectionLines(query);
-        if (read) {
-            m_lines = std::move(read.value());
-            const report_cells::CollectionFigures figures = report_cells::collectionFigures(m_lines);
-            const report_cells::MoneyTotal& total = figures.total;
-            m_cards.at(0)->setValue(number_format::rupees(total.rupees(), number_format::RupeeStyle::IndianWhole));
-            m_cards.at(1)->setValue(QString::number(total.count));
-            m_cards.at(2)->setValue(
-                number_format::rupees(total.averageRupees(), number_format::RupeeStyle::IndianWhole));
-            m_widest = QStringList(kReceipt + 1);
-            m_widest[kDate] = QStringLiteral("00/00/0000");
-            m_widest[kAmount] = number_format::rupees(total.largestRupees(), number_format::RupeeStyle::IndianWhole);
-            m_widest[kReceipt] = report_cells::longest(QStringLiteral("N/A"), figures.widestReceipt);
-            report_cells::setWidest(m_widest,
-                                    {{kStudent, &figures.name}, {kClass, &figures.className}, {kFeesType, &figures.feeType}},
-                                    [this](int row, int column) { return cellText(row, column); });
-            loadSucceeded();
-        } else {
-            loadFailed(read.error(), MessageKind::Failure);
-        }
-    }
-    tableModel()->setRows(int(m_lines.size()), [this](int row, int column) { return cellText(row, column); },
-                          m_widest);
-    showLines(!m_lines.isEmpty());
+        return keep(context().fees.readCollectionLines(query), m_lines);
+    });
+}
+
+void FeesCollectionReportScreen::showReport()
+{
+    const report_cells::CollectionFigures figures = report_cells::collectionFigures(m_lines);
+    const report_cells::MoneyTotal& total = figures.total;
+    m_cards.at(0)->setValue(number_format::rupees(total.rupees(), number_format::RupeeStyle::IndianWhole));
+    m_cards.at(1)->setValue(QString::number(total.count));
+    m_cards.at(2)->setValue(number_format::rupees(total.averageRupees(), number_format::RupeeStyle::IndianWhole));
+    QStringList widest(kReceipt + 1);
+    widest[kDate] = QStringLiteral("00/00/0000");
+    widest[kAmount] = number_format::rupees(total.largestRupees(), number_format::RupeeStyle::IndianWhole);
+    widest[kReceipt] = report_cells::longest(QStringLiteral("N/A"), figures.widestReceipt);
+    report_cells::setWidest(widest, {{kStudent, &figures.name}, {kClass, &figures.className}, {kFeesType, &figures.feeType}},
+                            [this](int row, int column) { return cellText(row, column); });
+    tableModel()->setRows(int(m_lines.size()), [this](int row, int column) { return cellText(row, column); }, widest);
+    // The cards only over lines.
     summaryRow()->setVisible(!m_lines.isEmpty());
-    emit reportLoaded();
 }
 
 void FeesCollectionReportScreen::showDates()

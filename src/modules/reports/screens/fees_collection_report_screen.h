@@ -29,9 +29,8 @@ public:
     const QList<CollectionLine>& lines() const { return m_lines; }
     bool summaryShown() const;
 
-Q_SIGNALS:
-    // After every report load, whether it succeeded or not.
-    void reportLoaded();
+protected:
+    void showReport() override;
 
 private:
     void loadReport();
@@ -45,13 +44,11 @@ private:
     std::optional<qint64> m_classId;
     std::optional<qint64> m_feesTypeId;
     QList<CollectionLine> m_lines;
-    bool m_loading = false;
 
     CustomTextField* m_startField = nullptr;
     CustomTextField* m_endField = nullptr;
     CustomButton* m_generateButton = nullptr;
     QList<ReportSummaryCard*> m_cards;
-    QStringList m_widest;
 };
 
 }  // namespace tessivo

@@ -15,7 +15,6 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/first_loads.h"
-#include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 
 #include <QFrame>
@@ -151,6 +150,7 @@ MonthlyFeesCollectionReportScreen::MonthlyFeesCollectionReportScreen(AppContext&
     m_categoryDropdown->setOnChanged([this](const QVariant& value) { m_category = value.toString(); });
     m_applyButton = new CustomButton(QStringLiteral("Apply Filters"), [this] { loadReport(); }, filters);
     m_applyButton->setObjectName(QStringLiteral("applyFiltersButton"));
+    setLoadButton(m_applyButton);
     auto* clear = new CustomButton(QStringLiteral("Clear"), [this] { clearFilters(); }, filters);
     clear->setObjectName(QStringLiteral("clearFiltersButton"));
     clear->setOutlined(true);
@@ -191,8 +191,7 @@ MonthlyFeesCollectionReportScreen::MonthlyFeesCollectionReportScreen(AppContext&
 
     fillMonths();
     showPeriod();
-    showSummary();
-    showLines(false);
+    redisplay();
     runFirstLoads(this, this->context(), [this] {
         this->context().fees.loadFeesTypes();
         this->context().academic.loadClasses();
@@ -207,7 +206,7 @@ QString MonthlyFeesCollectionReportScreen::periodText() const
 
 bool MonthlyFeesCollectionReportScreen::breakdownsShown() const
 {
-    return !m_breakdowns->isHidden();
+    return m_breakdowns->isVisibleTo(this);
 }
 
 void MonthlyFeesCollectionReportScreen::fillMonths()
@@ -247,8 +246,7 @@ void MonthlyFeesCollectionReportScreen::clearFilters()
 
 void MonthlyFeesCollectionReportScreen::loadReport()
 {
-    {
-        Busy busy(*this, m_loading, m_applyButton);
+    runLoad([this] {
         CollectionListQuery query;
         query.range = date_range::month(m_year, m_month);
         query.academicYearId = context().academic.activeAcademicYearId();
@@ -256,16 +254,19 @@ void MonthlyFeesCollectionReportScreen::loadReport()
         query.feesTypeId = m_feesTypeId;
         // The Category choice names a fee type ("all" names none).
         query.feesTypeName = m_category;
-        // The lines and the whole month's summary.
-        Result<CollectionReport> read = context().fees.readCollectionReport(query);
-        if (read) {
-            m_lines = std::move(read.value().lines);
-            m_summary = std::move(read.value().summary);
-            loadSucceeded();
-        } else {
-            loadFailed(read.error(), MessageKind::Failure);
+        // The lines and the whole month's summary, kept together.
+        CollectionReport report;
+        Result<void> kept = keep(context().fees.readCollectionReport(query), report);
+        if (kept) {
+            m_lines = std::move(report.lines);
+            m_summary = std::move(report.summary);
         }
-    }
+        return kept;
+    });
+}
+
+void MonthlyFeesCollectionReportScreen::showReport()
+{
     const report_cells::CollectionFigures figures = report_cells::collectionFigures(m_lines);
     QStringList widest(7);
     widest[0] = QStringLiteral("00/00");
@@ -273,9 +274,7 @@ void MonthlyFeesCollectionReportScreen::loadReport()
     widest[6] = report_cells::longest(QStringLiteral("N/A"), figures.widestReceipt);
     report_cells::setCollectionCellWidest(widest, figures, [this](int row, int column) { return cellText(row, column); });
     tableModel()->setRows(int(m_lines.size()), [this](int row, int column) { return cellText(row, column); }, widest);
-    showLines(!m_lines.isEmpty());
     showSummary();
-    emit reportLoaded();
 }
 
 void MonthlyFeesCollectionReportScreen::showSummary()

@@ -43,9 +43,8 @@ public:
     // Whether the two breakdowns show (once a load has brought a summary).
     bool breakdownsShown() const;
 
-Q_SIGNALS:
-    // After every report load, whether it succeeded or not.
-    void reportLoaded();
+protected:
+    void showReport() override;
 
 private:
     void loadReport();
@@ -66,7 +65,6 @@ private:
     QString m_category = QStringLiteral("all");
     QList<CollectionLine> m_lines;
     Row m_summary;
-    bool m_loading = false;
 
     QLabel* m_subtitle = nullptr;
     CustomDropdown* m_monthDropdown = nullptr;

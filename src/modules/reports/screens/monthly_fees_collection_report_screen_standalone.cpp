@@ -40,7 +40,6 @@ MonthlyFeesCollectionReportScreenStandalone::MonthlyFeesCollectionReportScreenSt
 
     addCommonControls();
     finishLayout(emptyText());
-    showReport();
     startFirstLoad();
 }
 
@@ -68,12 +67,13 @@ void MonthlyFeesCollectionReportScreenStandalone::showPeriod()
     m_yearFilter->setValue(m_year);
 }
 
-std::optional<QString> MonthlyFeesCollectionReportScreenStandalone::readReport()
+Result<void> MonthlyFeesCollectionReportScreenStandalone::readReport()
 {
-    const std::optional<QString> error = readLines(date_range::month(m_year, m_month));
-    if (!error)
+    Result<void> read = readLines(date_range::month(m_year, m_month));
+    // The display for no lines names the month whose lines were read.
+    if (read)
         setEmptyText(emptyText());
-    return error;
+    return read;
 }
 
 void MonthlyFeesCollectionReportScreenStandalone::resetFilters()

@@ -16,7 +16,7 @@ public:
     int year() const { return m_year; }
 
 protected:
-    std::optional<QString> readReport() override;
+    Result<void> readReport() override;
     void resetFilters() override;
     QString exportFilterText() const override;
 

@@ -6,7 +6,6 @@
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/providers/school_info_provider.h"
-#include "shared/widgets/busy_cursor.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/export_feedback.h"
@@ -89,6 +88,7 @@ void StandaloneReportPage::finishLayout(const QString& emptyText)
 {
     m_apply = new CustomButton(QStringLiteral("Apply Filters"), [this] { loadReport(); }, this);
     m_apply->setObjectName(QStringLiteral("applyFiltersButton"));
+    setLoadButton(m_apply);
     addButton(m_apply);
     m_clear = new CustomButton(QStringLiteral("Clear Filters"),
                                [this] {
@@ -105,7 +105,7 @@ void StandaloneReportPage::finishLayout(const QString& emptyText)
     setTabChain(order);
 
     setEmptyState(new EmptyState(QStringLiteral("assignment"), emptyText, QString(), this));
-    showLines(false);
+    redisplay();
 }
 
 void StandaloneReportPage::setEmptyText(const QString& text)
@@ -132,33 +132,13 @@ void StandaloneReportPage::resetFilters()
 
 void StandaloneReportPage::loadReport()
 {
-    // The due fees of a whole year take longer than a glance on a large school.
-    const BusyCursor busy;
-    setLoading(true);
-    if (const std::optional<QString> error = readReport()) {
-        loadFailed(*error, MessageKind::Plain);
-    } else {
-        loadSucceeded();
-        showReport();
-    }
-    setLoading(false);
-    Q_EMIT reportLoaded();
+    runLoad([this] { return readReport(); });
 }
 
 void StandaloneReportPage::showReport()
 {
     const QStringList widest = updateTotals();
     tableModel()->setRows(lineCount(), [this](int line, int column) { return cellText(line, column); }, widest);
-}
-
-void StandaloneReportPage::setLoading(bool loading)
-{
-    m_loading = loading;
-    m_apply->setLoading(loading);
-    if (loading)
-        showLoading();
-    else
-        showLines(lineCount() > 0);
 }
 
 Rows StandaloneReportPage::exportRows() const

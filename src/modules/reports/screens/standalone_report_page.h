@@ -17,17 +17,11 @@ class CustomDropdown;
 
 // What the report pages of the sidebar do alike, on the report frame: the title with "Export
 // to Excel", a "Filters" card (the page's controls, then "Apply Filters" and "Clear Filters"),
-// a row of totals and the table. Every filter change reloads at once; each load ends in
-// reportLoaded(). A failed load keeps the lines shown and says so on the plain bar; until a
-// load succeeds, the table's display for no lines tells the failure, and so does the export.
+// a row of totals and the table. Every filter change reloads at once. A failed load says so on
+// the plain bar; until a load succeeds the failure stands in place of the totals and the lines,
+// and the export refuses.
 class StandaloneReportPage : public ReportFrame {
     Q_OBJECT
-public:
-    bool isLoading() const { return m_loading; }
-
-Q_SIGNALS:
-    void reportLoaded();
-
 protected:
     // One column of the table and of the workbook: both show cellText, except the amount
     // column, which the workbook holds as a number (exportAmount).
@@ -53,8 +47,8 @@ protected:
     // The first load after the first frame: the classes, the fee types, then the report.
     void startFirstLoad();
     void loadReport();
-    // The page's query; fills its lines and totals, or answers the error and keeps them.
-    virtual std::optional<QString> readReport() = 0;
+    // The page's query; keeps its lines, or answers the error and keeps the lines it held.
+    virtual Result<void> readReport() = 0;
     // Back to the page's starting filters, before the reload.
     virtual void resetFilters();
 
@@ -62,16 +56,15 @@ protected:
     virtual QString cellText(int line, int column) const = 0;
     virtual double exportAmount(int line) const = 0;
     virtual QString exportFilterText() const = 0;
-    // The totals over the lines readReport holds, once per load; answers, by column, the
-    // widest text of the columns that fit their content (the amount, the date).
+    // The totals over the lines readReport holds; answers, by column, the widest text of the
+    // columns that fit their content (the amount, the date).
     virtual QStringList updateTotals() = 0;
-    // Rebuilds the totals and the lines from what readReport holds.
-    void showReport();
+    // The totals and the lines from what readReport holds.
+    void showReport() override;
 
 private:
     void exportReport();
     Rows exportRows() const;
-    void setLoading(bool loading);
 
     QString m_title;
     QList<Column> m_columns;
@@ -81,7 +74,6 @@ private:
     CustomButton* m_apply = nullptr;
     CustomButton* m_clear = nullptr;
     CustomButton* m_export = nullptr;
-    bool m_loading = false;
 };
 
 }  // namespace tessivo

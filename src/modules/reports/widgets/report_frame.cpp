@@ -7,6 +7,7 @@
 #include "modules/reports/widgets/wrapping_row.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
+#include "shared/widgets/busy_cursor.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dropdown_entries.h"
@@ -106,6 +107,7 @@ ReportFrame::ReportFrame(AppContext& context, Kind kind, const QString& objectNa
 
     auto* band = new QWidget(m_content);
     band->setObjectName(QStringLiteral("summaryBand"));
+    m_bandHolder = band;
     m_band = new WrappingRow(band, kSpacing);
     m_band->setAlignTop(true);
     m_summaryRow = new QWidget(band);
@@ -237,19 +239,6 @@ void ReportFrame::setEmptyState(EmptyState* empty)
     m_empty->hide();
 }
 
-void ReportFrame::showLines(bool any)
-{
-    if (any)
-        m_table->setOverlay(nullptr);
-    else
-        m_table->setOverlay(m_loadFailure ? m_failure : m_empty);
-}
-
-void ReportFrame::showLoading()
-{
-    m_table->setOverlay(m_spinner);
-}
-
 bool ReportFrame::isEmptyStateShown() const
 {
     return m_empty && m_table->overlay() == m_empty;
@@ -265,35 +254,58 @@ QString ReportFrame::loadFailureText(const QString& error)
     return QStringLiteral("Could not load the report: ") + error;
 }
 
-void ReportFrame::loadFailed(const QString& error, MessageKind kind)
+void ReportFrame::runLoad(const std::function<Result<void>()>& read)
 {
-    m_context.messenger.show(QStringLiteral("Error loading report: ") + error, kind);
-    m_loadFailure = error;
+    {
+        // A year of a large school takes longer than a glance.
+        const BusyCursor busy;
+        m_loading = true;
+        if (m_loadButton)
+            m_loadButton->setLoading(true);
+        m_table->setOverlay(m_spinner);
+        const Result<void> answer = read();
+        if (answer) {
+            m_loadFailure.reset();
+        } else {
+            m_loadFailure = answer.error();
+            m_context.messenger.show(QStringLiteral("Error loading report: ") + answer.error(),
+                                     m_kind == Kind::Tab ? MessageKind::Failure : MessageKind::Plain);
+        }
+        m_loading = false;
+        if (m_loadButton)
+            m_loadButton->setLoading(false);
+    }
+    redisplay();
+    emit reportLoaded();
+}
+
+void ReportFrame::redisplay()
+{
+    if (m_loadFailure) {
+        showFailure();
+        return;
+    }
+    m_bandHolder->show();
+    showReport();
+    if (!m_loading)
+        m_table->setOverlay(m_model->rowCount() > 0 ? nullptr : m_empty);
+}
+
+// The one place a failed load is shown: one display in place of the cards, the sections and
+// the lines, below the table's titles.
+void ReportFrame::showFailure()
+{
     if (!m_failure) {
         m_failure = createLoadFailureState(m_table);
         // Left clear like the display for no lines, so the table's focus mark shows through it.
         m_failure->setAutoFillBackground(false);
         m_failure->hide();
     }
-    m_failure->setText(loadFailureText(error));
-}
-
-void ReportFrame::loadSucceeded()
-{
-    m_loadFailure.reset();
-}
-
-ReportFrame::Busy::Busy(ReportFrame& frame, bool& loading, CustomButton* button) : m_loading(loading), m_button(button)
-{
-    m_loading = true;
-    m_button->setLoading(true);
-    frame.showLoading();
-}
-
-ReportFrame::Busy::~Busy()
-{
-    m_loading = false;
-    m_button->setLoading(false);
+    m_failure->setText(loadFailureText(*m_loadFailure));
+    m_bandHolder->hide();
+    m_model->clear();
+    if (!m_loading)
+        m_table->setOverlay(m_failure);
 }
 
 namespace report_frame {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/widgets/busy_cursor.h"
+#include "core/utils/result.h"
 #include "shared/widgets/custom_dropdown.h"
 
 #include <QColor>
@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QFrame;
 class QLabel;
@@ -30,7 +31,6 @@ class ReportTable;
 class ReportTableModel;
 struct ReportColumn;
 class WrappingRow;
-enum class MessageKind;
 
 // The frame every report is made of, the four tabs of the reports page and the three report
 // pages of the sidebar, top to bottom: the header (the title, an optional grey line under it,
@@ -56,8 +56,10 @@ public:
     ReportTableModel* tableModel() const { return m_model; }
     EmptyState* emptyState() const { return m_empty; }
     bool isEmptyStateShown() const;
-    // The error of the last load, none once a load succeeded; its display stands where the
-    // display for no lines would, made at the first failure.
+    bool isLoading() const { return m_loading; }
+    // The error of the last load, none once a load succeeded. Until then its display stands in
+    // place of the summary cards, the report's own sections and the lines, made at the first
+    // failure: nothing a failed load kept or left at zero reads as the school's figures.
     const std::optional<QString>& loadFailure() const { return m_loadFailure; }
     EmptyState* loadFailureState() const { return m_failure; }
     bool isLoadFailureShown() const;
@@ -66,21 +68,9 @@ public:
     // The page's own scroll area; none on a tab.
     QScrollArea* pageScroll() const { return m_scroll; }
 
-    // The display of a report load under way, for as long as it lives: the busy cursor (a year
-    // of a large school takes longer than a glance), the flag set, the load button busy and the
-    // spinner below the table's titles.
-    class Busy {
-    public:
-        Busy(ReportFrame& frame, bool& loading, CustomButton* button);
-        ~Busy();
-        Busy(const Busy&) = delete;
-        Busy& operator=(const Busy&) = delete;
-
-    private:
-        BusyCursor m_cursor;
-        bool& m_loading;
-        CustomButton* m_button;
-    };
+Q_SIGNALS:
+    // After every report load, whether it succeeded or not.
+    void reportLoaded();
 
 protected:
     // The title (bold, 24 on a tab, 28 on a page) and, asked for, a grey line under it.
@@ -108,14 +98,29 @@ protected:
     void addTableStrip(QWidget* strip);
     ReportTable* setColumns(const QList<ReportColumn>& columns);
     void setEmptyState(EmptyState* empty);
-    // The lines, or the display for none: after a failed load, the failure's until a load
-    // succeeds, since no lines then says nothing of the school.
-    void showLines(bool any);
-    void showLoading();
-    // A load's outcome: a failure says "Error loading report: " and the error on the bar of
-    // `kind` and is kept; a success forgets it.
-    void loadFailed(const QString& error, MessageKind kind);
-    void loadSucceeded();
+
+    // The button a load turns busy ("Apply Filters", "Generate Report").
+    void setLoadButton(CustomButton* button) { m_loadButton = button; }
+    // One report load, alike on every report: the busy display (the cursor, the load button,
+    // the spinner below the table's titles) while `read` asks the store and keeps what it
+    // answers; then what the report holds, or, when the read failed, "Error loading report: "
+    // and the error on the bar (red on a tab, plain on a page) and the failure in place of the
+    // cards and the lines until a load succeeds. Ends in reportLoaded().
+    void runLoad(const std::function<Result<void>()>& read);
+    // A read's value kept in `into`, for runLoad; a failure leaves `into` as it was.
+    template <typename T>
+    static Result<void> keep(Result<T> read, T& into)
+    {
+        if (!read)
+            return Result<void>::failure(read.error());
+        into = std::move(read.value());
+        return Result<void>::ok();
+    }
+    // Shows what the report holds through showReport, with the lines or the display for none;
+    // after a failed load, the failure instead.
+    void redisplay();
+    // The report's cards, sections and lines (the table model's rows) from what it holds.
+    virtual void showReport() = 0;
 
     AppContext& context() const { return m_context; }
 
@@ -138,9 +143,14 @@ private:
     ReportTableModel* m_model = nullptr;
     ReportTable* m_table = nullptr;
     EmptyState* m_empty = nullptr;
+    QWidget* m_bandHolder = nullptr;
     EmptyState* m_failure = nullptr;
     std::optional<QString> m_loadFailure;
     QWidget* m_spinner = nullptr;
+    CustomButton* m_loadButton = nullptr;
+    bool m_loading = false;
+
+    void showFailure();
 };
 
 namespace report_frame {
