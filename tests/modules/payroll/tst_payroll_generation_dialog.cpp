@@ -211,6 +211,11 @@ void TestPayrollGenerationDialog::validation_data()
     QTest::newRow("thirty-one present days") << 30000.0 << "presentDaysField" << "31" << "";
     QTest::newRow("thirty-two present days") << 30000.0 << "presentDaysField" << "32" << "Cannot exceed 31 days";
     QTest::newRow("signs cannot be typed") << 30000.0 << "deductionsField" << "-5" << "";
+    const QString whole = QStringLiteral("Only whole numbers can be entered");
+    QTest::newRow("deductions with paise") << 30000.0 << "deductionsField" << "500.50" << whole;
+    QTest::newRow("incentive with paise") << 30000.0 << "incentiveField" << "100.5" << whole;
+    QTest::newRow("half an absent day") << 30000.0 << "absentDaysField" << "1.5" << whole;
+    QTest::newRow("present days with a point") << 30000.0 << "presentDaysField" << "30." << whole;
 }
 
 void TestPayrollGenerationDialog::validation()
@@ -224,8 +229,8 @@ void TestPayrollGenerationDialog::validation()
     auto* target = dialog->findChild<CustomTextField*>(fieldName);
     QVERIFY(target);
     setField(target, text);
-    // Checked only when "Generate" is pressed; only a refused key speaks at once.
-    if (target->text() == text)
+    // Checked only when "Generate" is pressed; only a refused key and a point speak at once.
+    if (target->text() == text && !text.contains(QLatin1Char('.')))
         QVERIFY(target->errorText().isEmpty());
     QTest::keyClick(target->lineEdit(), Qt::Key_Return);
     QCOMPARE(target->errorText(), error);
@@ -316,7 +321,9 @@ void TestPayrollGenerationDialog::pastesStandWholeOrNot_data()
     QTest::newRow("negative") << "-5" << "0" << "Cannot be negative" << "30,000.00";
     QTest::newRow("exponent") << "1e309" << "0" << "Only digits can be entered" << "30,000.00";
     QTest::newRow("a letter inside") << "12a4" << "0" << "Only digits can be entered" << "30,000.00";
-    QTest::newRow("a point") << "12.5" << "0" << "Only whole numbers can be entered" << "30,000.00";
+    // Kept, so what was meant can be corrected; until then it counts as no number.
+    QTest::newRow("a point") << "12.5" << "12.5" << "Only whole numbers can be entered" << "30,000.00";
+    QTest::newRow("a second point") << "12.5.0" << "0" << "Only one decimal point can be entered" << "30,000.00";
     QTest::newRow("blanks around") << " 1000 " << "1000" << "" << "29,000.00";
 }
 
