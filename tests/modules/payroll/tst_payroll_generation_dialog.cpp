@@ -51,6 +51,7 @@ private Q_SLOTS:
     void closingStoresNothing_data();
     void closingStoresNothing();
     void opensOnItsFirstChoice();
+    void tabFollowsTheFields();
     void pastesStandWholeOrNot_data();
     void pastesStandWholeOrNot();
     void totalIsGreenAndReadable();
@@ -308,6 +309,29 @@ void TestPayrollGenerationDialog::opensOnItsFirstChoice()
     QVERIFY(focused != dialog->closeIcon());
     QVERIFY(!qobject_cast<QScrollArea*>(focused));
     QVERIFY(qobject_cast<QComboBox*>(focused) || qobject_cast<QLineEdit*>(focused));
+}
+
+// Tab goes down the fields as they stand, the row under the scrolling part ("Incentive") last,
+// then to the buttons, at either window size.
+void TestPayrollGenerationDialog::tabFollowsTheFields()
+{
+    for (const QSize size : {QSize(1200, 800), QSize(800, 600)}) {
+        m_shell->resizeWindow(size.width(), size.height());
+        PayrollGenerationDialog* dialog = open(30000);
+        QTRY_VERIFY(QApplication::focusWidget());
+        const QList<QWidget*> expected{dialog->yearField()->focusProxy(),      dialog->deductionsField()->lineEdit(),
+                                       dialog->absentDaysField()->lineEdit(),  dialog->presentDaysField()->lineEdit(),
+                                       dialog->incentiveField()->lineEdit(),   dialog->cancelButton(),
+                                       dialog->generateButton(),               dialog->monthField()->focusProxy()};
+        QCOMPARE(QApplication::focusWidget(), dialog->monthField()->focusProxy());
+        for (QWidget* next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        m_shell->dialogs->close(dialog);
+        QTRY_VERIFY(!m_shell->dialogs->currentDialog());
+        db().execute(QStringLiteral("DELETE FROM staff"));
+    }
 }
 
 void TestPayrollGenerationDialog::pastesStandWholeOrNot_data()
