@@ -12,6 +12,7 @@
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
 #include "support/fees_seed.h"
+#include "support/gui/admission_pages.h"
 #include "support/gui/payment_dialogs.h"
 #include "support/gui/shell_fixture.h"
 #include "support/payroll_seed.h"
@@ -28,6 +29,7 @@
 
 using namespace tessivo;
 using namespace tessivo::test;
+using namespace tessivo::test::admission;
 
 namespace {
 
@@ -70,6 +72,8 @@ private Q_SLOTS:
     void typingAndPasting_data();
     void typingAndPasting();
     void twelveDigitsNeverReachThePayroll();
+    void pointInAWholeNumberBlocksTheSave_data();
+    void pointInAWholeNumberBlocksTheSave();
 
 private:
     DialogPanel* open(const QString& dialog);
@@ -143,8 +147,8 @@ void TestAmountFields::typingAndPasting_data()
         row("a minus typed after digits") << QStringList{"type:25-"} << "25" << "Cannot be negative";
         if (amount.whole) {
             row("a paste with blanks around") << QStringList{"paste: 2500 "} << "2500" << "";
-            row("a refused paste says why") << QStringList{"paste:25000.50"} << ""
-                                            << "Only whole numbers can be entered";
+            row("a refused paste says why") << QStringList{"paste:25.000.50"} << ""
+                                            << "Only one decimal point can be entered";
         } else {
             row("a paste with blanks around") << QStringList{"paste: 250.5 "} << "250.5" << "";
             row("a refused paste says why") << QStringList{"paste:9999999999.99"} << ""
@@ -157,6 +161,10 @@ void TestAmountFields::typingAndPasting_data()
                                                   : "Only digits and a decimal point can be entered");
         row("the correction clears the message") << QStringList{"type:123456789012", "retype:500"} << "500" << "";
         row("a refused paste, then a key") << QStringList{"paste:-1,000", "type:7"} << "7" << "";
+        // The refused minus leaves "950" selected, so the 5 replaces it.
+        row("a refused key keeps the selection") << QStringList{"type:950", "retype:-5"} << "5" << "";
+        row("a refused key over the selection says why") << QStringList{"type:950", "retype:-"} << "950"
+                                                         << "Cannot be negative";
     }
 }
 
@@ -209,6 +217,86 @@ void TestAmountFields::twelveDigitsNeverReachThePayroll()
     QTest::mouseClick(dialog->updateButton(), Qt::LeftButton);
     QTRY_VERIFY(!m_shell->dialogs->currentDialog());
     QCOMPARE(scalar(m_shell->data.db(), QStringLiteral("SELECT basic_salary FROM payroll")).toDouble(), 1234567890.0);
+}
+
+void TestAmountFields::pointInAWholeNumberBlocksTheSave_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("backspaces");  // to the whole number meant
+    QTest::addColumn<QString>("stored");  // SQL reading what the save wrote
+    QTest::addColumn<double>("value");
+
+    // Every whole-number field: the staff dialog's salary and the generation dialog's amounts and days.
+    QTest::newRow("monthly salary") << "staff" << "monthlySalaryField" << "25000.50" << 3
+                                    << "SELECT monthly_salary FROM staff WHERE name = 'Asha Rao'" << 25000.0;
+    QTest::newRow("deductions") << "payroll generation" << "deductionsField" << "100.50" << 3
+                                << "SELECT deductions FROM payroll" << 100.0;
+    QTest::newRow("incentive") << "payroll generation" << "incentiveField" << "250.75" << 3
+                               << "SELECT allowances FROM payroll" << 250.0;
+    QTest::newRow("absent days") << "payroll generation" << "absentDaysField" << "1.5" << 2
+                                 << "SELECT deductions FROM payroll" << 1000.0;
+    QTest::newRow("present days") << "payroll generation" << "presentDaysField" << "29.5" << 2
+                                  << "SELECT net_salary FROM payroll" << 30000.0;
+}
+
+// "25000.50" typed into a whole-number field once became 2500050 (the point refused, the paise
+// joined to the rupees) and was stored. The point now stays with its message, the save is
+// refused until it is corrected, and the corrected number is what is stored.
+void TestAmountFields::pointInAWholeNumberBlocksTheSave()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, backspaces);
+    QFETCH(QString, stored);
+    QFETCH(double, value);
+
+    // The generation dialog opens on March 2025, whose payroll the fixture holds.
+    m_shell->data.db().execute(QStringLiteral("DELETE FROM payroll"));
+    DialogPanel* shown = open(dialog);
+    QVERIFY(shown);
+    QAbstractButton* save = nullptr;
+    if (auto* staff = qobject_cast<StaffDialog*>(shown)) {
+        QTRY_VERIFY(!staff->staffIdField()->text().isEmpty());
+        type(staff->nameField(), QStringLiteral("Asha Rao"));
+        type(staff->positionField(), QStringLiteral("Teacher"));
+        save = staff->confirmButton();
+    } else {
+        save = qobject_cast<PayrollGenerationDialog*>(shown)->generateButton();
+    }
+    CustomTextField* number = this->field(shown, field);
+    QVERIFY(number);
+    clear(number);
+    type(number, typed);
+    const QString whole = QStringLiteral("Only whole numbers can be entered");
+    QCOMPARE(number->text(), typed);
+    QCOMPARE(number->lineEdit()->text(), typed);
+    QCOMPARE(number->errorText(), whole);
+
+    const auto saved = [&] { return m_shell->data.db().rawQuery(stored); };
+    m_shell->click(save);
+    QCOMPARE(m_shell->dialogs->currentDialog(), shown);
+    QCOMPARE(number->errorText(), whole);
+    QVERIFY(saved().isEmpty());
+    // Enter saves too, and is refused the same way.
+    QTest::keyClick(number->lineEdit(), Qt::Key_Return);
+    QCOMPARE(m_shell->dialogs->currentDialog(), shown);
+    QVERIFY(saved().isEmpty());
+
+    number->lineEdit()->end(false);
+    for (int i = 0; i < backspaces; ++i) {
+        QCOMPARE(number->errorText(), whole);
+        QTest::keyClick(number->lineEdit(), Qt::Key_Backspace);
+    }
+    QCOMPARE(number->text(), typed.section(QLatin1Char('.'), 0, 0));
+    QCOMPARE(number->errorText(), QString());
+    m_shell->click(save);
+    QTRY_VERIFY(!m_shell->dialogs->currentDialog());
+    const Rows rows = saved();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().first().toDouble(), value);
 }
 
 QTEST_MAIN(TestAmountFields)

@@ -2,18 +2,22 @@
 #include "core/widgets/colors.h"
 #include "modules/academic/widgets/academic_year_dialog.h"
 #include "modules/home/screens/home_screen.h"
+#include "modules/payroll/widgets/payroll_edit_dialog.h"
 #include "modules/payroll/widgets/payroll_generation_dialog.h"
 #include "modules/payroll/widgets/staff_dialog.h"
 #include "shared/providers/payroll_provider.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/message_bar.h"
 #include "shared/widgets/named_record_dialog.h"
 #include "shared/widgets/named_record_screen.h"
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/shell_fixture.h"
 #include "support/payroll_seed.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -41,6 +45,8 @@ private Q_SLOTS:
     void noCheckBeforeTheSave();
     void lengthReasonGoesWithTheEdit_data();
     void lengthReasonGoesWithTheEdit();
+    void resultStaysInView_data();
+    void resultStaysInView();
 
 private:
     // Opens the page or dialog and hands back the field and the button that checks it.
@@ -262,6 +268,91 @@ void TestFieldMessages::lengthReasonGoesWithTheEdit()
     QCOMPARE(shown->errorText(), QString());
     QVERIFY(!shown->errorLabel()->isVisible());
     QVERIFY(shown->borderColor() != colors::kFailure);
+}
+
+void TestFieldMessages::resultStaysInView_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QSize>("window");
+
+    for (const QSize size : {QSize(1200, 800), QSize(800, 600)}) {
+        const QString at = QStringLiteral(" at %1 x %2").arg(size.width()).arg(size.height());
+        QTest::newRow(qPrintable(QStringLiteral("payroll edit") + at)) << "edit" << size;
+        QTest::newRow(qPrintable(QStringLiteral("payroll generation") + at)) << "generation" << size;
+    }
+}
+
+// The figure the fields work out, "Net Salary" or "Total Amount", stays whole in view while the
+// fields show their messages: inside the dialog, inside its scrolling body and above the message
+// bar's band at the window's foot. Once they were pushed below the dialog's foot.
+void TestFieldMessages::resultStaysInView()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QSize, window);
+
+    m_shell->resizeWindow(window.width(), window.height());
+    AppContext& context = m_shell->context;
+    QWidget* panel = nullptr;
+    QWidget* result = nullptr;
+    QList<CustomTextField*> speaking;
+    // What stands under the scrolling part keeps to the columns of the fields above it.
+    QList<std::pair<QWidget*, QWidget*>> alignedWith;
+    if (dialog == QLatin1String("edit")) {
+        const qint64 staff = scalar(m_shell->data.db(), QStringLiteral("SELECT id FROM staff")).toLongLong();
+        seed::payroll(m_shell->data.db(), staff, 3, 2025);
+        const Result<Rows> rows = context.payroll.readPayrollWithStaffDetails(3, 2025);
+        QVERIFY(rows && rows->size() == 1);
+        PayrollEditDialog* edit = PayrollEditDialog::open(context, rows->first(), {});
+        panel = edit;
+        result = edit->findChild<QWidget*>(QStringLiteral("netSalaryBox"));
+        // Deductions above the salary, then a minus refused in each other field, the last still focused.
+        typeInto(edit->deductionsField(), QStringLiteral("9999999"));
+        for (CustomTextField* field : {edit->allowancesField(), edit->basicField()}) {
+            field->lineEdit()->setFocus();
+            QTest::keyClicks(field->lineEdit(), QStringLiteral("-"));
+        }
+        speaking = {edit->deductionsField(), edit->basicField()};
+        alignedWith = {{result, edit->deductionsField()}};
+    } else {
+        PayrollGenerationDialog* generation =
+            PayrollGenerationDialog::open(context, context.payroll.staffMembers().first());
+        panel = generation;
+        result = generation->findChild<QWidget*>(QStringLiteral("totalBox"));
+        typeInto(generation->deductionsField(), QString());
+        typeInto(generation->absentDaysField(), QStringLiteral("31"));
+        typeInto(generation->presentDaysField(), QStringLiteral("32"));
+        typeInto(generation->incentiveField(), QStringLiteral("12.5"));
+        press(generation->generateButton());
+        speaking = {generation->deductionsField(), generation->absentDaysField(), generation->presentDaysField(),
+                    generation->incentiveField()};
+        alignedWith = {{generation->incentiveField(), generation->absentDaysField()},
+                       {result, generation->presentDaysField()}};
+    }
+    QVERIFY(result);
+    for (CustomTextField* field : std::as_const(speaking))
+        QVERIFY2(field->errorLabel()->isVisible(), qPrintable(field->objectName()));
+    QWidget* host = m_shell->dialogs->host();
+    const auto inHost = [host](QWidget* widget) { return QRect(widget->mapTo(host, QPoint(0, 0)), widget->size()); };
+    for (const auto& [below, above] : std::as_const(alignedWith)) {
+        QTRY_COMPARE(inHost(below).left(), inHost(above).left());
+        QTRY_COMPARE(inHost(below).right(), inHost(above).right());
+    }
+
+    QWidget* bar = m_shell->messenger->bar();
+    QRect visible = inHost(panel);
+    for (QWidget* up = result->parentWidget(); up && up != panel; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(up))
+            visible &= inHost(area->viewport());
+    }
+    const int band = qMax(bar->minimumHeight(), bar->isVisible() ? bar->height() : 0);
+    visible &= QRect(0, 0, host->width(), host->height() - band);
+    QVERIFY(result->isVisible());
+    QVERIFY2(visible.contains(inHost(result)),
+             qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 outside %6,%7 %8x%9")
+                            .arg(result->objectName())
+                            .arg(inHost(result).x()).arg(inHost(result).y())
+                            .arg(result->width()).arg(result->height())
+                            .arg(visible.x()).arg(visible.y()).arg(visible.width()).arg(visible.height())));
 }
 
 QTEST_MAIN(TestFieldMessages)

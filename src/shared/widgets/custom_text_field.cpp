@@ -77,6 +77,7 @@ void CustomTextField::setText(const QString& text)
     putEditorText(text, static_cast<int>(text.size()));
     const bool changed = m_text != text;
     m_text = text;
+    m_flaw = input_filters::flawOf(m_filters, m_text);
     if (changed) {
         recheckShownMessage();
         emit textChanged(m_text);
@@ -194,6 +195,8 @@ void CustomTextField::setReadOnly(bool readOnly)
 void CustomTextField::setInputFilters(QList<InputFilter> filters)
 {
     m_filters = std::move(filters);
+    m_flaw = input_filters::flawOf(m_filters, m_text);
+    recheckShownMessage();
 }
 
 void CustomTextField::setOnTap(std::function<void()> onTap)
@@ -214,7 +217,9 @@ void CustomTextField::setOnSubmitted(std::function<void(const QString&)> onSubmi
 bool CustomTextField::validate()
 {
     m_filterReasonShown = false;
-    setError(m_validator ? m_validator(m_text) : QString());
+    // The flaw comes first: it says what to correct ("Only whole numbers can be entered" rather
+    // than the check's "Invalid number").
+    setError(m_flaw.isEmpty() && m_validator ? m_validator(m_text) : m_flaw);
     m_checkShown = hasError();
     return !hasError();
 }
@@ -224,41 +229,84 @@ QString CustomTextField::editorText() const
     return m_line ? m_line->text() : m_multi->toPlainText();
 }
 
-int CustomTextField::editorCursor() const
+TextEditValue CustomTextField::editorState() const
 {
-    return m_line ? m_line->cursorPosition() : m_multi->textCursor().position();
+    TextEditValue state;
+    state.text = editorText();
+    if (m_line) {
+        state.cursor = m_line->cursorPosition();
+        if (m_line->hasSelectedText()) {
+            const int start = m_line->selectionStart();
+            const int end = start + m_line->selectionLength();
+            state.anchor = state.cursor == start ? end : start;
+        }
+    } else {
+        const QTextCursor textCursor = m_multi->textCursor();
+        state.cursor = textCursor.position();
+        if (textCursor.hasSelection())
+            state.anchor = textCursor.anchor();
+    }
+    return state;
 }
 
-void CustomTextField::putEditorText(const QString& text, int cursor)
+void CustomTextField::putEditorText(const QString& text, int cursor, int anchor)
 {
+    const int size = static_cast<int>(text.size());
+    cursor = qBound(0, cursor, size);
     m_settingText = true;
     if (m_line) {
         m_line->setText(text);
-        m_line->setCursorPosition(cursor);
+        if (anchor >= 0 && anchor != cursor)
+            m_line->setSelection(qBound(0, anchor, size), cursor - qBound(0, anchor, size));
+        else
+            m_line->setCursorPosition(cursor);
     } else {
         m_multi->setPlainText(text);
         QTextCursor textCursor = m_multi->textCursor();
-        textCursor.setPosition(qBound(0, cursor, static_cast<int>(text.size())));
+        textCursor.setPosition(anchor >= 0 ? qBound(0, anchor, size) : cursor);
+        textCursor.setPosition(cursor, QTextCursor::KeepAnchor);
         m_multi->setTextCursor(textCursor);
     }
     m_settingText = false;
 }
 
+void CustomTextField::noteStateBeforeEdit(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+    case QEvent::MouseButtonRelease:
+        m_beforeEdit = editorState();
+        break;
+    default:
+        break;
+    }
+}
+
 void CustomTextField::userEdited()
 {
-    const TextEditValue after{editorText(), editorCursor()};
-    // Where the cursor stood before the edit, should a filter give the old text back.
-    const int beforeCursor =
-        qBound(0, after.cursor - static_cast<int>(after.text.size() - m_text.size()), static_cast<int>(m_text.size()));
-    const TextEditValue kept = input_filters::apply(m_filters, TextEditValue{m_text, beforeCursor}, after);
-    if (kept.text != after.text || kept.cursor != after.cursor)
-        putEditorText(kept.text, kept.cursor);
+    TextEditValue after = editorState();
+    after.anchor = -1;
+    TextEditValue before = m_beforeEdit;
+    if (before.text != m_text) {
+        // Not seen before the edit (text put in by code since): the cursor stood where the
+        // edit's length puts it, with no selection.
+        before = TextEditValue{m_text, qBound(0, after.cursor - static_cast<int>(after.text.size() - m_text.size()),
+                                               static_cast<int>(m_text.size()))};
+    }
+    const TextEditValue kept = input_filters::apply(m_filters, before, after);
+    if (kept.text != after.text || kept.cursor != after.cursor || kept.anchor >= 0)
+        putEditorText(kept.text, kept.cursor, kept.anchor);
+    m_beforeEdit = editorState();
     if (kept.refused) {
         showFilterReason(kept.reason);
         return;
     }
     if (kept.text != m_text) {
         m_text = kept.text;
+        m_flaw = kept.flaw;
         recheckShownMessage();
         emit textChanged(m_text);
         if (m_onChanged) {
@@ -281,11 +329,13 @@ void CustomTextField::showFilterReason(const QString& reason)
 
 void CustomTextField::recheckShownMessage()
 {
-    if (!m_checkShown && !m_filterReasonShown)
-        return;
-    // A filter's reason spoke of an edit, not of the text: it goes, and what the check says of
-    // the text shows, but only where the check had spoken.
+    // A filter's reason spoke of an edit, not of the text: it goes. The text's flaw shows while
+    // the text holds it; else what the check says of the text, but only where the check had spoken.
     m_filterReasonShown = false;
+    if (!m_flaw.isEmpty()) {
+        setError(m_flaw);
+        return;
+    }
     setError(m_checkShown && m_validator ? m_validator(m_text) : QString());
     m_checkShown = hasError();
 }
@@ -319,6 +369,8 @@ void CustomTextField::applyDecoration(const QColor& border, int width)
 
 bool CustomTextField::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_editor || (m_multi && watched == m_multi->viewport()))
+        noteStateBeforeEdit(event);
     // Nothing can be typed into a read-only field with an action: Enter and Space run it,
     // as a click does (a date field opens its picker).
     if (watched == m_editor && event->type() == QEvent::KeyPress && isKeyTap(static_cast<QKeyEvent*>(event))) {

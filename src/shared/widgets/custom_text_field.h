@@ -51,9 +51,11 @@ public:
     // A read-only field takes no typing but stays white and still runs onTap.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
-    // An edit the filters refuse leaves the text as it was, and one they cut keeps what fits;
-    // either way the filter's reason shows under the field until the text next changes or the
-    // user leaves the field.
+    // An edit the filters refuse leaves the text and the selection as they were (the next key
+    // replaces the selection), and one they cut keeps what fits; either way the filter's reason
+    // shows under the field until the text next changes or the user leaves the field. A flaw
+    // the filters find in the text (a point in a whole number) shows under the field while the
+    // text holds it, and fails validate().
     void setInputFilters(QList<InputFilter> filters);
 
     // Run on a click on the field (or its icons) while it is enabled; on a read-only field
@@ -92,8 +94,12 @@ private:
     void showFilterReason(const QString& reason);
     void recheckShownMessage();
     QString editorText() const;
-    int editorCursor() const;
-    void putEditorText(const QString& text, int cursor);
+    // The editor's text, cursor and the selection's other end (-1 for none).
+    TextEditValue editorState() const;
+    void putEditorText(const QString& text, int cursor, int anchor = -1);
+    // Keeps the editor as it stands before an event that may edit it, so a refused edit can
+    // give back the selection it was made over.
+    void noteStateBeforeEdit(QEvent* event);
     void tap();
     bool isKeyTap(const QKeyEvent* key) const;
 
@@ -118,6 +124,10 @@ private:
     int m_maxLines = 1;
     bool m_readOnly = false;
     bool m_settingText = false;
+    // What the filters find amiss in the text (see TextEditValue::flaw); empty for nothing.
+    QString m_flaw;
+    // The editor as it stood before the edit now being made.
+    TextEditValue m_beforeEdit;
     // The check's message shows, perhaps under a filter's reason.
     bool m_checkShown = false;
     bool m_filterReasonShown = false;

@@ -78,12 +78,11 @@ TextEditValue withoutOuterBlanks(const TextEditValue& value)
 }
 
 // Why the text, its grouping commas dropped, is not a number of the rule; empty when it is one.
+// A whole number's one point is no reason to refuse: the text keeps it as a flaw.
 QString whyNotANumber(const QString& text, const NumberRule& rule)
 {
     const qsizetype point = text.indexOf(QLatin1Char('.'));
-    if (!rule.decimals && point >= 0)
-        return QStringLiteral("Only whole numbers can be entered");
-    if (point == 0)
+    if (rule.decimals && point == 0)
         return QStringLiteral("Amount must start with a digit");
     if (point >= 0 && text.indexOf(QLatin1Char('.'), point + 1) >= 0)
         return QStringLiteral("Only one decimal point can be entered");
@@ -121,6 +120,8 @@ InputFilter numberText(const NumberRule& rule)
         }
         if (const QString reason = whyNotANumber(kept.text, rule); !reason.isEmpty())
             return refusal(before, reason);
+        if (!rule.decimals && kept.text.contains(QLatin1Char('.')))
+            kept.flaw = QStringLiteral("Only whole numbers can be entered");
         return kept;
     };
 }
@@ -143,6 +144,7 @@ TextEditValue apply(const QList<InputFilter>& filters, const TextEditValue& befo
 {
     TextEditValue value = after;
     QString reason;
+    QString flaw;
     for (const auto& filter : filters) {
         value = filter(before, value);
         if (value.refused)
@@ -150,9 +152,27 @@ TextEditValue apply(const QList<InputFilter>& filters, const TextEditValue& befo
         // A filter that cut the text said why; the filters after it make a value of their own.
         if (!value.reason.isEmpty())
             reason = value.reason;
+        if (!value.flaw.isEmpty())
+            flaw = value.flaw;
+    }
+    // Typed or pasted over a selection, and nothing of it kept: the edit would only have
+    // deleted the selection, which the user did not ask for.
+    if (before.anchor >= 0 && before.anchor != before.cursor) {
+        const int start = qMin(before.anchor, before.cursor);
+        const int end = qMax(before.anchor, before.cursor);
+        const QString withoutSelection = before.text.left(start) + before.text.mid(end);
+        if (value.text == withoutSelection && after.text != withoutSelection)
+            return refusal(before, reason);
     }
     value.reason = reason;
+    value.flaw = flaw;
     return value;
+}
+
+QString flawOf(const QList<InputFilter>& filters, const QString& text)
+{
+    const TextEditValue kept = apply(filters, TextEditValue{}, TextEditValue{text, static_cast<int>(text.size())});
+    return kept.refused ? QString() : kept.flaw;
 }
 
 }  // namespace tessivo::input_filters

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void closingStoresNothing_data();
     void closingStoresNothing();
     void opensOnItsFirstChoice();
+    void tabFollowsTheFields();
     void pastesStandWholeOrNot_data();
     void pastesStandWholeOrNot();
     void totalIsGreenAndReadable();
@@ -211,6 +212,11 @@ void TestPayrollGenerationDialog::validation_data()
     QTest::newRow("thirty-one present days") << 30000.0 << "presentDaysField" << "31" << "";
     QTest::newRow("thirty-two present days") << 30000.0 << "presentDaysField" << "32" << "Cannot exceed 31 days";
     QTest::newRow("signs cannot be typed") << 30000.0 << "deductionsField" << "-5" << "";
+    const QString whole = QStringLiteral("Only whole numbers can be entered");
+    QTest::newRow("deductions with paise") << 30000.0 << "deductionsField" << "500.50" << whole;
+    QTest::newRow("incentive with paise") << 30000.0 << "incentiveField" << "100.5" << whole;
+    QTest::newRow("half an absent day") << 30000.0 << "absentDaysField" << "1.5" << whole;
+    QTest::newRow("present days with a point") << 30000.0 << "presentDaysField" << "30." << whole;
 }
 
 void TestPayrollGenerationDialog::validation()
@@ -224,8 +230,8 @@ void TestPayrollGenerationDialog::validation()
     auto* target = dialog->findChild<CustomTextField*>(fieldName);
     QVERIFY(target);
     setField(target, text);
-    // Checked only when "Generate" is pressed; only a refused key speaks at once.
-    if (target->text() == text)
+    // Checked only when "Generate" is pressed; only a refused key and a point speak at once.
+    if (target->text() == text && !text.contains(QLatin1Char('.')))
         QVERIFY(target->errorText().isEmpty());
     QTest::keyClick(target->lineEdit(), Qt::Key_Return);
     QCOMPARE(target->errorText(), error);
@@ -305,6 +311,29 @@ void TestPayrollGenerationDialog::opensOnItsFirstChoice()
     QVERIFY(qobject_cast<QComboBox*>(focused) || qobject_cast<QLineEdit*>(focused));
 }
 
+// Tab goes down the fields as they stand, the row under the scrolling part ("Incentive") last,
+// then to the buttons, at either window size.
+void TestPayrollGenerationDialog::tabFollowsTheFields()
+{
+    for (const QSize size : {QSize(1200, 800), QSize(800, 600)}) {
+        m_shell->resizeWindow(size.width(), size.height());
+        PayrollGenerationDialog* dialog = open(30000);
+        QTRY_VERIFY(QApplication::focusWidget());
+        const QList<QWidget*> expected{dialog->yearField()->focusProxy(),      dialog->deductionsField()->lineEdit(),
+                                       dialog->absentDaysField()->lineEdit(),  dialog->presentDaysField()->lineEdit(),
+                                       dialog->incentiveField()->lineEdit(),   dialog->cancelButton(),
+                                       dialog->generateButton(),               dialog->monthField()->focusProxy()};
+        QCOMPARE(QApplication::focusWidget(), dialog->monthField()->focusProxy());
+        for (QWidget* next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        m_shell->dialogs->close(dialog);
+        QTRY_VERIFY(!m_shell->dialogs->currentDialog());
+        db().execute(QStringLiteral("DELETE FROM staff"));
+    }
+}
+
 void TestPayrollGenerationDialog::pastesStandWholeOrNot_data()
 {
     QTest::addColumn<QString>("pasted");
@@ -316,7 +345,9 @@ void TestPayrollGenerationDialog::pastesStandWholeOrNot_data()
     QTest::newRow("negative") << "-5" << "0" << "Cannot be negative" << "30,000.00";
     QTest::newRow("exponent") << "1e309" << "0" << "Only digits can be entered" << "30,000.00";
     QTest::newRow("a letter inside") << "12a4" << "0" << "Only digits can be entered" << "30,000.00";
-    QTest::newRow("a point") << "12.5" << "0" << "Only whole numbers can be entered" << "30,000.00";
+    // Kept, so what was meant can be corrected; until then it counts as no number.
+    QTest::newRow("a point") << "12.5" << "12.5" << "Only whole numbers can be entered" << "30,000.00";
+    QTest::newRow("a second point") << "12.5.0" << "0" << "Only one decimal point can be entered" << "30,000.00";
     QTest::newRow("blanks around") << " 1000 " << "1000" << "" << "29,000.00";
 }
 

@@ -342,8 +342,11 @@ void TestStaffScreen::dialogInput_data()
     // A paste stands whole or is refused whole: a salary with a part dropped is another salary.
     QTest::newRow("an eleventh digit pasted") << "monthlySalaryField" << "12345678901" << true << ""
                                               << "Salary is required";
-    QTest::newRow("a pasted amount with a point") << "monthlySalaryField" << "25,000.50" << true << ""
-                                                  << "Salary is required";
+    // Kept as pasted, so the paise are never taken into the rupees, and refused at the save.
+    QTest::newRow("a pasted amount with a point") << "monthlySalaryField" << "25,000.50" << true << "25000.50"
+                                                  << "Only whole numbers can be entered";
+    QTest::newRow("a typed amount with a point") << "monthlySalaryField" << "25000.50" << false << "25000.50"
+                                                 << "Only whole numbers can be entered";
     QTest::newRow("a pasted amount with grouping") << "monthlySalaryField" << "1,00,000" << true << "100000" << "";
     QTest::newRow("a pasted negative salary") << "monthlySalaryField" << "-5" << true << "" << "Salary is required";
     QTest::newRow("a pasted exponent") << "monthlySalaryField" << "1e309" << true << "" << "Salary is required";

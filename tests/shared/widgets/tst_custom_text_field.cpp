@@ -28,6 +28,12 @@ QList<InputFilter> filtersNamed(const QString& name)
         return input_filters::amount();
     if (name == QLatin1String("max5"))
         return {input_filters::maxLength(5)};
+    if (name == QLatin1String("name50"))
+        return {input_filters::allow(QRegularExpression(QStringLiteral("[a-zA-Z\\s]"))), input_filters::maxLength(50)};
+    if (name == QLatin1String("whole10"))
+        return input_filters::wholeNumber(10);
+    if (name == QLatin1String("whole"))
+        return input_filters::wholeNumber();
     return {};
 }
 
@@ -63,6 +69,11 @@ class TestCustomTextField : public QObject {
 private Q_SLOTS:
     void numberFilters_data();
     void numberFilters();
+    void flaws_data();
+    void flaws();
+    void pointStaysInAWholeNumber();
+    void refusedKeyKeepsTheSelection_data();
+    void refusedKeyKeepsTheSelection();
     void filters_data();
     void filters();
     void refusalShowsTheFieldsMessage();
@@ -130,9 +141,8 @@ void TestCustomTextField::numberFilters_data()
     QTest::newRow("blanks only") << "amount" << "" << "  |" << "|" << "";
     QTest::newRow("whole: grouping") << "whole10" << "" << "25,000|" << "25000|" << "";
     QTest::newRow("whole: blanks around") << "whole10" << "" << " 25000 |" << "25000|" << "";
-    QTest::newRow("whole: paise") << "salary" << "" << "25000.50|" << "|" << "Only whole numbers can be entered";
-    QTest::newRow("whole: grouping and paise") << "whole10" << "" << "25,000.50|" << "|"
-                                               << "Only whole numbers can be entered";
+    QTest::newRow("whole: a second point") << "whole10" << "25000.5" << "25000.5.|" << "25000.5|"
+                                           << "Only one decimal point can be entered";
     QTest::newRow("whole: a minus sign") << "whole10" << "" << "-5|" << "|" << "Cannot be negative";
     QTest::newRow("whole: an exponent") << "whole" << "" << "1e309|" << "|" << "Only digits can be entered";
     QTest::newRow("whole: eleven digits") << "whole10" << "" << "12345678901|" << "|" << "Cannot exceed 10 digits";
@@ -164,6 +174,183 @@ void TestCustomTextField::numberFilters()
     QCOMPARE(result.cursor, value(kept).cursor);
     QCOMPARE(result.refused, !reason.isEmpty());
     QCOMPARE(result.reason, reason);
+}
+
+void TestCustomTextField::flaws_data()
+{
+    QTest::addColumn<QString>("filters");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("flaw");
+
+    const QString whole = QStringLiteral("Only whole numbers can be entered");
+    QTest::newRow("paise in a whole number") << "whole10" << "25000.50" << whole;
+    QTest::newRow("grouped, with paise") << "whole10" << "25,000.50" << whole;
+    QTest::newRow("a trailing point") << "whole10" << "25000." << whole;
+    QTest::newRow("a leading point") << "whole" << ".5" << whole;
+    QTest::newRow("a whole number") << "whole10" << "25000" << "";
+    QTest::newRow("too many digits is refused, not a flaw") << "whole10" << "12345678901.5" << "";
+    QTest::newRow("an amount's paise") << "amount" << "25000.50" << "";
+    QTest::newRow("a phone number") << "digits12" << "98765.43210" << "";
+}
+
+// A point in a whole number is kept as typed and named as the flaw of the text; an amount's
+// paise and the character filters have none.
+void TestCustomTextField::flaws()
+{
+    QFETCH(QString, filters);
+    QFETCH(QString, text);
+    QFETCH(QString, flaw);
+    QCOMPARE(input_filters::flawOf(filtersNamed(filters), text), flaw);
+}
+
+// "25000.50" typed key by key into a whole-number field stays "25000.50": the message says so
+// from the point on, the field fails its check while the point is there, and the message goes
+// when the text is a whole number again.
+void TestCustomTextField::pointStaysInAWholeNumber()
+{
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    const QString whole = QStringLiteral("Only whole numbers can be entered");
+    CustomTextField* field = form.field;
+    field->setInputFilters(input_filters::wholeNumber(10, QStringLiteral("Salary cannot exceed 10 digits")));
+    field->setValidator([](const QString& text) {
+        return text.isEmpty() ? QStringLiteral("Salary is required") : QString();
+    });
+    QLineEdit* editor = field->lineEdit();
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("25000"));
+    QCOMPARE(field->errorText(), QString());
+    for (const QString& key : {QStringLiteral("."), QStringLiteral("5"), QStringLiteral("0")}) {
+        QTest::keyClicks(editor, key);
+        QCOMPARE(field->errorText(), whole);
+        QVERIFY(field->errorLabel()->isVisible());
+    }
+    QCOMPARE(field->text(), QStringLiteral("25000.50"));
+    QCOMPARE(editor->text(), QStringLiteral("25000.50"));
+    QVERIFY(!field->validate());
+    QCOMPARE(field->errorText(), whole);
+    // A refused key says why for a moment; the point's message is back once the field is left.
+    QTest::keyClicks(editor, QStringLiteral("."));
+    QCOMPARE(field->errorText(), QStringLiteral("Only one decimal point can be entered"));
+    form.other->lineEdit()->setFocus();
+    QCOMPARE(field->errorText(), whole);
+    editor->setFocus();
+    editor->end(false);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(field->errorText(), whole);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(field->text(), QStringLiteral("25000"));
+    QCOMPARE(field->errorText(), QString());
+    QVERIFY(field->validate());
+
+    // Once checked, the field's own message follows the text past the point.
+    field->setText(QString());
+    QVERIFY(!field->validate());
+    QTest::keyClicks(editor, QStringLiteral("."));
+    QCOMPARE(field->errorText(), whole);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(field->errorText(), QStringLiteral("Salary is required"));
+
+    // Text put in by code is described the same way.
+    field->setText(QStringLiteral("12.5"));
+    QCOMPARE(field->errorText(), whole);
+    QVERIFY(!field->validate());
+    field->setText(QStringLiteral("12"));
+    QVERIFY(field->validate());
+}
+
+void TestCustomTextField::refusedKeyKeepsTheSelection_data()
+{
+    QTest::addColumn<QString>("filters");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("select");    // "all", "back" (from the end to the start) or "last2"
+    QTest::addColumn<QString>("refused");   // "type:<keys>" or "paste:<text>"
+    QTest::addColumn<QString>("reason");    // under the field after the refused edit
+    QTest::addColumn<QString>("next");      // typed after it, over the selection
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("paid amount: a minus over it all") << "amount" << 1 << "950.00" << "all" << "type:-"
+                                                      << "Cannot be negative" << "5" << "5";
+    QTest::newRow("amount: a letter over it all") << "amount" << 1 << "950.00" << "all" << "type:a"
+                                                  << "Only digits and a decimal point can be entered" << "7" << "7";
+    QTest::newRow("amount: a refused paste") << "amount" << 1 << "950.00" << "all" << "paste:1e309"
+                                             << "Only digits and a decimal point can be entered" << "3" << "3";
+    QTest::newRow("amount: selected from the end back") << "amount" << 1 << "950.00" << "back" << "type:-"
+                                                        << "Cannot be negative" << "5" << "5";
+    QTest::newRow("amount: the paise selected") << "amount" << 1 << "950.00" << "last2" << "type:x"
+                                                << "Only digits and a decimal point can be entered" << "5"
+                                                << "950.5";
+    QTest::newRow("whole number: a minus") << "whole10" << 1 << "25000" << "all" << "type:-"
+                                           << "Cannot be negative" << "4" << "4";
+    QTest::newRow("whole number: a letter") << "whole" << 1 << "30" << "all" << "type:x"
+                                            << "Only digits can be entered" << "2" << "2";
+    QTest::newRow("phone: a hyphen") << "digits12" << 1 << "9876543210" << "all" << "type:-" << "" << "8" << "8";
+    QTest::newRow("phone: a paste of no digits") << "digits12" << 1 << "9876543210" << "all" << "paste:+-"
+                                                 << "" << "8" << "8";
+    QTest::newRow("name: a digit") << "name50" << 1 << "Asha" << "all" << "type:3" << "" << "R" << "R";
+    QTest::newRow("full field: a paste too long") << "max5" << 1 << "abcde" << "last2" << "paste:xyz1"
+                                                  << "Cannot exceed 5 characters" << "q" << "abcq";
+    QTest::newRow("several lines: a letter") << "digits12" << 3 << "123" << "all" << "type:a" << "" << "4" << "4";
+}
+
+// A key or paste the filters refuse leaves the text and its selection as they were, so the key
+// after it replaces the selection: Ctrl+A, "-", "5" over "950.00" gives "5", not "950.005".
+void TestCustomTextField::refusedKeyKeepsTheSelection()
+{
+    QFETCH(QString, filters);
+    QFETCH(int, lines);
+    QFETCH(QString, start);
+    QFETCH(QString, select);
+    QFETCH(QString, refused);
+    QFETCH(QString, reason);
+    QFETCH(QString, next);
+    QFETCH(QString, expected);
+
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    CustomTextField* field = form.field;
+    field->setMaxLines(lines);
+    field->setInputFilters(filtersNamed(filters));
+    field->setText(start);
+    QWidget* editor = field->editor();
+    QTRY_VERIFY(editor->isVisible());
+    editor->setFocus();
+    const auto selected = [field] {
+        return field->lineEdit() ? field->lineEdit()->selectedText() : field->textEdit()->textCursor().selectedText();
+    };
+    const auto cursor = [field] {
+        return field->lineEdit() ? field->lineEdit()->cursorPosition() : field->textEdit()->textCursor().position();
+    };
+    const Qt::KeyboardModifiers toEnd = lines > 1 ? Qt::ControlModifier : Qt::NoModifier;
+    QTest::keyClick(editor, Qt::Key_End, toEnd);
+    if (select == QLatin1String("all")) {
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    } else if (select == QLatin1String("back")) {
+        QTest::keyClick(editor, Qt::Key_Home, Qt::ShiftModifier | toEnd);
+    } else {
+        QTest::keyClick(editor, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(editor, Qt::Key_Left, Qt::ShiftModifier);
+    }
+    const QString selection = selected();
+    const int cursorBefore = cursor();
+    QVERIFY(!selection.isEmpty());
+
+    const QString input = refused.section(QLatin1Char(':'), 1);
+    if (refused.startsWith(QLatin1String("paste:")))
+        paste(editor, input);
+    else
+        QTest::keyClicks(editor, input);
+    QCOMPARE(field->text(), start);
+    QCOMPARE(lines > 1 ? field->textEdit()->toPlainText() : field->lineEdit()->text(), start);
+    QCOMPARE(selected(), selection);
+    QCOMPARE(cursor(), cursorBefore);
+    QCOMPARE(field->errorText(), reason);
+
+    QTest::keyClicks(editor, next);
+    QCOMPARE(field->text(), expected);
+    QCOMPARE(field->errorText(), QString());
 }
 
 void TestCustomTextField::filters_data()

@@ -5,6 +5,7 @@
 #include "core/widgets/icons.h"
 #include "shared/widgets/dropdown_entries.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,10 +119,49 @@ ScrollingBody::ScrollingBody(QWidget* content, QWidget* parent) : QScrollArea(pa
     viewport()->setAutoFillBackground(false);
 }
 
+void ScrollingBody::alignBelow(QLayout* foot)
+{
+    m_foot = foot;
+    alignFoot();
+}
+
+void ScrollingBody::alignFoot()
+{
+    if (!m_foot)
+        return;
+    QMargins margins = m_foot->contentsMargins();
+    margins.setRight(qMax(0, width() - viewport()->width()));
+    if (margins != m_foot->contentsMargins())
+        m_foot->setContentsMargins(margins);
+}
+
 QSize ScrollingBody::sizeHint() const
 {
-    const QSize content = widget() ? widget()->sizeHint() : QSize();
-    return content + QSize(verticalScrollBar()->sizeHint().width(), 0);
+    QWidget* content = widget();
+    if (!content)
+        return {};
+    // Its least height counts too (it can pass the hint), and wrapped lines at the width they have.
+    QSize wanted = content->sizeHint().expandedTo(content->minimumSizeHint());
+    if (content->hasHeightForWidth() && content->width() > 0)
+        wanted.setHeight(qMax(wanted.height(), content->heightForWidth(content->width())));
+    return wanted + QSize(verticalScrollBar()->sizeHint().width(), 0);
+}
+
+bool ScrollingBody::viewportEvent(QEvent* event)
+{
+    // The viewport narrows as the scroll bar shows and widens as it goes.
+    if (event->type() == QEvent::Resize)
+        alignFoot();
+    return QScrollArea::viewportEvent(event);
+}
+
+bool ScrollingBody::event(QEvent* event)
+{
+    // The content asked for another size (a message under a field): the dialog must hear of it
+    // to grow, or the content scrolls inside the old height and its foot leaves the view.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::event(event);
 }
 
 QSize ScrollingBody::minimumSizeHint() const

@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QDate>
+#include <QLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QString>
 
@@ -53,8 +55,22 @@ class ScrollingBody : public QScrollArea {
 public:
     explicit ScrollingBody(QWidget* content, QWidget* parent = nullptr);
 
+    // A layout that stands under the body, outside the scrolling (a figure that must stay in
+    // view), keeps its columns in line with the content's: while the scroll bar shows, its right
+    // margin is the bar's width.
+    void alignBelow(QLayout* foot);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void alignFoot();
+
+    QPointer<QLayout> m_foot;
 };
 
 }  // namespace tessivo

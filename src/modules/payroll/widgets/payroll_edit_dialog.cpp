@@ -112,15 +112,23 @@ PayrollEditDialog::PayrollEditDialog(AppContext& context, const Row& payroll, st
         return deductionsMessage(shownAmount(m_basic), shownAmount(m_allowances), readAmount(text).value_or(0.0));
     });
 
-    QWidget* netBox = payroll_controls::box(QStringLiteral("netSalaryBox"), Qt::white, colors::kPrimary, content);
+    auto* body = new ScrollingBody(content, this);
+    bodyLayout()->addWidget(body, 1);
+
+    // Under the scrolling fields rather than among them: the net salary stays in view however
+    // low the window and whatever messages the fields show.
+    QWidget* netBox = payroll_controls::box(QStringLiteral("netSalaryBox"), Qt::white, colors::kPrimary, this);
     auto* netRow = new QHBoxLayout(netBox);
     netRow->setContentsMargins(16, 12, 16, 12);
     netRow->addWidget(payroll_controls::label(QStringLiteral("Net Salary:"), colors::kTextDark, 16, 700, netBox), 1);
     m_net = payroll_controls::label(QString(), colors::kSuccess, 18, 700, netBox);
     m_net->setObjectName(QStringLiteral("netSalaryValue"));
     netRow->addWidget(m_net);
-    form->addWidget(netBox);
-    bodyLayout()->addWidget(new ScrollingBody(content, this), 1);
+    auto* foot = new QVBoxLayout;
+    foot->setContentsMargins(0, 0, 0, 0);
+    foot->addWidget(netBox);
+    bodyLayout()->addLayout(foot);
+    body->alignBelow(foot);
 
     m_cancel = DialogPanel::textButton(QStringLiteral("Cancel"), colors::kGrey, this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));

@@ -167,7 +167,7 @@ PayrollGenerationDialog::PayrollGenerationDialog(AppContext& context, const Staf
     m_absent->setValidator([](const QString& text) { return checkDays(text, 30); });
     m_present->setValidator([](const QString& text) { return checkDays(text, 31); });
 
-    QWidget* totalBox = payroll_controls::box(QStringLiteral("totalBox"), kTotalFill, colors::kSuccess, content);
+    QWidget* totalBox = payroll_controls::box(QStringLiteral("totalBox"), kTotalFill, colors::kSuccess, this);
     auto* totalLayout = new QVBoxLayout(totalBox);
     totalLayout->setContentsMargins(8, 4, 8, 8);
     m_total = new CustomTextField(QStringLiteral("Total Amount"), totalBox);
@@ -183,10 +183,21 @@ PayrollGenerationDialog::PayrollGenerationDialog(AppContext& context, const Staf
     grid->addWidget(m_deductions, 1, 1, Qt::AlignTop);
     grid->addWidget(m_absent, 2, 0, Qt::AlignTop);
     grid->addWidget(m_present, 2, 1, Qt::AlignTop);
-    grid->addWidget(m_incentive, 3, 0, Qt::AlignTop);
-    grid->addWidget(totalBox, 3, 1, Qt::AlignTop);
     form->addLayout(grid);
-    bodyLayout()->addWidget(new ScrollingBody(content, this), 1);
+    auto* body = new ScrollingBody(content, this);
+    bodyLayout()->addWidget(body, 1);
+
+    // The last row stands under the scrolling part, in line with its columns: the total stays in
+    // view however low the window and whatever messages the fields show.
+    auto* foot = new QGridLayout;
+    foot->setHorizontalSpacing(grid->horizontalSpacing());
+    foot->setColumnStretch(0, 1);
+    foot->setColumnStretch(1, 1);
+    foot->setContentsMargins(0, grid->verticalSpacing() - bodyLayout()->spacing(), 0, 0);
+    foot->addWidget(m_incentive, 0, 0, Qt::AlignTop);
+    foot->addWidget(totalBox, 0, 1, Qt::AlignTop);
+    bodyLayout()->addLayout(foot);
+    body->alignBelow(foot);
 
     m_form = new FormValidator(this);
     m_form->addField(m_month);
