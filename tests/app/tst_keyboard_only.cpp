@@ -175,9 +175,10 @@ void TestKeyboardOnly::collectWithADiscountAndPrintTheReceipt()
     press(Qt::Key_Return);
     auto* payment = dialog<PaymentDialog>();
     QVERIFY(payment);
-    // January off, February alone on: one category, so a discount may be given.
-    auto* january = payment->findChild<QWidget*>(QStringLiteral("dueTick_") + payment->tickedIds().value(0));
-    QVERIFY(tabTo(january));
+    // It opens on its first row, January: Space takes it off, February alone stays on, one
+    // category, so a discount may be given.
+    auto* january = payment->findChild<QWidget*>(QStringLiteral("dueTitle_") + payment->tickedIds().value(0));
+    QTRY_COMPARE(keyTarget(), january);
     press(Qt::Key_Space);
     QCOMPARE(payment->tickedIds().size(), 1);
     QVERIFY(tabTo(payment->discountField()));

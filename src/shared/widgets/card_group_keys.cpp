@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
@@ -83,6 +84,11 @@ void CardGroupKeys::openMenu(QWidget* card)
         keys->openCardMenu();
         return;
     }
+    openButtonsMenu(card);
+}
+
+void CardGroupKeys::openButtonsMenu(QWidget* card)
+{
     auto* menu = new QMenu(card);
     menu->setObjectName(QStringLiteral("cardButtonsMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -118,7 +124,9 @@ bool CardGroupKeys::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (event->type() == QEvent::FocusIn) {
         makeCurrent(index);
-        m_area->ensureWidgetVisible(card, 0, 8);
+        // Not for a click, which reaches only a card in view: nothing moves under the pointer.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+            m_area->ensureWidgetVisible(card, 0, 8);
         return false;
     }
     if (event->type() == QEvent::ContextMenu &&
@@ -137,6 +145,8 @@ bool CardGroupKeys::eventFilter(QObject* watched, QEvent* event)
     }
     if (modifiers != Qt::NoModifier)
         return false;
+    if (auto* keys = dynamic_cast<KeyCard*>(card); keys && keys->cardKey(*key))
+        return true;
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QKeyEvent;
 class QScrollArea;
 class QWidget;
 
@@ -17,6 +18,13 @@ public:
     virtual bool activateCard() = 0;
     // The Menu key: the entries of the card's menu button, shown at the card.
     virtual void openCardMenu() = 0;
+    // A key without modifiers the card acts on itself before the group moves (a row that opens
+    // with Right, ticks with Space). True when the card took it.
+    virtual bool cardKey(const QKeyEvent& key)
+    {
+        Q_UNUSED(key);
+        return false;
+    }
 };
 
 // The keyboard of a column or grid of card widgets: the cards are one Tab stop (only the
@@ -36,13 +44,18 @@ public:
     // last) takes the focus: the list was rebuilt under the clerk's hands.
     void setCards(const QList<QWidget*>& cards, int focusTo = -1);
     int currentIndex() const { return m_current; }
+    // The card Tab reaches when the focus comes back to the group, without giving it the focus.
+    void makeCurrent(int index);
+    // Moves to the card at `index`: it takes the focus and is scrolled into view.
+    void moveTo(int index);
+
+    // The menu of a card's own buttons (their texts, else their tooltips), at the card.
+    static void openButtonsMenu(QWidget* card);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void makeCurrent(int index);
-    void moveTo(int index);
     void openMenu(QWidget* card);
     int rowsPerPage() const;
 

@@ -8,6 +8,7 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/focus_mark.h"
 #include "shared/widgets/message_bar.h"
 #include "core/utils/money.h"
 #include "support/fees_seed.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -34,6 +36,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -90,12 +93,21 @@ private Q_SLOTS:
     void receiptWithoutRowsAndFailingReceipts();
     void reprintNamesTheCategory();
     void dialogFitsTheWindow();
-    void enterPressesTheIconButtons_data();
-    void enterPressesTheIconButtons();
-    void tabRoundShowsTheFirstRow();
+    void paymentActionsFromTheKeys_data();
+    void paymentActionsFromTheKeys();
+    void payOneOfFifteenFromTheKeys();
+    void spaceOnlyTicks();
+    void arrowsAndEnterOpenAndClose_data();
+    void arrowsAndEnterOpenAndClose();
+    void tableIsOneTabStop();
+    void historyOpenedFromTheKeysIsInView_data();
+    void historyOpenedFromTheKeysIsInView();
+    void tableTakesTheFreeHeight_data();
+    void tableTakesTheFreeHeight();
+    void tabRoundShowsTheCurrentRow();
     void aDeletionKeepsTheListInPlace();
     void everyFocusableControlShowsItsFocus();
-    void tickFocusMarkGoesRoundTheBox();
+    void currentRowShowsTheFocusMark();
     void longNamesEndInAnEllipsis();
     void messageBarLeavesTheButtonsClear_data();
     void messageBarLeavesTheButtonsClear();
@@ -111,7 +123,14 @@ private:
     PaymentDialog* dialog() const { return tessivo::test::openDialog<PaymentDialog>(*m_shell->dialogs); }
     void setField(CustomTextField* field, const QString& text);
     QString fieldError(CustomTextField* field) const { return field->errorText(); }
-    QCheckBox* tick(const QString& dueId) const { return dialog()->findChild<QCheckBox*>(QStringLiteral("dueTick_") + dueId); }
+    QCheckBox* tick(const QString& dueId) const { return qobject_cast<QCheckBox*>(shown(QStringLiteral("dueTick_") + dueId)); }
+    // The dialog's widget of that name that is shown (those replaced wait hidden for their deletion).
+    QWidget* shown(const QString& name) const;
+    // A dues row's title, the table's stop for that row.
+    QWidget* rowTitle(const QString& dueId) const { return shown(QStringLiteral("dueTitle_") + dueId); }
+    QWidget* paymentLine(qint64 paymentId) const { return shown(QStringLiteral("paymentLine_%1").arg(paymentId)); }
+    // Makes the window active, opens the dialog and waits until its first row has the focus.
+    PaymentDialog* openFromTheKeys();
     QString dueId(qint64 masterIndex, qint64 categoryId) const
     {
         return QStringLiteral("%1_%2").arg(m_masters.at(masterIndex)).arg(categoryId);
@@ -178,6 +197,27 @@ void TestPaymentDialog::setField(CustomTextField* field, const QString& text)
     QTest::keySequence(editor, QKeySequence::SelectAll);
     QTest::keyClick(editor, Qt::Key_Delete);
     QTest::keyClicks(editor, text);
+}
+
+QWidget* TestPaymentDialog::shown(const QString& name) const
+{
+    for (QWidget* widget : dialog()->findChildren<QWidget*>(name)) {
+        if (widget->isVisibleTo(dialog()))
+            return widget;
+    }
+    return nullptr;
+}
+
+PaymentDialog* TestPaymentDialog::openFromTheKeys()
+{
+    QApplication::setActiveWindow(&m_shell->window);
+    if (!QTest::qWaitForWindowActive(&m_shell->window))
+        return nullptr;
+    PaymentDialog* d = openDialog();
+    if (!d || d->feesDetails().isEmpty() ||
+        !QTest::qWaitFor([&] { return QApplication::focusWidget() == rowTitle(d->feesDetails().first().id()); }))
+        return nullptr;
+    return d;
 }
 
 QString TestPaymentDialog::status(const QString& dueId) const
@@ -569,10 +609,10 @@ void TestPaymentDialog::keyboardTicksAndCollects()
     start({{{kJanuary, 500.0}, {kFebruary, 700.0}}});
     PaymentDialog* d = openDialog();
     // It opens on its first row, not on the close icon, which Space would press.
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tick(dueId(0, kJanuary))));
-    QCheckBox* february = tick(dueId(0, kFebruary));
-    february->setFocus();
-    QTest::keyClick(february, Qt::Key_Space);
+    QTRY_COMPARE(QApplication::focusWidget(), rowTitle(dueId(0, kJanuary)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), rowTitle(dueId(0, kFebruary)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(d->tickedIds(), QStringList{dueId(0, kJanuary)});
     setField(d->paidAmountField(), QStringLiteral("125.50"));
     QTest::keyClick(d->paidAmountField()->lineEdit(), Qt::Key_Return);
@@ -868,50 +908,6 @@ void TestPaymentDialog::dialogFitsTheWindow()
     }
 }
 
-void TestPaymentDialog::enterPressesTheIconButtons_data()
-{
-    QTest::addColumn<QString>("button");
-    QTest::newRow("the row's chevron") << QStringLiteral("expandDue_");
-    QTest::newRow("Print Receipt") << QStringLiteral("printPayment_");
-    QTest::newRow("Delete Payment") << QStringLiteral("deletePayment_");
-}
-
-// Enter on a focused icon button does what Space and a click do.
-void TestPaymentDialog::enterPressesTheIconButtons()
-{
-    QFETCH(QString, button);
-    qint64 payment = 0;
-    start({{{kJanuary, 500.0}}}, [&](DatabaseHelper& db) {
-        payment = seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP005_CAT1"), 200.0});
-    });
-    QApplication::setActiveWindow(&m_shell->window);
-    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
-    PaymentDialog* d = openDialog();
-    QVERIFY(d);
-    const QString id = dueId(0, kJanuary);
-    const bool chevron = button.startsWith(QLatin1String("expand"));
-    if (!chevron)
-        d->setExpanded(id, true);
-    auto* target = d->findChild<QToolButton*>(button + (chevron ? id : QString::number(payment)));
-    QVERIFY(target);
-    QVERIFY(tabTo(target));
-    press(Qt::Key_Return);
-
-    if (chevron) {
-        QVERIFY(d->isExpanded(id));
-        QVERIFY(d->findChild<QWidget*>(QStringLiteral("paymentLine_%1").arg(payment)));
-    } else if (button.startsWith(QLatin1String("print"))) {
-        QCOMPARE(m_shell->documents.shares().size(), 1);
-        QCOMPARE(m_shell->documents.shares().first().fileName, QStringLiteral("receipt_RCP005_CAT1.pdf"));
-    } else {
-        auto* question = tessivo::test::openDialog<ConfirmDialog>(*m_shell->dialogs);
-        QVERIFY(question);
-        QCOMPARE(question->title(), QStringLiteral("Delete Payment"));
-        answerConfirmation(*m_shell->dialogs, QStringLiteral("tab, enter"));
-        QVERIFY(payments().isEmpty());
-    }
-}
-
 namespace {
 
 // Whether `widget` shows whole inside the rows' scrolling view.
@@ -932,25 +928,383 @@ CategoryAmounts everyMonth()
 
 }  // namespace
 
-// Tab from the dialog's last control goes round to its first row, which scrolls into view.
-void TestPaymentDialog::tabRoundShowsTheFirstRow()
+namespace {
+
+// The contrast of two colours by their relative luminance, from 1 to 21.
+double contrast(const QColor& one, const QColor& two)
 {
+    const auto luminance = [](const QColor& color) {
+        const auto linear = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+    };
+    const double a = luminance(one);
+    const double b = luminance(two);
+    return (qMax(a, b) + 0.05) / (qMin(a, b) + 0.05);
+}
+
+// The entries of the open menu, in order.
+QStringList menuEntries()
+{
+    QStringList texts;
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* action : menu->actions())
+            texts << action->text();
+    }
+    return texts;
+}
+
+// Presses the keys named in `keys`, one after the other.
+void pressNamed(const QString& keys)
+{
+    static const QHash<QString, int> named{{QStringLiteral("right"), Qt::Key_Right}, {QStringLiteral("left"), Qt::Key_Left},
+                                           {QStringLiteral("up"), Qt::Key_Up},       {QStringLiteral("down"), Qt::Key_Down},
+                                           {QStringLiteral("enter"), Qt::Key_Return}};
+    for (const QString& name : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        press(named.value(name));
+}
+
+}  // namespace
+
+void TestPaymentDialog::paymentActionsFromTheKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Enter, Print Receipt") << int(Qt::Key_Return) << QStringLiteral("Print Receipt");
+    QTest::newRow("Menu key, Print Receipt") << int(Qt::Key_Menu) << QStringLiteral("Print Receipt");
+    QTest::newRow("Enter, Delete Payment") << int(Qt::Key_Return) << QStringLiteral("Delete Payment");
+    QTest::newRow("Menu key, Delete Payment") << int(Qt::Key_Menu) << QStringLiteral("Delete Payment");
+}
+
+// A payment of an opened history is a stop of the table: Enter or the Menu key offers what its
+// two buttons do for the mouse, and only the entry chosen runs.
+void TestPaymentDialog::paymentActionsFromTheKeys()
+{
+    QFETCH(int, key);
+    QFETCH(QString, action);
+    qint64 payment = 0;
+    start({{{kJanuary, 500.0}}}, [&](DatabaseHelper& db) {
+        payment = seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP005_CAT1"), 200.0});
+    });
+    PaymentDialog* d = openFromTheKeys();
+    QVERIFY(d);
+    pressNamed(QStringLiteral("right down"));
+    QCOMPARE(keyTarget(), paymentLine(payment));
+    press(key);
+    QTRY_COMPARE(menuEntries(), (QStringList{"Print Receipt", "Delete Payment"}));
+    if (action == QLatin1String("Delete Payment"))
+        press(Qt::Key_Down);
+    press(Qt::Key_Return);
+
+    if (action == QLatin1String("Print Receipt")) {
+        QTRY_COMPARE(m_shell->documents.shares().size(), 1);
+        QCOMPARE(m_shell->documents.shares().first().fileName, QStringLiteral("receipt_RCP005_CAT1.pdf"));
+        QCOMPARE(payments().size(), 1);
+        return;
+    }
+    QTRY_VERIFY(tessivo::test::openDialog<ConfirmDialog>(*m_shell->dialogs));
+    auto* question = tessivo::test::openDialog<ConfirmDialog>(*m_shell->dialogs);
+    QCOMPARE(question->title(), QStringLiteral("Delete Payment"));
+    // The window has the keys back from the menu; the safe answer holds them.
+    QCOMPARE(keyTarget(), static_cast<QWidget*>(question->cancelButton()));
+    answerConfirmation(*m_shell->dialogs, QStringLiteral("tab, enter"));
+    QVERIFY(payments().isEmpty());
+    QVERIFY(m_shell->documents.shares().isEmpty());
+    // Back on the row whose payment went.
+    QTRY_COMPARE(QApplication::focusWidget(), rowTitle(dueId(0, kJanuary)));
+}
+
+// Fifteen rows ticked at opening, one of them paid from the keys: the table is one stop that the
+// arrows walk, so each row passed takes one key and each tick one more, then Tab and Enter.
+void TestPaymentDialog::payOneOfFifteenFromTheKeys()
+{
+    start({everyMonth(), {{13, 1300.0}, {14, 1400.0}, {15, 1500.0}}});
+    PaymentDialog* d = openFromTheKeys();
+    QVERIFY(d);
+    const QList<StudentFeeDue> dues = d->feesDetails();
+    QCOMPARE(dues.size(), 15);
+    QCOMPARE(d->tickedIds().size(), 15);
+    int keys = 0;
+    const auto key = [&keys](int pressed) {
+        ++keys;
+        press(pressed);
+    };
+    const int kept = 2;
+    for (int row = 0; row < dues.size(); ++row) {
+        if (row > 0)
+            key(Qt::Key_Down);
+        QCOMPARE(keyTarget(), rowTitle(dues.at(row).id()));
+        if (row != kept)
+            key(Qt::Key_Space);
+    }
+    QCOMPARE(d->tickedIds(), QStringList{dues.at(kept).id()});
+    for (const StudentFeeDue& due : dues)
+        QVERIFY(!d->isExpanded(due.id()));
+    key(Qt::Key_Tab);
+    QCOMPARE(keyTarget(), static_cast<QWidget*>(d->paidAmountField()->lineEdit()));
+    const QString paid = QString::number(money::fromPaise(dues.at(kept).balancePaise), 'f', 2);
+    QCOMPARE(d->paidAmountField()->text(), paid);
+    key(Qt::Key_Return);
+
+    const Rows stored = payments();
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().value(QStringLiteral("receipt_no")).toString(),
+             QStringLiteral("RCP001_CAT%1").arg(dues.at(kept).categoryId));
+    QCOMPARE(QString::number(stored.first().value(QStringLiteral("paid_amount")).toDouble(), 'f', 2), paid);
+    QCOMPARE(keys, 30);
+}
+
+// Space ticks the current row and does nothing else: it opens no history, and on a payment of an
+// opened one it presses neither "Print Receipt" nor "Delete Payment".
+void TestPaymentDialog::spaceOnlyTicks()
+{
+    qint64 payment = 0;
+    start({{{kJanuary, 500.0}, {kFebruary, 700.0}, {kMarch, 300.0}}}, [&](DatabaseHelper& db) {
+        payment = seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP005_CAT2"), 200.0});
+    });
+    PaymentDialog* d = openFromTheKeys();
+    QVERIFY(d);
+    pressNamed(QStringLiteral("down right"));
+    QVERIFY(d->isExpanded(dueId(0, kFebruary)));
+    press(Qt::Key_Home);
+    const QList<QWidget*> stops{rowTitle(dueId(0, kJanuary)), rowTitle(dueId(0, kFebruary)), paymentLine(payment),
+                                rowTitle(dueId(0, kMarch))};
+    QVERIFY(!stops.contains(nullptr));
+    const QStringList all{dueId(0, kJanuary), dueId(0, kFebruary), dueId(0, kMarch)};
+    for (const QStringList& ticked : {QStringList{}, all}) {
+        for (int stop = 0; stop < stops.size(); ++stop) {
+            if (stop > 0)
+                press(Qt::Key_Down);
+            QCOMPARE(keyTarget(), stops.at(stop));
+            press(Qt::Key_Space);
+            QCOMPARE(keyTarget(), stops.at(stop));
+        }
+        QCOMPARE(d->tickedIds(), ticked);
+        press(Qt::Key_Home);
+    }
+    QVERIFY(!d->isExpanded(dueId(0, kJanuary)));
+    QVERIFY(d->isExpanded(dueId(0, kFebruary)));
+    QVERIFY(!d->isExpanded(dueId(0, kMarch)));
+    QApplication::processEvents();
+    QCOMPARE(m_shell->dialogs->currentDialog(), d);
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(payments().size(), 1);
+    QVERIFY(m_shell->documents.shares().isEmpty());
+}
+
+void TestPaymentDialog::arrowsAndEnterOpenAndClose_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("Right opens") << "right" << true << "row";
+    QTest::newRow("Left closes") << "right left" << false << "row";
+    QTest::newRow("Enter opens") << "enter" << true << "row";
+    QTest::newRow("Enter closes") << "enter enter" << false << "row";
+    QTest::newRow("Left on a closed row") << "left" << false << "row";
+    QTest::newRow("Right on an opened row goes to its newest payment") << "right right" << true << "newest";
+    QTest::newRow("Down from an opened row goes to its newest payment") << "right down" << true << "newest";
+    QTest::newRow("Down goes on through the payments") << "right down down" << true << "older";
+    QTest::newRow("Up from a payment goes back to its row") << "right down up" << true << "row";
+    QTest::newRow("Left on a payment closes the history, back on its row") << "right down down left" << false << "row";
+    QTest::newRow("Down past the payments goes to the next row") << "right down down down" << true << "next row";
+    QTest::newRow("Down from a closed row goes to the next row") << "down" << false << "next row";
+}
+
+// Right and Left (or Enter) open and close the current row's history, whose payments join the
+// rows Up and Down move through; no tick changes on the way.
+void TestPaymentDialog::arrowsAndEnterOpenAndClose()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, opened);
+    QFETCH(QString, focused);
+    qint64 older = 0;
+    qint64 newer = 0;
+    start({{{kJanuary, 500.0}, {kFebruary, 700.0}}}, [&](DatabaseHelper& db) {
+        older = seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP001_CAT1"), 100.0, 0.0, 0.0,
+                                      QStringLiteral("2024-06-05T10:00:00.000")});
+        newer = seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP002_CAT1"), 50.0, 0.0, 0.0,
+                                      QStringLiteral("2024-07-01T10:00:00.000")});
+    });
+    PaymentDialog* d = openFromTheKeys();
+    QVERIFY(d);
+    const QString january = dueId(0, kJanuary);
+    pressNamed(keys);
+    QCOMPARE(d->isExpanded(january), opened);
+    QCOMPARE(paymentLine(newer) != nullptr, opened);
+    QCOMPARE(paymentLine(older) != nullptr, opened);
+    QWidget* expected = focused == QLatin1String("row")      ? rowTitle(january)
+                        : focused == QLatin1String("newest") ? paymentLine(newer)
+                        : focused == QLatin1String("older")  ? paymentLine(older)
+                                                             : rowTitle(dueId(0, kFebruary));
+    QVERIFY(expected);
+    QCOMPARE(keyTarget(), expected);
+    QCOMPARE(d->tickedIds().size(), 2);
+}
+
+// The table is one Tab stop: Tab leaves it for "Paid Amount" (or, while that takes no input, the
+// next control that does), Shift+Tab leaves it backwards, and coming back lands on its current row.
+void TestPaymentDialog::tableIsOneTabStop()
+{
+    start({{{kJanuary, 500.0}, {kFebruary, 700.0}, {kMarch, 300.0}}}, [&](DatabaseHelper& db) {
+        seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP005_CAT1"), 200.0});
+    });
+    PaymentDialog* d = openFromTheKeys();
+    QVERIFY(d);
+    auto* cancel = d->findChild<QWidget*>(QStringLiteral("cancelButton"));
+    // An opened history adds no stop; with three rows ticked the amount fields take no input.
+    press(Qt::Key_Right);
+    press(Qt::Key_Tab);
+    QCOMPARE(keyTarget(), cancel);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(keyTarget(), rowTitle(dueId(0, kJanuary)));
+
+    pressNamed(QStringLiteral("down down"));
+    press(Qt::Key_Space);
+    press(Qt::Key_Down);
+    press(Qt::Key_Space);
+    QCOMPARE(d->tickedIds(), QStringList{dueId(0, kJanuary)});
+    QWidget* march = rowTitle(dueId(0, kMarch));
+    QCOMPARE(keyTarget(), march);
+    press(Qt::Key_Tab);
+    const QList<QWidget*> round{d->paidAmountField()->lineEdit(), d->discountField()->lineEdit(),
+                                d->fineField()->lineEdit(), cancel, d->collectButton(), march};
+    QCOMPARE(keyTarget(), round.first());
+    for (qsizetype i = 1; i < round.size(); ++i) {
+        press(Qt::Key_Tab);
+        QCOMPARE(keyTarget(), round.at(i));
+    }
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(keyTarget(), static_cast<QWidget*>(d->collectButton()));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    QCOMPARE(keyTarget(), round.first());
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(keyTarget(), march);
+}
+
+void TestPaymentDialog::historyOpenedFromTheKeysIsInView_data()
+{
+    QTest::addColumn<int>("paid");
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("three payments, 1200x800") << 3 << QSize(1200, 800);
+    QTest::newRow("three payments, 800x600") << 3 << QSize(800, 600);
+    QTest::newRow("a history taller than the view") << 12 << QSize(800, 600);
+}
+
+// The last row's history opened from the keys scrolls into view as it opens: whole, or from its
+// row's title down when it is taller than the rows' view.
+void TestPaymentDialog::historyOpenedFromTheKeysIsInView()
+{
+    QFETCH(int, paid);
+    QFETCH(QSize, window);
+    start({everyMonth()}, [&](DatabaseHelper& db) {
+        for (int i = 0; i < paid; ++i)
+            seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP%1_CAT12").arg(i + 1, 3, 10, QChar('0')), 10.0});
+    });
+    m_shell->resizeWindow(window.width(), window.height());
+    PaymentDialog* d = openFromTheKeys();
+    QVERIFY(d);
+    const QString december = dueId(0, 12);
+    press(Qt::Key_End);
+    QCOMPARE(keyTarget(), rowTitle(december));
+    QTRY_VERIFY(wholeInRows(d, rowTitle(december)));
+    QWidget* row = shown(QStringLiteral("dueRow_") + december);
+    auto* rows = d->findChild<QScrollArea*>(QStringLiteral("feesTableScroll"));
+    const int view = rows->viewport()->height();
+    press(Qt::Key_Right);
+    QVERIFY(d->isExpanded(december));
+    QWidget* history = row->findChild<QWidget*>(QStringLiteral("paymentHistory"));
+    QVERIFY(history);
+    QVERIFY(history->height() > 0);
+    // At once, not after a later pass of the event loop.
+    QVERIFY(wholeInRows(d, rowTitle(december)));
+    if (row->height() <= view) {
+        QVERIFY(wholeInRows(d, row));
+    } else {
+        QCOMPARE(row->mapTo(rows->viewport(), QPoint(0, 0)).y(), 0);
+        QVERIFY(history->mapTo(rows->viewport(), QPoint(0, history->height())).y() > view);
+    }
+    QApplication::processEvents();
+    QCOMPARE(rows->viewport()->height(), view);
+    QVERIFY(wholeInRows(d, rowTitle(december)));
+    QCOMPARE(keyTarget(), rowTitle(december));
+}
+
+void TestPaymentDialog::tableTakesTheFreeHeight_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("rowsShown");
+    QTest::newRow("1200x800") << QSize(1200, 800) << 4;
+    QTest::newRow("800x600") << QSize(800, 600) << 2;
+    QTest::newRow("1200x1000") << QSize(1200, 1000) << 5;
+}
+
+// The table takes the height the dialog has left: no band of empty room stands between the
+// amount fields (with the room kept for their messages) and the buttons, at any window size,
+// and a message under a field moves neither the table nor the fields.
+void TestPaymentDialog::tableTakesTheFreeHeight()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, rowsShown);
     start({everyMonth()});
-    QApplication::setActiveWindow(&m_shell->window);
-    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    m_shell->resizeWindow(window.width(), window.height());
     PaymentDialog* d = openDialog();
     QVERIFY(d);
-    QCheckBox* first = tick(dueId(0, 1));
-    QCheckBox* last = tick(dueId(0, 12));
-    QVERIFY(tabTo(last));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    auto* rows = d->findChild<QScrollArea*>(QStringLiteral("feesTableScroll"));
+    QWidget* table = d->findChild<QWidget*>(QStringLiteral("feesTable"));
+    QWidget* firstRow = shown(QStringLiteral("dueRow_") + dueId(0, 1));
+    QVERIFY(rows && table && firstRow);
+    const auto bottomOf = [d](QWidget* widget) { return widget->mapTo(d, QPoint(0, widget->height())).y(); };
+    const auto topOf = [d](QWidget* widget) { return widget->mapTo(d, QPoint(0, 0)).y(); };
+    QVERIFY2(rows->viewport()->height() >= rowsShown * firstRow->height(),
+             qPrintable(QStringLiteral("%1 px of rows %2 px high").arg(rows->viewport()->height()).arg(firstRow->height())));
+    // Below the fields with their message room, only the gap the dialog keeps before its buttons.
+    int fieldsBottom = 0;
+    for (CustomTextField* field : {d->paidAmountField(), d->discountField(), d->fineField()})
+        fieldsBottom = qMax(fieldsBottom, bottomOf(field));
+    const int gap = topOf(d->collectButton()) - fieldsBottom;
+    QVERIFY2(gap >= 0 && gap <= 24, qPrintable(QStringLiteral("%1 px between the fields and the buttons").arg(gap)));
+    const int tableGap = topOf(d->findChild<QWidget*>(QStringLiteral("partialPaymentNote"))) - bottomOf(table);
+    QVERIFY2(tableGap >= 0 && tableGap <= 24, qPrintable(QStringLiteral("%1 px under the table").arg(tableGap)));
+
+    const QRect tableAt(table->mapTo(d, QPoint(0, 0)), table->size());
+    // One row ticked, its paid amount refused: the message takes the room kept for it.
+    for (qint64 month = 2; month <= 12; ++month)
+        QTest::keyClick(rowTitle(dueId(0, month)), Qt::Key_Space);
+    QCOMPARE(d->tickedIds(), QStringList{dueId(0, 1)});
+    setField(d->paidAmountField(), QString());
+    m_shell->click(d->collectButton());
+    QVERIFY(d->paidAmountField()->errorLabel()->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    QCOMPARE(QRect(table->mapTo(d, QPoint(0, 0)), table->size()), tableAt);
+}
+
+// Tab from the dialog's last control goes round to the table's current row, which scrolls into view.
+void TestPaymentDialog::tabRoundShowsTheCurrentRow()
+{
+    start({everyMonth()});
+    PaymentDialog* d = openFromTheKeys();
+    QVERIFY(d);
+    QWidget* first = rowTitle(dueId(0, 1));
+    QWidget* last = rowTitle(dueId(0, 12));
+    press(Qt::Key_End);
+    QCOMPARE(keyTarget(), last);
     QTRY_VERIFY(wholeInRows(d, last));
     QVERIFY(!wholeInRows(d, first));
     QVERIFY(tabTo(d->collectButton()));
+    // Scrolled back to the top by the wheel's way, the current row out of sight.
+    auto* rows = d->findChild<QScrollArea*>(QStringLiteral("feesTableScroll"));
+    rows->verticalScrollBar()->setValue(0);
+    QVERIFY(!wholeInRows(d, last));
     press(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
-    // The whole row, not its tick alone.
-    QTRY_VERIFY(wholeInRows(d, d->findChild<QWidget*>(QStringLiteral("dueRow_") + dueId(0, 1))));
-    // And back round, Shift+Tab from the first row to the last control.
+    QCOMPARE(QApplication::focusWidget(), last);
+    QTRY_VERIFY(wholeInRows(d, last));
+    // And back round, Shift+Tab from the table to the last control.
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->collectButton()));
 }
@@ -965,27 +1319,19 @@ void TestPaymentDialog::aDeletionKeepsTheListInPlace()
             paid << seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP%1_CAT%2").arg(month, 3, 10, QChar('0')).arg(month),
                                           10.0 * month});
     });
-    QApplication::setActiveWindow(&m_shell->window);
-    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
-    PaymentDialog* d = openDialog();
+    PaymentDialog* d = openFromTheKeys();
     QVERIFY(d);
     const QString id = dueId(0, 7);
-    d->setExpanded(id, true);
-    auto* remove = d->findChild<QToolButton*>(QStringLiteral("deletePayment_%1").arg(paid.at(6)));
-    QVERIFY(tabTo(remove));
-    QTRY_VERIFY(wholeInRows(d, remove));
+    for (int month = 2; month <= 7; ++month)
+        press(Qt::Key_Down);
+    pressNamed(QStringLiteral("right down"));
+    QWidget* line = paymentLine(paid.at(6));
+    QCOMPARE(keyTarget(), line);
+    QTRY_VERIFY(wholeInRows(d, line));
     auto* rows = d->findChild<QScrollArea*>(QStringLiteral("feesTableScroll"));
     QScrollBar* bar = rows->verticalScrollBar();
     QVERIFY(bar->value() > 0 && bar->value() < bar->maximum());
     const int scrolled = bar->value();
-    // The rows shown (those replaced wait hidden for their deletion).
-    const auto shown = [&](const QString& name) -> QWidget* {
-        for (QWidget* widget : d->findChildren<QWidget*>(name)) {
-            if (widget->isVisible())
-                return widget;
-        }
-        return nullptr;
-    };
     const auto rowTop = [&] {
         QWidget* row = shown(QStringLiteral("dueRow_") + id);
         return row ? row->mapTo(rows->viewport(), QPoint(0, 0)).y() : -1;
@@ -993,13 +1339,20 @@ void TestPaymentDialog::aDeletionKeepsTheListInPlace()
     const int top = rowTop();
 
     press(Qt::Key_Return);
+    QTRY_COMPARE(menuEntries(), (QStringList{"Print Receipt", "Delete Payment"}));
+    pressNamed(QStringLiteral("down enter"));
+    QTRY_VERIFY(tessivo::test::openDialog<ConfirmDialog>(*m_shell->dialogs));
+    QCOMPARE(keyTarget(), static_cast<QWidget*>(tessivo::test::openDialog<ConfirmDialog>(*m_shell->dialogs)->cancelButton()));
     answerConfirmation(*m_shell->dialogs, QStringLiteral("tab, enter"));
     QCOMPARE(payments().size(), 11);
     QTRY_VERIFY(d->findChild<QLabel*>(QStringLiteral("noPaymentHistory")));
     QApplication::processEvents();
     QCOMPARE(bar->value(), scrolled);
     QCOMPARE(rowTop(), top);
-    QCOMPARE(QApplication::focusWidget(), shown(QStringLiteral("expandDue_") + id));
+    QCOMPARE(QApplication::focusWidget(), rowTitle(id));
+    // and it is still the table's current row: Down goes on from it.
+    press(Qt::Key_Down);
+    QCOMPARE(keyTarget(), rowTitle(dueId(0, 8)));
 }
 
 void TestPaymentDialog::everyFocusableControlShowsItsFocus()
@@ -1016,11 +1369,13 @@ void TestPaymentDialog::everyFocusableControlShowsItsFocus()
     m_shell->window.setAttribute(Qt::WA_KeyboardFocusChange);
     QStringList unmarked;
     int controls = 0;
+    int tableStops = 0;
     for (QWidget* control : d->findChildren<QWidget*>()) {
         if (!control->isVisibleTo(d) || !control->isEnabled() || (control->focusPolicy() & Qt::TabFocus) != Qt::TabFocus ||
             control->focusProxy())
             continue;
         ++controls;
+        tableStops += d->findChild<QWidget*>(QStringLiteral("feesTable"))->isAncestorOf(control);
         if (QWidget* focused = QApplication::focusWidget())
             focused->clearFocus();
         QApplication::processEvents();
@@ -1031,46 +1386,57 @@ void TestPaymentDialog::everyFocusableControlShowsItsFocus()
             unmarked << QStringLiteral("%1 %2").arg(QString::fromLatin1(control->metaObject()->className()),
                                                     control->objectName());
     }
-    QVERIFY(controls >= 9);
+    // The table, the three amount fields and the two buttons.
+    QCOMPARE(controls, 6);
+    QCOMPARE(tableStops, 1);
     QVERIFY2(unmarked.isEmpty(), qPrintable(unmarked.join(QStringLiteral(", "))));
 }
 
-// The ring of a focused tick lies round the box itself, as on any other tick box, not over
-// the whole width of the tick's column.
-void TestPaymentDialog::tickFocusMarkGoesRoundTheBox()
+// While the table has the focus its current row shows the focus mark round its whole title,
+// standing out by 3:1 at least from the row's own look beneath it; the mark goes with the focus.
+void TestPaymentDialog::currentRowShowsTheFocusMark()
 {
-    start({{{kJanuary, 500.0}}});
-    PaymentDialog* d = openDialog();
+    start({{{kJanuary, 500.0}, {kFebruary, 700.0}}});
+    PaymentDialog* d = openFromTheKeys();
     QVERIFY(d);
-    QApplication::setActiveWindow(&m_shell->window);
-    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
-    QCheckBox* box = tick(dueId(0, kJanuary));
-    box->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Down);
+    QWidget* title = rowTitle(dueId(0, kFebruary));
+    QCOMPARE(keyTarget(), title);
     QApplication::processEvents();
-    QVERIFY(box->hasFocus());
+    const QImage marked = title->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    bool whole = false;
+    const QRect ring = paintedFocusRing(title, &whole);
+    QVERIFY(whole);
+    QVERIFY2(ring.adjusted(-2, -2, 2, 2).contains(title->rect()),
+             qPrintable(QStringLiteral("ring %1x%2 on a row %3x%4").arg(ring.width()).arg(ring.height())
+                            .arg(title->width()).arg(title->height())));
+    QVERIFY(!paintedFocusRing(rowTitle(dueId(0, kJanuary)), nullptr).isValid());
 
-    QWidget* row = d->findChild<QWidget*>(QStringLiteral("dueRow_") + dueId(0, kJanuary));
-    const QRect ring = paintedFocusRing(row, nullptr);
-    QStyleOptionButton option;
-    option.initFrom(box);
-    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
-                                .translated(box->mapTo(row, QPoint(0, 0)));
-    QVERIFY2(ring.adjusted(-1, -1, 1, 1).contains(indicator),
-             qPrintable(QStringLiteral("ring %1,%2 %3x%4, box %5,%6 %7x%8")
-                            .arg(ring.x()).arg(ring.y()).arg(ring.width()).arg(ring.height())
-                            .arg(indicator.x()).arg(indicator.y()).arg(indicator.width()).arg(indicator.height())));
-    QVERIFY(ring.width() <= indicator.width() + 6);
-    QVERIFY(ring.height() <= indicator.height() + 6);
-    QVERIFY(qAbs(ring.width() - ring.height()) <= 2);
+    press(Qt::Key_Tab);
+    QApplication::processEvents();
+    QVERIFY(!paintedFocusRing(title, nullptr).isValid());
+    const QImage plain = title->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(plain.size(), marked.size());
+    double least = 21;
+    int changed = 0;
+    for (int y = 0; y < marked.height(); ++y) {
+        for (int x = 0; x < marked.width(); ++x) {
+            if (marked.pixel(x, y) != focus_mark::kRing.rgb())
+                continue;
+            ++changed;
+            least = qMin(least, contrast(QColor(marked.pixel(x, y)), QColor(plain.pixel(x, y))));
+        }
+    }
+    QVERIFY(changed > 2 * (title->width() + title->height()));
+    QVERIFY2(least >= 3.0, qPrintable(QString::number(least)));
 
-    // A click anywhere in the tick's column still toggles it.
-    QWidget* column = box->parentWidget();
+    // A click anywhere in the tick's column toggles it,
+    QWidget* column = tick(dueId(0, kFebruary))->parentWidget();
     QVERIFY(column->width() >= 40);
     m_shell->click(column, QPoint(column->width() - 4, column->height() / 2));
-    QVERIFY(!box->isChecked());
-    QVERIFY(d->tickedIds().isEmpty());
+    QCOMPARE(d->tickedIds(), QStringList{dueId(0, kJanuary)});
     // and does not open the row's history, as a click on the row's title does.
-    QVERIFY(!d->isExpanded(dueId(0, kJanuary)));
+    QVERIFY(!d->isExpanded(dueId(0, kFebruary)));
 }
 
 // A fee type or category too long for its column ends in an ellipsis, the whole name its

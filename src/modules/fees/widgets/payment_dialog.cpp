@@ -10,6 +10,7 @@
 #include "modules/fees/widgets/receipt_printer.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
+#include "shared/widgets/card_group_keys.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -158,12 +160,12 @@ QToolButton* iconButton(const QString& icon, const QColor& color, const QString&
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(tip);
-    button->setFocusPolicy(Qt::StrongFocus);
+    // The mouse's: the keys reach what each does through the fee table's keys, or Esc.
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
-// The tick's column: the box keeps its own size, so the focus mark goes round the box, and a
-// click anywhere in the column toggles it as a click on the box does.
+// The tick's column: a click anywhere in it toggles the box as a click on the box does.
 class TickColumn : public QWidget {
 public:
     TickColumn(QCheckBox* tick, QWidget* parent) : QWidget(parent), m_tick(tick)
@@ -182,34 +184,68 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         event->accept();
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_tick->isEnabled()) {
-            m_tick->setFocus(Qt::MouseFocusReason);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_tick->isEnabled())
             m_tick->click();
-        }
     }
 
 private:
     QCheckBox* m_tick;
 };
 
-// The dues row's title: a click anywhere on it opens or closes the history.
-class DueTitle : public QWidget {
+// A stop of the fee table's keyboard: a dues row's title or one payment of its history. The
+// table is one Tab stop; the arrows move between these, and each acts on the keys the dialog
+// gives it.
+class TableCard : public QWidget, public KeyCard {
 public:
-    DueTitle(std::function<void()> onClick, QWidget* parent) : QWidget(parent), m_onClick(std::move(onClick))
+    TableCard(std::function<bool(const QKeyEvent&)> onKey, QWidget* parent = nullptr)
+        : QWidget(parent), m_onKey(std::move(onKey))
+    {
+    }
+
+    bool cardKey(const QKeyEvent& key) override { return m_onKey(key); }
+
+private:
+    std::function<bool(const QKeyEvent&)> m_onKey;
+};
+
+// The dues row's title: a click anywhere on it opens or closes the history, and so does Enter.
+// It has no menu: its tick and its history are keys of their own.
+class DueTitle : public TableCard {
+public:
+    DueTitle(std::function<void(bool fromKeys)> onToggle, std::function<bool(const QKeyEvent&)> onKey, QWidget* parent)
+        : TableCard(std::move(onKey), parent), m_onToggle(std::move(onToggle))
     {
         setCursor(Qt::PointingHandCursor);
     }
+
+    bool activateCard() override
+    {
+        m_onToggle(true);
+        return true;
+    }
+
+    void openCardMenu() override {}
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onClick();
+            m_onToggle(false);
         QWidget::mouseReleaseEvent(event);
     }
 
 private:
-    std::function<void()> m_onClick;
+    std::function<void(bool)> m_onToggle;
+};
+
+// One payment of a history: Enter and the Menu key offer its two buttons, "Print Receipt" and
+// "Delete Payment", as a menu, so no key presses either of them by itself.
+class PaymentLine : public TableCard {
+public:
+    using TableCard::TableCard;
+
+    bool activateCard() override { return false; }
+    void openCardMenu() override { CardGroupKeys::openButtonsMenu(this); }
 };
 
 }  // namespace
@@ -289,6 +325,11 @@ PaymentDialog::PaymentDialog(AppContext& context, Row student, QList<StudentFeeD
         fields->addWidget(field, 1, Qt::AlignTop);
     body->addLayout(fields);
 
+    // The room kept under the fields for their messages is the gap above the buttons: the table
+    // takes what is left, with no empty band between the fields and the buttons.
+    if (auto* outer = qobject_cast<QBoxLayout*>(layout()))
+        outer->setSpacing(0);
+
     m_cancel = new CustomButton(QStringLiteral("Cancel"), [this] { m_context.dialogs.close(this); }, this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setOutlined(true);
@@ -325,7 +366,6 @@ QWidget* PaymentDialog::buildHeader()
     m_closeIcon->setIconSize(QSize(24, 24));
     // As a window's own close button: the mouse's, Esc serves the keyboard. It takes no Tab stop,
     // or it would take the opening focus, where Space would close the dialog.
-    m_closeIcon->setFocusPolicy(Qt::NoFocus);
     connect(m_closeIcon, &QToolButton::clicked, this, [this] { m_context.dialogs.close(this); });
     row->addWidget(m_closeIcon, 0, Qt::AlignTop);
     return header;
@@ -366,6 +406,9 @@ QWidget* PaymentDialog::buildTable()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new WhiteSurface(false, scroll);
     list->setObjectName(QStringLiteral("feesTableRows"));
+    m_scroll = scroll;
+    m_rowsList = list;
+    m_keys = new CardGroupKeys(scroll, 1);
     m_looks = std::make_unique<RowLooks>(list->font(), list->palette());
     m_rowsLayout = new QVBoxLayout(list);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
@@ -390,14 +433,16 @@ QWidget* PaymentDialog::buildDueRow(const StudentFeeDue& due, DueRowWidgets& wid
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* title = new DueTitle([this, id] { setExpanded(id, !isExpanded(id)); }, frame);
-    // The tick or the chevron focused shows the row's names and amounts with it.
-    revealWholeOnFocus(title);
+    auto* title = new DueTitle([this, id](bool fromKeys) { toggleHistory(id, fromKeys); },
+                               [this, id](const QKeyEvent& key) { return rowKey(id, key); }, frame);
+    title->setObjectName(QStringLiteral("dueTitle_") + id);
     QHBoxLayout* columns = columnsLayout();
     title->setLayout(columns);
 
     auto* tick = new QCheckBox;
     tick->setObjectName(QStringLiteral("dueTick_") + id);
+    // Space on the row ticks it; the box is the mouse's.
+    tick->setFocusPolicy(Qt::NoFocus);
     tick->setChecked(m_amounts.isTicked(id));
     tick->setEnabled(due.balancePaise > 0);
     connect(tick, &QCheckBox::toggled, this, [this, id](bool ticked) { tickChanged(id, ticked); });
@@ -444,17 +489,19 @@ QWidget* PaymentDialog::buildDueRow(const StudentFeeDue& due, DueRowWidgets& wid
 
     widgets.id = id;
     widgets.frame = frame;
+    widgets.title = title;
     widgets.tick = tick;
     widgets.expand = expand;
     if (isExpanded(id)) {
-        widgets.history = buildHistory(due);
+        widgets.history = buildHistory(due, widgets.lines);
         layout->addWidget(widgets.history);
     }
     return frame;
 }
 
-QWidget* PaymentDialog::buildHistory(const StudentFeeDue& due)
+QWidget* PaymentDialog::buildHistory(const StudentFeeDue& due, QList<QWidget*>& lines)
 {
+    lines.clear();
     const Rows payments =
         m_context.fees.getCategoryPaymentHistory(studentId(), due.feesMasterId, due.categoryId, due.academicYearId);
 
@@ -474,30 +521,31 @@ QWidget* PaymentDialog::buildHistory(const StudentFeeDue& due)
     block->setAttribute(Qt::WA_StyledBackground);
     block->setStyleSheet(
         QStringLiteral("QWidget#paymentHistoryBlock { background: %1; border-radius: 8px; }").arg(kHistoryFill.name()));
-    auto* lines = new QVBoxLayout(block);
-    lines->setContentsMargins(12, 12, 12, 12);
-    lines->setSpacing(8);
-    lines->addWidget(label(QStringLiteral("Payment History"), colorStyle(colors::kTextDark, 14, "font-weight: bold;"),
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+    column->addWidget(label(QStringLiteral("Payment History"), colorStyle(colors::kTextDark, 14, "font-weight: bold;"),
                            block));
     for (qsizetype i = 0; i < payments.size(); ++i) {
         if (i > 0) {
             auto* divider = new QFrame(block);
             divider->setFrameShape(QFrame::HLine);
             divider->setStyleSheet(QStringLiteral("color: %1;").arg(kBorderGrey.name()));
-            lines->addWidget(divider);
+            column->addWidget(divider);
         }
-        QWidget* line = buildHistoryLine(payments.at(i));
+        QWidget* line = buildHistoryLine(due.id(), payments.at(i));
         line->setParent(block);
-        lines->addWidget(line);
+        column->addWidget(line);
+        lines.append(line);
     }
     outer->addWidget(block);
     return history;
 }
 
-QWidget* PaymentDialog::buildHistoryLine(const Row& payment)
+QWidget* PaymentDialog::buildHistoryLine(const QString& dueId, const Row& payment)
 {
     const QString id = payment.value(QStringLiteral("id")).toString();
-    auto* line = new QWidget;
+    auto* line = new PaymentLine([this, dueId](const QKeyEvent& key) { return historyKey(dueId, key); });
     line->setObjectName(QStringLiteral("paymentLine_") + id);
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
@@ -542,19 +590,13 @@ QWidget* PaymentDialog::buildHistoryLine(const Row& payment)
 void PaymentDialog::rebuildRows()
 {
     // The new rows take the old ones' place in one step, so the list keeps its height and its
-    // place, and the focus moves to the same control of the new rows (the row's chevron when
-    // that control has gone with a deleted payment) instead of walking down the rows as they hide.
+    // place, and the same stop of the table stays current (the row's title when its payment has
+    // gone) instead of the focus walking down the rows as they hide.
+    const CardPlace current = currentCard();
+    const bool focused = tableHasFocus();
+    if (focused)
+        QApplication::focusWidget()->clearFocus();
     const QList<DueRowWidgets> old = std::exchange(m_rows, {});
-    QWidget* focused = QApplication::focusWidget();
-    QString focusedRow;
-    QString focusedName;
-    for (const DueRowWidgets& row : old) {
-        if (focused && row.frame->isAncestorOf(focused)) {
-            focusedRow = row.id;
-            focusedName = focused->objectName();
-            focused->clearFocus();
-        }
-    }
     for (const DueRowWidgets& row : old) {
         row.frame->hide();
         row.frame->deleteLater();
@@ -566,58 +608,167 @@ void PaymentDialog::rebuildRows()
         frame->show();
         m_rows.append(widgets);
     }
-    fixTabOrder();
-    if (focusedRow.isEmpty())
-        return;
-    // Placed now, so the control that takes the focus is shown where it will stand.
+    // Placed now, so the stop that takes the focus is shown where it will stand.
     m_rowsLayout->activate();
-    for (const DueRowWidgets& row : std::as_const(m_rows)) {
-        if (row.id != focusedRow)
-            continue;
-        auto* same = focusedName.isEmpty() ? nullptr : row.frame->findChild<QWidget*>(focusedName);
-        (same && same->isEnabled() ? same : row.expand)->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    focusFirstControl(this, Qt::OtherFocusReason);
+    updateCards(current, focused);
 }
 
 void PaymentDialog::setExpanded(const QString& dueId, bool expanded)
 {
     if (expanded == isExpanded(dueId) || !m_amounts.due(dueId))
         return;
+    DueRowWidgets* row = rowOf(dueId);
+    if (!row)
+        return;
+    CardPlace current = currentCard();
+    bool focused = tableHasFocus();
+    if (!expanded && current.dueId == dueId) {
+        // A payment of the closing history hands its place to its row, before it hides.
+        current.name = row->title->objectName();
+        if (focused)
+            row->title->setFocus(Qt::OtherFocusReason);
+    }
     if (expanded)
         m_expanded.insert(dueId);
     else
         m_expanded.remove(dueId);
+    row->expand->setIcon(icons::icon(expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), colors::kGrey, 20));
+    if (row->history) {
+        row->history->hide();
+        row->history->deleteLater();
+        row->history = nullptr;
+        row->lines.clear();
+    }
+    if (expanded) {
+        row->history = buildHistory(*m_amounts.due(dueId), row->lines);
+        row->history->setParent(row->frame);
+        static_cast<QVBoxLayout*>(row->frame->layout())->addWidget(row->history);
+        row->history->show();
+    }
+    // The focus stays where it is: only the stops Tab and the arrows reach change.
+    updateCards(current, false);
+}
+
+void PaymentDialog::toggleHistory(const QString& dueId, bool fromKeys)
+{
+    const bool opening = !isExpanded(dueId);
+    setExpanded(dueId, opening);
+    if (opening && fromKeys)
+        revealRow(dueId);
+}
+
+void PaymentDialog::revealRow(const QString& dueId)
+{
+    const DueRowWidgets* row = rowOf(dueId);
+    if (!row)
+        return;
+    // Placed now: the scroll area would learn of the history's height only after this key.
+    row->frame->layout()->activate();
+    m_rowsLayout->activate();
+    QEvent relayout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_scroll, &relayout);
+    // The whole row with its history; its top, and the focused title, when it is taller than the view.
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    const int top = row->frame->y();
+    const int bottom = top + row->frame->height();
+    bar->setValue(qMin(top, qMax(bar->value(), bottom - m_scroll->viewport()->height())));
+}
+
+bool PaymentDialog::rowKey(const QString& dueId, const QKeyEvent& key)
+{
+    DueRowWidgets* row = rowOf(dueId);
+    if (!row)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Space:
+        // Once per press, as a tick box takes it.
+        if (!key.isAutoRepeat() && row->tick->isEnabled())
+            row->tick->click();
+        return true;
+    case Qt::Key_Right:
+        if (!isExpanded(dueId))
+            toggleHistory(dueId, true);
+        else if (!row->lines.isEmpty())
+            m_keys->moveTo(m_cards.indexOf(row->lines.first()));
+        return true;
+    case Qt::Key_Left:
+        setExpanded(dueId, false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool PaymentDialog::historyKey(const QString& dueId, const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Left:
+        // Back to the row, its history closed.
+        setExpanded(dueId, false);
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Space:
+        // Nothing to open or tick on a payment: a Space meant for a row's tick does nothing here.
+        return true;
+    default:
+        return false;
+    }
+}
+
+PaymentDialog::DueRowWidgets* PaymentDialog::rowOf(const QString& dueId)
+{
     for (DueRowWidgets& row : m_rows) {
-        if (row.id != dueId)
-            continue;
-        row.expand->setIcon(icons::icon(expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), colors::kGrey, 20));
-        if (row.history) {
-            row.history->hide();
-            row.history->deleteLater();
-            row.history = nullptr;
-        }
-        if (expanded) {
-            row.history = buildHistory(*m_amounts.due(dueId));
-            row.history->setParent(row.frame);
-            static_cast<QVBoxLayout*>(row.frame->layout())->addWidget(row.history);
-            row.history->show();
+        if (row.id == dueId)
+            return &row;
+    }
+    return nullptr;
+}
+
+const PaymentDialog::DueRowWidgets* PaymentDialog::rowOf(const QString& dueId) const
+{
+    return const_cast<PaymentDialog*>(this)->rowOf(dueId);
+}
+
+PaymentDialog::CardPlace PaymentDialog::currentCard() const
+{
+    const int index = m_keys->currentIndex();
+    if (index < 0 || index >= m_cards.size())
+        return {};
+    return {m_cards.at(index)->objectName(), m_cardRows.at(index)};
+}
+
+bool PaymentDialog::tableHasFocus() const
+{
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && m_rowsList->isAncestorOf(focused);
+}
+
+void PaymentDialog::updateCards(const CardPlace& current, bool focus)
+{
+    m_cards.clear();
+    m_cardRows.clear();
+    int index = -1;
+    for (const DueRowWidgets& row : std::as_const(m_rows)) {
+        if (row.id == current.dueId && index < 0)
+            index = int(m_cards.size());
+        m_cards.append(row.title);
+        m_cardRows.append(row.id);
+        for (QWidget* line : row.lines) {
+            if (line->objectName() == current.name)
+                index = int(m_cards.size());
+            m_cards.append(line);
+            m_cardRows.append(row.id);
         }
     }
+    index = qMax(index, 0);
+    m_keys->setCards(m_cards, focus ? index : -1);
+    m_keys->makeCurrent(index);
     fixTabOrder();
 }
 
 void PaymentDialog::fixTabOrder()
 {
-    QList<QWidget*> order;
-    for (const DueRowWidgets& row : std::as_const(m_rows)) {
-        order << row.tick << row.expand;
-        if (row.history) {
-            for (QToolButton* button : row.history->findChildren<QToolButton*>())
-                order << button;
-        }
-    }
+    QList<QWidget*> order = m_cards;
     order << m_paid->editor() << m_discount->editor() << m_fine->editor() << m_cancel << m_collect;
     setTabChain(order);
 }

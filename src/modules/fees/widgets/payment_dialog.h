@@ -14,6 +14,7 @@
 #include <optional>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QScrollArea;
 class QToolButton;
@@ -21,6 +22,7 @@ class QVBoxLayout;
 
 namespace tessivo {
 
+class CardGroupKeys;
 class CustomButton;
 class CustomTextField;
 struct AppContext;
@@ -28,7 +30,9 @@ struct AppContext;
 // One student's dues, ticked and paid by the rules of PaymentAmounts. "Collect Payment" stores
 // the ticked rows under one new receipt number in one transaction, closes the dialog and offers
 // the receipt. Each row opens to its payment history, where a payment can be printed again or
-// deleted.
+// deleted. The fee table is one Tab stop: Up and Down move through its rows and the payments of
+// an opened history, Space ticks a row, Right and Left (or Enter) open and close its history,
+// Enter or the Menu key on a payment offers "Print Receipt" and "Delete Payment".
 class PaymentDialog : public DialogPanel {
     Q_OBJECT
 public:
@@ -38,6 +42,9 @@ public:
     ~PaymentDialog() override;
 
     QSize sizeHint() const override { return {950, 750}; }
+    // Its height is its own, never its content's (the table scrolls): a message under a field,
+    // whose text wraps, would otherwise make the dialog grow and move where the window has room.
+    bool hasHeightForWidth() const override { return false; }
 
     const QList<StudentFeeDue>& feesDetails() const { return m_amounts.dues(); }
     // The ticked rows' ids, in list order.
@@ -57,18 +64,39 @@ private:
     struct DueRowWidgets {
         QString id;
         QWidget* frame = nullptr;
+        QWidget* title = nullptr;
         QCheckBox* tick = nullptr;
         QToolButton* expand = nullptr;
         QWidget* history = nullptr;
+        // The history's payments, in order.
+        QList<QWidget*> lines;
+    };
+    // A stop of the table's keys, by its widget's name and its row.
+    struct CardPlace {
+        QString name;
+        QString dueId;
     };
 
     QWidget* buildHeader();
     QWidget* buildTable();
     QWidget* buildDueRow(const StudentFeeDue& due, DueRowWidgets& widgets);
-    QWidget* buildHistory(const StudentFeeDue& due);
-    QWidget* buildHistoryLine(const Row& payment);
+    QWidget* buildHistory(const StudentFeeDue& due, QList<QWidget*>& lines);
+    QWidget* buildHistoryLine(const QString& dueId, const Row& payment);
     void rebuildRows();
     void fixTabOrder();
+
+    void toggleHistory(const QString& dueId, bool fromKeys);
+    // Scrolls the rows to show the row with its history.
+    void revealRow(const QString& dueId);
+    bool rowKey(const QString& dueId, const QKeyEvent& key);
+    bool historyKey(const QString& dueId, const QKeyEvent& key);
+    DueRowWidgets* rowOf(const QString& dueId);
+    const DueRowWidgets* rowOf(const QString& dueId) const;
+    CardPlace currentCard() const;
+    bool tableHasFocus() const;
+    // The table's stops anew; `current` stays current (its row's title when it has gone), and
+    // takes the focus when `focus` is set.
+    void updateCards(const CardPlace& current, bool focus);
 
     void calculateTotals();
     void updatePaidAmount();
@@ -95,8 +123,14 @@ private:
     bool m_processing = false;
 
     QToolButton* m_closeIcon = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_rowsList = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
     QList<DueRowWidgets> m_rows;
+    CardGroupKeys* m_keys = nullptr;
+    // The table's stops in order, and the row each belongs to.
+    QList<QWidget*> m_cards;
+    QStringList m_cardRows;
     std::unique_ptr<RowLooks> m_looks;
     QLabel* m_partialNote = nullptr;
     CustomTextField* m_paid = nullptr;
