@@ -13,6 +13,7 @@
 #include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/focus_mark.h"
 #include "shared/widgets/key_activation.h"
+#include "shared/widgets/message_bar.h"
 #include "shared/widgets/wheel_guard.h"
 
 #include <QApplication>
@@ -73,6 +74,8 @@ MyApp::MyApp(AppContext& context, const PageRegistry& pages, WindowControl& wind
     context.navigator.attach(m_stack, [this](const QString& name, const QVariant& arguments) {
         return buildRoute(name, arguments);
     });
+    // The message bar lies over the window's foot: no page puts a control where it comes.
+    context.navigator.keepFootClear(context.messenger.footBand());
 }
 
 QWidget* MyApp::buildRoute(const QString& name, const QVariant& arguments)
