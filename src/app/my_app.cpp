@@ -9,9 +9,11 @@
 #include "core/widgets/colors.h"
 #include "core/widgets/window_drag_area.h"
 #include "modules/home/screens/home_screen.h"
+#include "shared/widgets/card_menu.h"
 #include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/focus_mark.h"
 #include "shared/widgets/key_activation.h"
+#include "shared/widgets/message_bar.h"
 #include "shared/widgets/wheel_guard.h"
 
 #include <QApplication>
@@ -72,6 +74,8 @@ MyApp::MyApp(AppContext& context, const PageRegistry& pages, WindowControl& wind
     context.navigator.attach(m_stack, [this](const QString& name, const QVariant& arguments) {
         return buildRoute(name, arguments);
     });
+    // The message bar lies over the window's foot: no page puts a control where it comes.
+    context.navigator.keepFootClear(context.messenger.footBand());
 }
 
 QWidget* MyApp::buildRoute(const QString& name, const QVariant& arguments)
@@ -103,14 +107,15 @@ void MyApp::applyTheme(QApplication& application)
     application.setPalette(palette);
 
     application.setStyleSheet(themeStyleSheet());
-    // Part of how every page feels: the wheel scrolls it and never changes a choice, Tab goes
-    // from control to control, the control Tab reaches shows it and is in view, and Enter
-    // presses a focused button.
+    // How every page feels: the wheel scrolls it and never changes a choice, Tab goes
+    // from control to control, the control Tab reaches shows it and is in view, Enter
+    // presses a focused button, and a menu's highlighted entry keeps its icon in sight.
     WheelGuard::guardApplication(application);
     keepScrollAreasOutOfTabOrder(application);
     keepFocusInView(application);
     showFocusMarks(application);
     pressButtonsOnEnter(application);
+    keepMenuIconsOnHighlight(application);
 }
 
 QString MyApp::themeStyleSheet()

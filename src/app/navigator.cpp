@@ -72,6 +72,10 @@ void Navigator::pushEntry(Entry entry)
 {
     Q_ASSERT(m_stack && entry.page);
     entry.focusBefore = FocusReturn::fromFocus();
+    // The page's layout stops above the band; its own ground still fills it.
+    QMargins margins = entry.page->contentsMargins();
+    margins.setBottom(margins.bottom() + m_footBand);
+    entry.page->setContentsMargins(margins);
     m_stack->addWidget(entry.page);
     m_stack->setCurrentWidget(entry.page);
     QWidget* page = entry.page;

@@ -29,6 +29,10 @@ public:
     // Binds the navigator to the stack whose first page is the home page.
     void attach(QStackedWidget* stack, RouteBuilder routes);
 
+    // Every page pushed from now on keeps `height` free at its foot, where the message bar
+    // comes (Messenger::footBand).
+    void keepFootClear(int height) { m_footBand = height; }
+
     void push(QWidget* page);
     // `onPopped` runs once the page is gone, with the value given to pop() (an invalid
     // QVariant when there was none), and only while `receiver` is alive.
@@ -63,6 +67,7 @@ private:
     QPointer<QStackedWidget> m_stack;
     RouteBuilder m_routes;
     QList<Entry> m_entries;
+    int m_footBand = 0;
 };
 
 }  // namespace tessivo

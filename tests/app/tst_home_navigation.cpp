@@ -1,6 +1,7 @@
 #include "app/my_app.h"
 #include "modules/home/screens/home_screen.h"
 #include "modules/home/widgets/sidebar.h"
+#include "shared/widgets/message_bar.h"
 #include "support/gui/shell_fixture.h"
 
 #include <QApplication>
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void openReportsInAShortWindowKeepTheEntriesWidth();
     void arrowsStayInTheSidebar_data();
     void arrowsStayInTheSidebar();
+    void everyEntryComesIntoViewInAShortWindow_data();
+    void everyEntryComesIntoViewInAShortWindow();
 
 private:
     SidebarEntryButton* entry(const QString& name) const
@@ -340,6 +343,75 @@ void TestHomeNavigation::arrowsStayInTheSidebar()
         QTest::keyClick(entry(to), Qt::Key_Return);
         QCOMPARE(chosen.count(), 1);
     }
+}
+
+void TestHomeNavigation::everyEntryComesIntoViewInAShortWindow_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("reportsOpen");
+    for (const QSize window : {QSize(800, 600), QSize(1200, 800)}) {
+        for (const int page : {0, 6, 60, 7}) {
+            for (const bool open : {true, false}) {
+                const QString name = QStringLiteral("%1x%2, page %3, Reports %4")
+                                         .arg(window.width())
+                                         .arg(window.height())
+                                         .arg(page)
+                                         .arg(open ? QStringLiteral("open") : QStringLiteral("closed"));
+                QTest::newRow(qPrintable(name)) << window << page << open;
+            }
+        }
+    }
+}
+
+// The sidebar lies inside the window whatever page it stands beside, and above the message
+// bar's band; where its entries do not all fit, each one the keys reach scrolls into view.
+void TestHomeNavigation::everyEntryComesIntoViewInAShortWindow()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, page);
+    QFETCH(bool, reportsOpen);
+    m_shell->resizeWindow(window.width(), window.height());
+    m_shell->home().selectPage(page);
+    if (reportsOpen != m_shell->home().sidebar()->isReportsExpanded())
+        toggleReports();
+    QApplication::setActiveWindow(&m_shell->window);
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+
+    Sidebar* sidebar = m_shell->home().sidebar();
+    const QRect inWindow(sidebar->mapTo(&m_shell->window, QPoint(0, 0)), sidebar->size());
+    QCOMPARE(inWindow.bottom(), m_shell->window.height() - 1);
+    auto* scroll = sidebar->findChild<QScrollArea*>(QStringLiteral("sidebarScroll"));
+    const QRect viewport(scroll->viewport()->mapTo(&m_shell->window, QPoint(0, 0)), scroll->viewport()->size());
+    QVERIFY(viewport.bottom() < m_shell->window.height() - m_shell->messenger->footBand());
+
+    QList<SidebarEntryButton*> entries;
+    for (SidebarEntryButton* button : sidebar->findChildren<SidebarEntryButton*>()) {
+        if (button->isVisibleTo(sidebar))
+            entries.append(button);
+    }
+    QCOMPARE(entries.size(), reportsOpen ? 11 : 8);
+    const auto checkInView = [&](const QString& why) {
+        auto* focused = qobject_cast<SidebarEntryButton*>(QApplication::focusWidget());
+        QVERIFY2(focused, qPrintable(why));
+        const QRect at(focused->mapTo(&m_shell->window, QPoint(0, 0)), focused->size());
+        QVERIFY2(viewport.contains(at), qPrintable(focused->text() + QStringLiteral(" out of view ") + why));
+    };
+    // Down through every entry, then Home and End: each entry the focus reaches is whole in view.
+    entry(QStringLiteral("sidebarItem_0"))->setFocus(Qt::TabFocusReason);
+    checkInView(QStringLiteral("at the first entry"));
+    for (int i = 1; i < entries.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        checkInView(QStringLiteral("after Down"));
+    }
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(entry(QStringLiteral("sidebarItem_7"))));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    checkInView(QStringLiteral("after Home"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    checkInView(QStringLiteral("after End"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(entry(QStringLiteral("sidebarItem_7"))));
 }
 
 QTEST_MAIN(TestHomeNavigation)

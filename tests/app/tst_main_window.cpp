@@ -5,6 +5,7 @@
 #include "modules/home/screens/home_screen.h"
 #include "modules/home/widgets/sidebar.h"
 #include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/message_bar.h"
 #include "support/gui/report_tab_helpers.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
@@ -325,7 +326,8 @@ void TestMainWindow::everyPageFitsInsideItsPadding_data()
 }
 
 // Each page, shown through the wrapper at the sizes a school's office uses, takes the
-// whole inside of its padding and no more: nothing of it lies past the window's edges.
+// whole inside of its padding and no more: nothing of it lies past the window's edges, nor in
+// the message bar's band at its foot.
 void TestMainWindow::everyPageFitsInsideItsPadding()
 {
     QFETCH(QSize, window);
@@ -341,7 +343,11 @@ void TestMainWindow::everyPageFitsInsideItsPadding()
     const int padding = ResponsiveUtils::getResponsivePadding(window.width());
     const int left = m_shell->home().sidebar()->width() + margin + padding;
     const int top = 32 + margin + padding;
-    const QRect inside(left, top, window.width() - left - margin - padding, window.height() - top - margin - padding);
+    // Above the band the message bar comes into at the window's foot.
+    const int band = m_shell->messenger->footBand();
+    QVERIFY(band >= 48);
+    const QRect inside(left, top, window.width() - left - margin - padding,
+                       window.height() - top - qMax(margin + padding, band));
     QTRY_COMPARE(QRect(page->mapTo(&m_shell->window, QPoint()), page->size()), inside);
 }
 

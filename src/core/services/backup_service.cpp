@@ -156,7 +156,7 @@ bool BackupService::databaseFileExists() const
 BackupOutcome BackupService::exportDatabase(FileDialogs& dialogs, const std::function<void(bool)>& copying)
 {
     if (!databaseFileExists())
-        return {std::nullopt, QStringLiteral("Database file not found.")};
+        return {std::nullopt, QStringLiteral("Database file not found."), true};
     const std::optional<QString> folder = dialogs.pickFolder(QString::fromLatin1(kFolderDialogTitle));
     if (!folder)
         return {};
@@ -165,7 +165,7 @@ BackupOutcome BackupService::exportDatabase(FileDialogs& dialogs, const std::fun
         return backupTo(*folder);
     }();
     if (!written)
-        return {std::nullopt, QStringLiteral("Backup failed: ") + written.error()};
+        return {std::nullopt, QStringLiteral("Backup failed: ") + written.error(), true};
     return {*folder, QStringLiteral("Backup saved to: ") + *folder};
 }
 

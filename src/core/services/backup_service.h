@@ -19,8 +19,10 @@ struct BackupOutcome {
     // The folder the copy went into; nothing when there was no database file, the user
     // cancelled or the copy failed.
     std::optional<QString> folder;
-    // The plain message the page shows; nothing after a cancel.
+    // The message the page shows; nothing after a cancel.
     std::optional<QString> message;
+    // The message tells that no copy was written: the page shows it as a failure.
+    bool failed = false;
 };
 
 // Writes backup copies of the open database. The copy is taken through the live

@@ -23,4 +23,7 @@ inline const QColor kMessageDefault{0xFF323232u};  // the plain bar, without a c
 // Secondary texts and icons: captions, dates, hints, placeholders.
 inline const QColor kGrey{0xFF757575u};
 
+// The contrast of two opaque colours as WCAG measures it, from 1 (the same) to 21 (black on white).
+double contrastRatio(const QColor& a, const QColor& b);
+
 }  // namespace tessivo::colors

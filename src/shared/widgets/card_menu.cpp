@@ -3,6 +3,9 @@
 #include "core/widgets/colors.h"
 #include "core/widgets/icons.h"
 
+#include <QActionEvent>
+#include <QApplication>
+#include <QPainter>
 #include <QStyleOptionMenuItem>
 
 namespace tessivo {
@@ -10,6 +13,56 @@ namespace tessivo {
 namespace {
 
 int g_keyScopes = 0;
+
+constexpr double kIconContrast = 3.0;
+// The icon an action was given its highlighted form for, so the change it makes is not taken
+// for a new icon.
+constexpr char kHighlightedIconKey[] = "tessivoHighlightedIcon";
+
+// `pixmap`'s shape in one colour: the icons are single-colour glyphs.
+QPixmap recoloured(const QPixmap& pixmap, const QColor& colour)
+{
+    QPixmap result(pixmap.size());
+    result.setDevicePixelRatio(pixmap.devicePixelRatio());
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.drawPixmap(0, 0, pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRect(QPoint(0, 0), pixmap.deviceIndependentSize().toSize()), colour);
+    return result;
+}
+
+void giveHighlightedForm(QAction* action, const QPalette& palette)
+{
+    const QIcon icon = action->icon();
+    if (icon.isNull() || action->property(kHighlightedIconKey).toLongLong() == icon.cacheKey())
+        return;
+    const QColor colour = highlightedIconColor(palette);
+    QIcon shown = icon;
+    // The style draws a highlighted entry's icon in the Active mode (Selected in some styles).
+    for (const QSize& size : icon.availableSizes()) {
+        const QPixmap highlighted = recoloured(icon.pixmap(size), colour);
+        shown.addPixmap(highlighted, QIcon::Active);
+        shown.addPixmap(highlighted, QIcon::Selected);
+    }
+    action->setProperty(kHighlightedIconKey, shown.cacheKey());
+    action->setIcon(shown);
+}
+
+class MenuIconsOnHighlight : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionChanged) {
+            if (auto* menu = qobject_cast<QMenu*>(watched))
+                giveHighlightedForm(static_cast<QActionEvent*>(event)->action(), menu->palette());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 QAction* firstEntry(const QMenu* menu)
 {
@@ -21,6 +74,27 @@ QAction* firstEntry(const QMenu* menu)
 }
 
 }  // namespace
+
+QColor highlightedIconColor(const QPalette& palette)
+{
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+    const QColor text = palette.color(QPalette::Active, QPalette::HighlightedText);
+    if (colors::contrastRatio(text, highlight) >= kIconContrast)
+        return text;
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    return colors::contrastRatio(white, highlight) >= colors::contrastRatio(black, highlight) ? white : black;
+}
+
+void keepMenuIconsOnHighlight(QApplication& application)
+{
+    const QString name = QStringLiteral("menuIconsOnHighlight");
+    if (application.findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* filter = new MenuIconsOnHighlight(&application);
+    filter->setObjectName(name);
+    application.installEventFilter(filter);
+}
 
 MenuFromKeys::MenuFromKeys()
 {

@@ -4,7 +4,17 @@
 #include <QMenu>
 #include <QString>
 
+class QApplication;
+
 namespace tessivo {
+
+// Every menu of the program draws the icon of its highlighted entry in a colour that stands out
+// from the highlight (the highlighted text's, as the entry's text), so a blue or green icon does
+// not vanish on the blue ground. Installed once with the theme.
+void keepMenuIconsOnHighlight(QApplication& application);
+// The colour an icon takes on a highlighted menu entry of `palette`: at least 3:1 against the
+// highlight.
+QColor highlightedIconColor(const QPalette& palette);
 
 // The menu behind a record card's "more" button: entries with a small coloured icon, the
 // deleting one with its text red too.

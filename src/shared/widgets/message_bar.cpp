@@ -88,6 +88,11 @@ Messenger::~Messenger()
     delete m_bar.data();
 }
 
+int Messenger::footBand() const
+{
+    return m_bar ? m_bar->minimumHeight() : 0;
+}
+
 bool Messenger::isShowing() const
 {
     return m_bar && m_bar->isVisibleTo(m_host);

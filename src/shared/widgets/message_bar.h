@@ -49,6 +49,10 @@ public:
               std::function<void()> onAction);
 
     QWidget* bar() const { return m_bar; }
+    // The band at the host's foot that pages keep free, whether a message shows or not: the
+    // bar's height with one line, so it covers none of their controls and its coming moves
+    // nothing.
+    int footBand() const;
     bool isShowing() const;
     // The message on the bar now (an empty text and Plain while none shows).
     QString currentText() const { return m_current.text; }

@@ -237,20 +237,22 @@ void TestBackupService::exportDatabase_data()
     QTest::addColumn<QString>("choice");   // what the folder dialog answers
     QTest::addColumn<QString>("message");  // empty for none; a reason follows "Backup failed: "
     QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("failed");  // the message tells that no copy was made
 
-    QTest::newRow("cancelled choice") << "cancel" << "" << false;
-    QTest::newRow("a good folder") << "good" << "Backup saved to: " << true;
-    QTest::newRow("an unwritable folder") << "unwritable" << "Backup failed: " << false;
-    QTest::newRow("no database file") << "noDatabase" << "Database file not found." << false;
+    QTest::newRow("cancelled choice") << "cancel" << "" << false << false;
+    QTest::newRow("a good folder") << "good" << "Backup saved to: " << true << false;
+    QTest::newRow("an unwritable folder") << "unwritable" << "Backup failed: " << false << true;
+    QTest::newRow("no database file") << "noDatabase" << "Database file not found." << false << true;
 }
 
 // The backup as the settings page runs it: the folder through the dialogs seam, the copy,
-// and the outcome whose message the page shows as it is.
+// and the outcome whose message the page shows as it is, as a failure where no copy was made.
 void TestBackupService::exportDatabase()
 {
     QFETCH(QString, choice);
     QFETCH(QString, message);
     QFETCH(bool, written);
+    QFETCH(bool, failed);
     OneStudentAndAFolder setup;
     QVERIFY(setup.made);
     DbFixture& fixture = setup.fixture;
@@ -283,6 +285,7 @@ void TestBackupService::exportDatabase()
     QCOMPARE(copying, copied ? (QList<bool>{true, false}) : QList<bool>{});
     QCOMPARE(outcome.folder.has_value(), written);
     QCOMPARE(outcome.message.has_value(), !message.isEmpty());
+    QCOMPARE(outcome.failed, failed);
     if (written) {
         QCOMPARE(*outcome.folder, folder);
         QCOMPARE(*outcome.message, message + folder);

@@ -8,6 +8,7 @@
 #include "support/db_dump.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
+#include "support/small_disk.h"
 #include "support/unwritable_folder.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 
 using namespace tessivo;
 using namespace tessivo::test;
@@ -37,7 +39,8 @@ private Q_SLOTS:
     void backupWritesOneCheckedCopy();
     void backupWithoutCopy_data();
     void backupWithoutCopy();
-    void backupIntoAnUnwritableFolderNamesIt();
+    void backupIntoAFolderThatRefusesNamesIt_data();
+    void backupIntoAFolderThatRefusesNamesIt();
 
 private:
     QWidget* item(const QString& name) const { return m_shell->window.findChild<QWidget*>(name); }
@@ -241,7 +244,8 @@ void TestSettingsScreen::backupWithoutCopy()
             QVERIFY2(text.startsWith(message) && text.size() > message.size(), qPrintable(text));
         else
             QCOMPARE(text, message);
-        QCOMPARE(m_shell->messenger->currentKind(), MessageKind::Plain);
+        // No copy was written: a failure, red as every other.
+        QCOMPARE(m_shell->messenger->currentKind(), MessageKind::Failure);
     }
     if (setup == QLatin1String("noDatabase"))
         return;
@@ -252,24 +256,46 @@ void TestSettingsScreen::backupWithoutCopy()
     QCOMPARE(folderEntries(folder.path()), QStringList{kBackupName});
 }
 
+void TestSettingsScreen::backupIntoAFolderThatRefusesNamesIt_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("a folder the user may not write") << false;
+    QTest::newRow("a full disk") << true;
+}
+
 // The red words name the folder the copy could not go into, with the system's reason; today's
 // "unable to open database file" read as though the school's own file were broken.
-void TestSettingsScreen::backupIntoAnUnwritableFolderNamesIt()
+void TestSettingsScreen::backupIntoAFolderThatRefusesNamesIt()
 {
+    QFETCH(bool, fullDisk);
     QTemporaryDir parent;
     const QString folder = QDir(parent.path()).filePath(QStringLiteral("Backups"));
     QVERIFY(QDir().mkpath(folder));
-    UnwritableFolder unwritable(folder);
-    if (!unwritable.isSet())
-        QSKIP(qPrintable(unwritable.reason()));
+    std::optional<UnwritableFolder> unwritable;
+    std::optional<SmallDisk> disk;
+    QString reason;
+    if (fullDisk) {
+        disk.emplace(folder, 256 * 1024);
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->reason()));
+        QVERIFY(disk->fill());
+        reason = QStringLiteral("database or disk is full");
+    } else {
+        unwritable.emplace(folder);
+        if (!unwritable->isSet())
+            QSKIP(qPrintable(unwritable->reason()));
+        reason = unwritable->refusalText();
+    }
+    const QStringList before = folderEntries(folder);
     m_shell->fileDialogs.answerPickFolder(folder);
 
     backUp();
 
     QCOMPARE(m_shell->messenger->currentText(),
-             QStringLiteral("Backup failed: could not write to %1: %2").arg(folder, unwritable.refusalText()));
-    QCOMPARE(m_shell->messenger->currentKind(), MessageKind::Plain);
-    QCOMPARE(folderEntries(folder), QStringList{});
+             QStringLiteral("Backup failed: could not write to %1: %2").arg(folder, reason));
+    QCOMPARE(m_shell->messenger->currentKind(), MessageKind::Failure);
+    QCOMPARE(m_shell->messenger->bar()->property("messageColor").value<QColor>(), QColor(0xFFB00020u));
+    QCOMPARE(folderEntries(folder), before);
 }
 
 QTEST_MAIN(TestSettingsScreen)

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void editLimits_data();
     void editLimits();
     void nothingIsCutAt800x600();
+    void columnsShareTheWidthByWhatTheyHold_data();
+    void columnsShareTheWidthByWhatTheyHold();
     void longUnbrokenNameStaysInsideTheEditDialog();
     void badInputsAreRefused_data();
     void badInputsAreRefused();
@@ -568,9 +570,6 @@ void TestPayrollList::nothingIsCutAt800x600()
         }
         QVERIFY(total <= table->viewport()->width());
     }
-    // The Part's shares where the window has room.
-    QTableView* table = page()->table();
-    QCOMPARE(table->columnWidth(PayrollTableModel::NameColumn), 2 * table->columnWidth(PayrollTableModel::PositionColumn));
 
     m_shell->resizeWindow(800, 600);
     PayrollEditDialog* dialog = openEdit("Asha");
@@ -584,6 +583,68 @@ void TestPayrollList::nothingIsCutAt800x600()
     }
     for (CustomTextField* field : {dialog->basicField(), dialog->allowancesField(), dialog->deductionsField()})
         QVERIFY(field->height() >= field->minimumSizeHint().height());
+}
+
+void TestPayrollList::columnsShareTheWidthByWhatTheyHold_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<bool>("positionWhole");
+    QTest::newRow("1200x800, a long position") << QSize(1200, 800) << "Laboratory Assistant" << true;
+    QTest::newRow("1200x800, a longer one") << QSize(1200, 800) << "Senior Laboratory Assistant (Chemistry)" << true;
+    QTest::newRow("800x600, a long position") << QSize(800, 600) << "Laboratory Assistant" << false;
+}
+
+// The amounts and the status are as wide as their widest value and never cut; the name and the
+// position share the rest by what they hold, so a long position is not cut while the amounts have
+// room to spare, and the room left over goes to the name and the position, two to one.
+void TestPayrollList::columnsShareTheWidthByWhatTheyHold()
+{
+    QFETCH(QSize, window);
+    QFETCH(QString, position);
+    QFETCH(bool, positionWhole);
+    const qint64 staff = seed::staff(db(), "STF003", "Lakshmi Narayanan", {{"position", position}});
+    seed::payroll(db(), staff, 3, 2025, {{"basic_salary", 125000.0}, {"net_salary", 125000.0}});
+    m_shell->resizeWindow(window.width(), window.height());
+    openPage();
+    QTableView* table = page()->table();
+    QTRY_COMPARE(table->model()->rowCount(), 3);
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+
+    // Whole when the cell paints the same with all the room it could want: no "..." at its end.
+    const auto shownWhole = [table](int row, int column) {
+        const QModelIndex index = table->model()->index(row, column);
+        const QRect cell = table->visualRect(index);
+        const QImage asShown = table->viewport()->grab(cell).toImage();
+        const int width = table->columnWidth(column);
+        table->setColumnWidth(column, width + 600);
+        const QImage withRoom = table->viewport()->grab(QRect(cell.topLeft(), cell.size())).toImage();
+        table->setColumnWidth(column, width);
+        return asShown == withRoom;
+    };
+    const int row = rowOf("Lakshmi Narayanan");
+    QVERIFY(row >= 0);
+    for (const int column : {int(PayrollTableModel::BasicColumn), int(PayrollTableModel::AllowancesColumn),
+                             int(PayrollTableModel::DeductionsColumn), int(PayrollTableModel::NetColumn),
+                             int(PayrollTableModel::StatusColumn)}) {
+        for (int r = 0; r < table->model()->rowCount(); ++r)
+            QVERIFY2(shownWhole(r, column), qPrintable(QStringLiteral("column %1, row %2").arg(column).arg(r)));
+    }
+    QCOMPARE(shownWhole(row, PayrollTableModel::PositionColumn), positionWhole);
+    if (positionWhole)
+        QVERIFY(shownWhole(row, PayrollTableModel::NameColumn));
+    // The columns fill the table's width, the actions keep their four buttons.
+    int total = 0;
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        total += table->columnWidth(column);
+    QCOMPARE(total, table->viewport()->width());
+    QVERIFY(table->columnWidth(PayrollTableModel::ActionsColumn) >= 4 + 4 * (PayrollRowDelegate::kButtonSize + 4));
+    if (!positionWhole) {
+        // Short of room: the name and the position share it evenly, the cut falls on the longer texts.
+        QVERIFY(qAbs(table->columnWidth(PayrollTableModel::NameColumn) -
+                     table->columnWidth(PayrollTableModel::PositionColumn)) <= 1);
+    }
 }
 
 // A name with no blank to wrap at is broken where the line ends, so it neither widens the edit

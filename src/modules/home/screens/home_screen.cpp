@@ -10,6 +10,7 @@
 #include "shared/providers/school_info_provider.h"
 #include "shared/widgets/after_first_paint.h"
 #include "shared/widgets/focus_conventions.h"
+#include "shared/widgets/message_bar.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -36,6 +37,8 @@ HomeScreen::HomeScreen(AppContext& context, const PageRegistry& pages, WindowCon
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(0);
     m_sidebar = new Sidebar(row);
+    // The message bar's band at the window's foot holds no entry and no part of a page.
+    m_sidebar->keepFootClear(m_context.messenger.footBand());
     connect(m_sidebar, &Sidebar::itemSelected, this, &HomeScreen::selectPage);
     m_content = new QWidget(row);
     m_content->setObjectName(QStringLiteral("homeContent"));
@@ -107,8 +110,12 @@ void HomeScreen::applyLayout(int width)
     const bool compact = width < kCompactBelow;
     m_sidebar->setFixedWidth(compact ? 200 : 220);
     const int margin = compact ? 8 : 16;
-    m_contentLayout->setContentsMargins(margin, margin, margin, margin);
-    m_wrapper->setPadding(ResponsiveUtils::getResponsivePadding(width));
+    const int padding = ResponsiveUtils::getResponsivePadding(width);
+    // The page ends above the message bar's band; the margin and the padding below it lie in
+    // the band where they reach that far.
+    const int bottom = qMax(margin, m_context.messenger.footBand() - padding);
+    m_contentLayout->setContentsMargins(margin, margin, margin, bottom);
+    m_wrapper->setPadding(padding);
 }
 
 }  // namespace tessivo

@@ -239,7 +239,7 @@ void SettingsScreen::backupDatabase()
             busy.reset();
     });
     if (outcome.message)
-        context.messenger.show(*outcome.message, MessageKind::Plain);
+        context.messenger.show(*outcome.message, outcome.failed ? MessageKind::Failure : MessageKind::Plain);
 }
 
 void SettingsScreen::showAboutDialog()

@@ -292,6 +292,11 @@ void Sidebar::setSelectedIndex(int index)
     refresh();
 }
 
+void Sidebar::keepFootClear(int height)
+{
+    layout()->setContentsMargins(0, 0, 0, height);
+}
+
 bool Sidebar::isReportsExpanded() const
 {
     for (const MenuItem& item : m_menuItems) {

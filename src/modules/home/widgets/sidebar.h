@@ -47,6 +47,8 @@ public:
     int selectedIndex() const { return m_selectedIndex; }
     void setSelectedIndex(int index);
     bool isReportsExpanded() const;
+    // The entries stop `height` above the sidebar's foot; its dark ground runs on below them.
+    void keepFootClear(int height);
     // "Reports" is highlighted for its three pages, whether open or not.
     static bool isReportsMenuSelected(int index) { return index >= 60 && index <= 62; }
 

@@ -16,6 +16,7 @@
 #include "shared/providers/store_failure.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/card_menu.h"
+#include "shared/widgets/column_widths.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/dropdown_entries.h"
 #include "shared/widgets/first_loads.h"
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -48,8 +50,11 @@ QWidget* card(const QString& name, QWidget* parent)
     return payroll_controls::box(name, Qt::white, kCardBorder, parent);
 }
 
-// The name takes two shares of the width, each of the next six one, the actions a fixed 180;
-// the message for an empty list sits in the middle of the rows' area.
+// The columns share the width by what they hold, as the report tables do: the amounts and the
+// status as wide as their widest value, the actions 180 while the others have room, and the name
+// and the position the rest, each no more than its longest text needs while the other is cut;
+// room to spare goes to them two to one. The message for an empty list sits in the middle of the
+// rows' area.
 class PayrollTable : public QTableView {
 public:
     PayrollTable(QLabel*& empty, QWidget* parent) : QTableView(parent)
@@ -63,48 +68,109 @@ public:
         m_empty = empty;
     }
 
+    void setModel(QAbstractItemModel* model) override
+    {
+        QTableView::setModel(model);
+        measureColumns();
+    }
+
+    // New rows (a month read, the staff filter) bring new widest texts.
+    void reset() override
+    {
+        QTableView::reset();
+        measureColumns();
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QTableView::resizeEvent(event);
-        const int width = viewport()->width();
-        int share = qMax(0, width - kActionsWidth) / 8;
-        int name = 2 * share;
-        const int need = titleWordsWidth();
-        // Narrow (800 x 600): each title keeps its longest word whole, so "Allowances" and
-        // "Deductions" do not run into each other; the actions give up their spare room, then the name.
-        const int actionsNeeded = 4 + 4 * (PayrollRowDelegate::kButtonSize + 4);
-        if (share < need && need * 7 + actionsNeeded <= width) {
-            share = need;
-            name = qMin(2 * need, width - actionsNeeded - 6 * need);
-        }
-        setColumnWidth(PayrollTableModel::NameColumn, name);
-        for (int column = PayrollTableModel::PositionColumn; column <= PayrollTableModel::StatusColumn; ++column)
-            setColumnWidth(column, share);
-        setColumnWidth(PayrollTableModel::ActionsColumn, qMax(0, width - name - 6 * share));
+        applyWidths();
         m_empty->setGeometry(viewport()->rect());
     }
 
 private:
-    // The widest word of the one-share columns' titles, with the section's padding on both sides.
-    int titleWordsWidth() const
+    static constexpr int kTitlePadding = 6;
+    // Room for the rounding of a measured text.
+    static constexpr int kSlack = 2;
+    // The four buttons of a pending row.
+    static constexpr int kActionsNeeded = 4 + 4 * (PayrollRowDelegate::kButtonSize + 4);
+
+    // The widest word of a column's title, with the section's padding on both sides: the titles
+    // wrap between their words.
+    int titleWidth(int column) const
     {
-        if (!model())
-            return 0;
-        const QFontMetrics metrics(
-            model()->headerData(PayrollTableModel::PositionColumn, Qt::Horizontal, Qt::FontRole).value<QFont>());
+        const QFontMetrics metrics(model()->headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>());
         int widest = 0;
-        for (int column = PayrollTableModel::PositionColumn; column <= PayrollTableModel::StatusColumn; ++column) {
-            const QString title = model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-            for (const QString& word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                widest = qMax(widest, metrics.horizontalAdvance(word));
-        }
+        const QString title = model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        for (const QString& word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = qMax(widest, metrics.horizontalAdvance(word));
         return widest + 2 * kTitlePadding;
     }
 
-    static constexpr int kTitlePadding = 6;
+    // The width the cell of the column's widest text asks for, or -1 without rows.
+    int widestCell(int column) const
+    {
+        int widestRow = -1;
+        int widest = -1;
+        const QFont plain = font();
+        for (int row = 0; row < model()->rowCount(); ++row) {
+            const QModelIndex index = model()->index(row, column);
+            const QVariant cellFont = index.data(Qt::FontRole);
+            const QFontMetrics metrics(cellFont.isValid() ? cellFont.value<QFont>() : plain);
+            const int advance = metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+            if (advance > widest) {
+                widest = advance;
+                widestRow = row;
+            }
+        }
+        if (widestRow < 0)
+            return -1;
+        const QModelIndex index = model()->index(widestRow, column);
+        if (column == PayrollTableModel::StatusColumn)
+            return PayrollRowDelegate::statusWidth(index.data(PayrollTableModel::StatusRole).toString());
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        return itemDelegateForIndex(index)->sizeHint(option, index).width() + kSlack;
+    }
+
+    void measureColumns()
+    {
+        m_needs.clear();
+        if (!model())
+            return;
+        for (int column = PayrollTableModel::NameColumn; column < PayrollTableModel::ActionsColumn; ++column) {
+            const bool shared = column == PayrollTableModel::NameColumn || column == PayrollTableModel::PositionColumn;
+            const int title = titleWidth(column);
+            const int cell = widestCell(column);
+            ColumnNeed need;
+            need.minimum = shared ? title : qMax(title, cell);
+            need.wanted = shared && cell >= 0 ? qMax(title, cell) : -1;
+            need.ratio = column == PayrollTableModel::NameColumn ? 2 : 1;
+            need.fitsContent = !shared;
+            m_needs.append(need);
+        }
+        applyWidths();
+    }
+
+    void applyWidths()
+    {
+        if (m_needs.isEmpty())
+            return;
+        const int width = viewport()->width();
+        int least = 0;
+        for (const ColumnNeed& need : std::as_const(m_needs))
+            least += need.minimum;
+        // Narrow (800 x 600): the actions give up their spare room before a column goes below its least.
+        const int actions = qBound(kActionsNeeded, width - least, kActionsWidth);
+        const QList<int> widths = shareColumnWidths(m_needs, width - actions);
+        for (int column = 0; column < widths.size(); ++column)
+            setColumnWidth(column, widths.at(column));
+        setColumnWidth(PayrollTableModel::ActionsColumn, actions);
+    }
 
     QLabel* m_empty;
+    QList<ColumnNeed> m_needs;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/widgets/icons.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QMenu>
@@ -21,6 +22,9 @@ namespace {
 const QString kPaid = QStringLiteral("paid");
 const QString kPending = QStringLiteral("pending");
 constexpr int kChipRadius = 12;
+// The chip's text padding, both sides together, and its distance from the cell's sides.
+constexpr int kChipPadding = 16;
+constexpr int kChipInset = 4;
 const QColor kRowLine{0xFFEEEEEEu};
 
 QString amountText(const Row& row, const QString& key)
@@ -34,6 +38,14 @@ std::optional<qint64> optionalId(const Row& row, const QString& key)
     bool ok = false;
     const qint64 id = value.toLongLong(&ok);
     return value.isValid() && !value.isNull() && ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+QFont chipFont()
+{
+    QFont font;
+    font.setPixelSize(10);
+    font.setBold(true);
+    return font;
 }
 
 QColor tinted(QColor colour, float alpha)
@@ -241,6 +253,11 @@ QList<PayrollAction> PayrollRowDelegate::actionsFor(const QString& status)
     return {PayrollAction::View, PayrollAction::Print};
 }
 
+int PayrollRowDelegate::statusWidth(const QString& status)
+{
+    return QFontMetrics(chipFont()).horizontalAdvance(status.toUpper()) + kChipPadding + 2 * kChipInset;
+}
+
 QString PayrollRowDelegate::toolTip(PayrollAction action)
 {
     switch (action) {
@@ -313,14 +330,12 @@ void PayrollRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setRenderHint(QPainter::Antialiasing);
     if (index.column() == PayrollTableModel::StatusColumn) {
         const QColor colour = status == kPaid ? colors::kSuccess : colors::kWarning;
-        QFont font;
-        font.setPixelSize(10);
-        font.setBold(true);
+        const QFont font = chipFont();
         const QFontMetrics metrics(font);
         const QString text = status.toUpper();
-        const QSize chip(metrics.horizontalAdvance(text) + 16, metrics.height() + 8);
-        const QRect box(option.rect.left() + 4, option.rect.center().y() - chip.height() / 2 + 1,
-                        qMin(chip.width(), option.rect.width() - 8), chip.height());
+        const QSize chip(metrics.horizontalAdvance(text) + kChipPadding, metrics.height() + 8);
+        const QRect box(option.rect.left() + kChipInset, option.rect.center().y() - chip.height() / 2 + 1,
+                        qMin(chip.width(), option.rect.width() - 2 * kChipInset), chip.height());
         painter->setPen(Qt::NoPen);
         painter->setBrush(tinted(colour, 0.1f));
         painter->drawRoundedRect(box, kChipRadius, kChipRadius);

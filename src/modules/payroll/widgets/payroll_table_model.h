@@ -99,6 +99,8 @@ public:
 
     // The buttons a row of that status offers, left to right.
     static QList<PayrollAction> actionsFor(const QString& status);
+    // The width a status cell needs to show its chip whole.
+    static int statusWidth(const QString& status);
     static QString toolTip(PayrollAction action);
     // Where each button of a row lies inside its actions cell.
     static QRect buttonRect(const QRect& cell, int position);

@@ -2,6 +2,7 @@
 
 #include "core/widgets/colors.h"
 #include "core/widgets/icons.h"
+#include "shared/widgets/column_widths.h"
 #include "shared/widgets/item_view_keys.h"
 
 #include <QHeaderView>
@@ -331,69 +332,11 @@ void ReportTable::applyWidths()
     const QList<ReportColumn>& columns = m_model->columns();
     if (columns.isEmpty() || m_minimumWidths.size() != columns.size())
         return;
-    QList<int> widths = m_minimumWidths;
-    int left = viewport()->width() - (m_model->hasAction() ? ReportTableModel::kActionWidth : 0);
-    // While texts are cut, a column whose widest text is known shares evenly with the others,
-    // so the cut falls on the longest texts; one of unknown texts takes its ratio.
-    const auto weight = [&](int i) { return m_wantedWidths.at(i) >= 0 ? 1 : columns.at(i).widthRatio; };
-    QList<int> open;
-    int weights = 0;
-    int ratios = 0;
-    for (int i = 0; i < columns.size(); ++i) {
-        if (columns.at(i).fitsContent) {
-            left -= widths.at(i);
-        } else {
-            open.append(i);
-            weights += weight(i);
-            ratios += columns.at(i).widthRatio;
-        }
-    }
-    const QList<int> shared = open;
-    // A column whose share is more than its widest text needs takes only that, and the others
-    // share what it leaves; then a column held at its title takes its share out of the others'.
-    bool settled = false;
-    while (!settled && !open.isEmpty() && weights > 0) {
-        settled = true;
-        for (qsizetype k = 0; k < open.size(); ++k) {
-            const int i = open.at(k);
-            const int wanted = m_wantedWidths.at(i);
-            if (wanted >= 0 && qint64(left) * weight(i) / weights >= wanted) {
-                widths[i] = wanted;
-                left -= wanted;
-                weights -= weight(i);
-                open.removeAt(k--);
-                settled = false;
-            }
-        }
-        if (!settled)
-            continue;
-        for (qsizetype k = 0; k < open.size(); ++k) {
-            const int i = open.at(k);
-            if (qint64(left) * weight(i) / weights < m_minimumWidths.at(i)) {
-                left -= m_minimumWidths.at(i);
-                weights -= weight(i);
-                open.removeAt(k);
-                settled = false;
-                break;
-            }
-        }
-    }
-    // Every shared column has the width its text needs: the room to spare goes to them all by
-    // their ratios, on top, so the columns still fill the width.
-    const bool spare = open.isEmpty();
-    if (spare) {
-        open = shared;
-        weights = ratios;
-    }
-    int used = 0;
-    for (qsizetype k = 0; k < open.size() && weights > 0 && left > 0; ++k) {
-        const int i = open.at(k);
-        const int part = spare ? columns.at(i).widthRatio : weight(i);
-        // The last takes what rounding left, so the columns fill the width exactly.
-        const int share = k + 1 == open.size() ? left - used : int(qint64(left) * part / weights);
-        used += share;
-        widths[i] = spare ? widths.at(i) + share : std::max(m_minimumWidths.at(i), share);
-    }
+    QList<ColumnNeed> needs;
+    for (int i = 0; i < columns.size(); ++i)
+        needs.append({m_minimumWidths.at(i), m_wantedWidths.at(i), columns.at(i).widthRatio, columns.at(i).fitsContent});
+    const QList<int> widths = shareColumnWidths(
+        needs, viewport()->width() - (m_model->hasAction() ? ReportTableModel::kActionWidth : 0));
     for (int i = 0; i < columns.size(); ++i)
         horizontalHeader()->resizeSection(i, widths.at(i));
     if (m_model->hasAction())
