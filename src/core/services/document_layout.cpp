@@ -235,14 +235,23 @@ void DocumentBuilder::pair(const QString& leftText, const QString& rightText, co
 void DocumentBuilder::pair(const QString& leftText, const TextStyle& leftStyle, const QString& rightText,
                            const TextStyle& rightStyle)
 {
-    const qreal width = right() - left();
+    constexpr qreal kSpace = 8;
+    const qreal room = std::max<qreal>(right() - left() - kSpace, 0);
+    const qreal leftNatural = lineWidthOf(leftText, documentFont(leftStyle));
+    const qreal rightNatural = lineWidthOf(rightText, documentFont(rightStyle));
+    // Each side takes what the other leaves of the line: a short label beside a long name
+    // leaves the name the rest, not half. When the two do not fit, the side that needs
+    // less keeps its one line (up to half the line) and the other wraps beside it.
+    qreal rightWidth = rightNatural;
+    if (leftNatural + rightNatural > room) {
+        rightWidth = rightNatural <= leftNatural ? std::min(rightNatural, room / 2)
+                                                 : room - std::min(leftNatural, room / 2);
+    }
     TextStyle rightSide = rightStyle;
     rightSide.align = Qt::AlignRight;
-    const qreal rightWidth = std::min(lineWidthOf(rightText, documentFont(rightStyle)), width / 2);
-    constexpr qreal kSpace = 8;
     TextStyle leftSide = leftStyle;
     leftSide.align = Qt::AlignLeft;
-    const qreal leftHeight = placeText(leftText, leftSide, left(), width - rightWidth - kSpace, m_y);
+    const qreal leftHeight = placeText(leftText, leftSide, left(), room - rightWidth, m_y);
     const qreal rightHeight = placeText(rightText, rightSide, right() - rightWidth, rightWidth, m_y);
     m_y += std::max(leftHeight, rightHeight);
 }

@@ -118,8 +118,9 @@ public:
 
     // Wrapped at word boundaries within the current box, each line aligned by the style.
     void text(const QString& text, const TextStyle& style);
-    // `left` at the left edge, `right` at the right edge on the first line; the left text
-    // wraps in what the right one leaves.
+    // `left` at the left edge, `right` at the right edge on the first line, each with the
+    // width the other leaves. When both do not fit, the shorter keeps its line (up to half of
+    // it) and the longer wraps beside it, a word broken only when it alone is wider.
     void pair(const QString& left, const QString& right, const TextStyle& style);
     // The same with a style for each side (a bold label beside a plain value).
     void pair(const QString& left, const TextStyle& leftStyle, const QString& right, const TextStyle& rightStyle);
