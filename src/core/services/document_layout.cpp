@@ -384,9 +384,17 @@ void DocumentBuilder::grid(const QList<GridColumn>& columns, const QList<QString
         natural += widths[i];
         shares += columns.at(i).share;
     }
+    // Where all fit with room to spare, the cells' sides first take up to 3 points of it, so
+    // that amounts side by side stay apart however small the padding of dense rows.
+    qreal sidePadding = paddingPt;
     if (natural <= room) {
+        const qreal extra = std::min(std::max<qreal>(3 - paddingPt, 0), (room - natural) / qreal(2 * columns.size()));
+        sidePadding += extra;
+        for (qreal& width : widths)
+            width += 2 * extra;
+        const qreal spare = room - natural - 2 * extra * qreal(columns.size());
         for (const qsizetype i : wrapping)
-            widths[i] += (room - natural) * columns.at(i).share / shares;
+            widths[i] += spare * columns.at(i).share / shares;
     } else {
         QList<qreal> words(columns.size(), 0);
         qreal least = 0;
@@ -413,8 +421,8 @@ void DocumentBuilder::grid(const QList<GridColumn>& columns, const QList<QString
         for (qsizetype i = 0; i < columns.size(); ++i) {
             TextStyle aligned = cellStyle;
             aligned.align = columns.at(i).align;
-            const qreal room = std::max<qreal>(widths.at(i) - 2 * paddingPt, 1);
-            height = std::max(height, placeText(cells.value(i), aligned, x + paddingPt, room, top + paddingPt, true));
+            const qreal room = std::max<qreal>(widths.at(i) - 2 * sidePadding, 1);
+            height = std::max(height, placeText(cells.value(i), aligned, x + sidePadding, room, top + paddingPt, true));
             x += widths.at(i);
         }
         return height + 2 * paddingPt;

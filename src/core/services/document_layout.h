@@ -134,7 +134,8 @@ public:
     // A compact table of a row per entry under a header row of the columns' titles, a text
     // too wide for its cell wrapped inside it, never cut. The rows run down `blocks` tables
     // side by side, the first ones in the left table, cut where the tables come out of
-    // about equal height. `paddingPt` is the cells' inner space.
+    // about equal height. `paddingPt` is the cells' inner space (up to 3 points at their sides
+    // where the columns have room to spare).
     void grid(const QList<GridColumn>& columns, const QList<QStringList>& rows, const TextStyle& style,
               const TextStyle& headerStyle, int blocks, const QColor& lineColor, qreal paddingPt = 1.5);
     // Equal columns side by side, each wrapped in its own; the row is as tall as the tallest.
