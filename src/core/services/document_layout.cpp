@@ -235,14 +235,23 @@ void DocumentBuilder::pair(const QString& leftText, const QString& rightText, co
 void DocumentBuilder::pair(const QString& leftText, const TextStyle& leftStyle, const QString& rightText,
                            const TextStyle& rightStyle)
 {
-    const qreal width = right() - left();
+    constexpr qreal kSpace = 8;
+    const qreal room = std::max<qreal>(right() - left() - kSpace, 0);
+    const qreal leftNatural = lineWidthOf(leftText, documentFont(leftStyle));
+    const qreal rightNatural = lineWidthOf(rightText, documentFont(rightStyle));
+    // Each side takes what the other leaves of the line: a short label beside a long name
+    // leaves the name the rest, not half. When the two do not fit, the side that needs
+    // less keeps its one line (up to half the line) and the other wraps beside it.
+    qreal rightWidth = rightNatural;
+    if (leftNatural + rightNatural > room) {
+        rightWidth = rightNatural <= leftNatural ? std::min(rightNatural, room / 2)
+                                                 : room - std::min(leftNatural, room / 2);
+    }
     TextStyle rightSide = rightStyle;
     rightSide.align = Qt::AlignRight;
-    const qreal rightWidth = std::min(lineWidthOf(rightText, documentFont(rightStyle)), width / 2);
-    constexpr qreal kSpace = 8;
     TextStyle leftSide = leftStyle;
     leftSide.align = Qt::AlignLeft;
-    const qreal leftHeight = placeText(leftText, leftSide, left(), width - rightWidth - kSpace, m_y);
+    const qreal leftHeight = placeText(leftText, leftSide, left(), room - rightWidth, m_y);
     const qreal rightHeight = placeText(rightText, rightSide, right() - rightWidth, rightWidth, m_y);
     m_y += std::max(leftHeight, rightHeight);
 }
@@ -375,9 +384,17 @@ void DocumentBuilder::grid(const QList<GridColumn>& columns, const QList<QString
         natural += widths[i];
         shares += columns.at(i).share;
     }
+    // Where all fit with room to spare, the cells' sides first take up to 3 points of it, so
+    // that amounts side by side stay apart however small the padding of dense rows.
+    qreal sidePadding = paddingPt;
     if (natural <= room) {
+        const qreal extra = std::min(std::max<qreal>(3 - paddingPt, 0), (room - natural) / qreal(2 * columns.size()));
+        sidePadding += extra;
+        for (qreal& width : widths)
+            width += 2 * extra;
+        const qreal spare = room - natural - 2 * extra * qreal(columns.size());
         for (const qsizetype i : wrapping)
-            widths[i] += (room - natural) * columns.at(i).share / shares;
+            widths[i] += spare * columns.at(i).share / shares;
     } else {
         QList<qreal> words(columns.size(), 0);
         qreal least = 0;
@@ -404,8 +421,8 @@ void DocumentBuilder::grid(const QList<GridColumn>& columns, const QList<QString
         for (qsizetype i = 0; i < columns.size(); ++i) {
             TextStyle aligned = cellStyle;
             aligned.align = columns.at(i).align;
-            const qreal room = std::max<qreal>(widths.at(i) - 2 * paddingPt, 1);
-            height = std::max(height, placeText(cells.value(i), aligned, x + paddingPt, room, top + paddingPt, true));
+            const qreal room = std::max<qreal>(widths.at(i) - 2 * sidePadding, 1);
+            height = std::max(height, placeText(cells.value(i), aligned, x + sidePadding, room, top + paddingPt, true));
             x += widths.at(i);
         }
         return height + 2 * paddingPt;

@@ -118,8 +118,9 @@ public:
 
     // Wrapped at word boundaries within the current box, each line aligned by the style.
     void text(const QString& text, const TextStyle& style);
-    // `left` at the left edge, `right` at the right edge on the first line; the left text
-    // wraps in what the right one leaves.
+    // `left` at the left edge, `right` at the right edge on the first line, each with the
+    // width the other leaves. When both do not fit, the shorter keeps its line (up to half of
+    // it) and the longer wraps beside it, a word broken only when it alone is wider.
     void pair(const QString& left, const QString& right, const TextStyle& style);
     // The same with a style for each side (a bold label beside a plain value).
     void pair(const QString& left, const TextStyle& leftStyle, const QString& right, const TextStyle& rightStyle);
@@ -133,7 +134,8 @@ public:
     // A compact table of a row per entry under a header row of the columns' titles, a text
     // too wide for its cell wrapped inside it, never cut. The rows run down `blocks` tables
     // side by side, the first ones in the left table, cut where the tables come out of
-    // about equal height. `paddingPt` is the cells' inner space.
+    // about equal height. `paddingPt` is the cells' inner space (up to 3 points at their sides
+    // where the columns have room to spare).
     void grid(const QList<GridColumn>& columns, const QList<QStringList>& rows, const TextStyle& style,
               const TextStyle& headerStyle, int blocks, const QColor& lineColor, qreal paddingPt = 1.5);
     // Equal columns side by side, each wrapped in its own; the row is as tall as the tallest.

@@ -195,18 +195,24 @@ constexpr qreal kSmallestTextPt = 9;
 
 // How the entries of a multi-payment receipt are laid out: the bordered blocks, or, when those
 // do not fit, a compact table of a row per entry in `tables` tables side by side, with the
-// page's gaps times `gaps`, and the inner margins of its boxes and the table's cells times
-// `margins`.
+// page's gaps times `gaps`, the gaps inside its boxes times `innerGaps`, and the inner margins
+// of its boxes and the table's cells times `margins`.
 struct EntryLayout {
     bool compact = false;
     int tables = 1;
     qreal gaps = 1;
     qreal margins = 1;
+    qreal innerGaps = 1;
 };
 
-// Denser and denser, until the receipt's text fits the page at its own size.
+// Denser and denser, until the receipt's text fits the page at its own size. Two tables side
+// by side hold short names on one line each; longer ones (a two-month category, a fee type of
+// 40 letters) wrap there and double their rows, so the densest layouts keep one table, every
+// entry on one line, and take the room from the gaps and margins instead.
 constexpr EntryLayout kEntryLayouts[] = {
-    {false, 1, 1, 1}, {true, 1, 0.5, 1}, {true, 2, 0.5, 1}, {true, 2, 0.25, 0.5}, {true, 2, 0.25, 0.25}};
+    {false, 1, 1, 1, 1},       {true, 1, 0.5, 1, 1},      {true, 2, 0.5, 1, 1},      {true, 2, 0.25, 0.5, 1},
+    {true, 2, 0.25, 0.25, 1},  {true, 2, 0.25, 0.25, 0.25}, {true, 1, 0.15, 0.15, 0.25}, {true, 1, 0.1, 0.1, 0.1},
+    {true, 2, 0.1, 0.1, 0.1}};
 
 PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInfo>& school, double totalPaid,
                        EntryLayout entries)
@@ -216,6 +222,7 @@ PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInf
     const TextStyle regular;
     const auto spacing = [&entries](qreal pt) { return pt * entries.gaps; };
     const auto margin = [&entries](qreal pt) { return pt * entries.margins; };
+    const auto within = [&entries](qreal pt) { return pt * entries.innerGaps; };
 
     // The school.
     doc.beginBox({margin(16), 2, QColor(Qt::black), 8, QColor()});
@@ -224,16 +231,16 @@ PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInf
     doc.text(school ? school->schoolName : QStringLiteral("KESTROVA SYSTEM"), name);
     if (school) {
         if (!blank(school->address)) {
-            doc.gap(8);
+            doc.gap(within(8));
             doc.text(*school->address, TextStyle::of(12, false, Qt::AlignHCenter));
         }
         const QString contact = school->contactLine();
         if (!contact.isEmpty()) {
-            doc.gap(4);
+            doc.gap(within(4));
             doc.text(contact, TextStyle::of(12, false, Qt::AlignHCenter));
         }
     }
-    doc.gap(8);
+    doc.gap(within(8));
     doc.text(QStringLiteral("FEES PAYMENT RECEIPT"), TextStyle::of(18, true, Qt::AlignHCenter));
     doc.endBox();
 
@@ -247,11 +254,11 @@ PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInf
     const ReceiptStudent& student = receipt.student;
     doc.beginBox({margin(12), 1, QColor(Qt::black), 0, QColor(0xE0, 0xE0, 0xE0)});
     doc.text(QStringLiteral("STUDENT DETAILS"), TextStyle::of(14, true));
-    doc.gap(8);
+    doc.gap(within(8));
     doc.columns({QStringLiteral("Name: ") + student.firstName + QLatin1Char(' ') + student.lastName,
                  QStringLiteral("Roll No: ") + student.rollNo.value_or(kNotAvailable)},
                 regular);
-    doc.gap(4);
+    doc.gap(within(4));
     doc.columns({QStringLiteral("Class: ") + student.className + QLatin1Char('-') + student.sectionName,
                  QStringLiteral("Guardian: ") + student.guardianName.value_or(kNotAvailable)},
                 regular);
@@ -261,7 +268,7 @@ PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInf
     // The payment.
     doc.beginBox({margin(12), 1, QColor(Qt::black), 0, QColor()});
     doc.text(QStringLiteral("PAYMENT DETAILS"), TextStyle::of(14, true));
-    doc.gap(8);
+    doc.gap(within(8));
     if (!receipt.coversSeveralPayments()) {
         feeLines(doc, {receipt.feesTypeName, receipt.categoryNames, receipt.paid, receipt.discount, receipt.fine},
                  regular, regular, regular, {"Discount:", "Fine:"});
@@ -299,7 +306,7 @@ PlacedPage receiptPage(const FeesReceipt& receipt, const std::optional<SchoolInf
     doc.text(QStringLiteral("School Stamp"), TextStyle::of(12, false, Qt::AlignRight));
     doc.gap(spacing(30));
     doc.text(QStringLiteral("Thank you for your payment!"), TextStyle::of(14, true, Qt::AlignHCenter, true));
-    doc.gap(10);
+    doc.gap(within(10));
     doc.text(QStringLiteral("Please keep this receipt for your records"),
              TextStyle::of(10, false, Qt::AlignHCenter, true));
     return doc.finish(page.height());

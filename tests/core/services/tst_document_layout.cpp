@@ -63,6 +63,8 @@ private Q_SLOTS:
     void pairPutsTheAmountAtTheRightEdgeOfTheBox();
     void aWordBreaksOnlyWhenWiderThanItsLine_data();
     void aWordBreaksOnlyWhenWiderThanItsLine();
+    void pairsThatDoNotFitKeepTheShorterSideWhole_data();
+    void pairsThatDoNotFitKeepTheShorterSideWhole();
     void gridWrapsLongTextInsideItsCell();
     void gridKeepsTheFirstColumnWholeBeforeTheNextWraps();
     void gridTablesAreCutAtEqualHeights();
@@ -123,7 +125,13 @@ void TestDocumentLayout::aWordBreaksOnlyWhenWiderThanItsLine_data()
         for (const int size : {10, 12, 14, 24})
             QTest::addRow("%s at %d", word, size) << QString::fromLatin1(word) << size << "none";
     }
-    // Wider than half the line: it wraps at its blanks, every word whole.
+    // Wider than half the line but not than what the label leaves: one line, not half of it
+    // ("Balasubramaniam" went below the rest, a name of fifty letters broke).
+    QTest::newRow("a name past half the line")
+        << "Lakshminarayanan Subramanian Balasubramaniam" << 12 << "none";
+    QTest::newRow("fifty letters without a blank")
+        << "Venkatanarasimharajuvaripetasubramanyasharmapandit" << 12 << "none";
+    // Wider than the line beside the label: it wraps at its blanks, every word whole.
     QTest::newRow("a long position")
         << "Senior Laboratory Assistant for Physics and Chemistry Practicals and Examinations" << 12 << "at blanks";
     // A word wider than its line alone is broken, and nothing of it is lost.
@@ -150,12 +158,76 @@ void TestDocumentLayout::aWordBreaksOnlyWhenWiderThanItsLine()
         QVERIFY2(placed.size() > 1, qPrintable(placed.join(QLatin1Char('|'))));
         QCOMPARE(placed.join(QString()), value);
     }
-    // Every line of the value stands right-aligned in the right half of the line.
+    // Every line of the value stands right-aligned, clear of the label.
+    const qreal labelRight = page.items().first().rect.right();
     for (const PlacedPage::Item& item : page.items()) {
         if (item.kind == PlacedPage::Item::Kind::Text && item.text != QLatin1String("Position:")) {
-            QVERIFY2(item.rect.left() >= 200 - 0.01, qPrintable(item.text));
+            QVERIFY2(item.rect.left() >= labelRight + 8 - 0.01, qPrintable(item.text));
             QVERIFY2(qAbs(item.rect.right() - 400) < 1.5, qPrintable(item.text));
         }
+    }
+    // One line whenever label and value fit it side by side.
+    const bool fits = lineWidthOf(QStringLiteral("Position:"), documentFont(TextStyle{size, true})) + 8 +
+                          lineWidthOf(value, documentFont(TextStyle{size})) <=
+                      400;
+    QCOMPARE(placed.size() == 1, fits);
+}
+
+void TestDocumentLayout::pairsThatDoNotFitKeepTheShorterSideWhole_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<bool>("rightWhole");  // else the left side is
+    QTest::addColumn<qreal>("split");      // where the wrapping side's room begins or ends
+
+    const QString longer = QStringLiteral("Receipt No: RCP2030 of the Annual Examination and Sports Day Collections");
+    const QString shorter = QStringLiteral("Date: 05/06/2024");
+    // 300 wide, 8 between: the shorter side keeps its line, the other wraps in the rest.
+    QTest::newRow("a long left beside a short right") << longer << shorter << true << qreal(-1);
+    QTest::newRow("a short left beside a long right") << shorter << longer << false << qreal(-1);
+    // Both wider than half: each wraps in its half.
+    QTest::newRow("both past half") << longer << longer << true << qreal(146);
+}
+
+void TestDocumentLayout::pairsThatDoNotFitKeepTheShorterSideWhole()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(bool, rightWhole);
+    QFETCH(qreal, split);
+
+    const TextStyle style = TextStyle::of(12, true);
+    DocumentBuilder doc(300);
+    doc.pair(left, right, style);
+    const PlacedPage page = doc.finish(1000);
+    QStringList leftLines;
+    QStringList rightLines;
+    qreal leftEdge = 300;
+    qreal rightEdge = 0;
+    for (const PlacedPage::Item& item : page.items()) {
+        const bool onRight = qAbs(item.rect.right() - 300) < 1.5 && item.rect.left() > 0.5;
+        (onRight ? rightLines : leftLines) << item.text;
+        if (onRight)
+            leftEdge = std::min(leftEdge, item.rect.left());
+        else
+            rightEdge = std::max(rightEdge, item.rect.right());
+    }
+    QCOMPARE(leftLines.join(QLatin1Char(' ')), left);
+    QCOMPARE(rightLines.join(QLatin1Char(' ')), right);
+    // No word broken, the two sides 8 apart at least.
+    const QStringList words = (left + QLatin1Char(' ') + right).split(QLatin1Char(' '));
+    for (const QString& line : leftLines + rightLines) {
+        for (const QString& word : line.split(QLatin1Char(' ')))
+            QVERIFY2(words.contains(word), qPrintable(line));
+    }
+    QVERIFY2(rightEdge + 8 <= leftEdge + 0.01, qPrintable(QStringLiteral("%1 %2").arg(rightEdge).arg(leftEdge)));
+    if (split < 0) {
+        QCOMPARE(rightWhole ? rightLines.size() : leftLines.size(), 1);
+        QVERIFY(rightWhole ? leftLines.size() > 1 : rightLines.size() > 1);
+    } else {
+        QVERIFY(leftLines.size() > 1 && rightLines.size() > 1);
+        QVERIFY2(rightEdge <= split + 0.01 && leftEdge >= split + 8 - 0.01,
+                 qPrintable(QStringLiteral("%1 %2").arg(rightEdge).arg(leftEdge)));
     }
 }
 

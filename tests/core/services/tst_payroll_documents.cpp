@@ -76,6 +76,8 @@ private Q_SLOTS:
     void payrollSlipPrintFailure();
     void payrollSlipKeepsEveryWordWhole_data();
     void payrollSlipKeepsEveryWordWhole();
+    void payrollSlipGivesNameAndPositionTheFreeWidth_data();
+    void payrollSlipGivesNameAndPositionTheFreeWidth();
 
     void salarySlipMapping_data();
     void salarySlipMapping();
@@ -290,6 +292,9 @@ void TestPayrollDocuments::payrollSlipKeepsEveryWordWhole_data()
     QTest::newRow("a long name and position")
         << "Venkata Subramanian Lakshminarayanan"
         << "Senior Laboratory Assistant for Physics and Chemistry Practicals and Examinations";
+    QTest::newRow("a position wider than the line")
+        << "Venkata Subramanian Lakshminarayanan"
+        << "Senior Laboratory Assistant for Physics and Chemistry Practicals, Projects and Board Examinations";
 }
 
 void TestPayrollDocuments::payrollSlipKeepsEveryWordWhole()
@@ -307,13 +312,94 @@ void TestPayrollDocuments::payrollSlipKeepsEveryWordWhole()
     for (const QString& word : (name + QLatin1Char(' ') + position).split(QLatin1Char(' ')))
         QVERIFY2(printed.contains(word), qPrintable(word + "\n" + text));
     QCOMPARE(besideLabel(words, "Name:"), name);
-    if (position.size() < 20) {
+    // Whole beside its label where the two fit the employee box's line; else it wraps at its
+    // blanks, its first words beside the label.
+    const qreal inner = PayrollSlip::layout().paintRect(QPageLayout::Point).width() - 2 * 15;
+    if (lineWidthOf("Position:", documentFont(TextStyle::of(12, true))) + 8 +
+            lineWidthOf(position, documentFont(TextStyle::of(12))) <=
+        inner) {
         QCOMPARE(besideLabel(words, "Position:"), position);
     } else {
-        // Wider than half the line, it wraps at its blanks: its first words beside the label.
         QVERIFY2(position.startsWith(besideLabel(words, "Position:") + ' '), qPrintable(text));
         QVERIFY(text.contains(QRegularExpression("Position:\\s+Senior Laboratory")));
     }
+}
+
+void TestPayrollDocuments::payrollSlipGivesNameAndPositionTheFreeWidth_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("breaks");  // "none", "at blanks" or "inside the word"
+
+    // Both once wrapped in half the line with room left beside the label.
+    QTest::newRow("a name past half the line")
+        << "name" << "Employee Name:" << "Lakshminarayanan Subramanian Balasubramaniam" << "none";
+    QTest::newRow("a name of fifty letters")
+        << "name" << "Employee Name:" << "Venkatanarasimharajuvaripetasubramanyasharmapandit" << "none";
+    QTest::newRow("a position past half the line")
+        << "position" << "Position:" << "Senior Laboratory Assistant for Physics and Chemistry" << "none";
+    // Wider than what the label leaves: it wraps at its blanks, or, one word, inside it.
+    QTest::newRow("a name wider than the line")
+        << "name" << "Employee Name:"
+        << "Venkata Lakshminarayanan Subramanian Balasubramaniam Raghavendra Srinivasan Iyengar" << "at blanks";
+    QTest::newRow("one word wider than the line")
+        << "name" << "Employee Name:" << QString(48, QLatin1Char('W')) << "inside the word";
+}
+
+void TestPayrollDocuments::payrollSlipGivesNameAndPositionTheFreeWidth()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, label);
+    QFETCH(QString, value);
+    QFETCH(QString, breaks);
+
+    // The employee box's inner width on the page, and what the label leaves of it.
+    const qreal inner = PayrollSlip::layout().paintRect(QPageLayout::Point).width() - 2 * 15;
+    const qreal labelWidth = lineWidthOf(label, documentFont(TextStyle::of(12, true)));
+    const qreal valueWidth = lineWidthOf(value, documentFont(TextStyle::of(12)));
+    QCOMPARE(labelWidth + 8 + valueWidth <= inner, breaks == QLatin1String("none"));
+
+    const Row row = payrollRow({{key, value}});
+    const PlacedPage page = PayrollSlip::of(row, std::nullopt, m_data->clock().now()).page();
+    QCOMPARE(page.scale(), 1.0);
+    // The value's lines as placed: after its label, right-aligned at the box's inner edge.
+    const QList<PlacedPage::Item>& items = page.items();
+    const auto at = std::find_if(items.cbegin(), items.cend(), [&label](const PlacedPage::Item& item) {
+        return item.kind == PlacedPage::Item::Kind::Text && item.text == label;
+    });
+    QVERIFY(at != items.cend());
+    QStringList placed;
+    qreal firstLeft = -1;
+    for (auto item = at + 1; item != items.cend() && item->kind == PlacedPage::Item::Kind::Text &&
+                             qAbs(item->rect.right() - (15 + inner)) < 1.5;
+         ++item) {
+        QVERIFY2(item->rect.left() >= at->rect.right() + 8 - 0.01, qPrintable(item->text));
+        if (placed.isEmpty())
+            firstLeft = item->rect.left();
+        placed << item->text;
+    }
+    if (breaks == QLatin1String("none")) {
+        QCOMPARE(placed, QStringList{value});
+    } else {
+        QVERIFY2(placed.size() > 1, qPrintable(placed.join(QLatin1Char('|'))));
+        QCOMPARE(placed.join(breaks == QLatin1String("at blanks") ? QStringLiteral(" ") : QString()), value);
+        // Wrapped, it still takes more than half the line.
+        QVERIFY2(firstLeft < 15 + inner / 2, qPrintable(QString::number(firstLeft)));
+    }
+
+    // The printed slip reads the same, its value where the layout put it.
+    QVERIFY(!m_pdf->printPayrollSlip(storedSchool(), row));
+    const QString text = printedText();
+    QVERIFY2(hasTextLine(text, label + QLatin1Char(' ') + placed.first()), qPrintable(text));
+    for (const QString& line : placed.mid(1))
+        QVERIFY2(hasTextLine(text, line), qPrintable(line + "\n" + text));
+    const QList<PdfWord> words = pdfWords(m_output->lastFile());
+    const QString firstWord = placed.first().section(QLatin1Char(' '), 0, 0);
+    const auto first = std::find_if(words.cbegin(), words.cend(),
+                                    [&firstWord](const PdfWord& word) { return word.text == firstWord; });
+    QVERIFY(first != words.cend());
+    QVERIFY2(qAbs(first->box.left() - (20 + firstLeft)) < 1.5, qPrintable(QString::number(first->box.left())));
 }
 
 // ---- the salary slip ----

@@ -435,6 +435,38 @@ void TestPdfService::longNamesWrapInsideTheirCells_data()
             transport << entry(QStringLiteral("Transportation and Bus Maintenance Fees"), {months.at(i % 12)});
         QTest::newRow(qPrintable(QStringLiteral("%1 entries of a 40-character type").arg(count))) << transport;
     }
+
+    // Forty entries with the longest names a school gives them, fee types up to 40 letters and
+    // categories up to 25: two months and a year under "Examination Fees" printed at 8.43 pt
+    // (the type wrapped on every row of two tables), 16 long types among 24 usual at 8.60 pt.
+    const QString type40 = QStringLiteral("Laboratory and Science Equipment Charges");
+    const QString category25 = QStringLiteral("Second Term, October 2030");
+    QCOMPARE(type40.size(), 40);
+    QCOMPARE(category25.size(), 25);
+    row = 0;
+    Rows twoMonths;
+    for (int i = 0; i < 40; ++i)
+        twoMonths << entry(QStringLiteral("Examination Fees"),
+                           {months.at(i % 12) + QLatin1Char('-') + months.at((i + 1) % 12) + QStringLiteral(" 2030")});
+    QTest::newRow("40 two-month categories of Examination Fees") << twoMonths;
+    row = 0;
+    Rows mixed;
+    for (int i = 0; i < 40; ++i) {
+        const bool usual = i % 5 < 3;
+        mixed << entry(usual ? (i % 2 ? QStringLiteral("Tuition Fees") : QStringLiteral("Transport Fees")) : type40,
+                       {months.at(i % 12)});
+    }
+    QTest::newRow("16 of a 40-character type among 24 usual") << mixed;
+    row = 0;
+    Rows longest;
+    for (int i = 0; i < 40; ++i)
+        longest << entry(i % 2 ? type40 : QStringLiteral("Transportation and Bus Maintenance Fees"), {category25});
+    QTest::newRow("40 of 40-character types and 25-character categories") << longest;
+    row = 0;
+    Rows longCategories;
+    for (int i = 0; i < 40; ++i)
+        longCategories << entry(QStringLiteral("Tuition Fees"), {category25});
+    QTest::newRow("40 25-character categories of a usual type") << longCategories;
 }
 
 // The compact table once cut "Quarterly Examination Fees" to "Quarterly Ex…", and the page of
@@ -445,6 +477,14 @@ void TestPdfService::longNamesWrapInsideTheirCells()
     setSchool(QStringLiteral("Green Valley Higher Secondary School"),
               QStringLiteral("12 Temple Road, Near the Clock Tower, Gandhipuram, Coimbatore 641012"),
               QStringLiteral("0422 123456"), QStringLiteral("office@gvs.in"));
+
+    // The layout's own account: the whole page at its size, nothing below 9 pt.
+    const Result<FeesReceipt> receipt =
+        PdfService::feesReceiptFrom(std::nullopt, payment(QStringLiteral("RCP100"), 0), std::nullopt, fees, kStudent);
+    QVERIFY(receipt);
+    const PlacedPage page = PdfService::feesReceiptPage(receipt.value(), storedSchool());
+    QCOMPARE(page.scale(), 1.0);
+    QVERIFY2(page.smallestTextPt() >= 9, qPrintable(QString::number(page.smallestTextPt())));
 
     const QString text = shareReceipt(std::nullopt, payment(QStringLiteral("RCP100"), 0), std::nullopt, fees);
     const QString path = m_output->lastFile();
@@ -679,3 +719,4 @@ void TestPdfService::fileNameFromDataIsSafe()
 
 QTEST_MAIN(TestPdfService)
 #include "tst_pdf_service.moc"
+
