@@ -7,6 +7,7 @@
 #include "modules/home/widgets/dashboard_card.h"
 #include "modules/fees/screens/fees_master_screen.h"
 #include "modules/reports/widgets/report_frame.h"
+#include "modules/reports/widgets/report_summary_card.h"
 #include "shared/widgets/named_record_card.h"
 #include "shared/widgets/notice_box.h"
 #include "modules/reports/screens/daily_fee_report_screen_standalone.h"
@@ -106,6 +107,10 @@ QStringList factsShown(QWidget* page, const QStringList& failedFigures, bool all
     for (const ReportFrame* report : page->findChildren<ReportFrame*>()) {
         if (seen(report, page) && !(report->loadFailure() && report->isLoadFailureShown()))
             facts << QStringLiteral("report %1 without its failure").arg(report->objectName());
+        for (const ReportSummaryCard* card : report->findChildren<ReportSummaryCard*>()) {
+            if (seen(card, page))
+                facts << QStringLiteral("report %1 shows a summary card").arg(report->objectName());
+        }
     }
     return facts;
 }
@@ -300,28 +305,24 @@ void TestListLoadFailures::loadAfterTheFailureShowsTheEmptyStateAgain()
 void TestListLoadFailures::openingUnderALockWaitsOnce_data()
 {
     QTest::addColumn<Way>("way");
-    // Whether the page tells a failed opening read; the school information page keeps its form
-    // empty without a word.
-    QTest::addColumn<bool>("tells");
     const QStringList homePages{"dashboard", "admissions", "academic years", "fee collection",
                                 "staff",     "expenses",   "reports"};
     for (int index = 0; index < homePages.size(); ++index)
-        QTest::newRow(qPrintable(homePages.at(index))) << home(index) << true;
+        QTest::newRow(qPrintable(homePages.at(index))) << home(index);
     for (const char* name : {"/classes", "/sections", "/fees-master", "/fees-collection-history", "/payroll-generation",
                              "/expense-categories", "/student-promotion"})
-        QTest::newRow(name) << route(QString::fromLatin1(name)) << true;
-    QTest::newRow("fee types") << pushed<FeesTypeScreen>() << true;
-    QTest::newRow("fee categories") << pushed<FeesCategoryScreen>() << true;
-    QTest::newRow("school information") << pushed<SchoolInformationScreen>() << false;
-    QTest::newRow("due fees report") << pushed<DueFeesReportScreenStandalone>() << true;
-    QTest::newRow("daily fee report") << pushed<DailyFeeReportScreenStandalone>() << true;
-    QTest::newRow("monthly collection report") << pushed<MonthlyFeesCollectionReportScreenStandalone>() << true;
+        QTest::newRow(name) << route(QString::fromLatin1(name));
+    QTest::newRow("fee types") << pushed<FeesTypeScreen>();
+    QTest::newRow("fee categories") << pushed<FeesCategoryScreen>();
+    QTest::newRow("school information") << pushed<SchoolInformationScreen>();
+    QTest::newRow("due fees report") << pushed<DueFeesReportScreenStandalone>();
+    QTest::newRow("daily fee report") << pushed<DailyFeeReportScreenStandalone>();
+    QTest::newRow("monthly collection report") << pushed<MonthlyFeesCollectionReportScreenStandalone>();
 }
 
 void TestListLoadFailures::openingUnderALockWaitsOnce()
 {
     QFETCH(Way, way);
-    QFETCH(bool, tells);
     m_shell = std::make_unique<ShellFixture>();
     QVERIFY(runQueuedWork());
     // Another page first, so that a home page is made anew.
@@ -341,8 +342,7 @@ void TestListLoadFailures::openingUnderALockWaitsOnce()
     QCOMPARE(clock.waitedMs(), qint64(kBusyTimeoutMs));
     // The failure is told, once, and nothing the page shows reads as a fact: records it holds
     // from an earlier read stand, but no "none", no "In Use", no tick, no figure.
-    if (tells)
-        verifyFailureToldOnce();
+    verifyFailureToldOnce();
     const QStringList facts = factsShown(page, {}, true);
     QVERIFY2(facts.isEmpty(), qPrintable(facts.join(QStringLiteral("; "))));
 

@@ -21,7 +21,12 @@ SchoolInfoProvider::SchoolInfoProvider(DatabaseHelper& db, const Clock& clock, Q
 
 void SchoolInfoProvider::loadSchoolInfo()
 {
-    attempt(QStringLiteral("Error loading school info: "), [&] {
+    tryLoadSchoolInfo();
+}
+
+Result<void> SchoolInfoProvider::tryLoadSchoolInfo()
+{
+    const Result<void> loaded = attempt(QStringLiteral("Error loading school info: "), [&] {
         const Rows rows = m_db.rawQuery(QStringLiteral("SELECT * FROM school_info ORDER BY id LIMIT 1"));
         if (rows.isEmpty()) {
             SchoolInfo fallback;
@@ -37,6 +42,7 @@ void SchoolInfoProvider::loadSchoolInfo()
         }
     });
     Q_EMIT changed();
+    return loaded;
 }
 
 const std::optional<SchoolInfo>& SchoolInfoProvider::loadedSchoolInfo()

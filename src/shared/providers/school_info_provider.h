@@ -27,6 +27,8 @@ public:
 
     // Notifies in every case; a failed load keeps the profile held before.
     void loadSchoolInfo();
+    // The same, answering why a load failed.
+    Result<void> tryLoadSchoolInfo();
     // Updates the stored row (the first one when this store knows none) and inserts only
     // into an empty table, so the table keeps one row. Notifies on success only. Done, or why
     // not ("database is locked").

@@ -143,11 +143,11 @@ void TestReportLoadFailures::failedLoadIsToldInPlaceOfTheLines_data()
     QTest::addColumn<QString>("emptyText");
 
     const QString apply = QStringLiteral("applyFiltersButton");
-    QTest::newRow("due fees page") << Place::Page << 60 << apply << MessageKind::Plain
+    QTest::newRow("due fees page") << Place::Page << 60 << apply << MessageKind::Failure
                                    << QStringLiteral("No due fees found");
-    QTest::newRow("daily page") << Place::Page << 61 << apply << MessageKind::Plain
+    QTest::newRow("daily page") << Place::Page << 61 << apply << MessageKind::Failure
                                 << QStringLiteral("No fee collections found for selected date");
-    QTest::newRow("monthly page") << Place::Page << 62 << apply << MessageKind::Plain
+    QTest::newRow("monthly page") << Place::Page << 62 << apply << MessageKind::Failure
                                   << QStringLiteral("No collections found for December 2026");
     QTest::newRow("due fees tab") << Place::Tab << 0 << apply << MessageKind::Failure
                                   << QStringLiteral("No due fees found!");

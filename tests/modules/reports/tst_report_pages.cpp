@@ -326,7 +326,7 @@ void TestReportPages::failedLoadHidesTheLines()
     QCOMPARE(loaded.count(), 1);
     QCOMPARE(m_shell->messenger->currentText(),
              QStringLiteral("Error loading report: no such table: fees_assignments"));
-    QCOMPARE(m_shell->messenger->currentKind(), MessageKind::Plain);
+    QCOMPARE(m_shell->messenger->currentKind(), MessageKind::Failure);
     QCOMPARE(page->tableModel()->rowCount(), 0);
     QVERIFY(!page->isEmptyStateShown());
     QVERIFY(page->isLoadFailureShown());

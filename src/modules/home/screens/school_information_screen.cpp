@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -129,7 +130,11 @@ SchoolInformationScreen::SchoolInformationScreen(AppContext& context, QWidget* p
     auto* body = new QVBoxLayout;
     body->setContentsMargins(16, 16, 16, 16);
     body->setSpacing(16);
-    body->addWidget(card, 1);
+    // A failed read stands in place of the form: empty fields would read as a school without
+    // details, and saving them would replace the stored ones.
+    m_body = new QStackedWidget(this);
+    m_body->addWidget(card);
+    body->addWidget(m_body, 1);
     body->addWidget(m_save);
 
     auto* layout = new QVBoxLayout(this);
@@ -144,11 +149,18 @@ SchoolInformationScreen::SchoolInformationScreen(AppContext& context, QWidget* p
 void SchoolInformationScreen::loadSchoolInfo()
 {
     SchoolInfoProvider& store = m_context.schoolInfo;
-    store.loadSchoolInfo();
-    // After a failed first load the store holds nothing and the form stays empty.
+    LoadOutcome load;
+    load.read(QStringLiteral("Error loading school information: "), store.tryLoadSchoolInfo());
+    m_loadFailure.finish(load, m_context.messenger);
+    // A profile held from an earlier read stands; without one the failure takes the form's place.
     const std::optional<SchoolInfo>& profile = store.schoolInfo();
-    if (!profile)
+    if (!profile) {
+        showLoadFailure(m_body, m_loadFailure);
+        m_save->setEnabled(false);
         return;
+    }
+    m_body->setCurrentIndex(0);
+    m_save->setEnabled(true);
     m_name->setText(profile->schoolName);
     m_address->setText(profile->address.value_or(QString()));
     m_phone->setText(profile->phoneNo.value_or(QString()));

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include "shared/widgets/page_states.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -45,6 +47,8 @@ private:
     CustomTextField* m_email = nullptr;
     SchoolLogoBox* m_logoBox = nullptr;
     CustomButton* m_save = nullptr;
+    QStackedWidget* m_body = nullptr;
+    LoadFailure m_loadFailure;
     std::optional<QString> m_logoPath;
     // The stored profile's creation time, kept by every save of it.
     std::optional<QDateTime> m_createdAt;

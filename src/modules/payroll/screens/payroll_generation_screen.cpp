@@ -354,15 +354,11 @@ void PayrollGenerationScreen::loadPayrollData()
     refreshView();
     const Result<Rows> rows = m_context.payroll.readPayrollWithStaffDetails(m_month, m_year);
     m_loading = false;
-    if (!rows) {
-        // Another month's rows under this month's name would mislead: nothing is shown.
-        m_model->setMonthRows({});
-        m_loadFailure = QStringLiteral("Error loading payroll data: ") + rows.error();
-        m_context.messenger.show(*m_loadFailure, MessageKind::Failure);
-    } else {
-        m_model->setMonthRows(rows.value());
-        m_loadFailure.reset();
-    }
+    LoadOutcome load;
+    load.read(QStringLiteral("Error loading payroll data: "), rows);
+    // Another month's rows under this month's name would mislead: nothing is shown.
+    m_model->setMonthRows(rows ? rows.value() : Rows{});
+    m_loadFailure.finish(load, m_context.messenger);
     refreshView();
 }
 
@@ -370,7 +366,7 @@ void PayrollGenerationScreen::refreshView()
 {
     m_tableStack->setCurrentIndex(m_loading ? 1 : 0);
     // After a failed read no rows say nothing of the month: the failure stands in their place.
-    const QString emptyText = m_loadFailure ? *m_loadFailure : QStringLiteral("No payroll data for the selected filters");
+    const QString emptyText = m_loadFailure ? *m_loadFailure.failure() : QStringLiteral("No payroll data for the selected filters");
     if (m_empty->text() != emptyText) {
         m_empty->setText(emptyText);
         m_empty->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent;")

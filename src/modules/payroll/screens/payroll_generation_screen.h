@@ -3,6 +3,7 @@
 #include "core/database/values.h"
 #include "modules/payroll/widgets/payroll_table_model.h"
 #include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/page_states.h"
 
 #include <QList>
 #include <QWidget>
@@ -70,7 +71,7 @@ private:
     int m_year = 0;
     bool m_loading = false;
     // The last read of the month failed (the red bar's text).
-    std::optional<QString> m_loadFailure;
+    LoadFailure m_loadFailure;
     QList<DropdownEntry> m_staffOptions;
 
     AppBar* m_bar = nullptr;

@@ -246,7 +246,7 @@ bool ReportFrame::isEmptyStateShown() const
 
 bool ReportFrame::isLoadFailureShown() const
 {
-    return m_failure && m_table->overlay() == m_failure;
+    return m_failure.existingDisplay() && m_table->overlay() == m_failure.existingDisplay();
 }
 
 QString ReportFrame::loadFailureText(const QString& error)
@@ -263,14 +263,9 @@ void ReportFrame::runLoad(const std::function<Result<void>()>& read)
         if (m_loadButton)
             m_loadButton->setLoading(true);
         m_table->setOverlay(m_spinner);
-        const Result<void> answer = read();
-        if (answer) {
-            m_loadFailure.reset();
-        } else {
-            m_loadFailure = answer.error();
-            m_context.messenger.show(QStringLiteral("Error loading report: ") + answer.error(),
-                                     m_kind == Kind::Tab ? MessageKind::Failure : MessageKind::Plain);
-        }
+        LoadOutcome load;
+        load.read(QStringLiteral("Error loading report: "), read());
+        m_failure.finish(load, m_context.messenger);
         m_loading = false;
         if (m_loadButton)
             m_loadButton->setLoading(false);
@@ -281,7 +276,7 @@ void ReportFrame::runLoad(const std::function<Result<void>()>& read)
 
 void ReportFrame::redisplay()
 {
-    if (m_loadFailure) {
+    if (m_failure) {
         showFailure();
         return;
     }
@@ -295,17 +290,13 @@ void ReportFrame::redisplay()
 // the lines, below the table's titles.
 void ReportFrame::showFailure()
 {
-    if (!m_failure) {
-        m_failure = createLoadFailureState(m_table);
-        // Left clear like the display for no lines, so the table's focus mark shows through it.
-        m_failure->setAutoFillBackground(false);
-        m_failure->hide();
-    }
-    m_failure->setText(loadFailureText(*m_loadFailure));
+    EmptyState* display = m_failure.display(m_table);
+    // Left clear like the display for no lines, so the table's focus mark shows through it.
+    display->setAutoFillBackground(false);
     m_bandHolder->hide();
     m_model->clear();
     if (!m_loading)
-        m_table->setOverlay(m_failure);
+        m_table->setOverlay(display);
 }
 
 namespace report_frame {

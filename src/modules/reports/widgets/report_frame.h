@@ -2,6 +2,7 @@
 
 #include "core/utils/result.h"
 #include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/page_states.h"
 
 #include <QColor>
 #include <QList>
@@ -40,15 +41,16 @@ class WrappingRow;
 // all the height left. The table's titles stay in view while a load's spinner or the display
 // for no lines stands below them.
 //
-// The frame is never shorter than its parts above the table and about eight lines of the
-// table: a shorter window scrolls the page as a whole (a page of the sidebar scrolls itself;
+// The frame is never shorter than its parts above the table and seven lines of the table, so
+// that at 800 x 600, above the message bar's band, a page scrolled to the report still shows
+// its lines one page further down: a shorter window scrolls the page as a whole (a page of the sidebar scrolls itself;
 // a tab scrolls with the reports page around it), and the table keeps the lines' scroll bar.
 class ReportFrame : public QWidget {
     Q_OBJECT
 public:
     // A tab sits in the reports page, which scrolls around it; a page scrolls itself.
     enum class Kind { Tab, Page };
-    static constexpr int kMinimumLines = 8;
+    static constexpr int kMinimumLines = 7;
 
     ReportFrame(AppContext& context, Kind kind, const QString& objectName, QWidget* parent);
 
@@ -60,8 +62,8 @@ public:
     // The error of the last load, none once a load succeeded. Until then its display stands in
     // place of the summary cards, the report's own sections and the lines, made at the first
     // failure: nothing a failed load kept or left at zero reads as the school's figures.
-    const std::optional<QString>& loadFailure() const { return m_loadFailure; }
-    EmptyState* loadFailureState() const { return m_failure; }
+    const std::optional<QString>& loadFailure() const { return m_failure.reason(); }
+    EmptyState* loadFailureState() const { return m_failure.existingDisplay(); }
     bool isLoadFailureShown() const;
     // "Could not load the report: " and the error.
     static QString loadFailureText(const QString& error);
@@ -144,8 +146,9 @@ private:
     ReportTable* m_table = nullptr;
     EmptyState* m_empty = nullptr;
     QWidget* m_bandHolder = nullptr;
-    EmptyState* m_failure = nullptr;
-    std::optional<QString> m_loadFailure;
+    // Told and shown the way every page shows a failed load; its display says "Could not load
+    // the report: " and the reason.
+    LoadFailure m_failure{[](const LoadOutcome& load) { return loadFailureText(load.error()); }};
     QWidget* m_spinner = nullptr;
     CustomButton* m_loadButton = nullptr;
     bool m_loading = false;
