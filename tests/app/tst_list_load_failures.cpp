@@ -377,6 +377,11 @@ void TestListLoadFailures::oneUnreadableRowShowsNoFact_data()
                                     " (SELECT id FROM academic_years WHERE is_active = 1),"
                                     " '2024-06-01T00:00:00.000', '2024-06-01T00:00:00.000')"
                                  << "Fees master \"Tuition\" cannot be read: " << QStringList{};
+    QTest::newRow("school information")
+        << pushed<SchoolInformationScreen>()
+        << "INSERT INTO school_info (school_name, created_at, updated_at) VALUES ('Green Valley', 'yesterday',"
+           " 'yesterday')"
+        << "Error loading school information: " << QStringList{};
 }
 
 void TestListLoadFailures::oneUnreadableRowShowsNoFact()
@@ -403,6 +408,12 @@ void TestListLoadFailures::oneUnreadableRowShowsNoFact()
     QVERIFY(failureShownInPlace(page));
     const QStringList facts = factsShown(page, failedFigures, false);
     QVERIFY2(facts.isEmpty(), qPrintable(facts.join(QStringLiteral("; "))));
+    // No details were ever read: an empty form would read as a school without them, and its save
+    // would write over the stored ones.
+    if (qobject_cast<SchoolInformationScreen*>(page)) {
+        QVERIFY(!seen(page->findChild<QWidget*>(QStringLiteral("schoolDetailsCard")), page));
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("saveButton"))->isEnabled());
+    }
 }
 
 QTEST_MAIN(TestListLoadFailures)
