@@ -11,6 +11,7 @@
 #include "shared/widgets/focus_mark.h"
 #include "shared/widgets/message_bar.h"
 #include "core/utils/money.h"
+#include "core/widgets/colors.h"
 #include "support/fees_seed.h"
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/keyboard_driver.h"
@@ -36,7 +37,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -930,20 +930,6 @@ CategoryAmounts everyMonth()
 
 namespace {
 
-// The contrast of two colours by their relative luminance, from 1 to 21.
-double contrast(const QColor& one, const QColor& two)
-{
-    const auto luminance = [](const QColor& color) {
-        const auto linear = [](double value) {
-            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
-    };
-    const double a = luminance(one);
-    const double b = luminance(two);
-    return (qMax(a, b) + 0.05) / (qMin(a, b) + 0.05);
-}
-
 // The entries of the open menu, in order.
 QStringList menuEntries()
 {
@@ -1424,7 +1410,7 @@ void TestPaymentDialog::currentRowShowsTheFocusMark()
             if (marked.pixel(x, y) != focus_mark::kRing.rgb())
                 continue;
             ++changed;
-            least = qMin(least, contrast(QColor(marked.pixel(x, y)), QColor(plain.pixel(x, y))));
+            least = qMin(least, colors::contrastRatio(QColor(marked.pixel(x, y)), QColor(plain.pixel(x, y))));
         }
     }
     QVERIFY(changed > 2 * (title->width() + title->height()));
