@@ -1,4 +1,6 @@
 #include "app/app_context.h"
+#include "modules/academic/screens/academic_year_screen.h"
+#include "modules/expense/screens/expense_category_screen.h"
 #include "modules/fees/screens/fees_category_screen.h"
 #include "modules/fees/screens/fees_master_screen.h"
 #include "modules/fees/widgets/fees_master_card.h"
@@ -8,6 +10,7 @@
 #include "modules/payroll/widgets/payroll_edit_dialog.h"
 #include "modules/payroll/widgets/staff_dialog.h"
 #include "shared/providers/academic_provider.h"
+#include "shared/providers/expense_provider.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/providers/payroll_provider.h"
 #include "shared/widgets/confirm_dialog.h"
@@ -16,6 +19,7 @@
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/named_record_screen.h"
 #include "support/db_dump.h"
 #include "support/fees_seed.h"
 #include "support/gui/payment_dialogs.h"
@@ -70,6 +74,8 @@ private:
     std::function<void()> prepare(const QString& action);
     // The press on "Delete" of the open confirmation.
     std::function<void()> confirmPress();
+    // The page of `route` with its cards drawn, or null.
+    NamedRecordScreen* namedPage(const QString& route);
     QString lastMessage() const
     {
         const QList<Message> waiting = m_shell->messenger->queued();
@@ -84,6 +90,7 @@ private:
 void TestWriteFailures::init()
 {
     m_shell = std::make_unique<ShellFixture>([this](DatabaseHelper& db) {
+        fees_seed::addYear(db, QStringLiteral("2025-26"));
         m_asha = fees_seed::addStudent(db, QStringLiteral("Asha"));
         fees_seed::admit(db, m_asha, fees_seed::kLkg);
         const qint64 master = fees_seed::addMaster(db, QStringLiteral("Tuition"), {{kJanuary, 5000.0}});
@@ -110,12 +117,15 @@ std::function<void()> TestWriteFailures::prepare(const QString& action)
         retype(dialog->deductionsField(), QStringLiteral("100"));
         return [dialog] { QTest::mouseClick(dialog->updateButton(), Qt::LeftButton); };
     }
-    if (action == QLatin1String("save staff")) {
+    // With an address, the e-mail test reads the staff again before the save: its failure is the save's.
+    if (action.startsWith(QLatin1String("save staff"))) {
         StaffDialog* dialog = StaffDialog::open(context, std::nullopt);
         if (!QTest::qWaitFor([dialog] { return !dialog->staffIdField()->text().isEmpty(); }))
             return {};
         retype(dialog->nameField(), QStringLiteral("Meena"));
         retype(dialog->positionField(), QStringLiteral("Clerk"));
+        if (action.endsWith(QLatin1String("e-mail")))
+            retype(dialog->emailField(), QStringLiteral("meena@school.in"));
         retype(dialog->salaryField(), QStringLiteral("18000"));
         return [dialog] { QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton); };
     }
@@ -154,6 +164,34 @@ std::function<void()> TestWriteFailures::prepare(const QString& action)
         page->deleteRecord(unused);
         return confirmPress();
     }
+    if (action == QLatin1String("delete class") || action == QLatin1String("delete section")) {
+        const bool isClass = action == QLatin1String("delete class");
+        NamedRecordScreen* page = namedPage(isClass ? QStringLiteral("/classes") : QStringLiteral("/sections"));
+        if (!page)
+            return {};
+        page->deleteRecord(isClass ? NamedRecord(context.academic.classes().constLast())
+                                   : NamedRecord(context.academic.sections().constLast()));
+        return confirmPress();
+    }
+    // This page asks before its confirmation too: the question is what meets the lock.
+    if (action == QLatin1String("delete expense category")) {
+        NamedRecordScreen* page = namedPage(QStringLiteral("/expense-categories"));
+        if (!page)
+            return {};
+        const NamedRecord category = context.expenses.expenseCategories().constLast();
+        return [page, category] { page->deleteRecord(category); };
+    }
+    if (action == QLatin1String("delete academic year")) {
+        auto* page = new AcademicYearScreen(context);
+        m_shell->navigator.push(page);
+        if (!QTest::qWaitFor([page] { return page->cards().size() == 2; }))
+            return {};
+        for (const AcademicYear& year : context.academic.academicYears()) {
+            if (!year.isActive)
+                page->deleteAcademicYear(year);
+        }
+        return confirmPress();
+    }
     if (action == QLatin1String("delete fees master")) {
         if (!m_shell->navigator.pushNamed(QStringLiteral("/fees-master")))
             return {};
@@ -175,6 +213,16 @@ std::function<void()> TestWriteFailures::prepare(const QString& action)
     return confirmPress();
 }
 
+NamedRecordScreen* TestWriteFailures::namedPage(const QString& route)
+{
+    if (!m_shell->navigator.pushNamed(route))
+        return nullptr;
+    auto* page = qobject_cast<NamedRecordScreen*>(m_shell->topPage());
+    if (!page || !QTest::qWaitFor([page] { return !page->grid()->cards().isEmpty(); }))
+        return nullptr;
+    return page;
+}
+
 std::function<void()> TestWriteFailures::confirmPress()
 {
     auto* confirm = openDialog<ConfirmDialog>(*m_shell->dialogs);
@@ -193,6 +241,9 @@ void TestWriteFailures::lockedWriteSaysWhy_data()
                                     << "Error updating payroll fields: database is locked";
     QTest::newRow("save staff") << "save staff" << "Failed to save staff: database is locked"
                                 << "Error adding staff: database is locked";
+    // A check that could not run is a failed save or deletion, never a taken name or a record in use.
+    QTest::newRow("the staff e-mail test") << "save staff with an e-mail" << "Failed to save staff: database is locked"
+                                           << "Error checking email uniqueness: database is locked";
     QTest::newRow("add fees master")
         << "add fees master" << "Failed to add fees master. Please try again. Reason: database is locked"
         << "Error adding fees master: database is locked";
@@ -206,6 +257,16 @@ void TestWriteFailures::lockedWriteSaysWhy_data()
     QTest::newRow("delete a fees master")
         << "delete fees master" << "Failed to delete fees master: database is locked"
         << "Error checking fees master usage: database is locked";
+    QTest::newRow("delete a class") << "delete class" << "Failed to delete class: database is locked"
+                                    << "Error checking class usage: database is locked";
+    QTest::newRow("delete a section") << "delete section" << "Failed to delete section: database is locked"
+                                      << "Error checking section usage: database is locked";
+    QTest::newRow("delete an academic year") << "delete academic year"
+                                             << "Failed to delete academic year: database is locked"
+                                             << "Error checking academic year usage: database is locked";
+    QTest::newRow("delete an expense category") << "delete expense category"
+                                                << "Failed to delete category: database is locked"
+                                                << "Error checking category usage: database is locked";
 }
 
 void TestWriteFailures::lockedWriteSaysWhy()

@@ -5,6 +5,7 @@
 #include "core/platform/clock.h"
 #include "core/utils/category_amounts.h"
 #include "core/utils/iso_time.h"
+#include "shared/providers/fees_due_queries.h"
 #include "shared/providers/fees_provider_support.h"
 #include "shared/providers/named_table.h"
 #include "shared/providers/record_list.h"
@@ -218,17 +219,17 @@ bool FeesProvider::deleteFeesCategory(qint64 categoryId)
 
 bool FeesProvider::categoryUsed(qint64 categoryId)
 {
-    for (const Row& row : m_db.rawQuery(sql("SELECT id, category_amounts FROM fees_master"))) {
+    for (const Row& row : m_db.rawQuery(sql("SELECT id, name, category_amounts FROM fees_master"))) {
+        CategoryAmounts amounts;
         try {
-            const CategoryAmounts amounts =
-                category_amounts::read(row.value(QStringLiteral("category_amounts")).toString());
-            for (const auto& entry : amounts) {
-                if (entry.first == categoryId)
-                    return true;
-            }
+            amounts = category_amounts::read(row.value(QStringLiteral("category_amounts")).toString());
         } catch (const RecordError& error) {
-            qWarning().noquote() << QStringLiteral("Error parsing category_amounts for record %1: %2")
-                                        .arg(row.value(QStringLiteral("id")).toString(), error.text());
+            // A master that cannot be read may hold the category: the check has no answer.
+            store_failure::fail(unreadableMasterText(row.value(QStringLiteral("name")).toString(), error.text()));
+        }
+        for (const auto& entry : amounts) {
+            if (entry.first == categoryId)
+                return true;
         }
     }
     return false;

@@ -83,20 +83,26 @@ QString PayrollProvider::generateStaffId()
     return QStringLiteral("STF%1").arg(greatest.value().value_or(0) + 1, 3, 10, QLatin1Char('0'));
 }
 
-bool PayrollProvider::isEmailUnique(const QString& email, std::optional<qint64> exceptStaffId)
+Result<bool> PayrollProvider::readEmailTaken(const QString& email, std::optional<qint64> exceptStaffId)
 {
     const QString wanted = email.trimmed().toLower();
     if (wanted.isEmpty())
-        return true;
+        return Result<bool>::ok(false);
     // A list that could not be read would let a duplicate through.
     if (const Result<void> loaded = tryLoadStaff(); !loaded) {
         warn(QStringLiteral("Error checking email uniqueness: ") + loaded.error());
-        return false;
+        return Result<bool>::failure(loaded.error());
     }
-    return std::none_of(m_staff.cbegin(), m_staff.cend(), [&](const Staff& member) {
+    return Result<bool>::ok(std::any_of(m_staff.cbegin(), m_staff.cend(), [&](const Staff& member) {
         return member.email && member.email->trimmed().toLower() == wanted &&
                !(exceptStaffId && member.id == exceptStaffId);
-    });
+    }));
+}
+
+bool PayrollProvider::isEmailUnique(const QString& email, std::optional<qint64> exceptStaffId)
+{
+    const Result<bool> taken = readEmailTaken(email, exceptStaffId);
+    return taken && !taken.value();
 }
 
 Result<void> PayrollProvider::tryAddStaff(const Staff& staff)

@@ -51,7 +51,11 @@ public:
     // "STF" and one more than the greatest stored number, at least three digits. Codes
     // whose number does not read are passed over; "STF001" when none reads.
     QString generateStaffId();
-    // Reloads the staff first. True for a blank e-mail; false also when the staff could not be read.
+    // Reloads the staff first, then whether a member other than `exceptStaffId` holds the
+    // e-mail, both sides trimmed and lower-cased; false for a blank e-mail. A staff list that
+    // could not be read answers the failure, never "not taken".
+    Result<bool> readEmailTaken(const QString& email, std::optional<qint64> exceptStaffId = std::nullopt);
+    // True for a blank e-mail; false also when the staff could not be read.
     bool isEmailUnique(const QString& email, std::optional<qint64> exceptStaffId = std::nullopt);
     // Done, or why not ("database is locked"); the boolean forms are written on them.
     Result<void> tryAddStaff(const Staff& staff);

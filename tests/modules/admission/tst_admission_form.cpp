@@ -489,7 +489,10 @@ void TestAdmissionForm::feeLock()
     QCOMPARE(m_page->isFeeLocked(), locked);
     auto* notice = m_page->findChild<NoticeBox*>("feeLockNotice");
     QCOMPARE(notice->isVisibleTo(m_page), locked);
-    QCOMPARE(notice->text(), AdmissionFormScreen::kFeeLockText);
+    // A check that could not run says so, never that fees were collected.
+    QCOMPARE(notice->text(), payment == "failing"
+                                 ? AdmissionFormScreen::feeCheckFailedText(QStringLiteral("no such table: fees_assignments"))
+                                 : AdmissionFormScreen::kFeeLockText);
     QCOMPARE(field<CustomDropdown>(m_page, "classField")->comboBox()->isEnabled(), !locked);
     QCOMPARE(field<CustomDropdown>(m_page, "sectionField")->comboBox()->isEnabled(), !locked);
     // The locked fields still show the admission's class and section.
@@ -592,7 +595,8 @@ void TestAdmissionForm::failedEmailCheckRefusesTheSave()
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error checking e-mail: no such table: students"));
     m_page->findChild<CustomButton*>("saveButton")->click();
-    QVERIFY(lastMessage().text.startsWith(QStringLiteral("Error: no such table: students")));
+    // The check could not run: the save failed, not the address taken.
+    QCOMPARE(lastMessage().text, QStringLiteral("Failed to save student: no such table: students"));
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
     QCOMPARE(m_shell->navigator.depth(), 1);
     QVERIFY(!m_page->isSaving());

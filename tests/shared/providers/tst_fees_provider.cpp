@@ -304,9 +304,12 @@ void TestFeesProvider::unreadableMasterIsSkipped()
     QCOMPARE(s.changed.count(), 1);
     // Not dropped without a word: the page tells it by its name.
     QCOMPARE(s.store.unreadableMasters(), QStringList{QStringLiteral("Fees master \"Master 3\" cannot be read: ") + reason});
-    // The in-use check still passes over it.
-    expectWarning(QStringLiteral("^Error parsing category_amounts for record 3: "));
-    QCOMPARE(s.store.checkFeesCategoryUsed(7), UseCheck::Unused);
+    // The in-use check cannot pass over it, as the master may hold the category: it fails, naming it.
+    const QString unreadable = QStringLiteral("Fees master \"Master 3\" cannot be read: ") + reason;
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Error checking fees category usage: ") + unreadable));
+    const UseCheck check = s.store.checkFeesCategoryUsed(7);
+    QCOMPARE(check, UseCheck::Failed);
+    QCOMPARE(check.error(), unreadable);
 
     // Mended, it is loaded and nothing is left to tell.
     s.db.execute(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"2\":100.0}' WHERE id = 3"));
@@ -420,9 +423,11 @@ void TestFeesProvider::usageChecksFailClosed_data()
     QTest::addColumn<QString>("line");
     QTest::newRow("category in a master's amounts") << "category" << qint64(12) << "" << UseCheck::Used << "";
     QTest::newRow("category in none") << "category" << qint64(11) << "" << UseCheck::Unused << "";
-    QTest::newRow("unreadable amounts are passed over")
+    // The unreadable master may hold the category: no answer, rather than "not in use".
+    QTest::newRow("unreadable amounts fail the check")
         << "category" << qint64(11) << "UPDATE fees_master SET category_amounts = '{' WHERE name = 'Broken'"
-        << UseCheck::Unused << "^Error parsing category_amounts for record \\d+: ";
+        << UseCheck::Failed
+        << "^Error checking fees category usage: Fees master \"Broken\" cannot be read: category amounts is not valid JSON";
     QTest::newRow("category check fails") << "category" << qint64(12) << "DROP TABLE fees_master" << UseCheck::Failed
                                           << "^Error checking fees category usage: no such table: fees_master$";
     QTest::newRow("type of a master") << "type" << kTuitionFees << "" << UseCheck::Used << "";
@@ -457,8 +462,13 @@ void TestFeesProvider::usageChecksFailClosed()
                                                                : s.store.checkFeesMasterUsed(id);
     QCOMPARE(answer.answer(), expected);
     // A failed check carries its reason, for the words of the refusal.
-    QCOMPARE(answer.error(), expected == UseCheck::Failed ? QStringLiteral("no such table: ") + damage.section(' ', 2)
-                                                          : QString());
+    if (damage.startsWith(QLatin1String("UPDATE")))
+        QVERIFY2(answer.error().startsWith(QStringLiteral("Fees master \"Broken\" cannot be read: ")),
+                 qPrintable(answer.error()));
+    else
+        QCOMPARE(answer.error(), expected == UseCheck::Failed
+                                     ? QStringLiteral("no such table: ") + damage.section(' ', 2)
+                                     : QString());
     if (!line.isEmpty())
         expectWarning(line);
     const bool inUse = check == QLatin1String("category") ? s.store.isFeesCategoryUsed(id)

@@ -282,6 +282,10 @@ void TestPayrollProvider::emailUniqueness()
     const std::optional<qint64> left = except.isEmpty() ? std::nullopt : std::optional<qint64>(ids.value(except));
     QCOMPARE(store.isEmailUnique(email, left), unique);
     QCOMPARE(spy.count(), notifications);
+    // The answer the dialog reads: taken is the other side of unique.
+    const Result<bool> taken = store.readEmailTaken(email, left);
+    QVERIFY(taken.isOk());
+    QCOMPARE(taken.value(), !unique);
     QCOMPARE(store.staffMembers().size(), notifications ? 2 : 0);
 }
 
@@ -294,6 +298,12 @@ void TestPayrollProvider::emailCheckFailsWhenTheStaffCannotBeRead()
     QTest::ignoreMessage(QtWarningMsg, "Error checking email uniqueness: no such table: staff");
     QVERIFY(!store.isEmailUnique(QStringLiteral("new@school.in")));
     QVERIFY(!store.isLoading());
+    // The answer the dialog reads is the failure with its reason, never "taken" nor "free".
+    QTest::ignoreMessage(QtWarningMsg, "Error loading staff: no such table: staff");
+    QTest::ignoreMessage(QtWarningMsg, "Error checking email uniqueness: no such table: staff");
+    const Result<bool> taken = store.readEmailTaken(QStringLiteral("new@school.in"));
+    QVERIFY(!taken.isOk());
+    QCOMPARE(taken.error(), QStringLiteral("no such table: staff"));
 }
 
 void TestPayrollProvider::staffListStaysInNameOrder()

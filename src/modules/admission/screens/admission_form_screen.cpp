@@ -39,6 +39,12 @@ const QStringList AdmissionFormScreen::kGenderChoices{QStringLiteral("Male"), QS
                                                       QStringLiteral("Other")};
 const QString AdmissionFormScreen::kFeeLockText =
     QStringLiteral("Class and Section cannot be changed because this student has collected fees for the current class.");
+QString AdmissionFormScreen::feeCheckFailedText(const QString& reason)
+{
+    return QStringLiteral("Class and Section cannot be changed: could not check whether this student has collected "
+                          "fees for the current class (") +
+           reason + QStringLiteral(").");
+}
 const QString AdmissionFormScreen::kEarlierYearText =
     QStringLiteral("Class and Section belong to an earlier academic year and cannot be changed here.");
 
@@ -441,10 +447,13 @@ void AdmissionFormScreen::checkStudentFeesStatus()
                                  : Result<bool>::failure(QStringLiteral("the student has no id"));
     if (paid.isOk()) {
         m_feeLocked = paid.value();
+        m_feeLockNotice->setText(kFeeLockText);
     } else {
         qWarning().noquote() << QStringLiteral("Error checking student fees status: ") + paid.error();
-        // Fail closed: a check that could not run must not open the class and section.
+        // Fail closed: a check that could not run must not open the class and section, and
+        // the notice says the check failed rather than that fees were collected.
         m_feeLocked = true;
+        m_feeLockNotice->setText(feeCheckFailedText(paid.error()));
     }
     applyClassSectionLock();
 }
@@ -621,7 +630,9 @@ void AdmissionFormScreen::save()
         const Result<bool> taken = m_context.students.readEmailTaken(email, except);
         if (!taken.isOk()) {
             setSaving(false);
-            m_context.messenger.show(QStringLiteral("Error: ") + taken.error(), MessageKind::Failure);
+            // A test that could not run is a failed save, never a taken address.
+            m_context.messenger.show(QStringLiteral("Failed to save student") + storeErrorSuffix(taken.error()),
+                                     MessageKind::Failure);
             return;
         }
         if (taken.value()) {

@@ -39,6 +39,8 @@ class AdmissionFormScreen : public QWidget {
 public:
     static const QStringList kGenderChoices;
     static const QString kFeeLockText;
+    // The lock's notice when the collected-fees check could not run, with why.
+    static QString feeCheckFailedText(const QString& reason);
     static const QString kEarlierYearText;
 
     AdmissionFormScreen(AppContext& context, AdmissionFormArguments arguments, QWidget* parent = nullptr);

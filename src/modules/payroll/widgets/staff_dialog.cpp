@@ -31,6 +31,7 @@ namespace tessivo {
 namespace {
 
 constexpr qint64 kHighestSalary = 9999999999;
+const QString kSaveFailed = QStringLiteral("Failed to save staff");
 
 QList<InputFilter> lettersAndBlanks()
 {
@@ -226,8 +227,14 @@ void StaffDialog::save()
         });
         if (duplicate)
             return refuse(QStringLiteral("A staff member with this name and position already exists"));
-        if (!email.isEmpty() && !m_context.payroll.isEmailUnique(email, ownId))
-            return refuse(QStringLiteral("This email address is already registered with another staff member"));
+        if (!email.isEmpty()) {
+            // A test that could not run is a failed save, never a taken address.
+            const Result<bool> taken = m_context.payroll.readEmailTaken(email, ownId);
+            if (!taken)
+                return refuse(store_failure::withReason(kSaveFailed, taken.error()));
+            if (taken.value())
+                return refuse(QStringLiteral("This email address is already registered with another staff member"));
+        }
         if (!self)
             return;
         if (m_staffCode.isEmpty())
@@ -248,7 +255,7 @@ void StaffDialog::save()
         const Result<void> saved =
             m_staff ? m_context.payroll.tryUpdateStaff(record) : m_context.payroll.tryAddStaff(record);
         if (!saved)
-            return refuse(store_failure::withReason(QStringLiteral("Failed to save staff"), saved.error()));
+            return refuse(store_failure::withReason(kSaveFailed, saved.error()));
         const bool adding = !m_staff;
         if (self)
             m_context.dialogs.close(this);
