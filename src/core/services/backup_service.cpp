@@ -5,9 +5,11 @@
 #include "core/platform/file_dialogs.h"
 #include "core/utils/iso_time.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -133,10 +135,43 @@ void syncFolder(const QString& folder)
         throw DestinationError(std::strerror(error));
 }
 
+const QString kNamePrefix = QStringLiteral("school_management_");
+const QString kPartSuffix = QStringLiteral(".part");
+const QString kJournalSuffix = QStringLiteral("-journal");
+
 void removePart(const QString& part)
 {
     QFile::remove(part);
-    QFile::remove(part + QStringLiteral("-journal"));
+    QFile::remove(part + kJournalSuffix);
+}
+
+// Whether `fileName` is a copy of ours that was cut short, or its journal: a backup's own
+// name, stamp and all, followed by ".part". Nothing else in the folder is ours to remove.
+bool isInterruptedCopy(const QString& fileName)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^%1[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}-[0-9]{2}-[0-9]{2}-[0-9]{3}\\.db%2(%3)?$")
+            .arg(QRegularExpression::escape(kNamePrefix), QRegularExpression::escape(kPartSuffix),
+                 QRegularExpression::escape(kJournalSuffix)));
+    return pattern.match(fileName).hasMatch();
+}
+
+// An interrupted copy stays in the folder for ever, each as large as the school's file. One
+// that cannot be removed is told on the console and left: the new copy does not need it gone.
+void removeInterruptedCopies(const QString& folder)
+{
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList({kNamePrefix + QStringLiteral("*") + kPartSuffix + QStringLiteral("*")},
+                                   QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        if (!isInterruptedCopy(entry.fileName()))
+            continue;
+        QFile leftover(entry.filePath());
+        if (!leftover.remove()) {
+            qWarning().noquote() << QStringLiteral("Could not remove the interrupted backup copy %1: %2")
+                                        .arg(QDir::toNativeSeparators(entry.filePath()), leftover.errorString());
+        }
+    }
 }
 
 }  // namespace
@@ -145,7 +180,7 @@ QString BackupService::backupFileName(const QDateTime& moment)
 {
     QString stamp = iso_time::format(moment);
     stamp.replace(QLatin1Char(':'), QLatin1Char('-')).replace(QLatin1Char('.'), QLatin1Char('-'));
-    return QStringLiteral("school_management_") + stamp + QStringLiteral(".db");
+    return kNamePrefix + stamp + QStringLiteral(".db");
 }
 
 bool BackupService::databaseFileExists() const
@@ -172,11 +207,13 @@ BackupOutcome BackupService::exportDatabase(FileDialogs& dialogs, const std::fun
 Result<QString> BackupService::backupTo(const QString& folder)
 {
     const QString finalPath = QDir(folder).filePath(backupFileName(m_clock.now()));
-    const QString part = finalPath + QStringLiteral(".part");
+    const QString part = finalPath + kPartSuffix;
     if (!QFileInfo(folder).isDir())
         return Result<QString>::failure(QStringLiteral("no folder at ") + folder);
     try {
-        // A .part left by an interrupted run would be read as the copy's old content.
+        // Earlier runs cut short, this copy's name among them before it is begun: a .part left
+        // under it would be read as the copy's old content.
+        removeInterruptedCopies(folder);
         removePart(part);
         // SQLite tells any refused open as "unable to open database file"; making the file
         // first gives the system's reason ("Permission denied").

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +28,9 @@ private Q_SLOTS:
     void copyHoldsEveryRow();
     void twoBackupsGiveTwoFiles();
     void replacesFileOfSameNameAndStalePart();
+    void interruptedCopiesGo_data();
+    void interruptedCopiesGo();
+    void leftoverThatStaysDoesNotFailTheBackup();
     void failureLeavesNothing_data();
     void failureLeavesNothing();
     void unwritableFolderIsNamed();
@@ -147,6 +152,83 @@ void TestBackupService::replacesFileOfSameNameAndStalePart()
     QVERIFY2(result.isOk(), qPrintable(result.error()));
     QCOMPARE(folderEntries(out.path()), QStringList{kName});
     QCOMPARE(rawScalar(target, QStringLiteral("SELECT first_name FROM students")).toString(), QStringLiteral("Asha"));
+}
+
+void TestBackupService::interruptedCopiesGo_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("removed");
+    const QString earlier = QStringLiteral("school_management_2025-03-10T08-15-00-250.db");
+    QTest::newRow("an earlier copy cut short") << earlier + ".part" << true;
+    QTest::newRow("its journal") << earlier + ".part-journal" << true;
+    QTest::newRow("this copy's own name left by a run at the same moment") << kName + ".part" << true;
+    QTest::newRow("a finished backup") << earlier << false;
+    QTest::newRow("a finished backup's journal") << earlier + "-journal" << false;
+    QTest::newRow("another name before .part") << "school_management_notes.db.part" << false;
+    QTest::newRow("a name that only ends like ours") << "my_" + earlier + ".part" << false;
+    QTest::newRow("more after .part") << earlier + ".part.bak" << false;
+    QTest::newRow("other letter case") << "School_Management_2025-03-10T08-15-00-250.db.part" << false;
+    QTest::newRow("a stamp without milliseconds") << "school_management_2025-03-10T08-15-00.db.part" << false;
+    QTest::newRow("a stamp with microseconds") << "school_management_2025-03-10T08-15-00-250123.db.part" << false;
+    QTest::newRow("a part of another program") << "school_management.db.part" << false;
+}
+
+// A copy cut short (a power cut, a full disk, the program stopped) is removed by the next
+// backup into that folder; nothing else there is touched.
+void TestBackupService::interruptedCopiesGo()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
+    OneStudentAndAFolder setup;
+    QVERIFY(setup.made);
+    const QString leftover = QDir(setup.folder).filePath(name);
+    {
+        QFile file(leftover);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the first pages of a copy");
+    }
+    // A folder of the leftovers' form is not a copy of ours either.
+    const QString folderLikeOne = QDir(setup.folder).filePath(QStringLiteral("school_management_2025-03-09T08-00-00-000.db.part"));
+    QVERIFY(QDir().mkpath(folderLikeOne));
+
+    const Result<QString> result = BackupService(setup.fixture.db(), setup.fixture.clock()).backupTo(setup.folder);
+
+    QVERIFY2(result.isOk(), qPrintable(result.error()));
+    QStringList expected{kName, QFileInfo(folderLikeOne).fileName()};
+    if (!removed)
+        expected.append(name);
+    expected.sort();
+    QStringList entries = folderEntries(setup.folder);
+    entries.sort();
+    QCOMPARE(entries, expected);
+    QCOMPARE(rawScalar(result.value(), QStringLiteral("SELECT first_name FROM students")).toString(),
+             QStringLiteral("Asha"));
+}
+
+// A leftover that cannot be removed is told on the console and left; the copy is still made.
+void TestBackupService::leftoverThatStaysDoesNotFailTheBackup()
+{
+    OneStudentAndAFolder setup;
+    QVERIFY(setup.made);
+    const QString leftover =
+        QDir(setup.folder).filePath(QStringLiteral("school_management_2025-03-10T08-15-00-250.db.part"));
+    {
+        QFile file(leftover);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    ImmutableFile kept(leftover);
+    if (!kept.isSet())
+        QSKIP(qPrintable(kept.reason()));
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Could not remove the interrupted backup copy %1: .+")
+                                                .arg(QRegularExpression::escape(leftover))));
+    const Result<QString> result = BackupService(setup.fixture.db(), setup.fixture.clock()).backupTo(setup.folder);
+
+    QVERIFY2(result.isOk(), qPrintable(result.error()));
+    QVERIFY(QFileInfo::exists(leftover));
+    QCOMPARE(rawScalar(result.value(), QStringLiteral("SELECT first_name FROM students")).toString(),
+             QStringLiteral("Asha"));
 }
 
 void TestBackupService::failureLeavesNothing_data()
