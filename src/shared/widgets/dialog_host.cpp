@@ -43,6 +43,8 @@ public:
         if (!m_panel)
             return;
         QRect box(QPoint(0, 0), wantedSize());
+        if (!m_restSize.isValid())
+            m_restSize = box.size();
         box.moveCenter(rect().center());
         const QRect area = usableArea();
         if (box.bottom() > area.bottom())
@@ -54,9 +56,9 @@ public:
     }
 
     // After the panel's content changed (a message under a field, a list that appeared): the
-    // panel keeps its place and never shrinks, so nothing moves under the pointer. It grows
-    // only when the content needs more room, downwards, and moves up only as far as the
-    // window's edge makes it.
+    // panel keeps its top, so nothing moves under the pointer. It grows downwards when the
+    // content needs more room, moving up only as far as the window's edge makes it, and goes
+    // back to the size it opened at once that room is no longer needed (the message went).
     void follow()
     {
         if (!m_panel)
@@ -64,7 +66,7 @@ public:
         const QRect area = usableArea();
         const QSize wanted = wantedSize();
         QRect box = m_panel->geometry();
-        box.setSize(box.size().expandedTo(wanted).boundedTo(area.size()));
+        box.setSize(wanted.expandedTo(m_restSize).boundedTo(area.size()));
         if (box.right() > area.right())
             box.moveRight(area.right());
         if (box.bottom() > area.bottom())
@@ -210,6 +212,8 @@ private:
     QPointer<QWidget> m_panel;
     QPointer<QWidget> m_footBar;
     std::function<void()> m_onDismiss;
+    // The panel's size at opening, before any message took room.
+    QSize m_restSize;
     bool m_pressedOutside = false;
 };
 

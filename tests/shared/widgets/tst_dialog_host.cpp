@@ -2,6 +2,7 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/message_bar.h"
 #include "support/gui/widget_helpers.h"
 
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void confirmAnswers_data();
     void confirmAnswers();
     void deleteQuestion();
+    void longQuestionWrapsWhole_data();
+    void longQuestionWrapsWhole();
     void datePickerBounds_data();
     void datePickerBounds();
     void datePickerAnswers();
@@ -304,7 +307,8 @@ void TestDialogHost::keepsStillWhileItsContentChanges()
     message->hide();
     list->hide();
     settle();
-    QCOMPARE(panel->geometry(), grown);
+    QCOMPARE(panel->geometry(), opened);
+    QCOMPARE(button->mapTo(&w.window, QPoint(0, 0)), buttonAt);
 
     // Content that passes the window's foot moves the panel up only as far as it must.
     list->setFixedHeight(500);
@@ -484,6 +488,52 @@ void TestDialogHost::deleteQuestion()
     QCOMPARE(dialog->cancelButton()->text(), QStringLiteral("Cancel"));
     QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("Are you sure you want to delete Class 1?"));
     QVERIFY(w.host.isDismissible(dialog));
+}
+
+void TestDialogHost::longQuestionWrapsWhole_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("name");
+    const QString fifty = QStringLiteral("Venkatanarasimharajuvaripetasubrahmanyeswaraiahsha");
+    QCOMPARE(fifty.size(), 50);
+    for (const QSize window : {QSize(1200, 800), QSize(800, 600)}) {
+        const QByteArray size = QByteArray::number(window.width()) + 'x' + QByteArray::number(window.height());
+        QTest::newRow(size + ", a name of one 50-letter word") << window << fifty;
+        QTest::newRow(size + ", a name of many words")
+            << window << QStringLiteral("Anantha Lakshmi Narayana Swamy Venkata Ramana Murthy Sastry");
+        QTest::newRow(size + ", a short name") << window << QStringLiteral("Asha Rao");
+    }
+}
+
+// A confirmation shows its whole question, a word longer than a line broken where the line ends:
+// every line within the panel, the "?" at the end in view, the panel as tall as its lines.
+void TestDialogHost::longQuestionWrapsWhole()
+{
+    QFETCH(QSize, window);
+    QFETCH(QString, name);
+    Window w;
+    w.window.resize(window);
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    const QString question = QStringLiteral("Are you sure you want to delete %1?").arg(name);
+    auto* dialog = ConfirmDialog::askDelete(w.host, QStringLiteral("Staff"), question, {});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+
+    auto* message = qobject_cast<ElidedLabel*>(dialog->messageLabel());
+    QVERIFY(message);
+    QCOMPARE(message->text(), question);
+    const QStringList lines = message->shownLines();
+    QString shown = lines.join(QString());
+    QCOMPARE(shown.remove(QLatin1Char(' ')), QString(question).remove(QLatin1Char(' ')));
+    QVERIFY(lines.last().endsWith(QLatin1Char('?')));
+    for (const QString& line : lines)
+        QVERIFY2(message->fontMetrics().horizontalAdvance(line) <= message->contentsRect().width(), qPrintable(line));
+    const QFontMetrics metrics = message->fontMetrics();
+    QVERIFY(message->height() >= int(lines.size()) * metrics.lineSpacing() - metrics.leading());
+    const QRect inPanel(message->mapTo(dialog, QPoint(0, 0)), message->size());
+    QVERIFY(dialog->rect().contains(inPanel));
+    QVERIFY(inPanel.bottom() < dialog->confirmButton()->mapTo(dialog, QPoint(0, 0)).y());
+    QVERIFY(w.window.rect().contains(dialog->geometry()));
 }
 
 void TestDialogHost::datePickerBounds_data()
