@@ -363,8 +363,10 @@ bool DialogHost::eventFilter(QObject* watched, QEvent* event)
                 static_cast<Scrim*>(entry.scrim.data())->place();
         }
     }
-    // A message wrapped to more lines than the kept band holds lifts the panels as far as it must.
-    if (watched == m_footBar && (event->type() == QEvent::Show || event->type() == QEvent::Resize)) {
+    // A message wrapped to more lines than the kept band holds lifts the panels as far as it must;
+    // when it goes they stand where they stood before it, not at the next change of their content.
+    if (watched == m_footBar &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Resize || event->type() == QEvent::Hide)) {
         for (const Entry& entry : std::as_const(m_stack)) {
             if (entry.scrim)
                 static_cast<Scrim*>(entry.scrim.data())->follow();
