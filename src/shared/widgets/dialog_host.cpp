@@ -14,6 +14,10 @@ namespace {
 
 constexpr int kInsetX = 40;
 constexpr int kInsetY = 24;
+// On a short window (800 x 600) a tall dialog takes nearly all of its height: its rows are what
+// the room is for.
+constexpr int kShortHost = 700;
+constexpr int kShortInsetY = 8;
 constexpr int kCardRadius = 16;
 // Between a panel and the message bar below it.
 constexpr int kFootBarGap = 8;
@@ -181,7 +185,8 @@ protected:
 private:
     QRect usableArea() const
     {
-        return rect().adjusted(kInsetX, kInsetY, -kInsetX, -qMax(kInsetY, footBand()));
+        const int inset = height() < kShortHost ? kShortInsetY : kInsetY;
+        return rect().adjusted(kInsetX, inset, -kInsetX, -qMax(inset, footBand()));
     }
 
     // The height the foot bar takes at the window's foot, with the gap above it: its least

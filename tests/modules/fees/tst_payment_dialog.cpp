@@ -1225,7 +1225,7 @@ void TestPaymentDialog::tableTakesTheFreeHeight_data()
     QTest::addColumn<QSize>("window");
     QTest::addColumn<int>("rowsShown");
     QTest::newRow("1200x800") << QSize(1200, 800) << 4;
-    QTest::newRow("800x600") << QSize(800, 600) << 2;
+    QTest::newRow("800x600") << QSize(800, 600) << 3;
     QTest::newRow("1200x1000") << QSize(1200, 1000) << 5;
 }
 
@@ -1248,6 +1248,9 @@ void TestPaymentDialog::tableTakesTheFreeHeight()
     QVERIFY(rows && table && firstRow);
     const auto bottomOf = [d](QWidget* widget) { return widget->mapTo(d, QPoint(0, widget->height())).y(); };
     const auto topOf = [d](QWidget* widget) { return widget->mapTo(d, QPoint(0, 0)).y(); };
+    // On a short window the dialog takes its height, but for a thin edge and the message bar's band.
+    if (window.height() < 700)
+        QCOMPARE(d->height(), window.height() - 8 - (m_shell->messenger->footBand() + 8));
     QVERIFY2(rows->viewport()->height() >= rowsShown * firstRow->height(),
              qPrintable(QStringLiteral("%1 px of rows %2 px high").arg(rows->viewport()->height()).arg(firstRow->height())));
     // Below the fields with their message room, only the gap the dialog keeps before its buttons.

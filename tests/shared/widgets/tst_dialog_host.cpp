@@ -393,7 +393,11 @@ void TestDialogHost::keepsClearOfTheMessageBar()
     auto* panel = new TallPanel(panelHeight);
     w.host.open(panel);
     const QRect opened = panel->geometry();
-    QVERIFY(opened.top() >= 24);
+    // The edge the host keeps above a tall panel: thin on a short window, where the rows need the room.
+    const int edge = window.height() < 700 ? 8 : 24;
+    QVERIFY(opened.top() >= edge);
+    if (panelHeight >= window.height())
+        QCOMPARE(opened.top(), edge);
     if (panelHeight < window.height() / 2)
         QCOMPARE(opened.center(), w.window.rect().center());
 
@@ -411,7 +415,7 @@ void TestDialogHost::keepsClearOfTheMessageBar()
         const QRect at(button->mapTo(&w.window, QPoint(0, 0)), button->size());
         QVERIFY2(!at.intersects(barAt), qPrintable(button->text()));
     }
-    QVERIFY(panel->geometry().top() >= 24);
+    QVERIFY(panel->geometry().top() >= edge);
     if (!wraps)
         QCOMPARE(panel->geometry(), opened);
 }
