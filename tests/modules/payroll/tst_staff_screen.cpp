@@ -9,7 +9,6 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/custom_text_field.h"
-#include "shared/widgets/elided_label.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/photo_picker_widget.h"
@@ -18,6 +17,7 @@
 #include "support/gui/admission_pages.h"
 #include "support/gui/photo_files.h"
 #include "support/gui/shell_fixture.h"
+#include "support/gui/whole_question.h"
 #include "support/gui/widget_helpers.h"
 #include "support/payroll_seed.h"
 
@@ -279,16 +279,8 @@ void TestStaffScreen::deleteQuestionShowsALongNameWhole()
     auto* confirm = openDialog<ConfirmDialog>(*m_shell->dialogs);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QApplication::processEvents();
-    auto* message = qobject_cast<ElidedLabel*>(confirm->messageLabel());
-    QVERIFY(message);
-    const QString question = QStringLiteral("Are you sure you want to delete %1?").arg(name);
-    const QStringList lines = message->shownLines();
-    QVERIFY(lines.size() >= 2);
-    QCOMPARE(lines.join(QLatin1Char(' ')).remove(QLatin1Char(' ')), QString(question).remove(QLatin1Char(' ')));
-    QVERIFY(lines.last().endsWith(QLatin1Char('?')));
-    for (const QString& line : lines)
-        QVERIFY(message->fontMetrics().horizontalAdvance(line) <= message->contentsRect().width());
-    QVERIFY(confirm->rect().contains(QRect(message->mapTo(confirm, QPoint(0, 0)), message->size())));
+    const QString notWhole = questionNotWhole(confirm, QStringLiteral("Are you sure you want to delete %1?").arg(name));
+    QVERIFY2(notWhole.isEmpty(), qPrintable(notWhole));
     answerConfirmation(*m_shell->dialogs, "cancel");
     QCOMPARE(staffCount(), 1);
 }

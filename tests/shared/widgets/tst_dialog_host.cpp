@@ -2,8 +2,8 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/dialog_host.h"
-#include "shared/widgets/elided_label.h"
 #include "shared/widgets/message_bar.h"
+#include "support/gui/whole_question.h"
 #include "support/gui/widget_helpers.h"
 
 #include <QApplication>
@@ -523,20 +523,8 @@ void TestDialogHost::longQuestionWrapsWhole()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
 
-    auto* message = qobject_cast<ElidedLabel*>(dialog->messageLabel());
-    QVERIFY(message);
-    QCOMPARE(message->text(), question);
-    const QStringList lines = message->shownLines();
-    QString shown = lines.join(QString());
-    QCOMPARE(shown.remove(QLatin1Char(' ')), QString(question).remove(QLatin1Char(' ')));
-    QVERIFY(lines.last().endsWith(QLatin1Char('?')));
-    for (const QString& line : lines)
-        QVERIFY2(message->fontMetrics().horizontalAdvance(line) <= message->contentsRect().width(), qPrintable(line));
-    const QFontMetrics metrics = message->fontMetrics();
-    QVERIFY(message->height() >= int(lines.size()) * metrics.lineSpacing() - metrics.leading());
-    const QRect inPanel(message->mapTo(dialog, QPoint(0, 0)), message->size());
-    QVERIFY(dialog->rect().contains(inPanel));
-    QVERIFY(inPanel.bottom() < dialog->confirmButton()->mapTo(dialog, QPoint(0, 0)).y());
+    const QString notWhole = test::questionNotWhole(dialog, question);
+    QVERIFY2(notWhole.isEmpty(), qPrintable(notWhole));
     QVERIFY(w.window.rect().contains(dialog->geometry()));
 }
 
