@@ -148,6 +148,9 @@ void TestFieldMessages::savedMessageFollowsTheValue_data()
                                                << "Academic year name cannot be blank";
     QTest::newRow("year: blanks, then a letter") << "year" << "nameField" << QStringList{"type:  "}
                                                  << "Academic year name cannot be blank" << QStringList{"keys:A"} << "";
+    QTest::newRow("year: every field corrected")
+        << "year" << "nameField" << QStringList{} << yearName
+        << QStringList{"keys:2025-26", "date:2025-04-01@startDateField", "date:2026-03-31@endDateField"} << "";
     QTest::newRow("year: a start date picked") << "year" << "startDateField" << QStringList{} << "Start date is required"
                                                << QStringList{"date:2025-04-01@startDateField"} << "";
     QTest::newRow("year: an end date picked") << "year" << "endDateField" << QStringList{} << "End date is required"
@@ -191,6 +194,10 @@ void TestFieldMessages::savedMessageFollowsTheValue()
     CustomTextField* checked = nullptr;
     QAbstractButton* save = nullptr;
     QVERIFY(open(where, field, checked, save));
+    QWidget* dialog = m_shell->dialogs->currentDialog();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    const QRect opened = dialog ? dialog->geometry() : QRect();
     run(before, checked);
     press(save);
     QCOMPARE(checked->errorText(), saved);
@@ -200,6 +207,16 @@ void TestFieldMessages::savedMessageFollowsTheValue()
     QCOMPARE(checked->errorText(), left);
     QCOMPARE(checked->errorLabel()->isVisible(), !left.isEmpty());
     QCOMPARE(checked->borderColor() == colors::kFailure, !left.isEmpty());
+    // A dialog whose messages have all gone is as high as it opened, where it opened.
+    if (dialog) {
+        bool anyMessage = false;
+        for (const CustomTextField* other : dialog->findChildren<CustomTextField*>())
+            anyMessage = anyMessage || other->hasError();
+        if (!anyMessage)
+            QTRY_COMPARE(dialog->geometry(), opened);
+        else
+            QCOMPARE(dialog->geometry().top(), opened.top());
+    }
 }
 
 // A field the save has not checked yet, or whose message has gone, is not checked while typing.

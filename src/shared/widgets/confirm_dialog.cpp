@@ -2,12 +2,14 @@
 
 #include "core/widgets/colors.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/elided_label.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <limits>
 #include <memory>
 
 namespace tessivo {
@@ -24,10 +26,10 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& message, const
     setObjectName(QStringLiteral("confirmDialog"));
     setFixedWidth(kWidth);
 
-    m_message = new QLabel(message, this);
+    // Wrapped over as many lines as it takes, a word longer than a line (a long name) broken
+    // where the line ends: the whole question shows, never cut at the panel's edge.
+    m_message = new ElidedLabel(message, this, std::numeric_limits<int>::max());
     m_message->setObjectName(QStringLiteral("dialogMessage"));
-    m_message->setWordWrap(true);
-    m_message->setTextFormat(Qt::PlainText);
     m_message->setStyleSheet(QStringLiteral("color: %1; background: transparent; font-size: 14px;").arg(kMessageColor.name()));
     bodyLayout()->addWidget(m_message);
 

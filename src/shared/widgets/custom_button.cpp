@@ -2,6 +2,7 @@
 
 #include "core/widgets/colors.h"
 #include "core/widgets/icons.h"
+#include "shared/widgets/disabled_look.h"
 #include "shared/widgets/key_activation.h"
 
 #include <QApplication>
@@ -18,8 +19,12 @@ constexpr int kPaddingX = 24;
 constexpr int kIconSize = 18;
 constexpr int kIconGap = 8;
 constexpr int kSpinnerStroke = 2;
-const QColor kDisabledFill = QColor::fromRgba(0x1F000000u);   // 12 % black: the greyed face of an inactive button
-const QColor kDisabledContent = QColor::fromRgba(0x61000000u);  // 38 % black
+
+// Busy keeps its colours; without an action, or disabled by its page, it is greyed.
+bool looksInactive(const CustomButton& button)
+{
+    return !button.isLoading() && (!button.hasAction() || !button.isEnabled());
+}
 
 QFont captionFont(const QFont& base)
 {
@@ -106,8 +111,8 @@ void CustomButton::setOutlined(bool outlined)
 
 QColor CustomButton::contentColor() const
 {
-    if (!m_loading && !m_onPressed)
-        return kDisabledContent;
+    if (looksInactive(*this))
+        return disabled_look::kContent;
     return m_outlined ? colors::kPrimary : QColor(Qt::white);
 }
 
@@ -190,13 +195,13 @@ void CustomButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    const bool inactive = !m_loading && !m_onPressed;
+    const bool inactive = looksInactive(*this);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, m_outlined ? -1 : -3);
     QPainterPath shape;
     shape.addRoundedRect(box, kRadius, kRadius);
 
     if (m_outlined) {
-        painter.setPen(QPen(inactive ? kDisabledFill : backgroundColor(), 1));
+        painter.setPen(QPen(inactive ? disabled_look::kFill : backgroundColor(), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
     } else {
@@ -208,7 +213,7 @@ void CustomButton::paintEvent(QPaintEvent*)
             painter.setBrush(QColor(0, 0, 0, 20));
             painter.drawRoundedRect(box.translated(0, 1).adjusted(-0.5, 0, 0.5, 0.5), kRadius, kRadius);
         }
-        painter.fillPath(shape, inactive ? kDisabledFill : backgroundColor());
+        painter.fillPath(shape, inactive ? disabled_look::kFill : backgroundColor());
     }
 
     // Hover and press darken or tint the face a little; keyboard focus has the program's ring.

@@ -14,6 +14,10 @@ namespace {
 
 constexpr int kInsetX = 40;
 constexpr int kInsetY = 24;
+// On a short window (800 x 600) a tall dialog takes nearly all of its height: its rows are what
+// the room is for.
+constexpr int kShortHost = 700;
+constexpr int kShortInsetY = 8;
 constexpr int kCardRadius = 16;
 // Between a panel and the message bar below it.
 constexpr int kFootBarGap = 8;
@@ -43,6 +47,8 @@ public:
         if (!m_panel)
             return;
         QRect box(QPoint(0, 0), wantedSize());
+        if (!m_restSize.isValid())
+            m_restSize = box.size();
         box.moveCenter(rect().center());
         const QRect area = usableArea();
         if (box.bottom() > area.bottom())
@@ -54,9 +60,9 @@ public:
     }
 
     // After the panel's content changed (a message under a field, a list that appeared): the
-    // panel keeps its place and never shrinks, so nothing moves under the pointer. It grows
-    // only when the content needs more room, downwards, and moves up only as far as the
-    // window's edge makes it.
+    // panel keeps its top, so nothing moves under the pointer. It grows downwards when the
+    // content needs more room, moving up only as far as the window's edge makes it, and goes
+    // back to the size it opened at once that room is no longer needed (the message went).
     void follow()
     {
         if (!m_panel)
@@ -64,7 +70,7 @@ public:
         const QRect area = usableArea();
         const QSize wanted = wantedSize();
         QRect box = m_panel->geometry();
-        box.setSize(box.size().expandedTo(wanted).boundedTo(area.size()));
+        box.setSize(wanted.expandedTo(m_restSize).boundedTo(area.size()));
         if (box.right() > area.right())
             box.moveRight(area.right());
         if (box.bottom() > area.bottom())
@@ -179,7 +185,8 @@ protected:
 private:
     QRect usableArea() const
     {
-        return rect().adjusted(kInsetX, kInsetY, -kInsetX, -qMax(kInsetY, footBand()));
+        const int inset = height() < kShortHost ? kShortInsetY : kInsetY;
+        return rect().adjusted(kInsetX, inset, -kInsetX, -qMax(inset, footBand()));
     }
 
     // The height the foot bar takes at the window's foot, with the gap above it: its least
@@ -210,6 +217,8 @@ private:
     QPointer<QWidget> m_panel;
     QPointer<QWidget> m_footBar;
     std::function<void()> m_onDismiss;
+    // The panel's size at opening, before any message took room.
+    QSize m_restSize;
     bool m_pressedOutside = false;
 };
 
@@ -359,8 +368,10 @@ bool DialogHost::eventFilter(QObject* watched, QEvent* event)
                 static_cast<Scrim*>(entry.scrim.data())->place();
         }
     }
-    // A message wrapped to more lines than the kept band holds lifts the panels as far as it must.
-    if (watched == m_footBar && (event->type() == QEvent::Show || event->type() == QEvent::Resize)) {
+    // A message wrapped to more lines than the kept band holds lifts the panels as far as it must;
+    // when it goes they stand where they stood before it, not at the next change of their content.
+    if (watched == m_footBar &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Resize || event->type() == QEvent::Hide)) {
         for (const Entry& entry : std::as_const(m_stack)) {
             if (entry.scrim)
                 static_cast<Scrim*>(entry.scrim.data())->follow();

@@ -1,6 +1,7 @@
 #include "shared/widgets/dialog_panel.h"
 
 #include "core/widgets/colors.h"
+#include "shared/widgets/disabled_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,8 +65,10 @@ QPushButton* DialogPanel::textButton(const QString& text, const QColor& color, Q
                                          " border-radius: 8px; padding: 8px 16px; font-size: 14px; font-weight: 500; }"
                                          "QPushButton:hover { background: %2; }"
                                          "QPushButton:focus { background: %3; }"
-                                         "QPushButton:pressed { background: %4; }")
-                              .arg(color.name(), tint.arg(0.08), tint.arg(0.12), tint.arg(0.16)));
+                                         "QPushButton:pressed { background: %4; }"
+                                         "QPushButton:disabled { color: %5; background: transparent; }")
+                              .arg(color.name(), tint.arg(0.08), tint.arg(0.12), tint.arg(0.16),
+                                   disabled_look::kContent.name(QColor::HexArgb)));
     return button;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/services/photo_service.h"
 #include "core/widgets/colors.h"
+#include "shared/widgets/disabled_look.h"
 #include "core/widgets/icons.h"
 #include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/photo_box.h"
@@ -23,11 +24,13 @@ QPushButton* textButton(const QString& objectName, const QString& iconName, cons
     button->setIcon(icons::icon(iconName, color, 16));
     button->setIconSize(QSize(16, 16));
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 12px; border: none; padding: 4px 8px; }"
-                                         "QPushButton:focus { background: rgba(%2, %3, %4, 0.12); border-radius: 4px; }")
+                                         "QPushButton:focus { background: rgba(%2, %3, %4, 0.12); border-radius: 4px; }"
+                                         "QPushButton:disabled { color: %5; background: transparent; }")
                               .arg(color.name())
                               .arg(color.red())
                               .arg(color.green())
-                              .arg(color.blue()));
+                              .arg(color.blue())
+                              .arg(disabled_look::kContent.name(QColor::HexArgb)));
     return button;
 }
 

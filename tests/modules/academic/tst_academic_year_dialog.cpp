@@ -45,6 +45,7 @@ private Q_SLOTS:
 
     void validation_data();
     void validation();
+    void heightComesBackWhenTheMessagesGo();
     void savedTrimmed_data();
     void savedTrimmed();
     void duplicateNameKeepsTheDialog();
@@ -150,6 +151,33 @@ void TestAcademicYearDialog::validation()
     QCOMPARE(dialog->startField()->errorText(), startError);
     QCOMPARE(dialog->endField()->errorText(), endError);
     QVERIFY(messagesOf(*m_shell->messenger).isEmpty());
+}
+
+// The messages of an empty form make the dialog grow downwards from where it stood; once the
+// fields are filled and the messages gone, it is as high as it opened.
+void TestAcademicYearDialog::heightComesBackWhenTheMessagesGo()
+{
+    AcademicYearDialog* dialog = openAdd();
+    QVERIFY(dialog);
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    };
+    settle();
+    const QRect opened = dialog->geometry();
+    press(dialog->confirmButton());
+    QVERIFY(dialog->nameField()->hasError() && dialog->startField()->hasError() && dialog->endField()->hasError());
+    settle();
+    QCOMPARE(dialog->geometry().top(), opened.top());
+    QVERIFY(dialog->height() > opened.height());
+
+    typeInto(dialog->nameField(), QStringLiteral("2026-27"));
+    pickDate(host(), dialog->startField(), QDate(2026, 4, 1));
+    pickDate(host(), dialog->endField(), QDate(2027, 3, 31));
+    QVERIFY(!dialog->nameField()->hasError() && !dialog->startField()->hasError() && !dialog->endField()->hasError());
+    settle();
+    QCOMPARE(dialog->geometry(), opened);
+    QCOMPARE(host().currentDialog(), dialog);
 }
 
 void TestAcademicYearDialog::savedTrimmed_data()

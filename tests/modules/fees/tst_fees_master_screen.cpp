@@ -990,13 +990,12 @@ void TestFeesMasterScreen::assignmentPanelAndButton()
     QCOMPARE(dialog->classCheck(kClass3)->mapTo(dialog->window(), QPoint(0, 0)), firstBoxAt);
     QCOMPARE(dialog->selectionNames()->text(), QStringLiteral("Class 3, Pre-KG"));
     QVERIFY(dialog->assignButton()->isEnabled());
-    // The panel appearing and going moves nothing under the pointer.
-    const QRect placed = dialog->geometry();
+    // The panel appearing and going moves nothing under the pointer; gone, it takes its room along.
     const QPoint boxAt = dialog->classCheck(kClass3)->mapTo(dialog->window(), QPoint(0, 0));
     clickBox(dialog->classCheck(kClass3));
     clickBox(dialog->classCheck(fees_seed::kPreKg));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCOMPARE(dialog->geometry(), placed);
+    QCOMPARE(dialog->geometry(), opened);
     QCOMPARE(dialog->classCheck(kClass3)->mapTo(dialog->window(), QPoint(0, 0)), boxAt);
     QCOMPARE(dialog->assignButton()->text(), QStringLiteral("Select Classes"));
     QVERIFY(!dialog->assignButton()->isEnabled());

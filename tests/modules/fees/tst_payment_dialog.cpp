@@ -111,6 +111,8 @@ private Q_SLOTS:
     void longNamesEndInAnEllipsis();
     void messageBarLeavesTheButtonsClear_data();
     void messageBarLeavesTheButtonsClear();
+    void amountsKeepStillUnderAWrappedBar_data();
+    void amountsKeepStillUnderAWrappedBar();
 
 private:
     // A shell whose student Asha (LKG, default year) owes the given masters' categories;
@@ -1223,7 +1225,7 @@ void TestPaymentDialog::tableTakesTheFreeHeight_data()
     QTest::addColumn<QSize>("window");
     QTest::addColumn<int>("rowsShown");
     QTest::newRow("1200x800") << QSize(1200, 800) << 4;
-    QTest::newRow("800x600") << QSize(800, 600) << 2;
+    QTest::newRow("800x600") << QSize(800, 600) << 3;
     QTest::newRow("1200x1000") << QSize(1200, 1000) << 5;
 }
 
@@ -1246,6 +1248,9 @@ void TestPaymentDialog::tableTakesTheFreeHeight()
     QVERIFY(rows && table && firstRow);
     const auto bottomOf = [d](QWidget* widget) { return widget->mapTo(d, QPoint(0, widget->height())).y(); };
     const auto topOf = [d](QWidget* widget) { return widget->mapTo(d, QPoint(0, 0)).y(); };
+    // On a short window the dialog takes its height, but for a thin edge and the message bar's band.
+    if (window.height() < 700)
+        QCOMPARE(d->height(), window.height() - 8 - (m_shell->messenger->footBand() + 8));
     QVERIFY2(rows->viewport()->height() >= rowsShown * firstRow->height(),
              qPrintable(QStringLiteral("%1 px of rows %2 px high").arg(rows->viewport()->height()).arg(firstRow->height())));
     // Below the fields with their message room, only the gap the dialog keeps before its buttons.
@@ -1500,6 +1505,75 @@ void TestPaymentDialog::messageBarLeavesTheButtonsClear()
                                                      .arg(bar.top())));
     }
     QCOMPARE(QRect(cancel->mapTo(&m_shell->window, QPoint(0, 0)), cancel->size()), before);
+}
+
+void TestPaymentDialog::amountsKeepStillUnderAWrappedBar_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("message");
+    const QString reason = QStringLiteral(
+        "Error collecting payment: nothing was stored: the disk holding the database is full, and no row of this "
+        "receipt could be written, so every tick stays as it was and the clerk may try again once the disk has room");
+    const QString longer = reason + QStringLiteral(
+        " for the new rows of the payment; the rows already stored stay under their receipt number and can be printed "
+        "again from the history of each row, and nothing else of this student changes");
+    QTest::newRow("1200x800") << QSize(1200, 800) << longer + longer.mid(0, 120);
+    QTest::newRow("800x600") << QSize(800, 600) << reason + reason.mid(0, 60);
+}
+
+// The amount fields and the buttons move only for the bar: up, clear of a message of three lines,
+// and back when it goes. A field's message of one line, come and gone under the bar or after it,
+// moves nothing.
+void TestPaymentDialog::amountsKeepStillUnderAWrappedBar()
+{
+    QFETCH(QSize, window);
+    QFETCH(QString, message);
+    start({{{kJanuary, 500.0}}});
+    m_shell->resizeWindow(window.width(), window.height());
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+    };
+    PaymentDialog* d = openDialog();
+    QVERIFY(d);
+    settle();
+    const QList<QWidget*> watched{d->paidAmountField()->editor(), d->discountField()->editor(), d->fineField()->editor(),
+                                  d->collectButton()};
+    const auto places = [&] {
+        QList<QRect> at;
+        for (QWidget* widget : watched)
+            at << QRect(widget->mapTo(&m_shell->window, QPoint(0, 0)), widget->size());
+        return at;
+    };
+    const auto messageComesAndGoes = [&] {
+        const QList<QRect> before = places();
+        setField(d->paidAmountField(), QString());
+        m_shell->click(d->collectButton());
+        QCOMPARE(fieldError(d->paidAmountField()), QStringLiteral("Paid amount is required"));
+        settle();
+        QCOMPARE(places(), before);
+        setField(d->paidAmountField(), QStringLiteral("2"));
+        QCOMPARE(fieldError(d->paidAmountField()), QString());
+        settle();
+        QCOMPARE(places(), before);
+    };
+    const QList<QRect> opened = places();
+
+    m_shell->messenger->show(message, MessageKind::Failure, 300);
+    settle();
+    QWidget* bar = m_shell->messenger->bar();
+    QVERIFY(bar->isVisible());
+    auto* barText = bar->findChild<QLabel*>(QStringLiteral("messageText"));
+    const int lines = barText->height() / barText->fontMetrics().lineSpacing();
+    QVERIFY2(lines == 3, qPrintable(QStringLiteral("%1 lines").arg(lines)));
+    for (const QRect& at : places())
+        QVERIFY(!at.intersects(bar->geometry()));
+    messageComesAndGoes();
+
+    QTRY_VERIFY(!bar->isVisible());
+    settle();
+    QCOMPARE(places(), opened);
+    messageComesAndGoes();
 }
 
 QTEST_MAIN(TestPaymentDialog)

@@ -1,4 +1,5 @@
 #include "app/navigator.h"
+#include "core/widgets/colors.h"
 #include "core/platform/file_dialogs.h"
 #include "modules/home/screens/home_screen.h"
 #include "modules/home/screens/school_information_screen.h"
@@ -9,6 +10,7 @@
 #include "shared/widgets/message_bar.h"
 #include "support/academic_seed.h"
 #include "support/db_dump.h"
+#include "support/gui/button_looks.h"
 #include "support/gui/photo_files.h"
 #include "support/gui/shell_fixture.h"
 
@@ -36,6 +38,7 @@ private Q_SLOTS:
     void logoIsKeptWhereItLies();
     void failedSaveKeepsThePageOpen_data();
     void failedSaveKeepsThePageOpen();
+    void unreadableProfileShowsSaveDisabled();
 
 private:
     // Opens the page from the settings page, as the user does, once its profile is in.
@@ -292,6 +295,26 @@ void TestSchoolInformationScreen::failedSaveKeepsThePageOpen()
     QVERIFY(!saveButton()->isLoading());
     QVERIFY(saveButton()->isEnabled());
     QCOMPARE(dumpRows(db.path()), before);
+}
+
+// Under a profile that cannot be read "Save School Information" cannot be pressed, and looks it:
+// grey, not the blue it has once the profile is read.
+void TestSchoolInformationScreen::unreadableProfileShowsSaveDisabled()
+{
+    m_shell->data.db().execute(QStringLiteral("INSERT INTO school_info (school_name, created_at, updated_at)"
+                                              " VALUES ('Green Valley', 'yesterday', 'yesterday')"));
+    m_shell->click(m_shell->window.findChild<QWidget*>(QStringLiteral("schoolInformationItem")));
+    m_page = qobject_cast<SchoolInformationScreen*>(m_shell->topPage());
+    QVERIFY(m_page);
+    QTRY_VERIFY(m_shell->messenger->currentText().startsWith(QStringLiteral("Error loading school information: ")));
+    QVERIFY(saveButton()->isVisible());
+    QVERIFY(!saveButton()->isEnabled());
+    const QImage shown = opaqueGrab(saveButton());
+    QVERIFY(!showsColour(shown));
+    QVERIFY(shown.pixelColor(6, shown.height() / 2).rgb() != colors::kPrimary.rgb());
+    save();
+    QCOMPARE(rows(), 1);
+    QVERIFY(pageIsOpen());
 }
 
 QTEST_MAIN(TestSchoolInformationScreen)

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void generatesWhatTheStoreIsGiven();
     void validation_data();
     void validation();
+    void heightComesBackWhenTheMessagesGo();
     void storeRefusals_data();
     void storeRefusals();
     void closingStoresNothing_data();
@@ -240,6 +241,33 @@ void TestPayrollGenerationDialog::validation()
         QCOMPARE(m_shell->dialogs->currentDialog(), dialog);
         QVERIFY(lastMessage().text.isEmpty());
     }
+}
+
+// Messages under fields make the dialog grow downwards, its top where it was; once they are
+// corrected away the dialog is as high as it opened, and its buttons where they were.
+void TestPayrollGenerationDialog::heightComesBackWhenTheMessagesGo()
+{
+    PayrollGenerationDialog* dialog = open(30000);
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    };
+    settle();
+    const QRect opened = dialog->geometry();
+    setField(dialog->deductionsField(), QString());
+    setField(dialog->incentiveField(), QString());
+    QTest::keyClick(dialog->incentiveField()->lineEdit(), Qt::Key_Return);
+    QCOMPARE(dialog->deductionsField()->errorText(), QStringLiteral("Required"));
+    QCOMPARE(dialog->incentiveField()->errorText(), QStringLiteral("Required"));
+    settle();
+    QCOMPARE(dialog->geometry().top(), opened.top());
+    QVERIFY(dialog->height() > opened.height());
+
+    setField(dialog->deductionsField(), QStringLiteral("0"));
+    setField(dialog->incentiveField(), QStringLiteral("0"));
+    QVERIFY(dialog->deductionsField()->errorText().isEmpty() && dialog->incentiveField()->errorText().isEmpty());
+    QTRY_COMPARE(dialog->geometry(), opened);
+    QCOMPARE(payrollCount(), 0);
 }
 
 void TestPayrollGenerationDialog::storeRefusals_data()

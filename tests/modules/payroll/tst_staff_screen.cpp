@@ -7,6 +7,7 @@
 #include "modules/payroll/widgets/staff_list_model.h"
 #include "shared/providers/payroll_provider.h"
 #include "shared/widgets/custom_button.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/message_bar.h"
@@ -16,6 +17,7 @@
 #include "support/gui/admission_pages.h"
 #include "support/gui/photo_files.h"
 #include "support/gui/shell_fixture.h"
+#include "support/gui/whole_question.h"
 #include "support/gui/widget_helpers.h"
 #include "support/payroll_seed.h"
 
@@ -52,6 +54,8 @@ private Q_SLOTS:
     void deleteKeepsThePayrollRows();
     void deleteCancelledOrFailed_data();
     void deleteCancelledOrFailed();
+    void deleteQuestionShowsALongNameWhole_data();
+    void deleteQuestionShowsALongNameWhole();
     void menuOpensGenerationAndEdit();
     void viewPayrollsOpensTheList();
 
@@ -249,6 +253,36 @@ void TestStaffScreen::deleteKeepsThePayrollRows()
     QCOMPARE(lastMessage().kind, MessageKind::Success);
     QCOMPARE(staffCount(), 1);
     QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM payroll WHERE staff_id = ?", {asha}).toLongLong(), 2);
+}
+
+void TestStaffScreen::deleteQuestionShowsALongNameWhole_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1200x800") << QSize(1200, 800);
+    QTest::newRow("800x600") << QSize(800, 600);
+}
+
+// A name of 50 letters in one word wraps inside the question, broken at the line's end, with the
+// whole name and the "?" in view.
+void TestStaffScreen::deleteQuestionShowsALongNameWhole()
+{
+    QFETCH(QSize, window);
+    const QString name = QStringLiteral("Venkatanarasimharajuvaripetasubrahmanyeswaraiahsha");
+    QCOMPARE(name.size(), 50);
+    seed::staff(db(), "STF001", name);
+    m_shell->resizeWindow(window.width(), window.height());
+    openPage();
+    StaffCardMenu* menu = openMenuOf(name);
+    QVERIFY(menu);
+    clickAction(menu, menu->deleteAction());
+    QTRY_VERIFY(openDialog<ConfirmDialog>(*m_shell->dialogs));
+    auto* confirm = openDialog<ConfirmDialog>(*m_shell->dialogs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    const QString notWhole = questionNotWhole(confirm, QStringLiteral("Are you sure you want to delete %1?").arg(name));
+    QVERIFY2(notWhole.isEmpty(), qPrintable(notWhole));
+    answerConfirmation(*m_shell->dialogs, "cancel");
+    QCOMPARE(staffCount(), 1);
 }
 
 void TestStaffScreen::deleteCancelledOrFailed_data()

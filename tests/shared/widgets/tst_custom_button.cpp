@@ -1,9 +1,17 @@
 #include "core/widgets/colors.h"
+#include "core/widgets/icons.h"
 #include "shared/widgets/custom_button.h"
+#include "shared/widgets/dialog_panel.h"
+#include "support/gui/button_looks.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
 
 using namespace tessivo;
 
@@ -20,7 +28,12 @@ private Q_SLOTS:
     void colours_data();
     void colours();
     void heightAndNaturalWidth();
+    void everyKindLooksDisabled_data();
+    void everyKindLooksDisabled();
 };
+
+using ButtonMaker = std::function<QAbstractButton*()>;
+Q_DECLARE_METATYPE(ButtonMaker)
 
 void TestCustomButton::clicksAndKeys_data()
 {
@@ -190,6 +203,64 @@ void TestCustomButton::heightAndNaturalWidth()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(natural->height(), CustomButton::kHeight);
     QCOMPARE(natural->width(), natural->sizeHint().width());
+}
+
+
+void TestCustomButton::everyKindLooksDisabled_data()
+{
+    QTest::addColumn<ButtonMaker>("make");
+    QTest::addColumn<bool>("filled");
+    const auto custom = [](const QString& text, const std::function<void(CustomButton&)>& dress) {
+        return ButtonMaker([text, dress] {
+            auto* button = new CustomButton(text, [] {});
+            dress(*button);
+            return button;
+        });
+    };
+    QTest::newRow("filled") << custom(QStringLiteral("Save School Information"), [](CustomButton&) {}) << true;
+    QTest::newRow("filled with icon")
+        << custom(QStringLiteral("Add"), [](CustomButton& b) { b.setIconName(QStringLiteral("add")); }) << true;
+    QTest::newRow("danger")
+        << custom(QStringLiteral("Delete"), [](CustomButton& b) { b.setBackgroundColor(colors::kFailure); }) << true;
+    QTest::newRow("outlined") << custom(QStringLiteral("Cancel"), [](CustomButton& b) { b.setOutlined(true); }) << false;
+    QTest::newRow("text") << ButtonMaker([] { return DialogPanel::textButton(QStringLiteral("Cancel"), colors::kPrimary); })
+                          << false;
+    QTest::newRow("danger text")
+        << ButtonMaker([] { return DialogPanel::textButton(QStringLiteral("Delete"), colors::kFailure); }) << false;
+    QTest::newRow("icon") << ButtonMaker([] {
+        auto* button = new QToolButton;
+        button->setIcon(icons::icon(QStringLiteral("edit"), colors::kPrimary, 24));
+        button->setIconSize(QSize(24, 24));
+        button->setAutoRaise(true);
+        return button;
+    }) << false;
+}
+
+// A button that cannot be used says so by its look, whatever its kind: the enabled one shows its
+// colour, the disabled one is grey all over, its face no longer the enabled fill, and its caption
+// or icon stands out no more from its face than before.
+void TestCustomButton::everyKindLooksDisabled()
+{
+    QFETCH(ButtonMaker, make);
+    QFETCH(bool, filled);
+    std::unique_ptr<QAbstractButton> button(make());
+    button->resize(button->sizeHint().expandedTo(QSize(40, 40)));
+    button->show();
+    QVERIFY(QTest::qWaitForWindowExposed(button.get()));
+    const QPoint facePoint(6, button->height() / 2);
+
+    const QImage enabled = test::opaqueGrab(button.get());
+    button->setEnabled(false);
+    const QImage disabled = test::opaqueGrab(button.get());
+
+    QVERIFY(test::showsColour(enabled));
+    QVERIFY(!test::showsColour(disabled));
+    if (filled)
+        QVERIFY(disabled.pixelColor(facePoint) != enabled.pixelColor(facePoint));
+    const double before = test::highestContrast(enabled, enabled.pixelColor(facePoint));
+    const double after = test::highestContrast(disabled, disabled.pixelColor(facePoint));
+    // The primary blue is light: a grey caption stands out from the face about as much as it does.
+    QVERIFY2(after < before * 1.05, qPrintable(QStringLiteral("%1:1 disabled, %2:1 enabled").arg(after).arg(before)));
 }
 
 QTEST_MAIN(TestCustomButton)

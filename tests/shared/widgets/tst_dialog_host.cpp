@@ -3,6 +3,7 @@
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/message_bar.h"
+#include "support/gui/whole_question.h"
 #include "support/gui/widget_helpers.h"
 
 #include <QApplication>
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void confirmAnswers_data();
     void confirmAnswers();
     void deleteQuestion();
+    void longQuestionWrapsWhole_data();
+    void longQuestionWrapsWhole();
     void datePickerBounds_data();
     void datePickerBounds();
     void datePickerAnswers();
@@ -304,7 +307,8 @@ void TestDialogHost::keepsStillWhileItsContentChanges()
     message->hide();
     list->hide();
     settle();
-    QCOMPARE(panel->geometry(), grown);
+    QCOMPARE(panel->geometry(), opened);
+    QCOMPARE(button->mapTo(&w.window, QPoint(0, 0)), buttonAt);
 
     // Content that passes the window's foot moves the panel up only as far as it must.
     list->setFixedHeight(500);
@@ -389,7 +393,11 @@ void TestDialogHost::keepsClearOfTheMessageBar()
     auto* panel = new TallPanel(panelHeight);
     w.host.open(panel);
     const QRect opened = panel->geometry();
-    QVERIFY(opened.top() >= 24);
+    // The edge the host keeps above a tall panel: thin on a short window, where the rows need the room.
+    const int edge = window.height() < 700 ? 8 : 24;
+    QVERIFY(opened.top() >= edge);
+    if (panelHeight >= window.height())
+        QCOMPARE(opened.top(), edge);
     if (panelHeight < window.height() / 2)
         QCOMPARE(opened.center(), w.window.rect().center());
 
@@ -407,7 +415,7 @@ void TestDialogHost::keepsClearOfTheMessageBar()
         const QRect at(button->mapTo(&w.window, QPoint(0, 0)), button->size());
         QVERIFY2(!at.intersects(barAt), qPrintable(button->text()));
     }
-    QVERIFY(panel->geometry().top() >= 24);
+    QVERIFY(panel->geometry().top() >= edge);
     if (!wraps)
         QCOMPARE(panel->geometry(), opened);
 }
@@ -484,6 +492,40 @@ void TestDialogHost::deleteQuestion()
     QCOMPARE(dialog->cancelButton()->text(), QStringLiteral("Cancel"));
     QCOMPARE(dialog->messageLabel()->text(), QStringLiteral("Are you sure you want to delete Class 1?"));
     QVERIFY(w.host.isDismissible(dialog));
+}
+
+void TestDialogHost::longQuestionWrapsWhole_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("name");
+    const QString fifty = QStringLiteral("Venkatanarasimharajuvaripetasubrahmanyeswaraiahsha");
+    QCOMPARE(fifty.size(), 50);
+    for (const QSize window : {QSize(1200, 800), QSize(800, 600)}) {
+        const QByteArray size = QByteArray::number(window.width()) + 'x' + QByteArray::number(window.height());
+        QTest::newRow(size + ", a name of one 50-letter word") << window << fifty;
+        QTest::newRow(size + ", a name of many words")
+            << window << QStringLiteral("Anantha Lakshmi Narayana Swamy Venkata Ramana Murthy Sastry");
+        QTest::newRow(size + ", a short name") << window << QStringLiteral("Asha Rao");
+    }
+}
+
+// A confirmation shows its whole question, a word longer than a line broken where the line ends:
+// every line within the panel, the "?" at the end in view, the panel as tall as its lines.
+void TestDialogHost::longQuestionWrapsWhole()
+{
+    QFETCH(QSize, window);
+    QFETCH(QString, name);
+    Window w;
+    w.window.resize(window);
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    const QString question = QStringLiteral("Are you sure you want to delete %1?").arg(name);
+    auto* dialog = ConfirmDialog::askDelete(w.host, QStringLiteral("Staff"), question, {});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+
+    const QString notWhole = test::questionNotWhole(dialog, question);
+    QVERIFY2(notWhole.isEmpty(), qPrintable(notWhole));
+    QVERIFY(w.window.rect().contains(dialog->geometry()));
 }
 
 void TestDialogHost::datePickerBounds_data()

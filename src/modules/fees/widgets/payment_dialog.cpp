@@ -45,6 +45,10 @@ const QColor kHeaderFill{0xFFF5F5F5u};
 const QColor kHistoryFill{0xFFFAFAFAu};
 constexpr int kTickColumn = 40;
 constexpr int kExpandColumn = 32;
+// Below this height the panel's gaps shrink to these.
+constexpr int kCompactHeight = 600;
+constexpr int kCompactEdge = 12;
+constexpr int kCompactSpacing = 4;
 
 double amountOf(const Row& row, const QString& key)
 {
@@ -338,8 +342,25 @@ PaymentDialog::PaymentDialog(AppContext& context, Row student, QList<StudentFeeD
     addAction(m_cancel);
     addAction(m_collect);
 
+    m_roomyMargins = layout()->contentsMargins();
+    m_roomySpacing = body->spacing();
+
     rebuildRows();
     calculateTotals();
+}
+
+void PaymentDialog::resizeEvent(QResizeEvent* event)
+{
+    DialogPanel::resizeEvent(event);
+    // On a short window (800 x 600) the gaps give room to the fee rows: a third row shows.
+    const bool compact = height() < kCompactHeight;
+    QMargins margins = m_roomyMargins;
+    if (compact) {
+        margins.setTop(kCompactEdge);
+        margins.setBottom(kCompactEdge);
+    }
+    layout()->setContentsMargins(margins);
+    bodyLayout()->setSpacing(compact ? kCompactSpacing : m_roomySpacing);
 }
 
 // ---- building ----

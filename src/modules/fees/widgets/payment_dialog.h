@@ -6,6 +6,7 @@
 #include "shared/widgets/dialog_panel.h"
 
 #include <QList>
+#include <QMargins>
 #include <QSet>
 #include <QString>
 
@@ -58,6 +59,9 @@ public:
     // Opens or closes a row's payment history; its payments are read on opening.
     void setExpanded(const QString& dueId, bool expanded);
     bool isExpanded(const QString& dueId) const { return m_expanded.contains(dueId); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct RowLooks;
@@ -121,6 +125,9 @@ private:
     std::function<void()> m_onPaymentComplete;
     QSet<QString> m_expanded;
     bool m_processing = false;
+    // The panel's own gaps, kept to be given back when a short window gave them to the rows.
+    QMargins m_roomyMargins;
+    int m_roomySpacing = 0;
 
     QToolButton* m_closeIcon = nullptr;
     QScrollArea* m_scroll = nullptr;
