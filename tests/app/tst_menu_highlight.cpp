@@ -182,7 +182,7 @@ void TestMenuHighlight::highlightedIconsStandOut()
     QTRY_VERIFY(!openMenu());
 }
 
-// The colour itself: the highlighted text's where it stands out enough, else black or white.
+// The colours themselves: the highlighted text's where it stands out enough, else black or white.
 void TestMenuHighlight::theIconColourStandsOutOfTheHighlight()
 {
     QPalette palette;
@@ -194,6 +194,11 @@ void TestMenuHighlight::theIconColourStandsOutOfTheHighlight()
             QVERIFY2(colors::contrastRatio(chosen, highlight) >= 3.0, qPrintable(highlight.name() + text.name()));
             if (colors::contrastRatio(text, highlight) >= 3.0)
                 QCOMPARE(chosen, text);
+            // A text's colour, at 4.5:1.
+            const QColor written = highlightedTextColor(palette);
+            QVERIFY2(colors::contrastRatio(written, highlight) >= 4.5, qPrintable(highlight.name() + text.name()));
+            if (colors::contrastRatio(text, highlight) >= 4.5)
+                QCOMPARE(written, text);
         }
     }
 }
