@@ -36,6 +36,8 @@ namespace tessivo {
 
 namespace {
 
+const QColor kMenuHighlight{0xFF1565C0u};
+
 // The names theme.qss uses for the program's named colours ("@primary").
 const QHash<QString, QColor>& themeColors()
 {
@@ -105,6 +107,11 @@ void MyApp::applyTheme(QApplication& application)
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::Link, colors::kPrimary);
     application.setPalette(palette);
+    // A menu's highlighted entry takes a deeper blue than the primary: white text reads 5.7:1
+    // on it, where on the primary it reads 3.1:1.
+    QPalette menus = palette;
+    menus.setColor(QPalette::Highlight, kMenuHighlight);
+    application.setPalette(menus, "QMenu");
 
     application.setStyleSheet(themeStyleSheet());
     // How every page feels: the wheel scrolls it and never changes a choice, Tab goes

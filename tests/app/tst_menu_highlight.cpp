@@ -55,7 +55,8 @@ int iconPixelsThatStandOut(QMenu* menu, QAction* entry)
 }  // namespace
 
 // Each menu of the program, opened from the keys on its first entry: the highlighted entry's
-// icon stays in sight on the blue highlight, whatever its own colour.
+// icon stays in sight on the blue highlight, whatever its own colour, and an entry's own text
+// colour reads on it.
 class TestMenuHighlight : public QObject {
     Q_OBJECT
 
@@ -65,8 +66,14 @@ private Q_SLOTS:
     void highlightedIconsStandOut_data();
     void highlightedIconsStandOut();
     void theIconColourStandsOutOfTheHighlight();
+    void colouredEntriesReadOnTheHighlight_data();
+    void colouredEntriesReadOnTheHighlight();
 
 private:
+    // A shell on a school with one of everything, showing `page`, its list's menu opened from the
+    // keys; null when it did not open.
+    QMenu* openPageMenu(const QString& page);
+
     std::unique_ptr<ShellFixture> m_shell;
 };
 
@@ -83,10 +90,8 @@ void TestMenuHighlight::highlightedIconsStandOut_data()
     QTest::newRow("class cards") << "/classes" << "Edit";
 }
 
-void TestMenuHighlight::highlightedIconsStandOut()
+QMenu* TestMenuHighlight::openPageMenu(const QString& page)
 {
-    QFETCH(QString, page);
-    QFETCH(QString, first);
     qint64 nextYear = 0;
     m_shell = std::make_unique<ShellFixture>([&nextYear](DatabaseHelper& db) {
         const qint64 asha = fees::addStudent(db, QStringLiteral("Asha"), QStringLiteral("Rao"));
@@ -97,7 +102,8 @@ void TestMenuHighlight::highlightedIconsStandOut()
         nextYear = seed::year(db, QStringLiteral("2025-26"), QStringLiteral("2025-04-01"), false);
     });
     QApplication::setActiveWindow(&m_shell->window);
-    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    if (!QTest::qWaitForWindowActive(&m_shell->window))
+        return nullptr;
     const QHash<QString, int> homePages{
         {"admission list", 1}, {"academic years", 2}, {"staff", 4}, {"expenses", 5}};
     QWidget* shown = nullptr;
@@ -105,38 +111,51 @@ void TestMenuHighlight::highlightedIconsStandOut()
         m_shell->home().selectPage(homePages.value(page));
         shown = m_shell->home().currentPage();
     } else {
-        QVERIFY(m_shell->navigator.pushNamed(page));
+        if (!m_shell->navigator.pushNamed(page))
+            return nullptr;
         shown = m_shell->topPage();
     }
-    QVERIFY(shown);
+    if (!shown)
+        return nullptr;
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
     // The list, table or card grid of the page, as one Tab stop.
     QWidget* stop = nullptr;
     if (page == QLatin1String("academic years")) {
         stop = qobject_cast<AcademicYearScreen*>(shown)->cardOf(nextYear);
-    } else if (page == QLatin1String("/classes")) {
+    } else if (page == QLatin1String("/classes") || page == QLatin1String("/sections")) {
         stop = shown->findChild<NamedRecordCard*>();
     } else {
         const QList<QAbstractItemView*> views =
             shown->findChildren<QAbstractItemView*>(QRegularExpression(QStringLiteral("List$|Results$|Table$")));
-        QCOMPARE(views.size(), 1);
-        QTRY_VERIFY(views.first()->model()->rowCount() > 0);
+        if (views.size() != 1 || !QTest::qWaitFor([&] { return views.first()->model()->rowCount() > 0; }))
+            return nullptr;
         stop = views.first();
     }
-    QVERIFY(stop);
+    if (!stop)
+        return nullptr;
     if (page == QLatin1String("academic years")) {
         // The cards are one Tab stop: the arrows go on to the year that is not active.
-        QVERIFY(tabTo(qobject_cast<AcademicYearScreen*>(shown)->cardOf(fees::kDefaultYear)));
+        if (!tabTo(qobject_cast<AcademicYearScreen*>(shown)->cardOf(fees::kDefaultYear)))
+            return nullptr;
         for (int i = 0; i < 3 && !stop->hasFocus(); ++i)
             press(Qt::Key_Down);
-        QVERIFY(stop->hasFocus());
-    } else {
-        QVERIFY(tabTo(stop));
+        if (!stop->hasFocus())
+            return nullptr;
+    } else if (!tabTo(stop)) {
+        return nullptr;
     }
     press(Qt::Key_Menu);
-    QTRY_VERIFY(openMenu());
-    QMenu* menu = openMenu();
+    QTest::qWaitFor([] { return openMenu() != nullptr; });
+    return openMenu();
+}
+
+void TestMenuHighlight::highlightedIconsStandOut()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, first);
+    QMenu* menu = openPageMenu(page);
+    QVERIFY(menu);
     QVERIFY(menu->activeAction());
     QCOMPARE(menu->activeAction()->text(), first);
 
@@ -163,7 +182,7 @@ void TestMenuHighlight::highlightedIconsStandOut()
     QTRY_VERIFY(!openMenu());
 }
 
-// The colour itself: the highlighted text's where it stands out enough, else black or white.
+// The colours themselves: the highlighted text's where it stands out enough, else black or white.
 void TestMenuHighlight::theIconColourStandsOutOfTheHighlight()
 {
     QPalette palette;
@@ -175,8 +194,82 @@ void TestMenuHighlight::theIconColourStandsOutOfTheHighlight()
             QVERIFY2(colors::contrastRatio(chosen, highlight) >= 3.0, qPrintable(highlight.name() + text.name()));
             if (colors::contrastRatio(text, highlight) >= 3.0)
                 QCOMPARE(chosen, text);
+            // A text's colour, at 4.5:1.
+            const QColor written = highlightedTextColor(palette);
+            QVERIFY2(colors::contrastRatio(written, highlight) >= 4.5, qPrintable(highlight.name() + text.name()));
+            if (colors::contrastRatio(text, highlight) >= 4.5)
+                QCOMPARE(written, text);
         }
     }
+}
+
+void TestMenuHighlight::colouredEntriesReadOnTheHighlight_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("student cards") << "admission list";
+    QTest::newRow("staff cards") << "staff";
+    QTest::newRow("fee master cards") << "/fees-master";
+    QTest::newRow("class cards") << "/classes";
+    QTest::newRow("section cards") << "/sections";
+}
+
+// The red "Delete" of a card's menu: highlighted, its text and icon read 4.5:1 at least against
+// the highlight drawn beneath them; not highlighted, its text stays red.
+void TestMenuHighlight::colouredEntriesReadOnTheHighlight()
+{
+    QFETCH(QString, page);
+    QMenu* menu = openPageMenu(page);
+    QVERIFY(menu);
+    QAction* remove = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("deleteAction"))
+            remove = action;
+    }
+    QVERIFY(remove);
+    QVERIFY(remove->isEnabled());
+    for (int i = 0; i < menu->actions().size() && menu->activeAction() != remove; ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
+    QCOMPARE(menu->activeAction(), remove);
+
+    const QRect area = menu->actionGeometry(remove);
+    // The strongest contrast against `ground` within `part` of the entry's picture, and the
+    // colour that makes it.
+    const auto strongest = [](const QImage& drawn, const QRect& part, const QColor& ground, QColor* colour) {
+        double best = 1.0;
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            for (int x = part.left(); x <= part.right(); ++x) {
+                const double ratio = colors::contrastRatio(drawn.pixelColor(x, y), ground);
+                if (ratio > best) {
+                    best = ratio;
+                    if (colour)
+                        *colour = drawn.pixelColor(x, y);
+                }
+            }
+        }
+        return best;
+    };
+    const QImage highlighted = menu->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect icon(0, 0, 22, area.height());
+    const QRect text(22, 0, area.width() / 2 - 22, area.height());
+    // The highlight, where nothing is drawn over it: the entry's right end, half way down.
+    const QColor highlight = highlighted.pixelColor(highlighted.width() - 8, highlighted.height() / 2);
+    QCOMPARE(highlight, menu->palette().color(QPalette::Active, QPalette::Highlight));
+    const double textOnHighlight = strongest(highlighted, text, highlight, nullptr);
+    QVERIFY2(textOnHighlight >= 4.5, qPrintable(QStringLiteral("text %1:1").arg(textOnHighlight, 0, 'f', 2)));
+    const double iconOnHighlight = strongest(highlighted, icon, highlight, nullptr);
+    QVERIFY2(iconOnHighlight >= 4.5, qPrintable(QStringLiteral("icon %1:1").arg(iconOnHighlight, 0, 'f', 2)));
+
+    QTest::keyClick(menu, Qt::Key_Up);
+    QVERIFY(menu->activeAction() != remove);
+    const QImage plain = menu->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor ground = plain.pixelColor(plain.width() - 8, plain.height() / 2);
+    QColor red;
+    strongest(plain, text, ground, &red);
+    const QColor failure = colors::kFailure;
+    QVERIFY2(qAbs(red.red() - failure.red()) + qAbs(red.green() - failure.green()) + qAbs(red.blue() - failure.blue()) <= 24,
+             qPrintable(red.name()));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!openMenu());
 }
 
 QTEST_MAIN(TestMenuHighlight)

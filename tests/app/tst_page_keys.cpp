@@ -18,6 +18,7 @@
 #include "shared/widgets/focus_mark.h"
 #include "support/gui/keyboard_driver.h"
 #include "support/gui/shell_fixture.h"
+#include "support/gui/widget_helpers.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -37,7 +38,8 @@ using namespace tessivo::test;
 // The pages from the keyboard: every page pushed above the home page can be left from the
 // keyboard and with the mouse's Back button, exactly as its back arrow leaves it, and a stray
 // Esc leaves nothing; every control the keyboard can reach, on every page and dialog, shows
-// that it has the focus by a mark of 3:1 against its plain and its hovered look.
+// that it has the focus by a mark of 3:1 against its plain and its hovered look, drawn round its
+// texts and not through them.
 class TestPageKeys : public QObject {
     Q_OBJECT
 
@@ -383,6 +385,7 @@ void TestPageKeys::everyFocusableControlShowsItsFocus()
     m_shell->window.setAttribute(Qt::WA_KeyboardFocusChange);
     const QPoint away(2, m_shell->window.height() - 2);
     QStringList unmarked;
+    QStringList throughText;
     for (QWidget* control : std::as_const(controls)) {
         if (QWidget* focused = QApplication::focusWidget())
             focused->clearFocus();
@@ -404,8 +407,15 @@ void TestPageKeys::everyFocusableControlShowsItsFocus()
                             .arg(QString::fromLatin1(control->metaObject()->className()), control->objectName())
                             .arg(againstPlain, 0, 'f', 2)
                             .arg(againstHover, 0, 'f', 2);
+        // The ring goes round the control's texts, never through them.
+        const QStringList crossed = paintedRingOver(control, plain, focused).labelsCrossed;
+        if (!crossed.isEmpty())
+            throughText << QStringLiteral("%1 %2 (%3)")
+                               .arg(QString::fromLatin1(control->metaObject()->className()), control->objectName(),
+                                    crossed.join(QStringLiteral(" | ")));
     }
     QVERIFY2(unmarked.isEmpty(), qPrintable(unmarked.join(QStringLiteral(", "))));
+    QVERIFY2(throughText.isEmpty(), qPrintable(throughText.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TestPageKeys)

@@ -15,6 +15,7 @@ namespace {
 int g_keyScopes = 0;
 
 constexpr double kIconContrast = 3.0;
+constexpr double kTextContrast = 4.5;
 // The icon an action was given its highlighted form for, so the change it makes is not taken
 // for a new icon.
 constexpr char kHighlightedIconKey[] = "tessivoHighlightedIcon";
@@ -73,17 +74,37 @@ QAction* firstEntry(const QMenu* menu)
     return nullptr;
 }
 
-}  // namespace
-
-QColor highlightedIconColor(const QPalette& palette)
+// The highlighted text's colour where it stands out from the highlight by `least`, else black
+// or white, whichever stands out more.
+QColor readableOnHighlight(const QPalette& palette, double least)
 {
     const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
     const QColor text = palette.color(QPalette::Active, QPalette::HighlightedText);
-    if (colors::contrastRatio(text, highlight) >= kIconContrast)
+    if (colors::contrastRatio(text, highlight) >= least)
         return text;
     const QColor white(Qt::white);
     const QColor black(Qt::black);
     return colors::contrastRatio(white, highlight) >= colors::contrastRatio(black, highlight) ? white : black;
+}
+
+}  // namespace
+
+QColor highlightedIconColor(const QPalette& palette)
+{
+    return readableOnHighlight(palette, kIconContrast);
+}
+
+QColor highlightedTextColor(const QPalette& palette)
+{
+    return readableOnHighlight(palette, kTextContrast);
+}
+
+void colourEntryText(QStyleOptionMenuItem* option, const QColor& colour)
+{
+    const QColor highlighted = highlightedTextColor(option->palette);
+    for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        option->palette.setColor(role, colour);
+    option->palette.setColor(QPalette::HighlightedText, highlighted);
 }
 
 void keepMenuIconsOnHighlight(QApplication& application)
@@ -138,10 +159,8 @@ QAction* CardMenu::addDeleteEntry()
 void CardMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const
 {
     QMenu::initStyleOption(option, action);
-    if (action && action == m_danger) {
-        for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText, QPalette::HighlightedText})
-            option->palette.setColor(role, colors::kFailure);
-    }
+    if (action && action == m_danger)
+        colourEntryText(option, colors::kFailure);
 }
 
 void popupInsideWindow(QMenu* menu, const QPoint& globalPosition, const QWidget* anchor)

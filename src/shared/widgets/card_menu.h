@@ -15,6 +15,11 @@ void keepMenuIconsOnHighlight(QApplication& application);
 // The colour an icon takes on a highlighted menu entry of `palette`: at least 3:1 against the
 // highlight.
 QColor highlightedIconColor(const QPalette& palette);
+// The colour a highlighted menu entry's text takes: at least 4.5:1 against the highlight.
+QColor highlightedTextColor(const QPalette& palette);
+// Gives a menu entry's text a colour of its own (the red of "Delete") on the menu's ground; on
+// the highlight, where that colour would not read, it takes the highlighted text's colour.
+void colourEntryText(QStyleOptionMenuItem* option, const QColor& colour);
 
 // The menu behind a record card's "more" button: entries with a small coloured icon, the
 // deleting one with its text red too.

@@ -157,17 +157,31 @@ bool ItemViewKeys::keyPress(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Home:
         moveTo(0);
-        return true;
+        break;
     case Qt::Key_End:
         moveTo(rows - 1);
-        return true;
+        break;
     case Qt::Key_Left:
     case Qt::Key_Right:
         // A row is marked whole: there is no cell to move to.
-        return m_items == Items::Rows;
+        if (m_items == Items::Rows)
+            break;
+        [[fallthrough]];
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // The view moves the current item by its own rules, straight to its handler: at the
+        // first or last item it lets the key go on, and the page around the list would scroll
+        // that item out of view.
+        static_cast<QObject*>(m_view)->event(event);
+        break;
     default:
         return false;
     }
+    event->accept();
+    revealFocusedControl(m_view);
+    return true;
 }
 
 void ItemViewKeys::moveTo(int row)

@@ -14,7 +14,8 @@ namespace tessivo {
 
 // The keyboard of a list of cards or of a table: the view is one Tab stop, which Tab and
 // Shift+Tab leave; the arrows, Home, End, Page Up and Page Down move the current card or
-// row, which shows the focus mark and is scrolled into view; Enter asks for its activation,
+// row, which shows the focus mark and is kept in view, in the list and in the page around it
+// (the list takes these keys even where the item cannot move); Enter asks for its activation,
 // the Menu key and Shift+F10 for its menu at the item. Focus coming in by the keyboard makes
 // the first card in view current when none is; a rebuild of the model keeps the current
 // position.

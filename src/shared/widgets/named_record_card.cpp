@@ -45,9 +45,7 @@ protected:
         // An inactive entry keeps the grey of the style.
         if (!color.isValid() || !action->isEnabled())
             return;
-        const QColor text = color.value<QColor>();
-        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-            option->palette.setColor(role, text);
+        colourEntryText(option, color.value<QColor>());
     }
 };
 

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void tabFollowsTheCriteria();
     void afterAPromotionTheFocusIsOnTheFirstCriterion();
     void tickedRowsAreTinted();
+    void tableIsOneTabStopMovedByRows();
 
 private:
     void openPage();
@@ -542,6 +545,52 @@ void TestStudentPromotion::tickedRowsAreTinted()
     m_page->findChild<CustomButton*>("deselectAllButton")->click();
     QCOMPARE(ground(0), QColor(Qt::white));
     QCOMPARE(ground(1), QColor(Qt::white));
+}
+
+// The eligible students' table is one Tab stop in the scrolling page: the arrows and the page
+// keys move by rows and keep the row in view, never scrolling the page away from it; Space
+// ticks the row; Tab leaves at once.
+void TestStudentPromotion::tableIsOneTabStopMovedByRows()
+{
+    openPage();
+    QApplication::setActiveWindow(&m_shell->window);
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    m_shell->resizeWindow(800, 600);
+    chooseSource("Class 1", "A");
+    load();
+    QCOMPARE(listed(), (QStringList{"Bala Rao", "Asha Rao"}));
+    QTableView* table = m_page->table();
+    auto* page = m_page->findChild<QScrollArea*>("promotionScroll");
+    QTRY_VERIFY(page->verticalScrollBar()->maximum() > 0);
+    table->setFocus(Qt::TabFocusReason);
+    QCOMPARE(table->currentIndex().row(), 0);
+    const auto checked = [table](int row) {
+        return table->model()->index(row, EligibleStudentsModel::CheckColumn).data(Qt::CheckStateRole).toInt() ==
+               Qt::Checked;
+    };
+    const auto rowInPage = [&] {
+        const QRect line = table->visualRect(table->currentIndex());
+        const QRect shown(table->viewport()->mapTo(page->viewport(), line.topLeft()), line.size());
+        return page->viewport()->rect().contains(shown);
+    };
+    QVERIFY(rowInPage());
+    const int scrolled = page->verticalScrollBar()->value();
+    for (const Qt::Key key : {Qt::Key_PageUp, Qt::Key_Up, Qt::Key_Right}) {
+        QTest::keyClick(table, key);
+        QCOMPARE(table->currentIndex().row(), 0);
+        QCOMPARE(page->verticalScrollBar()->value(), scrolled);
+    }
+    QTest::keyClick(table, Qt::Key_Space);
+    QVERIFY(checked(0));
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_PageDown);
+    QCOMPARE(table->currentIndex().row(), 1);
+    QVERIFY(rowInPage());
+    QTest::keyClick(table, Qt::Key_Space);
+    QVERIFY(checked(1));
+    QTest::keyClick(table, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() && !table->isAncestorOf(QApplication::focusWidget()) &&
+            QApplication::focusWidget() != table);
 }
 
 QTEST_MAIN(TestStudentPromotion)

@@ -108,6 +108,7 @@ private Q_SLOTS:
     void aDeletionKeepsTheListInPlace();
     void everyFocusableControlShowsItsFocus();
     void currentRowShowsTheFocusMark();
+    void historyLineShowsTheFocusMarkAroundItsTexts();
     void longNamesEndInAnEllipsis();
     void messageBarLeavesTheButtonsClear_data();
     void messageBarLeavesTheButtonsClear();
@@ -1408,18 +1409,10 @@ void TestPaymentDialog::currentRowShowsTheFocusMark()
     QVERIFY(!paintedFocusRing(title, nullptr).isValid());
     const QImage plain = title->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(plain.size(), marked.size());
-    double least = 21;
-    int changed = 0;
-    for (int y = 0; y < marked.height(); ++y) {
-        for (int x = 0; x < marked.width(); ++x) {
-            if (marked.pixel(x, y) != focus_mark::kRing.rgb())
-                continue;
-            ++changed;
-            least = qMin(least, colors::contrastRatio(QColor(marked.pixel(x, y)), QColor(plain.pixel(x, y))));
-        }
-    }
-    QVERIFY(changed > 2 * (title->width() + title->height()));
-    QVERIFY2(least >= 3.0, qPrintable(QString::number(least)));
+    const PaintedRing painted = paintedRingOver(title, plain, marked);
+    QVERIFY(painted.pixels > 2 * (title->width() + title->height()));
+    QVERIFY2(painted.weakestContrast >= 3.0, qPrintable(QString::number(painted.weakestContrast)));
+    QVERIFY2(painted.labelsCrossed.isEmpty(), qPrintable(painted.labelsCrossed.join(QStringLiteral(", "))));
 
     // A click anywhere in the tick's column toggles it,
     QWidget* column = tick(dueId(0, kFebruary))->parentWidget();
@@ -1428,6 +1421,41 @@ void TestPaymentDialog::currentRowShowsTheFocusMark()
     QCOMPARE(d->tickedIds(), QStringList{dueId(0, kJanuary)});
     // and does not open the row's history, as a click on the row's title does.
     QVERIFY(!d->isExpanded(dueId(0, kFebruary)));
+}
+
+// A payment line of an open history shows the focus mark round the whole line and around its
+// texts, not through them, standing out by 3:1 from the history's shade beneath it.
+void TestPaymentDialog::historyLineShowsTheFocusMarkAroundItsTexts()
+{
+    qint64 payment = 0;
+    start({{{kJanuary, 500.0}}}, [&](DatabaseHelper& db) {
+        payment = seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP005_CAT1"), 200.0, 20.0, 15.0});
+    });
+    PaymentDialog* d = openFromTheKeys();
+    QVERIFY(d);
+    pressNamed(QStringLiteral("right down"));
+    QWidget* line = paymentLine(payment);
+    QVERIFY(line);
+    QCOMPARE(keyTarget(), line);
+    QApplication::processEvents();
+    const QImage marked = line->grab().toImage();
+    bool whole = false;
+    const QRect ring = paintedFocusRing(line, &whole);
+    QVERIFY(whole);
+    QVERIFY(ring.adjusted(-2, -2, 2, 2).contains(line->rect()));
+
+    press(Qt::Key_Up);
+    QApplication::processEvents();
+    QVERIFY(!paintedFocusRing(line, nullptr).isValid());
+    const PaintedRing painted = paintedRingOver(line, line->grab().toImage(), marked);
+    QVERIFY(painted.pixels > 2 * (line->width() + line->height()));
+    QVERIFY2(painted.labelsCrossed.isEmpty(), qPrintable(painted.labelsCrossed.join(QStringLiteral(", "))));
+    QVERIFY2(painted.weakestContrast >= 3.0, qPrintable(QString::number(painted.weakestContrast)));
+    // The texts it ran through before.
+    QStringList texts;
+    for (QLabel* label : line->findChildren<QLabel*>())
+        texts << label->text();
+    QCOMPARE(texts, (QStringList{"Receipt: RCP005", "Date: 15/6/2024", "Paid: ₹200.00", "Discount: ₹20.00", "Fine: ₹15.00"}));
 }
 
 // A fee type or category too long for its column ends in an ellipsis, the whole name its

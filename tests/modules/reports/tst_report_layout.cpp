@@ -295,7 +295,8 @@ void TestReportLayout::currentLineStaysInView_data()
 }
 
 // The table's current line, moved by Up and Down, Page Up and Page Down, End and Home, is
-// always wholly in view: the table scrolls its lines and the page around it follows.
+// always wholly in view: the table scrolls its lines and the page around it follows, and a key
+// that cannot move the line further leaves the page where it is.
 void TestReportLayout::currentLineStaysInView()
 {
     QFETCH(int, report);
@@ -333,7 +334,13 @@ void TestReportLayout::currentLineStaysInView()
     QCOMPARE(table->currentIndex().row(), 0);
     step(Qt::Key_PageDown, 3);
     step(Qt::Key_End, 1);
+    // At the last line and at the first, a page key moves nothing and scrolls nothing away.
+    step(Qt::Key_PageDown, 2);
+    QCOMPARE(table->currentIndex().row(), lines - 1);
+    step(Qt::Key_PageUp, 3);
     step(Qt::Key_Home, 1);
+    QCOMPARE(table->currentIndex().row(), 0);
+    step(Qt::Key_PageUp, 2);
     QCOMPARE(table->currentIndex().row(), 0);
 }
 

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void startsOnTheFirstTab();
     void waysToSwitch_data();
     void waysToSwitch();
+    void cardPressedFromTheKeysKeepsTheFocus();
     void keysStepThroughTheTabs();
     void wheelNeverSwitches();
     void printDialogNamesTheShownTab();
@@ -128,21 +129,30 @@ void TestReportsMainScreen::waysToSwitch_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("tab");
-    QTest::newRow("the Collection Report card") << "card" << 3;
-    QTest::newRow("the Daily Collections card") << "card" << 1;
-    QTest::newRow("a click on the second tab") << "tab" << 1;
-    QTest::newRow("a click on the third tab") << "tab" << 2;
+    QTest::addColumn<QString>("from");
+    for (const char* from : {"tab page", "exportAllButton"}) {
+        QTest::addRow("the Collection Report card, from %s", from) << "card" << 3 << from;
+        QTest::addRow("the Daily Collections card, from %s", from) << "card" << 1 << from;
+        QTest::addRow("a click on the second tab, from %s", from) << "tab" << 1 << from;
+        QTest::addRow("a click on the third tab, from %s", from) << "tab" << 2 << from;
+    }
 }
 
 void TestReportsMainScreen::waysToSwitch()
 {
     QFETCH(QString, how);
     QFETCH(int, tab);
+    QFETCH(QString, from);
     QPointer<QWidget> first = page()->currentTabPage();
-    // The keyboard is in the shown tab, which the switch drops.
+    // The keyboard is in the shown tab, which the switch drops, or on a page action.
     QApplication::setActiveWindow(&m_shell->window);
     QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
-    QVERIFY(focusFirstControl(first));
+    if (from == QLatin1String("tab page")) {
+        QVERIFY(focusFirstControl(first));
+    } else {
+        page()->findChild<QWidget*>(from)->setFocus(Qt::TabFocusReason);
+        QVERIFY(page()->findChild<QWidget*>(from)->hasFocus());
+    }
     if (how == QLatin1String("card"))
         QTest::mouseClick(card(tab), Qt::LeftButton);
     else
@@ -153,10 +163,27 @@ void TestReportsMainScreen::waysToSwitch()
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus);
     QVERIFY2(page()->isAncestorOf(focus), qPrintable(focus->objectName()));
+    // The mouse chose the tab: the keys go on from the tabs, not from where they were.
+    QCOMPARE(focus, page()->tabBar());
 
     // Back to the first tab: a new page, not the one shown before.
     QTest::mouseClick(card(0), Qt::LeftButton);
     verifyActive(0);
+    QCOMPARE(QApplication::focusWidget(), page()->tabBar());
+}
+
+// A quick card pressed from the keys keeps the focus, and the keys go on from it.
+void TestReportsMainScreen::cardPressedFromTheKeysKeepsTheFocus()
+{
+    QApplication::setActiveWindow(&m_shell->window);
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    card(2)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card(2), Qt::Key_Space);
+    verifyActive(2);
+    QCOMPARE(QApplication::focusWidget(), card(2));
+    QTest::keyClick(card(2), Qt::Key_Return);
+    verifyActive(2);
+    QCOMPARE(QApplication::focusWidget(), card(2));
 }
 
 void TestReportsMainScreen::keysStepThroughTheTabs()

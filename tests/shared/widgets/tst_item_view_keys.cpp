@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStringListModel>
@@ -90,6 +92,8 @@ private Q_SLOTS:
     void theCurrentCardIsMarkedWhileTheListHasFocus();
     void aRebuildKeepsThePosition();
     void tableIsOneTabStopMovedByRows();
+    void keysAtTheEndsLeaveThePageAlone_data();
+    void keysAtTheEndsLeaveThePageAlone();
 };
 
 void TestItemViewKeys::cardListIsOneTabStop()
@@ -275,6 +279,84 @@ void TestItemViewKeys::tableIsOneTabStopMovedByRows()
     QCOMPARE(QApplication::focusWidget(), table);
     QTest::keyClick(table, Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), page.before);
+}
+
+void TestItemViewKeys::keysAtTheEndsLeaveThePageAlone_data()
+{
+    QTest::addColumn<bool>("cards");
+    QTest::addColumn<bool>("atFirst");
+    QTest::addColumn<int>("key");
+    for (const bool cards : {false, true}) {
+        const char* items = cards ? "cards" : "rows";
+        QTest::addRow("%s: page up on the first", items) << cards << true << int(Qt::Key_PageUp);
+        QTest::addRow("%s: up on the first", items) << cards << true << int(Qt::Key_Up);
+        QTest::addRow("%s: page down on the last", items) << cards << false << int(Qt::Key_PageDown);
+        QTest::addRow("%s: down on the last", items) << cards << false << int(Qt::Key_Down);
+        QTest::addRow("%s: home on the first", items) << cards << true << int(Qt::Key_Home);
+    }
+    QTest::newRow("cards: left on the first") << true << true << int(Qt::Key_Left);
+    QTest::newRow("cards: right on the last") << true << false << int(Qt::Key_Right);
+}
+
+// A list or table inside a scrolling page, its current item at one end: a key that cannot move
+// it further is the list's all the same, so the page does not scroll the item out of view.
+void TestItemViewKeys::keysAtTheEndsLeaveThePageAlone()
+{
+    QFETCH(bool, cards);
+    QFETCH(bool, atFirst);
+    QFETCH(int, key);
+    QWidget window;
+    auto* outer = new QVBoxLayout(&window);
+    auto* scroll = new QScrollArea(&window);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->addSpacing(500);
+    QAbstractItemView* view = nullptr;
+    if (cards) {
+        auto* list = new QListView(content);
+        list->setModel(numberedModel(30, list));
+        list->setItemDelegate(new FakeCards(list));
+        card_face::setUpList(list);
+        view = list;
+    } else {
+        auto* table = new QTableView(content);
+        table->setModel(new QStandardItemModel(30, 3, table));
+        ItemViewKeys::forRows(table);
+        view = table;
+    }
+    view->setFixedHeight(250);
+    column->addWidget(view);
+    column->addSpacing(500);
+    scroll->setWidget(content);
+    window.resize(400, 400);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    view->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view, atFirst ? Qt::Key_Home : Qt::Key_End);
+    const int row = view->currentIndex().row();
+    QCOMPARE(row, atFirst ? 0 : 29);
+    const auto inPage = [&] {
+        const QRect item = view->visualRect(view->currentIndex());
+        const QRect shown(view->viewport()->mapTo(scroll->viewport(), item.topLeft()), item.size());
+        return view->viewport()->rect().contains(item) && scroll->viewport()->rect().contains(shown);
+    };
+    QVERIFY(inPage());
+    const int scrolled = scroll->verticalScrollBar()->value();
+    QTest::keyClick(view, Qt::Key(key));
+    QCOMPARE(view->currentIndex().row(), row);
+    QCOMPARE(scroll->verticalScrollBar()->value(), scrolled);
+    QVERIFY(inPage());
+
+    // Scrolled away by the wheel, the page brings the item back at the next key.
+    scroll->verticalScrollBar()->setValue(atFirst ? scroll->verticalScrollBar()->maximum() : 0);
+    QVERIFY(!inPage());
+    QTest::keyClick(view, Qt::Key(key));
+    QCOMPARE(view->currentIndex().row(), row);
+    QVERIFY(inPage());
 }
 
 QTEST_MAIN(TestItemViewKeys)

@@ -2,11 +2,13 @@
 
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/focus_mark.h"
+#include "core/widgets/colors.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 
 namespace tessivo::test {
@@ -46,6 +48,45 @@ QRect paintedFocusRing(QWidget* widget, bool* whole)
                  run(bounds.topRight(), {0, 1}, bounds.height()) * 2 >= bounds.height();
     }
     return bounds;
+}
+
+PaintedRing paintedRingOver(QWidget* control, const QImage& plain, const QImage& focused)
+{
+    PaintedRing ring;
+    const QImage before = plain.convertToFormat(QImage::Format_RGB32);
+    const QImage after = focused.convertToFormat(QImage::Format_RGB32);
+    if (before.size() != after.size())
+        return ring;
+    // Where a label's text lies, in the pictures' pixels, one pixel wider all round so that
+    // the ring's white inner line counts with it.
+    const qreal ratio = after.devicePixelRatio();
+    QList<QPair<QString, QRect>> labels;
+    for (QLabel* label : control->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(control) || label->text().isEmpty())
+            continue;
+        const QRect inside = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                            -label->margin());
+        const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        const QRect text = label->fontMetrics().boundingRect(inside, flags, label->text()) & inside;
+        const QRect area(label->mapTo(control, text.topLeft()), text.size());
+        const QRectF scaled(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio);
+        labels.append({label->text(), scaled.toAlignedRect().adjusted(-1, -1, 1, 1)});
+    }
+    const QRgb colour = focus_mark::kRing.rgb();
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (after.pixel(x, y) != colour || before.pixel(x, y) == colour)
+                continue;
+            ++ring.pixels;
+            ring.weakestContrast =
+                qMin(ring.weakestContrast, colors::contrastRatio(QColor(colour), QColor(before.pixel(x, y))));
+            for (const auto& [text, area] : std::as_const(labels)) {
+                if (area.contains(x, y) && !ring.labelsCrossed.contains(text))
+                    ring.labelsCrossed.append(text);
+            }
+        }
+    }
+    return ring;
 }
 
 QString shownCutText(QWidget* widget, const QString& full, const std::function<void(const QString&)>& show)

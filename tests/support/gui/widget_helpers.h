@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QRect>
 #include <QStringList>
 #include <QWidget>
@@ -34,6 +35,17 @@ void dismissDialog(DialogHost& host, const QString& how, QAbstractButton* cancel
 // pixels, or a null rectangle; `whole` tells whether each of its four sides runs along at least
 // half the length of that side, so that none is hidden.
 QRect paintedFocusRing(QWidget* widget, bool* whole);
+
+// The focus ring laid over `control`, read from two pictures of it, without and with the focus:
+// the pixels in the ring's colour that the plain picture does not have there.
+struct PaintedRing {
+    int pixels = 0;
+    // The weakest contrast of those pixels against the plain picture beneath them.
+    double weakestContrast = 21.0;
+    // The labels inside `control` (by their text) whose texts the ring runs through.
+    QStringList labelsCrossed;
+};
+PaintedRing paintedRingOver(QWidget* control, const QImage& plain, const QImage& focused);
 
 // The text `widget` shows in place of `full` when it cuts it: the shortest start of `full` with
 // an ellipsis that, given to the widget through `show`, paints the same picture as `full` does;

@@ -16,6 +16,7 @@
 #include "shared/widgets/first_loads.h"
 #include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/form_controls.h"
+#include "shared/widgets/item_view_keys.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/notice_box.h"
 #include "shared/widgets/page_states.h"
@@ -268,6 +269,8 @@ QWidget* StudentPromotionScreen::buildEligibleArea()
     m_table->setFrameShape(QFrame::NoFrame);
     m_table->setWordWrap(false);
     m_table->verticalHeader()->setDefaultSectionSize(52);
+    // One Tab stop moved by rows, as every table; Space on a row ticks it.
+    ItemViewKeys::forRows(m_table);
     m_table->setStyleSheet(QStringLiteral(
         "QTableView { background: white; border: none; border-radius: 8px; }"
         "QTableView::item { padding: 0 16px; border-bottom: 1px solid rgba(189, 189, 189, 0.5); color: #212121; }"

@@ -49,6 +49,9 @@ constexpr int kExpandColumn = 32;
 constexpr int kCompactHeight = 600;
 constexpr int kCompactEdge = 12;
 constexpr int kCompactSpacing = 4;
+// Around a payment line's texts: room for the focus mark, which is drawn inside the line.
+constexpr int kLineMarginX = 8;
+constexpr int kLineMarginY = 6;
 
 double amountOf(const Row& row, const QString& key)
 {
@@ -542,11 +545,15 @@ QWidget* PaymentDialog::buildHistory(const StudentFeeDue& due, QList<QWidget*>& 
     block->setAttribute(Qt::WA_StyledBackground);
     block->setStyleSheet(
         QStringLiteral("QWidget#paymentHistoryBlock { background: %1; border-radius: 8px; }").arg(kHistoryFill.name()));
+    // The lines carry their own margins (the focus mark runs in them), so the block's are the
+    // rest of the 12 px around the texts.
     auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(8);
-    column->addWidget(label(QStringLiteral("Payment History"), colorStyle(colors::kTextDark, 14, "font-weight: bold;"),
-                           block));
+    column->setContentsMargins(12 - kLineMarginX, 12, 12 - kLineMarginX, 12 - kLineMarginY);
+    column->setSpacing(8 - kLineMarginY);
+    QLabel* heading =
+        label(QStringLiteral("Payment History"), colorStyle(colors::kTextDark, 14, "font-weight: bold;"), block);
+    heading->setContentsMargins(kLineMarginX, 0, kLineMarginX, 0);
+    column->addWidget(heading);
     for (qsizetype i = 0; i < payments.size(); ++i) {
         if (i > 0) {
             auto* divider = new QFrame(block);
@@ -569,7 +576,7 @@ QWidget* PaymentDialog::buildHistoryLine(const QString& dueId, const Row& paymen
     auto* line = new PaymentLine([this, dueId](const QKeyEvent& key) { return historyKey(dueId, key); });
     line->setObjectName(QStringLiteral("paymentLine_") + id);
     auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(kLineMarginX, kLineMarginY, kLineMarginX, kLineMarginY);
 
     auto* left = new QWidget(line);
     auto* leftLines = new QVBoxLayout(left);

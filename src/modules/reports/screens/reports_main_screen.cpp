@@ -118,6 +118,8 @@ ReportsMainScreen::ReportsMainScreen(AppContext& context, QWidget* parent) : QWi
     stripLayout->setSpacing(0);
     m_tabBar = new ReportsTabBar(tabStrip);
     m_tabBar->setObjectName(QStringLiteral("reportsTabBar"));
+    // A click on a tab takes the focus there, so the keys go on from the tab just chosen.
+    m_tabBar->setFocusPolicy(Qt::StrongFocus);
     m_tabBar->setDrawBase(false);
     m_tabBar->setExpanding(true);
     m_tabBar->setUsesScrollButtons(false);
@@ -226,7 +228,13 @@ void ReportsMainScreen::addQuickCard(int tab, const QString& title, const QStrin
 {
     auto* card = new QuickReportCard(title, subtitle, iconName, color, this);
     card->setObjectName(QStringLiteral("quickCard_%1").arg(tab));
-    connect(card, &QAbstractButton::clicked, this, [this, tab] { switchToTab(tab); });
+    connect(card, &QAbstractButton::clicked, this, [this, card, tab] {
+        // A card pressed from the keys keeps the focus; one clicked (a click does not focus it)
+        // hands it to the tabs, as a click on a tab does.
+        if (!card->hasFocus())
+            m_tabBar->setFocus(Qt::MouseFocusReason);
+        switchToTab(tab);
+    });
     m_cards.append(card);
 }
 
