@@ -319,10 +319,15 @@ void TestHomeNavigation::arrowsStayInTheSidebar_data()
     QTest::newRow("Home") << true << settings << int(Qt::Key_Home) << dashboard;
     QTest::newRow("End, Reports closed") << false << dashboard << int(Qt::Key_End) << settings;
     QTest::newRow("End, Reports open") << true << QStringLiteral("sidebarSubItem_61") << int(Qt::Key_End) << settings;
+    QTest::newRow("Right stays") << false << QStringLiteral("sidebarItem_3") << int(Qt::Key_Right)
+                                 << QStringLiteral("sidebarItem_3");
+    QTest::newRow("Left stays") << true << QStringLiteral("sidebarSubItem_60") << int(Qt::Key_Left)
+                                << QStringLiteral("sidebarSubItem_60");
 }
 
-// Up and Down go from entry to entry and stop at the ends, Home and End go to them: the keys
-// never lead out of the sidebar to a control of the page (where Enter would act again).
+// Up and Down go from entry to entry and stop at the ends, Home and End go to them, Left and
+// Right stay: the keys never lead out of the sidebar to a control of the page (where Enter
+// would act again).
 void TestHomeNavigation::arrowsStayInTheSidebar()
 {
     QFETCH(bool, reportsOpen);

@@ -301,6 +301,10 @@ bool Sidebar::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_End:
         target = shown.size() - 1;
         break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // The list runs down only: the keys stay where they are.
+        break;
     default:
         return QWidget::eventFilter(watched, event);
     }
