@@ -2,6 +2,7 @@
 #include "modules/home/screens/home_screen.h"
 #include "modules/home/widgets/sidebar.h"
 #include "shared/widgets/message_bar.h"
+#include "support/gui/keyboard_driver.h"
 #include "support/gui/shell_fixture.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void arrowsStayInTheSidebar();
     void everyEntryComesIntoViewInAShortWindow_data();
     void everyEntryComesIntoViewInAShortWindow();
+    void sidebarIsOneTabStop_data();
+    void sidebarIsOneTabStop();
 
 private:
     SidebarEntryButton* entry(const QString& name) const
@@ -316,10 +319,15 @@ void TestHomeNavigation::arrowsStayInTheSidebar_data()
     QTest::newRow("Home") << true << settings << int(Qt::Key_Home) << dashboard;
     QTest::newRow("End, Reports closed") << false << dashboard << int(Qt::Key_End) << settings;
     QTest::newRow("End, Reports open") << true << QStringLiteral("sidebarSubItem_61") << int(Qt::Key_End) << settings;
+    QTest::newRow("Right stays") << false << QStringLiteral("sidebarItem_3") << int(Qt::Key_Right)
+                                 << QStringLiteral("sidebarItem_3");
+    QTest::newRow("Left stays") << true << QStringLiteral("sidebarSubItem_60") << int(Qt::Key_Left)
+                                << QStringLiteral("sidebarSubItem_60");
 }
 
-// Up and Down go from entry to entry and stop at the ends, Home and End go to them: the keys
-// never lead out of the sidebar to a control of the page (where Enter would act again).
+// Up and Down go from entry to entry and stop at the ends, Home and End go to them, Left and
+// Right stay: the keys never lead out of the sidebar to a control of the page (where Enter
+// would act again).
 void TestHomeNavigation::arrowsStayInTheSidebar()
 {
     QFETCH(bool, reportsOpen);
@@ -412,6 +420,63 @@ void TestHomeNavigation::everyEntryComesIntoViewInAShortWindow()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     checkInView(QStringLiteral("after End"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(entry(QStringLiteral("sidebarItem_7"))));
+}
+
+void TestHomeNavigation::sidebarIsOneTabStop_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("reportsOpen");
+    QTest::addColumn<QString>("landing");  // the entry Shift+Tab from the page reaches
+    QTest::newRow("dashboard") << 0 << false << "sidebarItem_0";
+    QTest::newRow("fees, Reports open") << 3 << true << "sidebarItem_3";
+    QTest::newRow("settings, Reports open") << 7 << true << "sidebarItem_7";
+    QTest::newRow("daily report, Reports open") << 61 << true << "sidebarSubItem_61";
+    QTest::newRow("due fees, Reports closed") << 60 << false << "sidebarItem_6";
+    QTest::newRow("reports dashboard") << 6 << true << "sidebarItem_6";
+}
+
+// The sidebar's entries are one Tab stop: Shift+Tab from the page lands on the entry of the page
+// shown, a whole round of Shift+Tab through the window stops in the sidebar once, the arrows
+// move in it and Tab leaves it for the page.
+void TestHomeNavigation::sidebarIsOneTabStop()
+{
+    QFETCH(int, page);
+    QFETCH(bool, reportsOpen);
+    QFETCH(QString, landing);
+    m_shell->home().selectPage(page);
+    if (reportsOpen != m_shell->home().sidebar()->isReportsExpanded())
+        toggleReports();
+    QApplication::setActiveWindow(&m_shell->window);
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    Sidebar* sidebar = m_shell->home().sidebar();
+    const auto focused = [] { return QApplication::focusWidget(); };
+
+    QWidget* shown = m_shell->home().currentPage();
+    QVERIFY(tabTo(shown));
+    QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), static_cast<QWidget*>(entry(landing)));
+
+    // A round of Shift+Tab from there back to it meets the sidebar once.
+    int stopsInSidebar = 0;
+    int presses = 0;
+    do {
+        QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+        if (sidebar->isAncestorOf(focused()))
+            ++stopsInSidebar;
+    } while (focused() != entry(landing) && ++presses < 300);
+    QCOMPARE(focused(), static_cast<QWidget*>(entry(landing)));
+    QCOMPARE(stopsInSidebar, 1);
+
+    // Moved in with the arrows but not opened, the keys still come back to the page's entry.
+    QTest::keyClick(focused(), landing == QLatin1String("sidebarItem_0") ? Qt::Key_Down : Qt::Key_Up);
+    QVERIFY(focused() != entry(landing) && sidebar->isAncestorOf(focused()));
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QVERIFY(shown->isAncestorOf(focused()));
+    QCOMPARE(m_shell->home().currentPage(), shown);
+    QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), static_cast<QWidget*>(entry(landing)));
 }
 
 QTEST_MAIN(TestHomeNavigation)

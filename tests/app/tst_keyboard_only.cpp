@@ -129,15 +129,18 @@ QWidget* TestKeyboardOnly::openFromSidebar(int index)
 {
     QWidget* sidebar = m_shell->home().sidebar();
     QWidget* entry = sidebar->findChild<QWidget*>(QStringLiteral("sidebarSubItem_%1").arg(index));
+    // The sidebar is one Tab stop, backwards from the page; the arrows move in it.
+    if (!tabTo(sidebar, 200, true))
+        return nullptr;
     if (entry && !entry->isVisible()) {
         // The report pages are under "Reports": Enter opens it.
-        if (!tabTo(sidebar->findChild<QWidget*>(QStringLiteral("sidebarItem_6")), 200, true))
+        if (!arrowTo(sidebar->findChild<QWidget*>(QStringLiteral("sidebarItem_6"))))
             return nullptr;
         press(Qt::Key_Return);
     }
     if (!entry)
         entry = sidebar->findChild<QWidget*>(QStringLiteral("sidebarItem_%1").arg(index));
-    if (!tabTo(entry))
+    if (!arrowTo(entry))
         return nullptr;
     press(Qt::Key_Return);
     for (int i = 0; i < 3; ++i)
@@ -403,8 +406,10 @@ void TestKeyboardOnly::reportsByTabAndExportFromTheSidebarPages()
         QVERIFY2(!sheet.isEmpty(), qPrintable(error));
         QCOMPARE(cellValue(sheet, QStringLiteral("A1")), QString::fromLatin1(report.title));
         QVERIFY(sheetHolds(sheet, QStringLiteral("Asha Rao")));
-        // On to the next page through the sidebar, backwards from the page.
-        QVERIFY(tabTo(m_shell->home().sidebar()->findChild<QWidget*>(QStringLiteral("sidebarItem_0")), 200, true));
+        // On to the next page through the sidebar, backwards from the page: the keys come back
+        // to the entry of the page they leave.
+        QVERIFY(tabTo(m_shell->home().sidebar(), 200, true));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("sidebarSubItem_%1").arg(report.entry));
     }
 }
 

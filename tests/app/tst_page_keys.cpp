@@ -218,7 +218,8 @@ void TestPageKeys::pushedPageFocusesItsFirstControl()
     QFETCH(QString, outcome);
 
     QWidget* opener = m_shell->home().sidebar()->findChild<QWidget*>(QStringLiteral("sidebarItem_3"));
-    QVERIFY(tabTo(opener));
+    QVERIFY(tabTo(m_shell->home().sidebar()));
+    QVERIFY(arrowTo(opener));
     if (page == QLatin1String("fee types")) {
         m_shell->navigator.push(createFeesTypeScreen(m_shell->context));
     } else if (page == QLatin1String("fee categories")) {

@@ -44,12 +44,26 @@ InputFilter digitsOnly()
 InputFilter maxLength(int length)
 {
     return [length](const TextEditValue& before, const TextEditValue& after) {
-        if (after.text.size() <= length)
+        // An edit that does not lengthen the text stands, so an over-long text put in by code
+        // can still be shortened.
+        if (after.text.size() <= length || after.text.size() <= before.text.size())
             return after;
+        // The inserted part runs from where the edit began to the cursor after it: the text on
+        // either side stays, a selection it was made over is gone, and the insertion is cut.
+        const int selectionStart = before.anchor >= 0 ? qMin(before.anchor, before.cursor) : before.cursor;
+        int start = 0;
+        const int startLimit = qMin(selectionStart, after.cursor);
+        while (start < startLimit && start < before.text.size() && before.text.at(start) == after.text.at(start))
+            ++start;
+        const QString tail = after.text.mid(after.cursor);
+        const int room = qMax(0, length - start - static_cast<int>(tail.size()));
+        QString inserted = after.text.mid(start, qMin(after.cursor - start, room));
+        // Never half of a character drawn from two code units.
+        if (!inserted.isEmpty() && inserted.back().isHighSurrogate())
+            inserted.chop(1);
         const QString reason = QStringLiteral("Cannot exceed %1 characters").arg(length);
-        if (before.text.size() == length)
-            return refusal(before, reason);
-        return TextEditValue{after.text.left(length), qMin(after.cursor, length), false, reason};
+        return TextEditValue{after.text.left(start) + inserted + tail, start + static_cast<int>(inserted.size()), false,
+                             reason};
     };
 }
 

@@ -39,8 +39,9 @@ namespace input_filters {
 // leading part that matches.
 InputFilter allow(const QRegularExpression& pattern);
 InputFilter digitsOnly();
-// At most `length` characters: a longer paste is cut and an edit of a text that is already
-// full is refused, both with the reason ("Cannot exceed 50 characters").
+// At most `length` characters: typed or pasted text replaces the selection as in any field,
+// and what does not fit of it is cut, with the reason ("Cannot exceed 50 characters"); the
+// cursor stands after the part kept.
 InputFilter maxLength(int length);
 // Money fields: at most ten integer digits and two decimals, twelve characters in all.
 // Blanks around the text and grouping commas ("1,000", "1,00,000") are dropped; any other

@@ -6,11 +6,13 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/progress_spinner.h"
 #include "support/db_dump.h"
+#include "support/gui/keyboard_driver.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
 #include "support/small_disk.h"
 #include "support/unwritable_folder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -41,6 +43,8 @@ private Q_SLOTS:
     void backupWithoutCopy();
     void backupIntoAFolderThatRefusesNamesIt_data();
     void backupIntoAFolderThatRefusesNamesIt();
+    void rowsAreOneListToTheKeys_data();
+    void rowsAreOneListToTheKeys();
 
 private:
     QWidget* item(const QString& name) const { return m_shell->window.findChild<QWidget*>(name); }
@@ -296,6 +300,49 @@ void TestSettingsScreen::backupIntoAFolderThatRefusesNamesIt()
     QCOMPARE(m_shell->messenger->currentKind(), MessageKind::Failure);
     QCOMPARE(m_shell->messenger->bar()->property("messageColor").value<QColor>(), QColor(0xFFB00020u));
     QCOMPARE(folderEntries(folder), before);
+}
+
+void TestSettingsScreen::rowsAreOneListToTheKeys_data()
+{
+    QTest::addColumn<QString>("keys");  // pressed on the first row, in order
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("Enter") << "Enter" << "school";
+    QTest::newRow("Down, Enter") << "Down,Enter" << "backup";
+    QTest::newRow("Down into the next section") << "Down,Down,Enter" << "about";
+    QTest::newRow("Down stops at the last row") << "Down,Down,Down,Space" << "about";
+    QTest::newRow("End, Up, Up") << "End,Up,Up,Enter" << "school";
+    QTest::newRow("Up stops at the first row") << "Up,Down,Space" << "backup";
+}
+
+// The three rows of both sections are one Tab stop: the arrows move between them, Enter and
+// Space open the row the keys are on, and Tab leaves them.
+void TestSettingsScreen::rowsAreOneListToTheKeys()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, opened);
+    QApplication::setActiveWindow(&m_shell->window);
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    const QList<QWidget*> rows{item(QStringLiteral("schoolInformationItem")), item(QStringLiteral("backupDatabaseItem")),
+                               item(QStringLiteral("aboutItem"))};
+    QVERIFY(tabTo(rows.first()));
+    // Tab leaves the rows at once, Shift+Tab comes back to the one the keys were on.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(!rows.contains(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), rows.first());
+
+    m_shell->fileDialogs.answerPickFolder(std::nullopt);
+    WaitingDialogWatch watch(*m_shell->dialogs);
+    const QHash<QString, Qt::Key> named{{QStringLiteral("Enter"), Qt::Key_Return}, {QStringLiteral("Space"), Qt::Key_Space},
+                                        {QStringLiteral("Down"), Qt::Key_Down},    {QStringLiteral("Up"), Qt::Key_Up},
+                                        {QStringLiteral("End"), Qt::Key_End}};
+    for (const QString& key : keys.split(QLatin1Char(',')))
+        QTest::keyClick(QApplication::focusWidget(), named.value(key));
+
+    QCOMPARE(m_shell->navigator.depth(), opened == QLatin1String("school") ? 1 : 0);
+    QCOMPARE(watch.opened, opened == QLatin1String("backup") ? 1 : 0);
+    auto* about = qobject_cast<DialogPanel*>(m_shell->dialogs->currentDialog());
+    QCOMPARE(about && about->objectName() == QLatin1String("aboutDialog"), opened == QLatin1String("about"));
 }
 
 QTEST_MAIN(TestSettingsScreen)

@@ -3,6 +3,7 @@
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/dialog_host.h"
+#include "support/gui/widget_helpers.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 using namespace tessivo;
+using namespace tessivo::test;
 
 namespace {
 
@@ -53,6 +55,22 @@ struct Form {
         window.resize(400, 300);
         window.show();
     }
+
+    // The field under test with its lines, filters and text put in by code, shown and focused.
+    bool prepare(const QString& filters, int lines, const QString& start)
+    {
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        field->setMaxLines(lines);
+        field->setInputFilters(filtersNamed(filters));
+        field->setText(start);
+        // A new editor shows once the events queued for it have run.
+        QWidget* editor = field->editor();
+        if (!QTest::qWaitFor([editor] { return editor->isVisible(); }))
+            return false;
+        editor->setFocus();
+        return editor->hasFocus();
+    }
 };
 
 void paste(QWidget* editor, const QString& text)
@@ -79,6 +97,8 @@ private Q_SLOTS:
     void refusalShowsTheFieldsMessage();
     void cutPasteSaysWhy_data();
     void cutPasteSaysWhy();
+    void insertionReplacesTheSelection_data();
+    void insertionReplacesTheSelection();
     void codeTextIsKeptAsItIs();
     void onChangedOnlyForUserEdits();
     void validationMessageAndBorder();
@@ -290,8 +310,6 @@ void TestCustomTextField::refusedKeyKeepsTheSelection_data()
     QTest::newRow("phone: a paste of no digits") << "digits12" << 1 << "9876543210" << "all" << "paste:+-"
                                                  << "" << "8" << "8";
     QTest::newRow("name: a digit") << "name50" << 1 << "Asha" << "all" << "type:3" << "" << "R" << "R";
-    QTest::newRow("full field: a paste too long") << "max5" << 1 << "abcde" << "last2" << "paste:xyz1"
-                                                  << "Cannot exceed 5 characters" << "q" << "abcq";
     QTest::newRow("several lines: a letter") << "digits12" << 3 << "123" << "all" << "type:a" << "" << "4" << "4";
 }
 
@@ -309,20 +327,11 @@ void TestCustomTextField::refusedKeyKeepsTheSelection()
     QFETCH(QString, expected);
 
     Form form;
-    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    QVERIFY(form.prepare(filters, lines, start));
     CustomTextField* field = form.field;
-    field->setMaxLines(lines);
-    field->setInputFilters(filtersNamed(filters));
-    field->setText(start);
     QWidget* editor = field->editor();
-    QTRY_VERIFY(editor->isVisible());
-    editor->setFocus();
-    const auto selected = [field] {
-        return field->lineEdit() ? field->lineEdit()->selectedText() : field->textEdit()->textCursor().selectedText();
-    };
-    const auto cursor = [field] {
-        return field->lineEdit() ? field->lineEdit()->cursorPosition() : field->textEdit()->textCursor().position();
-    };
+    const auto selected = [field] { return editorState(field).selected; };
+    const auto cursor = [field] { return editorState(field).cursor; };
     const Qt::KeyboardModifiers toEnd = lines > 1 ? Qt::ControlModifier : Qt::NoModifier;
     QTest::keyClick(editor, Qt::Key_End, toEnd);
     if (select == QLatin1String("all")) {
@@ -548,6 +557,91 @@ void TestCustomTextField::cutPasteSaysWhy()
     QVERIFY(form.other->editor()->hasFocus());
     QCOMPARE(form.field->errorText(), QString());
     QVERIFY(form.field->borderColor() != colors::kFailure);
+}
+
+void TestCustomTextField::insertionReplacesTheSelection_data()
+{
+    QTest::addColumn<QString>("filters");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("anchor");   // the selection's other end, -1 for none
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("input");  // "type:<keys>" or "paste:<text>"
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("cursorAfter");
+    QTest::addColumn<QString>("reason");
+
+    const QString five = QStringLiteral("Cannot exceed 5 characters");
+    const QString fifty = QStringLiteral("Cannot exceed 50 characters");
+    const QString letters50 = QString(50, QLatin1Char('a'));
+    const QString letters60 = QString(60, QLatin1Char('b'));
+    QTest::newRow("full field, all selected, a longer paste") << "max5" << 1 << "abcde" << 0 << 5 << "paste:vwxyz12"
+                                                              << "vwxyz" << 5 << five;
+    QTest::newRow("full field, all selected, a key") << "max5" << 1 << "abcde" << 0 << 5 << "type:q" << "q" << 1
+                                                     << "";
+    QTest::newRow("full field, the end selected") << "max5" << 1 << "abcde" << 5 << 3 << "paste:xyz1" << "abcxy" << 5
+                                                  << five;
+    QTest::newRow("full field, the middle selected") << "max5" << 1 << "abcde" << 1 << 3 << "paste:xyz" << "axyde"
+                                                     << 3 << five;
+    QTest::newRow("full field, at the cursor") << "max5" << 1 << "abcde" << -1 << 2 << "paste:xy" << "abcde" << 2
+                                               << five;
+    QTest::newRow("at the cursor, the text after it stays") << "max5" << 1 << "abc" << -1 << 1 << "paste:wxyz"
+                                                            << "awxbc" << 3 << five;
+    QTest::newRow("name: 50 letters replaced by 60") << "name50" << 1 << letters50 << 0 << 50
+                                                     << QStringLiteral("paste:") + letters60 << letters60.left(50)
+                                                     << 50 << fifty;
+    QTest::newRow("name: dropped characters make room") << "name50" << 1 << letters50 << 0 << 50
+                                                        << QStringLiteral("paste:Ann 3Lee") << "Ann Lee" << 7 << "";
+    QTest::newRow("phone: digits of a longer paste") << "digits12" << 1 << "9876543210" << 0 << 10
+                                                     << "paste:+91 98765-43210 99" << "919876543210" << 12
+                                                     << "Cannot exceed 12 characters";
+    QTest::newRow("several lines, all selected") << "max5" << 3 << "ab\ncd" << 0 << 5 << "paste:vw\nxyz"
+                                                 << "vw\nxy" << 5 << five;
+}
+
+// Typed or pasted text takes the selection's place, in a full field as in an empty one, and what
+// does not fit of it is cut with the reason: 50 letters selected and 60 pasted keep the first 50
+// of the paste, not the old name.
+void TestCustomTextField::insertionReplacesTheSelection()
+{
+    QFETCH(QString, filters);
+    QFETCH(int, lines);
+    QFETCH(QString, start);
+    QFETCH(int, anchor);
+    QFETCH(int, cursor);
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QFETCH(int, cursorAfter);
+    QFETCH(QString, reason);
+
+    Form form;
+    QVERIFY(form.prepare(filters, lines, start));
+    CustomTextField* field = form.field;
+    QWidget* editor = field->editor();
+    if (QLineEdit* line = field->lineEdit()) {
+        if (anchor >= 0)
+            line->setSelection(anchor, cursor - anchor);
+        else
+            line->setCursorPosition(cursor);
+    } else {
+        QTextCursor textCursor = field->textEdit()->textCursor();
+        textCursor.setPosition(anchor >= 0 ? anchor : cursor);
+        textCursor.setPosition(cursor, QTextCursor::KeepAnchor);
+        field->textEdit()->setTextCursor(textCursor);
+    }
+
+    const QString text = input.section(QLatin1Char(':'), 1);
+    if (input.startsWith(QLatin1String("paste:")))
+        paste(editor, text);
+    else
+        QTest::keyClicks(editor, text);
+
+    QCOMPARE(field->text(), expected);
+    const EditorState shown = editorState(field);
+    QCOMPARE(shown.text, expected);
+    QCOMPARE(shown.cursor, cursorAfter);
+    QCOMPARE(shown.selected, QString());
+    QCOMPARE(field->errorText(), reason);
 }
 
 // What code puts into a field is shown as stored; the filters apply to typing only.

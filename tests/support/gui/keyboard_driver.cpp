@@ -62,6 +62,20 @@ bool tabTo(QWidget* control, int limit, bool backwards)
     return holdsFocus(control);
 }
 
+bool arrowTo(QWidget* control, int limit)
+{
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+        for (int i = 0; i < limit && !holdsFocus(control); ++i) {
+            QWidget* before = QApplication::focusWidget();
+            QTest::keyClick(keyTarget(), key);
+            // The end of the group: the keys stay on its last entry.
+            if (QApplication::focusWidget() == before)
+                break;
+        }
+    }
+    return holdsFocus(control);
+}
+
 void press(int key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(keyTarget(), Qt::Key(key), modifiers);

@@ -15,6 +15,9 @@ QWidget* keyTarget();
 // Presses Tab (Shift+Tab when `backwards`) until `control` (or the part of it that takes the
 // focus) has the focus; false after `limit` presses without reaching it.
 bool tabTo(QWidget* control, int limit = 120, bool backwards = false);
+// Inside a group that is one Tab stop (the sidebar, a list of rows): presses Down, then Up,
+// until `control` has the focus; false when neither way reaches it.
+bool arrowTo(QWidget* control, int limit = 40);
 // A key on the focused control.
 void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Types `text` into the focused control after selecting all it holds.

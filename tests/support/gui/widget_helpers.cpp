@@ -1,6 +1,7 @@
 #include "support/gui/widget_helpers.h"
 
 #include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/focus_mark.h"
 #include "core/widgets/colors.h"
 
@@ -9,9 +10,22 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 
 namespace tessivo::test {
+
+EditorState editorState(const CustomTextField* field)
+{
+    if (const QLineEdit* line = field->lineEdit())
+        return {line->text(), line->cursorPosition(), line->selectedText()};
+    const QTextCursor cursor = field->textEdit()->textCursor();
+    // The selection's paragraph breaks as the field's text has them.
+    return {field->textEdit()->toPlainText(), cursor.position(),
+            cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'))};
+}
 
 void chooseEntry(CustomDropdown* dropdown, int index)
 {

@@ -11,6 +11,7 @@ class QAbstractButton;
 
 namespace tessivo {
 class CustomDropdown;
+class CustomTextField;
 class DialogHost;
 }  // namespace tessivo
 
@@ -22,6 +23,15 @@ void chooseEntry(CustomDropdown* dropdown, int index);
 
 // The texts of the drop-down's entries, in order.
 QStringList entryTexts(const CustomDropdown* dropdown);
+
+// What a text field's editor (one line or several) holds: its text, the cursor's position and
+// the selected text.
+struct EditorState {
+    QString text;
+    int cursor = 0;
+    QString selected;
+};
+EditorState editorState(const CustomTextField* field);
 
 // A click on the top dialog's scrim, away from its panel.
 void clickOutsideDialog(DialogHost& host);

@@ -7,6 +7,7 @@
 #include "core/widgets/icons.h"
 #include "modules/home/screens/school_information_screen.h"
 #include "shared/widgets/busy_cursor.h"
+#include "shared/widgets/card_group_keys.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/dialog_panel.h"
@@ -39,7 +40,7 @@ QLabel* styledLabel(const QString& text, const QString& style, QWidget* parent)
 
 // One row of a section: icon box, title and subtitle, forward arrow; a click anywhere
 // on it (or Enter or Space while it has the focus) runs its action.
-class SettingsItem : public QWidget {
+class SettingsItem : public QWidget, public KeyCard {
 public:
     SettingsItem(const QString& objectName, const QString& title, const QString& subtitle, const QString& iconName,
                  std::function<void()> action, QWidget* parent)
@@ -97,12 +98,20 @@ protected:
             run();
     }
 
-    void keyPressEvent(QKeyEvent* event) override
+    bool activateCard() override
     {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+        run();
+        return true;
+    }
+    // A row has no menu of its own.
+    void openCardMenu() override {}
+    bool cardKey(const QKeyEvent& key) override
+    {
+        if (key.key() != Qt::Key_Space)
+            return false;
+        if (!key.isAutoRepeat())
             run();
-        else
-            QWidget::keyPressEvent(event);
+        return true;
     }
 
 private:
@@ -186,21 +195,19 @@ SettingsScreen::SettingsScreen(AppContext& context, QWidget* parent) : QWidget(p
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(24);
-    columnLayout->addWidget(settingsSection(
-        QStringLiteral("generalSection"), QStringLiteral("General"),
-        {new SettingsItem(QStringLiteral("schoolInformationItem"), QStringLiteral("School Information"),
-                          QStringLiteral("Configure school name, address and contact details"), QStringLiteral("school"),
-                          [this] { navigateToSchoolInformation(); }, nullptr),
-         new SettingsItem(QStringLiteral("backupDatabaseItem"), QStringLiteral("Backup Database"),
-                          QStringLiteral("Export a backup copy of your data (SQLite DB)"), QStringLiteral("backup"),
-                          [this] { backupDatabase(); }, nullptr)},
-        column));
-    columnLayout->addWidget(settingsSection(
-        QStringLiteral("aboutSection"), QStringLiteral("About"),
-        {new SettingsItem(QStringLiteral("aboutItem"), QStringLiteral("About Kestrova"),
-                          QStringLiteral("Version and application information"), QStringLiteral("info"),
-                          [this] { showAboutDialog(); }, nullptr)},
-        column));
+    auto* schoolInformation = new SettingsItem(
+        QStringLiteral("schoolInformationItem"), QStringLiteral("School Information"),
+        QStringLiteral("Configure school name, address and contact details"), QStringLiteral("school"),
+        [this] { navigateToSchoolInformation(); }, nullptr);
+    auto* backup = new SettingsItem(QStringLiteral("backupDatabaseItem"), QStringLiteral("Backup Database"),
+                                    QStringLiteral("Export a backup copy of your data (SQLite DB)"),
+                                    QStringLiteral("backup"), [this] { backupDatabase(); }, nullptr);
+    auto* about = new SettingsItem(QStringLiteral("aboutItem"), QStringLiteral("About Kestrova"),
+                                   QStringLiteral("Version and application information"), QStringLiteral("info"),
+                                   [this] { showAboutDialog(); }, nullptr);
+    columnLayout->addWidget(
+        settingsSection(QStringLiteral("generalSection"), QStringLiteral("General"), {schoolInformation, backup}, column));
+    columnLayout->addWidget(settingsSection(QStringLiteral("aboutSection"), QStringLiteral("About"), {about}, column));
     columnLayout->addStretch(1);
 
     auto* scroll = new QScrollArea(this);
@@ -210,6 +217,9 @@ SettingsScreen::SettingsScreen(AppContext& context, QWidget* parent) : QWidget(p
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QWidget#settingsColumn { background: transparent; }"));
     scroll->setWidget(column);
+    // The rows of both sections are one list to the keys: one Tab stop, the arrows between them.
+    auto* keys = new CardGroupKeys(scroll, 1);
+    keys->setCards({schoolInformation, backup, about});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include "core/widgets/icons.h"
 #include "shared/widgets/key_activation.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,7 +34,8 @@ SidebarEntryButton::SidebarEntryButton(Kind kind, const QString& iconName, const
 {
     setText(title);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    // The sidebar gives Tab to one entry at a time (Sidebar::makeTabStop).
+    setFocusPolicy(Qt::NoFocus);
     pressOnEnter(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(sizeHint().height());
@@ -239,8 +241,37 @@ void Sidebar::addEntry(SidebarEntryButton* button)
     button->installEventFilter(this);
 }
 
+void Sidebar::makeTabStop(SidebarEntryButton* stop)
+{
+    for (SidebarEntryButton* entry : std::as_const(m_entries))
+        entry->setFocusPolicy(entry == stop ? Qt::TabFocus : Qt::NoFocus);
+}
+
+SidebarEntryButton* Sidebar::currentPageEntry() const
+{
+    for (const auto& [index, button] : m_choices) {
+        if (index == m_selectedIndex && button->isVisibleTo(this))
+            return button;
+    }
+    // A report page under the closed "Reports", or the reports dashboard.
+    if (m_reports && (isReportsMenuSelected(m_selectedIndex) || m_selectedIndex == 6))
+        return m_reports;
+    return m_entries.isEmpty() ? nullptr : m_entries.first();
+}
+
 bool Sidebar::eventFilter(QObject* watched, QEvent* event)
 {
+    // The entries are one Tab stop: the one the keys are on while they are in the sidebar, the
+    // current page's entry once they have left it, so Shift+Tab from the page comes back there.
+    if (event->type() == QEvent::FocusIn) {
+        makeTabStop(static_cast<SidebarEntryButton*>(watched));
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::FocusOut) {
+        if (!isAncestorOf(QApplication::focusWidget()))
+            makeTabStop(currentPageEntry());
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -270,6 +301,10 @@ bool Sidebar::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_End:
         target = shown.size() - 1;
         break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // The list runs down only: the keys stay where they are.
+        break;
     default:
         return QWidget::eventFilter(watched, event);
     }
@@ -283,6 +318,9 @@ void Sidebar::toggleExpanded(int index)
         if (item.index == index)
             item.isExpanded = !item.isExpanded;
     }
+    // Closed by a click while the keys were on a sub-entry: they stay in the sidebar.
+    if (m_reportsChildren && m_reportsChildren->isAncestorOf(QApplication::focusWidget()) && !isReportsExpanded())
+        m_reports->setFocus(Qt::OtherFocusReason);
     refresh();
 }
 
@@ -316,6 +354,8 @@ void Sidebar::refresh()
         m_reports->setArrow(expanded ? SidebarEntryButton::Arrow::Up : SidebarEntryButton::Arrow::Down);
         m_reportsChildren->setVisible(expanded);
     }
+    if (!isAncestorOf(QApplication::focusWidget()))
+        makeTabStop(currentPageEntry());
 }
 
 }  // namespace tessivo

@@ -37,8 +37,9 @@ private:
 // The dark navigation panel on the left of the home screen. It reports the page
 // index the user chooses and highlights the one shown; it never switches pages itself.
 // "Reports" only opens and closes its three sub-entries, and stays as the user left
-// it while pages change. Up and Down move between the shown entries and stop at the ends,
-// Home and End go to the first and the last.
+// it while pages change. The entries are one Tab stop, reached on the current page's entry;
+// Up and Down move between the shown entries and stop at the ends, Home and End go to the
+// first and the last, Enter and Space open the entry.
 class Sidebar : public QWidget {
     Q_OBJECT
 public:
@@ -81,6 +82,10 @@ private:
                    const QString& title);
     // Every entry and sub-entry, in their order on screen, for the arrow keys.
     void addEntry(SidebarEntryButton* button);
+    // The one entry Tab reaches.
+    void makeTabStop(SidebarEntryButton* stop);
+    // The shown entry of the page shown (its "Reports" while that is closed over it).
+    SidebarEntryButton* currentPageEntry() const;
     void toggleExpanded(int index);
     void refresh();
 
