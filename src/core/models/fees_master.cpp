@@ -26,7 +26,7 @@ CategoryAmounts readAmounts(const QString& column, Read read)
     try {
         return read();
     } catch (const RecordError& error) {
-        throw RecordError(QStringLiteral("Column %1: %2").arg(column, error.text()));
+        throw RecordError(QStringLiteral("Column %1: %2").arg(column, error.text()), error.detail());
     }
 }
 

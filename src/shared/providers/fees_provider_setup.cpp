@@ -52,7 +52,7 @@ const NamedTable<FeesType> kTypes{QStringLiteral("fees_types"), QStringLiteral("
 }
 
 // Why a stored master's category amounts cannot be read, or nothing when they can.
-std::optional<QString> unreadableAmounts(const Row& master)
+std::optional<RecordError> unreadableAmounts(const Row& master)
 {
     const QVariant stored = master.value(QStringLiteral("category_amounts"));
     if (!stored.isValid())
@@ -61,7 +61,7 @@ std::optional<QString> unreadableAmounts(const Row& master)
         category_amounts::read(stored.toString());
         return std::nullopt;
     } catch (const RecordError& error) {
-        return error.text();
+        return error;
     }
 }
 
@@ -107,7 +107,13 @@ void FeesProvider::loadFeesCategories()
 
 Result<void> FeesProvider::tryLoadFeesCategories()
 {
-    return loadingInto(*this, "Error loading fees categories: ", [&] { m_feesCategories = kCategories.read(m_db); });
+    return attempt(QStringLiteral("Error loading fees categories: "), [&] { readFeesCategories(); });
+}
+
+void FeesProvider::readFeesCategories()
+{
+    m_feesCategories = kCategories.read(m_db);
+    emit changed();
 }
 
 void FeesProvider::loadFeesTypes()
@@ -161,8 +167,9 @@ Result<void> FeesProvider::tryLoadFeesMasters(std::optional<qint64> academicYear
             // One master whose amounts cannot be read must not hide the year's others.
             if (const auto error = unreadableAmounts(row)) {
                 store_failure::warn(QStringLiteral("Error reading fees master ") +
-                                    row.value(QStringLiteral("id")).toString() + QStringLiteral(": ") + *error);
-                unreadable.append(unreadableMasterText(row.value(QStringLiteral("name")).toString(), *error));
+                                    row.value(QStringLiteral("id")).toString() + QStringLiteral(": ") +
+                                    QString::fromUtf8(error->what()));
+                unreadable.append(unreadableMasterText(row.value(QStringLiteral("name")).toString(), error->text()));
                 continue;
             }
             masters.append(FeesMaster::fromMap(row));
@@ -218,7 +225,10 @@ bool FeesProvider::deleteFeesCategory(qint64 categoryId)
 
 bool FeesProvider::categoryUsed(qint64 categoryId)
 {
-    for (const Row& row : m_db.rawQuery(sql("SELECT id, category_amounts FROM fees_master"))) {
+    // A master whose amounts cannot be read may hold the category: the check fails, naming it.
+    QStringList unreadable;
+    QStringList details;
+    for (const Row& row : m_db.rawQuery(sql("SELECT id, name, category_amounts FROM fees_master"))) {
         try {
             const CategoryAmounts amounts =
                 category_amounts::read(row.value(QStringLiteral("category_amounts")).toString());
@@ -227,10 +237,12 @@ bool FeesProvider::categoryUsed(qint64 categoryId)
                     return true;
             }
         } catch (const RecordError& error) {
-            qWarning().noquote() << QStringLiteral("Error parsing category_amounts for record %1: %2")
-                                        .arg(row.value(QStringLiteral("id")).toString(), error.text());
+            unreadable.append(unreadableMasterText(row.value(QStringLiteral("name")).toString(), error.text()));
+            details.append(error.detail());
         }
     }
+    if (!unreadable.isEmpty())
+        throw RecordError(unreadableMastersText(unreadable), details.join(QStringLiteral("; ")));
     return false;
 }
 

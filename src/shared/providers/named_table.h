@@ -43,8 +43,18 @@ public:
         const Rows rows = db.query(m_table, options);
         QList<Record> records;
         records.reserve(rows.size());
-        for (const Row& row : rows)
-            records.append(Record::fromMap(row));
+        for (const Row& row : rows) {
+            try {
+                records.append(Record::fromMap(row));
+            } catch (const RecordError& error) {
+                // Which row, in words: 'Fees category "January" cannot be read: ...'.
+                QString what = m_rowName;
+                what[0] = what[0].toUpper();
+                throw RecordError(QStringLiteral("%1 \"%2\" cannot be read: %3")
+                                      .arg(what, row.value(QStringLiteral("name")).toString(), error.text()),
+                                  error.detail());
+            }
+        }
         if (m_before)
             sort(records);
         return records;
