@@ -668,7 +668,14 @@ void TestUnreadableValues::everyReadFailsOrAnswersAsSound()
                       g_soundAnswers.at(at).value;
     }
     g_handedOn.reset();
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // The reads by name in the failure, which QtTest cuts short; the answers on the lines before it.
+    QStringList faulty;
+    for (const QString& fault : std::as_const(faults)) {
+        qInfo().noquote() << fault;
+        faulty << fault.section(QStringLiteral(" answers "), 0, 0).section(QStringLiteral(" fails "), 0, 0).section(
+            QStringLiteral(" shows "), 0, 0);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faulty.join(QStringLiteral(", "))));
 }
 
 QTEST_GUILESS_MAIN(TestUnreadableValues)
