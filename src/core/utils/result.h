@@ -16,13 +16,6 @@ public:
 
     static Result ok(T value) { return Result(std::move(value), QString()); }
     static Result failure(QString error) { return Result(std::nullopt, std::move(error)); }
-    // A failure whose detail (a parser's own text) is for a console line, not for the user.
-    static Result failure(QString error, QString detail)
-    {
-        Result failed(std::nullopt, std::move(error));
-        failed.m_detail = std::move(detail);
-        return failed;
-    }
 
     bool isOk() const { return m_value.has_value(); }
     explicit operator bool() const { return isOk(); }
@@ -32,13 +25,11 @@ public:
     // The value, or `fallback` when the operation failed.
     T valueOr(T fallback) const { return m_value ? *m_value : std::move(fallback); }
     const QString& error() const { return m_error; }
-    const QString& detail() const { return m_detail; }
 
 private:
     Result(std::optional<T> value, QString error) : m_value(std::move(value)), m_error(std::move(error)) {}
     std::optional<T> m_value;
     QString m_error;
-    QString m_detail;
 };
 
 // The answer of an operation that makes no value: done, or the text of why not.

@@ -142,8 +142,6 @@ void DashboardProvider::loadFeesData(std::optional<qint64> academicYearId)
     }
     const Result<void> pending = attempt(QStringLiteral("Error loading fees data: "), [&] {
         const Result<double> due = m_pendingFeesSource(academicYearId);
-        if (!due && !due.detail().isEmpty())
-            throw RecordError(due.error(), due.detail());
         if (!due)
             fail(due.error());
         m_pendingFees = std::max(0.0, due.value());

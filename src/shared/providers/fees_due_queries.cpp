@@ -2,6 +2,7 @@
 
 #include "core/database/database_helper.h"
 #include "core/database/db_error.h"
+#include "core/database/detailed_record_error.h"
 #include "core/utils/money.h"
 #include "core/utils/receipt_number.h"
 #include "shared/providers/fees_query_parts.h"
@@ -248,7 +249,7 @@ QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter
                 amounts = category_amounts::read(storedAmounts);
             } catch (const RecordError& error) {
                 unreadableNamed.append(unreadableMasterText(masterName, error.text()));
-                details.append(error.detail());
+                details.append(detailOf(error));
             }
             found = amountsOfMaster.insert(owner.feesMasterId, amounts);
         }
@@ -262,19 +263,24 @@ QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter
     }
     // Every unreadable master is named, not only the first met.
     if (!unreadableNamed.isEmpty())
-        throw RecordError(unreadableMastersText(unreadableNamed), details.join(QStringLiteral("; ")));
+        throwRecordError(unreadableMastersText(unreadableNamed), details.join(QStringLiteral("; ")));
     return entries;
+}
+
+double readDueFeesTotal(DatabaseHelper& db, std::optional<qint64> academicYearId)
+{
+    qint64 total = 0;
+    for (const DueEntry& entry : readDueEntries(db, {academicYearId, {}, {}}))
+        total += entry.balancePaise;
+    return money::fromPaise(total);
 }
 
 Result<double> dueFeesTotal(DatabaseHelper& db, std::optional<qint64> academicYearId)
 {
     try {
-        qint64 total = 0;
-        for (const DueEntry& entry : readDueEntries(db, {academicYearId, {}, {}}))
-            total += entry.balancePaise;
-        return Result<double>::ok(money::fromPaise(total));
+        return Result<double>::ok(readDueFeesTotal(db, academicYearId));
     } catch (const RecordError& error) {
-        return Result<double>::failure(error.text(), error.detail());
+        return Result<double>::failure(error.text());
     } catch (const std::exception& error) {
         return Result<double>::failure(QString::fromUtf8(error.what()));
     }

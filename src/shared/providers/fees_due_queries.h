@@ -102,9 +102,10 @@ struct DueReportFilter {
 QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter);
 
 // The total balance of the due-fees report of one academic year; with no year, over all
-// years. Fails when a master whose dues it would count cannot be read; the failure's detail
-// keeps the parser's text for the console. Writes no console line of its own: the caller
-// reports it.
+// years. Fails when a master whose dues it would count cannot be read. Writes no console line
+// of its own: the caller reports it. The Result form answers the failure's words alone; the
+// other throws, so that a caller's console line keeps the parser's text.
+double readDueFeesTotal(DatabaseHelper& db, std::optional<qint64> academicYearId);
 Result<double> dueFeesTotal(DatabaseHelper& db, std::optional<qint64> academicYearId);
 
 // What the user is told of a fee master whose stored amounts cannot be read, so that its dues

@@ -1,6 +1,7 @@
 #include "shared/providers/fees_provider.h"
 
 #include "core/database/database_helper.h"
+#include "core/database/detailed_record_error.h"
 #include "core/utils/category_amounts.h"
 #include "core/utils/money.h"
 #include "shared/providers/fees_provider_support.h"
@@ -104,7 +105,7 @@ Result<QList<StudentFeeDue>> FeesProvider::readStudentDues(qint64 studentId, qin
                                .arg(QString::fromUtf8(error.what()));
                 }
                 unreadableHere.append(unreadableMasterText(master.name, error.text()));
-                details.append(error.detail());
+                details.append(detailOf(error));
                 continue;
             }
             forEachCategoryDue(amounts, totals, studentId, master.id, [&](qint64 categoryId, double amount,
@@ -131,7 +132,7 @@ Result<QList<StudentFeeDue>> FeesProvider::readStudentDues(qint64 studentId, qin
             });
         }
         if (!unreadable && !unreadableHere.isEmpty())
-            throw RecordError(unreadableMastersText(unreadableHere), details.join(QStringLiteral("; ")));
+            throwRecordError(unreadableMastersText(unreadableHere), details.join(QStringLiteral("; ")));
         return dues;
     });
     if (read && unreadable)

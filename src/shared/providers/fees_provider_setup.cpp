@@ -1,6 +1,7 @@
 #include "shared/providers/fees_provider.h"
 
 #include "core/database/database_helper.h"
+#include "core/database/detailed_record_error.h"
 #include "core/models/record_fields.h"
 #include "core/platform/clock.h"
 #include "core/utils/category_amounts.h"
@@ -52,7 +53,7 @@ const NamedTable<FeesType> kTypes{QStringLiteral("fees_types"), QStringLiteral("
 }
 
 // Why a stored master's category amounts cannot be read, or nothing when they can.
-std::optional<RecordError> unreadableAmounts(const Row& master)
+std::optional<DetailedRecordError> unreadableAmounts(const Row& master)
 {
     const QVariant stored = master.value(QStringLiteral("category_amounts"));
     if (!stored.isValid())
@@ -61,7 +62,7 @@ std::optional<RecordError> unreadableAmounts(const Row& master)
         category_amounts::read(stored.toString());
         return std::nullopt;
     } catch (const RecordError& error) {
-        return error;
+        return DetailedRecordError(error.text(), detailOf(error));
     }
 }
 
@@ -238,11 +239,11 @@ bool FeesProvider::categoryUsed(qint64 categoryId)
             }
         } catch (const RecordError& error) {
             unreadable.append(unreadableMasterText(row.value(QStringLiteral("name")).toString(), error.text()));
-            details.append(error.detail());
+            details.append(detailOf(error));
         }
     }
     if (!unreadable.isEmpty())
-        throw RecordError(unreadableMastersText(unreadable), details.join(QStringLiteral("; ")));
+        throwRecordError(unreadableMastersText(unreadable), details.join(QStringLiteral("; ")));
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/database_helper.h"
+#include "core/database/detailed_record_error.h"
 #include "shared/providers/record_list.h"
 #include "shared/providers/store_failure.h"
 
@@ -50,9 +51,9 @@ public:
                 // Which row, in words: 'Fees category "January" cannot be read: ...'.
                 QString what = m_rowName;
                 what[0] = what[0].toUpper();
-                throw RecordError(QStringLiteral("%1 \"%2\" cannot be read: %3")
-                                      .arg(what, row.value(QStringLiteral("name")).toString(), error.text()),
-                                  error.detail());
+                throwRecordError(QStringLiteral("%1 \"%2\" cannot be read: %3")
+                                     .arg(what, row.value(QStringLiteral("name")).toString(), error.text()),
+                                 detailOf(error));
             }
         }
         if (m_before)

@@ -1,5 +1,5 @@
 #include "core/database/database_helper.h"
-#include "core/database/db_error.h"
+#include "core/database/detailed_record_error.h"
 #include "core/utils/iso_time.h"
 #include "core/utils/wall_time.h"
 #include "shared/providers/fees_provider.h"
@@ -298,7 +298,7 @@ void TestFeesProvider::unreadableMasterIsSkipped()
             good.prepend(record.name);
     }
     QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Error reading fees master 3: ") +
-                                                  RecordError::consoleText(reason, detail)));
+                                                  DetailedRecordError::consoleText(reason, detail)));
     s.store.loadFeesMasters(kDefaultYear);
     QStringList names;
     for (const FeesMaster& record : s.store.feesMasters())

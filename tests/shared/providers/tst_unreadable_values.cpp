@@ -242,7 +242,9 @@ struct School {
     PayrollProvider payroll{db, clock};
     SchoolInfoProvider schoolInfo{db, clock};
     FeesProvider fees{db, clock};
-    DashboardProvider dashboard{db, clock, [this](std::optional<qint64> year) { return dueFeesTotal(db, year); }};
+    // As the program wires it: a failure throws, for the console line.
+    DashboardProvider dashboard{db, clock,
+                                [this](std::optional<qint64> year) { return Result<double>::ok(readDueFeesTotal(db, year)); }};
 
     explicit School(const QString& path) : db(path, &clock) {}
 };
