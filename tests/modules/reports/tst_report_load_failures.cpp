@@ -103,6 +103,8 @@ private Q_SLOTS:
     void failureAfterLinesKeepsThemButRefusesTheExport();
     void failedLoadOfNewChoiceShowsNoFigure_data();
     void failedLoadOfNewChoiceShowsNoFigure();
+    void unreadableCategoryFailsTheLines_data();
+    void unreadableCategoryFailsTheLines();
 
 private:
     void start();
@@ -271,6 +273,54 @@ void TestReportLoadFailures::failureAfterLinesKeepsThemButRefusesTheExport()
     QTest::mouseClick(report->findChild<CustomButton*>(QStringLiteral("exportExcelButton")), Qt::LeftButton);
     QCOMPARE(messagesOf(*m_shell->messenger).last().text, QStringLiteral("Could not load the report: ") + kReason);
     QVERIFY(m_shell->fileDialogs.requests().isEmpty());
+}
+
+void TestReportLoadFailures::unreadableCategoryFailsTheLines_data()
+{
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("loadButton");
+
+    const QString apply = QStringLiteral("applyFiltersButton");
+    QTest::newRow("due fees page") << Place::Page << 60 << apply;
+    QTest::newRow("daily page") << Place::Page << 61 << apply;
+    QTest::newRow("monthly page") << Place::Page << 62 << apply;
+    QTest::newRow("monthly tab") << Place::Tab << 2 << apply;
+}
+
+void TestReportLoadFailures::unreadableCategoryFailsTheLines()
+{
+    QFETCH(Place, place);
+    QFETCH(int, index);
+    QFETCH(QString, loadButton);
+    // The program starts on a file whose category April cannot be read: the store holds no
+    // categories, and every line would be named "Unknown Category".
+    const QString damage = QStringLiteral("UPDATE fees_categories SET created_at = 'not a date' WHERE name = 'April'");
+    m_shell = std::make_unique<ShellFixture>([this, damage](DatabaseHelper& db) {
+        m_unreadable = seedSchool(db);
+        db.execute(damage);
+    });
+    m_shell->clock.set(QDateTime(QDate(2026, 12, 15), QTime(10, 30)));
+    QVERIFY(runQueuedWork());
+    ReportFrame* report = open(place, index);
+    QVERIFY(report);
+
+    const QString reason =
+        QStringLiteral("Fees category \"April\" cannot be read: Column created_at holds \"not a date\", which is not a date");
+    QVERIFY(report->isLoadFailureShown());
+    QCOMPARE(report->tableModel()->rowCount(), 0);
+    QCOMPARE(report->loadFailureState()->text(), QStringLiteral("Could not load the report: ") + reason);
+
+    // Once the category reads, the lines carry its name.
+    m_shell->data.db().execute(QStringLiteral("UPDATE fees_categories SET created_at = '2024-04-01T09:00:00.000'"));
+    reload(report, loadButton);
+    QVERIFY(!report->isLoadFailureShown());
+    QAbstractItemModel* model = report->tableModel();
+    QVERIFY(model->rowCount() > 0);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column)
+            QVERIFY(model->index(row, column).data().toString() != QLatin1String("Unknown Category"));
+    }
 }
 
 void TestReportLoadFailures::failedLoadOfNewChoiceShowsNoFigure_data()
