@@ -12,7 +12,9 @@ AppServices::AppServices(DatabaseHelper& db, const Clock& clock, const AppPaths&
       payroll(db, clock),
       expenses(db, clock),
       schoolInfo(db, clock),
-      dashboard(db, clock, [&db](std::optional<qint64> yearId) { return dueFeesTotal(db, yearId); }),
+      // Throws on a failure, so that the dashboard's console line keeps the parser's text.
+      dashboard(db, clock,
+                [&db](std::optional<qint64> yearId) { return Result<double>::ok(readDueFeesTotal(db, yearId)); }),
       photos(paths, clock, fileDialogs),
       backup(db, clock),
       pdf(clock, documents)

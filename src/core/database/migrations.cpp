@@ -1,6 +1,7 @@
 #include "core/database/migrations.h"
 
 #include "core/database/database_helper.h"
+#include "core/database/detailed_record_error.h"
 #include "core/database/schema.h"
 #include "core/platform/clock.h"
 #include "core/utils/category_amounts.h"
@@ -118,7 +119,7 @@ QString readableCategoryAmounts(const Row& row, qint64 id)
     try {
         category_amounts::read(text);
     } catch (const RecordError& error) {
-        throw RecordError(QStringLiteral("fee master %1: %2").arg(id).arg(error.text()));
+        throwRecordError(QStringLiteral("fee master %1: %2").arg(id).arg(error.text()), detailOf(error));
     }
     return text;
 }

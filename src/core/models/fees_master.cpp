@@ -1,6 +1,6 @@
 #include "core/models/fees_master.h"
 
-#include "core/database/db_error.h"
+#include "core/database/detailed_record_error.h"
 #include "core/models/record_fields.h"
 #include "core/utils/money.h"
 
@@ -26,7 +26,7 @@ CategoryAmounts readAmounts(const QString& column, Read read)
     try {
         return read();
     } catch (const RecordError& error) {
-        throw RecordError(QStringLiteral("Column %1: %2").arg(column, error.text()));
+        throwRecordError(QStringLiteral("Column %1: %2").arg(column, error.text()), detailOf(error));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "core/utils/category_amounts.h"
 
-#include "core/database/db_error.h"
+#include "core/database/detailed_record_error.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,8 +28,8 @@ Json parse(const QString& text, const char* what)
     try {
         return Json::parse(text.toStdString());
     } catch (const Json::exception& error) {
-        throw RecordError(QStringLiteral("%1 is not valid JSON (%2): %3")
-                              .arg(QLatin1String(what), QString::fromUtf8(error.what()), text));
+        throw DetailedRecordError(QStringLiteral("%1 is not valid JSON").arg(QLatin1String(what)),
+                                  QStringLiteral("%1: %2").arg(QString::fromUtf8(error.what()), text));
     }
 }
 
@@ -76,7 +76,7 @@ CategoryAmounts read(const QString& text)
 {
     const Json object = parse(text, "category amounts");
     if (!object.is_object())
-        throw RecordError(QStringLiteral("category amounts are not a JSON object: %1").arg(text));
+        throw DetailedRecordError(QStringLiteral("category amounts are not a JSON object"), text);
 
     CategoryAmounts amounts;
     for (const auto& [name, value] : object.items()) {
@@ -99,7 +99,7 @@ CategoryAmounts readLegacy(const QString& categoryIds, double amount)
 {
     const Json list = parse(categoryIds, "category_ids");
     if (!list.is_array())
-        throw RecordError(QStringLiteral("category_ids is not a JSON array: %1").arg(categoryIds));
+        throw DetailedRecordError(QStringLiteral("category_ids is not a JSON array"), categoryIds);
 
     CategoryAmounts amounts;
     for (const Json& element : list) {

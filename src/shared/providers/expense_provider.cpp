@@ -132,10 +132,13 @@ Rows ExpenseProvider::getExpensesWithCategoryDetails()
 {
     Rows rows;
     attempt(QStringLiteral("Error getting expenses with category details: "), [&] {
-        rows = m_db.rawQuery(QStringLiteral("SELECT e.*, ec.name as category_name"
-                                            " FROM expenses e"
-                                            " INNER JOIN expense_categories ec ON e.category_id = ec.id"
-                                            " ORDER BY e.expense_date DESC"));
+        Rows read = m_db.rawQuery(QStringLiteral("SELECT e.*, ec.name as category_name"
+                                                 " FROM expenses e"
+                                                 " INNER JOIN expense_categories ec ON e.category_id = ec.id"
+                                                 " ORDER BY e.expense_date DESC"));
+        // A screen would read an amount stored as "1,000" as 0.
+        requireNumbers(read, {QStringLiteral("amount")});
+        rows = std::move(read);
     });
     return rows;
 }

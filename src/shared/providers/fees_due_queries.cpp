@@ -2,11 +2,10 @@
 
 #include "core/database/database_helper.h"
 #include "core/database/db_error.h"
+#include "core/database/detailed_record_error.h"
 #include "core/utils/money.h"
 #include "core/utils/receipt_number.h"
 #include "shared/providers/fees_query_parts.h"
-
-#include <QDebug>
 
 #include <algorithm>
 
@@ -22,6 +21,7 @@ QString sql(const char* text)
 // A student and master as read, with the master's category amounts still as stored.
 struct StoredStudentMaster {
     StudentMaster owner;
+    QString masterName;
     QString categoryAmounts;
 };
 
@@ -45,6 +45,7 @@ QList<StoredStudentMaster> readStudentMasters(DatabaseHelper& db, const DueRepor
         int typeRank = 0;  // equal fee type names share a rank
         QString feesTypeName;
         QString yearName;
+        QString name;
         QString categoryAmounts;
     };
     QList<Master> masters;
@@ -60,7 +61,7 @@ QList<StoredStudentMaster> readStudentMasters(DatabaseHelper& db, const DueRepor
             args << *filter.academicYearId;
         }
         std::string lastType;
-        db.forEachRow(sql("SELECT fm.id, ay.id, ft.name, ay.year_name, fm.category_amounts FROM fees_master AS fm"
+        db.forEachRow(sql("SELECT fm.id, ay.id, ft.name, ay.year_name, fm.category_amounts, fm.name FROM fees_master AS fm"
                           " JOIN fees_types AS ft ON fm.fees_type_id = ft.id"
                           " JOIN academic_years AS ay ON fm.academic_year_id = ay.id WHERE 1=1") +
                           where + sql(" ORDER BY ft.name, fm.id"),
@@ -76,7 +77,8 @@ QList<StoredStudentMaster> readStudentMasters(DatabaseHelper& db, const DueRepor
                               typeName = row.text(2);
                               lastType.assign(type);
                           }
-                          masters.append({row.integer(0), row.integer(1), rank, typeName, row.text(3), row.text(4)});
+                          masters.append(
+                              {row.integer(0), row.integer(1), rank, typeName, row.text(3), row.text(5), row.text(4)});
                       });
     }
     QHash<qint64, const Master*> masterById;
@@ -161,7 +163,7 @@ QList<StoredStudentMaster> readStudentMasters(DatabaseHelper& db, const DueRepor
             rows.append({{admission.studentId, admission.firstName, admission.lastName, admission.className,
                           admission.sectionName, master.id, master.feesTypeName, master.academicYearId,
                           master.yearName},
-                         master.categoryAmounts});
+                         master.name, master.categoryAmounts});
         }
         first = end;
     }
@@ -228,46 +230,32 @@ QString unreadableMastersText(const QStringList& each)
     return each.join(QLatin1Char('\n'));
 }
 
-QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter, UnreadableMasters unreadable)
+QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter)
 {
     const QList<StoredStudentMaster> studentMasters = readStudentMasters(db, filter);
     const PaymentTotals totals = PaymentTotals::read(db, filter.academicYearId, std::nullopt);
 
-    // Each master's amounts are read once; an unreadable one keeps its error for every student.
-    struct Amounts {
-        CategoryAmounts amounts;
-        QString error;
-    };
-    QHash<qint64, Amounts> amountsOfMaster;
+    // Each master's amounts are read once; an unreadable one is named once.
+    QHash<qint64, std::optional<CategoryAmounts>> amountsOfMaster;
+    QStringList unreadableNamed;
+    QStringList details;
 
     QList<DueEntry> entries;
-    QStringList unreadableNamed;
-    for (const auto& [owner, storedAmounts] : studentMasters) {
+    for (const auto& [owner, masterName, storedAmounts] : studentMasters) {
         auto found = amountsOfMaster.find(owner.feesMasterId);
         if (found == amountsOfMaster.end()) {
-            Amounts amounts;
+            std::optional<CategoryAmounts> amounts;
             try {
-                amounts.amounts = category_amounts::read(storedAmounts);
+                amounts = category_amounts::read(storedAmounts);
             } catch (const RecordError& error) {
-                amounts.error = error.text();
-            }
-            if (!amounts.error.isEmpty() && unreadable == UnreadableMasters::FailTheRead) {
-                const Rows named = db.rawQuery(QStringLiteral("SELECT name FROM fees_master WHERE id = ?"),
-                                               {owner.feesMasterId});
-                const QString name = named.isEmpty() ? QString::number(owner.feesMasterId)
-                                                     : named.first().value(QStringLiteral("name")).toString();
-                unreadableNamed.append(unreadableMasterText(name, amounts.error));
+                unreadableNamed.append(unreadableMasterText(masterName, error.text()));
+                details.append(detailOf(error));
             }
             found = amountsOfMaster.insert(owner.feesMasterId, amounts);
         }
         if (!unreadableNamed.isEmpty())
             continue;
-        if (!found->error.isEmpty()) {
-            qWarning().noquote() << QStringLiteral("Error processing category amounts for student %1: %2")
-                                        .arg(owner.firstName, found->error);
-            continue;
-        }
-        forEachCategoryDue(found->amounts, totals, owner.studentId, owner.feesMasterId,
+        forEachCategoryDue(**found, totals, owner.studentId, owner.feesMasterId,
                            [&](qint64 categoryId, double amount, const CategoryTotals& paid, qint64 balance) {
                                if (balance > 0)
                                    entries.append({owner, categoryId, amount, paid, balance, {}});
@@ -275,17 +263,24 @@ QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter
     }
     // Every unreadable master is named, not only the first met.
     if (!unreadableNamed.isEmpty())
-        throw RecordError(unreadableMastersText(unreadableNamed));
+        throwRecordError(unreadableMastersText(unreadableNamed), details.join(QStringLiteral("; ")));
     return entries;
+}
+
+double readDueFeesTotal(DatabaseHelper& db, std::optional<qint64> academicYearId)
+{
+    qint64 total = 0;
+    for (const DueEntry& entry : readDueEntries(db, {academicYearId, {}, {}}))
+        total += entry.balancePaise;
+    return money::fromPaise(total);
 }
 
 Result<double> dueFeesTotal(DatabaseHelper& db, std::optional<qint64> academicYearId)
 {
     try {
-        qint64 total = 0;
-        for (const DueEntry& entry : readDueEntries(db, {academicYearId, {}, {}}, UnreadableMasters::FailTheRead))
-            total += entry.balancePaise;
-        return Result<double>::ok(money::fromPaise(total));
+        return Result<double>::ok(readDueFeesTotal(db, academicYearId));
+    } catch (const RecordError& error) {
+        return Result<double>::failure(error.text());
     } catch (const std::exception& error) {
         return Result<double>::failure(QString::fromUtf8(error.what()));
     }

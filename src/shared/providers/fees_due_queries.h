@@ -97,16 +97,15 @@ struct DueReportFilter {
 // The dues that can be collected: every student with an active admission, each fee master of
 // the admission's own academic year assigned to the admission's class, each category of the
 // master in its order, kept when the balance is above 0; by first name, last name and fee type
-// name. A master whose category amounts cannot be read is skipped with a console line for each
-// student, "Error processing category amounts for student ..." (the report), or fails the read
-// with unreadableMasterText (a total, which would otherwise read smaller than what is owed).
-enum class UnreadableMasters { SkippedPerStudent, FailTheRead };
-QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter,
-                               UnreadableMasters unreadable = UnreadableMasters::SkippedPerStudent);
+// name. Fails naming each master whose dues it would count and whose category amounts cannot be
+// read (unreadableMasterText): left out, its dues would read as paid.
+QList<DueEntry> readDueEntries(DatabaseHelper& db, const DueReportFilter& filter);
 
 // The total balance of the due-fees report of one academic year; with no year, over all
 // years. Fails when a master whose dues it would count cannot be read. Writes no console line
-// of its own on failure: the caller reports it.
+// of its own: the caller reports it. The Result form answers the failure's words alone; the
+// other throws, so that a caller's console line keeps the parser's text.
+double readDueFeesTotal(DatabaseHelper& db, std::optional<qint64> academicYearId);
 Result<double> dueFeesTotal(DatabaseHelper& db, std::optional<qint64> academicYearId);
 
 // What the user is told of a fee master whose stored amounts cannot be read, so that its dues

@@ -271,6 +271,9 @@ private:
                               const QList<CategoryPayment>& payments);
     bool keptInLastError(const Result<void>& result);
     QList<FeesCollection> readFeesCollections() const;
+    // Reads the categories into the list and notifies; throws when they cannot be read.
+    void readFeesCategories();
+    // The categories when the list holds none; throws when they cannot be read.
     void ensureCategoriesLoaded();
     QString categoryNameOf(qint64 categoryId) const;
     QString categoryNameOfReceipt(const QString& storedNo) const;

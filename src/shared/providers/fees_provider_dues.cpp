@@ -1,6 +1,7 @@
 #include "shared/providers/fees_provider.h"
 
 #include "core/database/database_helper.h"
+#include "core/database/detailed_record_error.h"
 #include "core/utils/category_amounts.h"
 #include "core/utils/money.h"
 #include "shared/providers/fees_provider_support.h"
@@ -58,7 +59,9 @@ Result<QList<StudentFeeDue>> FeesProvider::readStudentDues(qint64 studentId, qin
                                                            QStringList* unreadable)
 {
     QStringList unreadableHere;
+    QStringList details;
     Result<QList<StudentFeeDue>> read = attempt("Error getting student fees details: ", [&] {
+        ensureCategoriesLoaded();
         struct Master {
             qint64 id = 0;
             QString name;
@@ -93,12 +96,16 @@ Result<QList<StudentFeeDue>> FeesProvider::readStudentDues(qint64 studentId, qin
             try {
                 amounts = category_amounts::read(master.categoryAmounts);
             } catch (const RecordError& error) {
-                // One unreadable master must not hide the dues of the others.
-                qWarning().noquote()
-                    << QStringLiteral("Error getting student fees details: fees master %1 skipped: %2")
-                           .arg(master.id)
-                           .arg(error.text());
+                // One unreadable master must not hide the dues of the others from a caller that
+                // names it; any other caller fails, naming each.
+                if (unreadable) {
+                    qWarning().noquote()
+                        << QStringLiteral("Error getting student fees details: fees master %1 skipped: %2")
+                               .arg(master.id)
+                               .arg(QString::fromUtf8(error.what()));
+                }
                 unreadableHere.append(unreadableMasterText(master.name, error.text()));
+                details.append(detailOf(error));
                 continue;
             }
             forEachCategoryDue(amounts, totals, studentId, master.id, [&](qint64 categoryId, double amount,
@@ -124,6 +131,8 @@ Result<QList<StudentFeeDue>> FeesProvider::readStudentDues(qint64 studentId, qin
                 dues.append(std::move(due));
             });
         }
+        if (!unreadable && !unreadableHere.isEmpty())
+            throwRecordError(unreadableMastersText(unreadableHere), details.join(QStringLiteral("; ")));
         return dues;
     });
     if (read && unreadable)

@@ -25,8 +25,9 @@ const QString kUnknownCategory = QStringLiteral("Unknown Category");
 
 void FeesProvider::ensureCategoriesLoaded()
 {
+    // A list that could not be read would name every category "Unknown Category".
     if (m_feesCategories.isEmpty())
-        loadFeesCategories();
+        readFeesCategories();
 }
 
 QString FeesProvider::categoryNameOf(qint64 categoryId) const
@@ -79,8 +80,8 @@ void FeesProvider::nameCategories(QList<CollectionLine>& lines) const
 
 Result<QList<CollectionLine>> FeesProvider::readCollectionLines(const CollectionListQuery& query)
 {
-    ensureCategoriesLoaded();
     return attempt("Error getting fees collection lines: ", [&] {
+        ensureCategoriesLoaded();
         QList<CollectionLine> lines = tessivo::readCollectionLines(m_db, query);
         nameCategories(lines);
         return lines;
@@ -90,16 +91,17 @@ Result<QList<CollectionLine>> FeesProvider::readCollectionLines(const Collection
 Result<CollectionLinePages> FeesProvider::readCollectionLinePages(const CollectionListQuery& query)
 {
     // The lines' category names come from the categories.
-    ensureCategoriesLoaded();
-    return attempt("Error getting fees collection lines: ",
-                                              [&] { return CollectionLinePages::read(m_db, query); });
+    return attempt("Error getting fees collection lines: ", [&] {
+        ensureCategoriesLoaded();
+        return CollectionLinePages::read(m_db, query);
+    });
 }
 
 Result<QList<CollectionLine>> FeesProvider::readCollectionLinePage(const CollectionLinePages& pages, qsizetype first,
                                                                    qsizetype count)
 {
-    ensureCategoriesLoaded();
     return attempt("Error getting fees collection lines: ", [&] {
+        ensureCategoriesLoaded();
         QList<CollectionLine> lines = pages.lines(m_db, first, count);
         nameCategories(lines);
         return lines;
@@ -108,8 +110,8 @@ Result<QList<CollectionLine>> FeesProvider::readCollectionLinePage(const Collect
 
 Result<CollectionReport> FeesProvider::readCollectionReport(const CollectionListQuery& query)
 {
-    ensureCategoriesLoaded();
     return attempt("Error getting fees collection lines: ", [&] {
+        ensureCategoriesLoaded();
         CollectionReport report = tessivo::readCollectionReport(m_db, query);
         nameCategories(report.lines);
         return report;
@@ -119,8 +121,8 @@ Result<CollectionReport> FeesProvider::readCollectionReport(const CollectionList
 Result<QList<DueEntry>> FeesProvider::readDueReportEntries(std::optional<qint64> academicYearId,
                                                            const QString& className, const QString& feesTypeName)
 {
-    ensureCategoriesLoaded();
     return attempt("Error getting due fees report with filters: ", [&] {
+        ensureCategoriesLoaded();
         QList<DueEntry> entries = tessivo::readDueEntries(m_db, {academicYearId, className, feesTypeName});
         // Looked up once per category; entries of one category share the name.
         QHash<qint64, QString> names;
@@ -174,8 +176,8 @@ Result<Rows> FeesProvider::readDailyFeesCollection(std::optional<qint64> academi
                                                    std::optional<qint64> classId, const QDate& day,
                                                    std::optional<qint64> feesTypeId)
 {
-    ensureCategoriesLoaded();
     return attempt("Error getting daily fees collection: ", [&] {
+        ensureCategoriesLoaded();
         return withCategoryNames(
             readCollectionList(m_db, {date_range::day(day), academicYearId, classId, feesTypeId, std::nullopt, false}));
     });
@@ -192,8 +194,8 @@ Result<Rows> FeesProvider::readMonthlyFeesCollection(std::optional<qint64> acade
                                                      std::optional<qint64> classId, std::optional<qint64> feesTypeId,
                                                      int month, int year)
 {
-    ensureCategoriesLoaded();
     return attempt("Error getting monthly fees collection: ", [&] {
+        ensureCategoriesLoaded();
         return withCategoryNames(readCollectionList(
             m_db, {date_range::month(year, month), academicYearId, classId, feesTypeId, feesTypeName, true}));
     });

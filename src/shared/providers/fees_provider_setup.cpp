@@ -1,6 +1,7 @@
 #include "shared/providers/fees_provider.h"
 
 #include "core/database/database_helper.h"
+#include "core/database/detailed_record_error.h"
 #include "core/models/record_fields.h"
 #include "core/platform/clock.h"
 #include "core/utils/category_amounts.h"
@@ -53,7 +54,7 @@ const NamedTable<FeesType> kTypes{QStringLiteral("fees_types"), QStringLiteral("
 }
 
 // Why a stored master's category amounts cannot be read, or nothing when they can.
-std::optional<QString> unreadableAmounts(const Row& master)
+std::optional<DetailedRecordError> unreadableAmounts(const Row& master)
 {
     const QVariant stored = master.value(QStringLiteral("category_amounts"));
     if (!stored.isValid())
@@ -62,7 +63,7 @@ std::optional<QString> unreadableAmounts(const Row& master)
         category_amounts::read(stored.toString());
         return std::nullopt;
     } catch (const RecordError& error) {
-        return error.text();
+        return DetailedRecordError(error.text(), detailOf(error));
     }
 }
 
@@ -108,7 +109,13 @@ void FeesProvider::loadFeesCategories()
 
 Result<void> FeesProvider::tryLoadFeesCategories()
 {
-    return loadingInto(*this, "Error loading fees categories: ", [&] { m_feesCategories = kCategories.read(m_db); });
+    return attempt(QStringLiteral("Error loading fees categories: "), [&] { readFeesCategories(); });
+}
+
+void FeesProvider::readFeesCategories()
+{
+    m_feesCategories = kCategories.read(m_db);
+    emit changed();
 }
 
 void FeesProvider::loadFeesTypes()
@@ -162,8 +169,9 @@ Result<void> FeesProvider::tryLoadFeesMasters(std::optional<qint64> academicYear
             // One master whose amounts cannot be read must not hide the year's others.
             if (const auto error = unreadableAmounts(row)) {
                 store_failure::warn(QStringLiteral("Error reading fees master ") +
-                                    row.value(QStringLiteral("id")).toString() + QStringLiteral(": ") + *error);
-                unreadable.append(unreadableMasterText(row.value(QStringLiteral("name")).toString(), *error));
+                                    row.value(QStringLiteral("id")).toString() + QStringLiteral(": ") +
+                                    QString::fromUtf8(error->what()));
+                unreadable.append(unreadableMasterText(row.value(QStringLiteral("name")).toString(), error->text()));
                 continue;
             }
             masters.append(FeesMaster::fromMap(row));
@@ -219,19 +227,24 @@ bool FeesProvider::deleteFeesCategory(qint64 categoryId)
 
 bool FeesProvider::categoryUsed(qint64 categoryId)
 {
+    // A master whose amounts cannot be read may hold the category: the check fails, naming it.
+    QStringList unreadable;
+    QStringList details;
     for (const Row& row : m_db.rawQuery(sql("SELECT id, name, category_amounts FROM fees_master"))) {
-        CategoryAmounts amounts;
         try {
-            amounts = category_amounts::read(row.value(QStringLiteral("category_amounts")).toString());
+            const CategoryAmounts amounts =
+                category_amounts::read(row.value(QStringLiteral("category_amounts")).toString());
+            for (const auto& entry : amounts) {
+                if (entry.first == categoryId)
+                    return true;
+            }
         } catch (const RecordError& error) {
-            // A master that cannot be read may hold the category: the check has no answer.
-            store_failure::fail(unreadableMasterText(row.value(QStringLiteral("name")).toString(), error.text()));
-        }
-        for (const auto& entry : amounts) {
-            if (entry.first == categoryId)
-                return true;
+            unreadable.append(unreadableMasterText(row.value(QStringLiteral("name")).toString(), error.text()));
+            details.append(detailOf(error));
         }
     }
+    if (!unreadable.isEmpty())
+        throwRecordError(unreadableMastersText(unreadable), details.join(QStringLiteral("; ")));
     return false;
 }
 

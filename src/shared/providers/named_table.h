@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/database_helper.h"
+#include "core/database/detailed_record_error.h"
 #include "shared/providers/record_list.h"
 #include "shared/providers/store_failure.h"
 
@@ -43,8 +44,18 @@ public:
         const Rows rows = db.query(m_table, options);
         QList<Record> records;
         records.reserve(rows.size());
-        for (const Row& row : rows)
-            records.append(Record::fromMap(row));
+        for (const Row& row : rows) {
+            try {
+                records.append(Record::fromMap(row));
+            } catch (const RecordError& error) {
+                // Which row, in words: 'Fees category "January" cannot be read: ...'.
+                QString what = m_rowName;
+                what[0] = what[0].toUpper();
+                throwRecordError(QStringLiteral("%1 \"%2\" cannot be read: %3")
+                                     .arg(what, row.value(QStringLiteral("name")).toString(), error.text()),
+                                 detailOf(error));
+            }
+        }
         if (m_before)
             sort(records);
         return records;

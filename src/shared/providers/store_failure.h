@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/db_error.h"
 #include "core/utils/result.h"
 
 #include <QDebug>
@@ -48,7 +49,7 @@ struct Verbatim {
 // Runs one store operation's work and answers its Result: what the work answered, or, when it
 // threw, the failure. The exception's text is written as one console line after
 // `consolePrefix` ("Error adding class: ") and handed to `userText` for the failure's text
-// (by default the text itself). A refusal that the work answers as a failed Result writes no
+// (by default the text itself); of a RecordError the user's text leaves out its detail. A refusal that the work answers as a failed Result writes no
 // line here.
 template <typename F, typename UserText = detail::Verbatim>
 auto attempt(const QString& consolePrefix, F&& work, UserText&& userText = {})
@@ -57,6 +58,7 @@ auto attempt(const QString& consolePrefix, F&& work, UserText&& userText = {})
     using Returned = std::invoke_result_t<F&>;
     using Answer = typename detail::AnswerOf<Returned>::type;
     QString error;
+    QString console;
     try {
         if constexpr (std::is_void_v<Returned>) {
             work();
@@ -66,12 +68,16 @@ auto attempt(const QString& consolePrefix, F&& work, UserText&& userText = {})
         } else {
             return Answer::ok(work());
         }
+    } catch (const RecordError& thrown) {
+        // The user is told what could not be read; the parser's own text goes to the console.
+        error = thrown.text();
+        console = QString::fromUtf8(thrown.what());
     } catch (const std::exception& thrown) {
         error = QString::fromUtf8(thrown.what());
     } catch (...) {
         error = QStringLiteral("unknown error");
     }
-    warn(consolePrefix + error);
+    warn(consolePrefix + (console.isEmpty() ? error : console));
     return Answer::failure(std::forward<UserText>(userText)(error));
 }
 

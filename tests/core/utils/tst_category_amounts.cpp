@@ -118,7 +118,9 @@ void TestCategoryAmounts::readRefuses()
         category_amounts::read(text);
         QFAIL("no error");
     } catch (const RecordError& e) {
-        QVERIFY2(e.text().contains(error), qPrintable(e.text()));
+        // The parser's own words are for the console line, never the user's text.
+        QVERIFY2(QString::fromUtf8(e.what()).contains(error), e.what());
+        QVERIFY2(!e.text().contains(QLatin1String("json.exception")), qPrintable(e.text()));
     }
 }
 

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void cardsLeadToTheirPages();
     void classesCardLeavesTheDashboardAsItWas();
     void failedLoadShowsItsReasonOnce();
+    void unreadableMasterFailsThePendingFees_data();
     void unreadableMasterFailsThePendingFees();
     void unreadableRowFailsOnlyItsFigures_data();
     void unreadableRowFailsOnlyItsFigures();
@@ -186,21 +187,40 @@ void TestDashboardScreen::failedLoadShowsItsReasonOnce()
     QVERIFY(messenger.queued().isEmpty());
 }
 
+void TestDashboardScreen::unreadableMasterFailsThePendingFees_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("consoleLine");
+    QTest::addColumn<QString>("why");
+
+    // An outside edit left the year's master with an amount as text: its dues cannot be counted.
+    QTest::newRow("an amount as text") << R"({"1":"1000"})" << ""
+                                       << R"(category amounts: the amount of category 1 is not a number: "1000")";
+    // The parser's own text goes to the console line, not on the bar.
+    QTest::newRow("not JSON") << "{broken"
+                              << R"(category amounts is not valid JSON \(\[json\.exception\.parse_error\.101\] )"
+                              << "category amounts is not valid JSON";
+}
+
 void TestDashboardScreen::unreadableMasterFailsThePendingFees()
 {
-    // An outside edit left the year's master with an amount as text: its dues cannot be counted.
-    m_shell->data.db().execute(QStringLiteral(
-        "UPDATE fees_master SET category_amounts = '{\"1\":\"1000\"}' WHERE name = 'Tuition 2024-25'"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
-                                           "^Error loading fees data: Fees master \"Tuition 2024-25\" cannot be read: ")));
+    QFETCH(QString, stored);
+    QFETCH(QString, consoleLine);
+    QFETCH(QString, why);
+    m_shell->data.db().execute(
+        QStringLiteral("UPDATE fees_master SET category_amounts = ? WHERE name = 'Tuition 2024-25'"), {stored});
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Error loading fees data: Fees master \"Tuition 2024-25\" "
+                                                           "cannot be read: ") +
+                                            consoleLine));
     page()->refreshButton()->click();
     QVERIFY(runQueuedWork());
     // Not a smaller figure, as if the master's dues were paid: a failed one, and the bar says why.
     QCOMPARE(card(QStringLiteral("pendingFeesCard"))->value(), kFailedFigure);
     QCOMPARE(m_shell->messenger->currentText(),
              QStringLiteral("Error loading data: Unexpected error while loading data. Details: Fees master "
-                            "\"Tuition 2024-25\" cannot be read: category amounts: the amount of category 1 is "
-                            "not a number: \"1000\""));
+                            "\"Tuition 2024-25\" cannot be read: ") +
+                 why);
     QCOMPARE(m_shell->messenger->currentKind(), MessageKind::Failure);
     // The other figures stand.
     QCOMPARE(card(QStringLiteral("totalStudentsCard"))->value(), seed::TwoYearSchool::kFiguresA.students);

@@ -34,6 +34,14 @@ enum class Place { Page, Tab };
 
 const QString kUnreadable = QStringLiteral("UPDATE fees_collections SET paid_amount = 'abc' WHERE id = ?");
 const QString kReason = QStringLiteral("Column paid_amount holds \"abc\", which is not a number");
+const QString kMended = QStringLiteral("UPDATE fees_collections SET paid_amount = 100 WHERE id = ?");
+// The dues of a fee master whose amounts cannot be read would read as paid.
+const QString kUnreadableMaster =
+    QStringLiteral("UPDATE fees_master SET category_amounts = '{broken' WHERE name = 'Class 5 tuition' AND ? > 0");
+const QString kMasterReason =
+    QStringLiteral("Fees master \"Class 5 tuition\" cannot be read: category amounts is not valid JSON");
+const QString kMasterMended = QStringLiteral(
+    "UPDATE fees_master SET category_amounts = '{\"4\":1500.0,\"5\":1500.0,\"6\":1500.0}' WHERE ? > 0");
 
 // Asha and Bela in class 5 owe Tuition for April to June; they paid three times today (the
 // third is the one whose amount the tests make unreadable), and Asha once in September.
@@ -95,6 +103,8 @@ private Q_SLOTS:
     void failureAfterLinesKeepsThemButRefusesTheExport();
     void failedLoadOfNewChoiceShowsNoFigure_data();
     void failedLoadOfNewChoiceShowsNoFigure();
+    void unreadableCategoryFailsTheLines_data();
+    void unreadableCategoryFailsTheLines();
 
 private:
     void start();
@@ -141,23 +151,40 @@ void TestReportLoadFailures::failedLoadIsToldInPlaceOfTheLines_data()
     QTest::addColumn<QString>("loadButton");
     QTest::addColumn<MessageKind>("barKind");
     QTest::addColumn<QString>("emptyText");
+    // What makes the load fail, its reason, and what mends it.
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("mend");
 
     const QString apply = QStringLiteral("applyFiltersButton");
     QTest::newRow("due fees page") << Place::Page << 60 << apply << MessageKind::Failure
-                                   << QStringLiteral("No due fees found");
+                                   << QStringLiteral("No due fees found")
+        << kUnreadable << kReason << kMended;
+    QTest::newRow("due fees page, a fee master unreadable")
+        << Place::Page << 60 << apply << MessageKind::Failure << QStringLiteral("No due fees found")
+        << kUnreadableMaster << kMasterReason << kMasterMended;
+    QTest::newRow("due fees tab, a fee master unreadable")
+        << Place::Tab << 0 << apply << MessageKind::Failure << QStringLiteral("No due fees found!")
+        << kUnreadableMaster << kMasterReason << kMasterMended;
     QTest::newRow("daily page") << Place::Page << 61 << apply << MessageKind::Failure
-                                << QStringLiteral("No fee collections found for selected date");
+                                << QStringLiteral("No fee collections found for selected date")
+        << kUnreadable << kReason << kMended;
     QTest::newRow("monthly page") << Place::Page << 62 << apply << MessageKind::Failure
-                                  << QStringLiteral("No collections found for December 2026");
+                                  << QStringLiteral("No collections found for December 2026")
+        << kUnreadable << kReason << kMended;
     QTest::newRow("due fees tab") << Place::Tab << 0 << apply << MessageKind::Failure
-                                  << QStringLiteral("No due fees found!");
+                                  << QStringLiteral("No due fees found!")
+        << kUnreadable << kReason << kMended;
     QTest::newRow("daily tab") << Place::Tab << 1 << QStringLiteral("refreshButton") << MessageKind::Failure
-                               << QStringLiteral("No fee collections found for 15/12/2026");
+                               << QStringLiteral("No fee collections found for 15/12/2026")
+        << kUnreadable << kReason << kMended;
     QTest::newRow("monthly tab") << Place::Tab << 2 << apply << MessageKind::Failure
-                                 << QStringLiteral("No collections found for December 2026");
+                                 << QStringLiteral("No collections found for December 2026")
+        << kUnreadable << kReason << kMended;
     QTest::newRow("fee collection tab") << Place::Tab << 3 << QStringLiteral("generateReportButton")
                                         << MessageKind::Failure
-                                        << QStringLiteral("No collections found for the selected period");
+                                        << QStringLiteral("No collections found for the selected period")
+        << kUnreadable << kReason << kMended;
 }
 
 void TestReportLoadFailures::failedLoadIsToldInPlaceOfTheLines()
@@ -167,20 +194,23 @@ void TestReportLoadFailures::failedLoadIsToldInPlaceOfTheLines()
     QFETCH(QString, loadButton);
     QFETCH(MessageKind, barKind);
     QFETCH(QString, emptyText);
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    QFETCH(QString, mend);
     start();
-    m_shell->data.db().execute(kUnreadable, {m_unreadable});
+    m_shell->data.db().execute(damage, {m_unreadable});
     ReportFrame* report = open(place, index);
     QVERIFY(report);
 
     // The first load failed: its reason on the bar and where the lines stand, no "No ... found".
     // (The reports page shows its first tab before any other, which failed as well.)
-    QCOMPARE(messagesOf(*m_shell->messenger).last().text, QStringLiteral("Error loading report: ") + kReason);
+    QCOMPARE(messagesOf(*m_shell->messenger).last().text, QStringLiteral("Error loading report: ") + reason);
     QCOMPARE(messagesOf(*m_shell->messenger).last().kind, barKind);
     QCOMPARE(report->tableModel()->rowCount(), 0);
     QVERIFY(!report->isEmptyStateShown());
     QVERIFY(report->isLoadFailureShown());
     QVERIFY(report->loadFailureState()->isVisible());
-    QCOMPARE(report->loadFailureState()->text(), QStringLiteral("Could not load the report: ") + kReason);
+    QCOMPARE(report->loadFailureState()->text(), QStringLiteral("Could not load the report: ") + reason);
     QCOMPARE(report->table()->overlay(), report->loadFailureState());
 
     // The failure stays once the bar has gone, and again after a load that fails the same way.
@@ -192,7 +222,7 @@ void TestReportLoadFailures::failedLoadIsToldInPlaceOfTheLines()
     QVERIFY(exportButton);
     QTest::mouseClick(exportButton, Qt::LeftButton);
     if (place == Place::Page) {
-        QCOMPARE(messagesOf(*m_shell->messenger).last().text, QStringLiteral("Could not load the report: ") + kReason);
+        QCOMPARE(messagesOf(*m_shell->messenger).last().text, QStringLiteral("Could not load the report: ") + reason);
         QCOMPARE(messagesOf(*m_shell->messenger).last().kind, MessageKind::Failure);
         QVERIFY(m_shell->fileDialogs.requests().isEmpty());
     } else {
@@ -202,8 +232,7 @@ void TestReportLoadFailures::failedLoadIsToldInPlaceOfTheLines()
     }
 
     // Once the amount reads, a load succeeds and the report shows as before.
-    m_shell->data.db().execute(QStringLiteral("UPDATE fees_collections SET paid_amount = 100 WHERE id = ?"),
-                               {m_unreadable});
+    m_shell->data.db().execute(mend, {m_unreadable});
     reload(report, loadButton);
     QVERIFY(report->tableModel()->rowCount() > 0);
     QVERIFY(!report->isLoadFailureShown());
@@ -244,6 +273,54 @@ void TestReportLoadFailures::failureAfterLinesKeepsThemButRefusesTheExport()
     QTest::mouseClick(report->findChild<CustomButton*>(QStringLiteral("exportExcelButton")), Qt::LeftButton);
     QCOMPARE(messagesOf(*m_shell->messenger).last().text, QStringLiteral("Could not load the report: ") + kReason);
     QVERIFY(m_shell->fileDialogs.requests().isEmpty());
+}
+
+void TestReportLoadFailures::unreadableCategoryFailsTheLines_data()
+{
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("loadButton");
+
+    const QString apply = QStringLiteral("applyFiltersButton");
+    QTest::newRow("due fees page") << Place::Page << 60 << apply;
+    QTest::newRow("daily page") << Place::Page << 61 << apply;
+    QTest::newRow("monthly page") << Place::Page << 62 << apply;
+    QTest::newRow("monthly tab") << Place::Tab << 2 << apply;
+}
+
+void TestReportLoadFailures::unreadableCategoryFailsTheLines()
+{
+    QFETCH(Place, place);
+    QFETCH(int, index);
+    QFETCH(QString, loadButton);
+    // The program starts on a file whose category April cannot be read: the store holds no
+    // categories, and every line would be named "Unknown Category".
+    const QString damage = QStringLiteral("UPDATE fees_categories SET created_at = 'not a date' WHERE name = 'April'");
+    m_shell = std::make_unique<ShellFixture>([this, damage](DatabaseHelper& db) {
+        m_unreadable = seedSchool(db);
+        db.execute(damage);
+    });
+    m_shell->clock.set(QDateTime(QDate(2026, 12, 15), QTime(10, 30)));
+    QVERIFY(runQueuedWork());
+    ReportFrame* report = open(place, index);
+    QVERIFY(report);
+
+    const QString reason =
+        QStringLiteral("Fees category \"April\" cannot be read: Column created_at holds \"not a date\", which is not a date");
+    QVERIFY(report->isLoadFailureShown());
+    QCOMPARE(report->tableModel()->rowCount(), 0);
+    QCOMPARE(report->loadFailureState()->text(), QStringLiteral("Could not load the report: ") + reason);
+
+    // Once the category reads, the lines carry its name.
+    m_shell->data.db().execute(QStringLiteral("UPDATE fees_categories SET created_at = '2024-04-01T09:00:00.000'"));
+    reload(report, loadButton);
+    QVERIFY(!report->isLoadFailureShown());
+    QAbstractItemModel* model = report->tableModel();
+    QVERIFY(model->rowCount() > 0);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column)
+            QVERIFY(model->index(row, column).data().toString() != QLatin1String("Unknown Category"));
+    }
 }
 
 void TestReportLoadFailures::failedLoadOfNewChoiceShowsNoFigure_data()

@@ -1,4 +1,5 @@
 #include "core/database/database_helper.h"
+#include "core/database/detailed_record_error.h"
 #include "core/utils/iso_time.h"
 #include "core/utils/wall_time.h"
 #include "shared/providers/fees_provider.h"
@@ -267,23 +268,24 @@ void TestFeesProvider::unreadableMasterIsSkipped_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("detail");  // the parser's text, for the console alone
     // What a NaN amount used to be stored as.
     QTest::newRow("a null amount") << R"({"2":null})"
-                                   << "category amounts: the amount of category 2 is not a number: null";
+                                   << "category amounts: the amount of category 2 is not a number: null" << "";
     QTest::newRow("an amount as text") << R"({"2":"100"})"
-                                       << "category amounts: the amount of category 2 is not a number: \"100\"";
+                                       << "category amounts: the amount of category 2 is not a number: \"100\"" << "";
     QTest::newRow("an infinite amount")
-        << R"({"2":1e999})"
-        << "category amounts is not valid JSON ([json.exception.out_of_range.406] number overflow parsing '1e999'): "
-           R"({"2":1e999})";
+        << R"({"2":1e999})" << "category amounts is not valid JSON"
+        << "[json.exception.out_of_range.406] number overflow parsing '1e999': " R"({"2":1e999})";
     QTest::newRow("a key that is no category id") << R"({"x":100.0})"
-                                                  << "category amounts: member name \"x\" is not a category id";
+                                                  << "category amounts: member name \"x\" is not a category id" << "";
 }
 
 void TestFeesProvider::unreadableMasterIsSkipped()
 {
     QFETCH(QString, stored);
     QFETCH(QString, reason);
+    QFETCH(QString, detail);
     Scene s;
     QStringList good;
     for (int i = 1; i <= 5; ++i) {
@@ -295,7 +297,8 @@ void TestFeesProvider::unreadableMasterIsSkipped()
         else
             good.prepend(record.name);
     }
-    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Error reading fees master 3: ") + reason));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Error reading fees master 3: ") +
+                                                  DetailedRecordError::consoleText(reason, detail)));
     s.store.loadFeesMasters(kDefaultYear);
     QStringList names;
     for (const FeesMaster& record : s.store.feesMasters())
@@ -304,12 +307,11 @@ void TestFeesProvider::unreadableMasterIsSkipped()
     QCOMPARE(s.changed.count(), 1);
     // Not dropped without a word: the page tells it by its name.
     QCOMPARE(s.store.unreadableMasters(), QStringList{QStringLiteral("Fees master \"Master 3\" cannot be read: ") + reason});
-    // The in-use check cannot pass over it, as the master may hold the category: it fails, naming it.
-    const QString unreadable = QStringLiteral("Fees master \"Master 3\" cannot be read: ") + reason;
-    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Error checking fees category usage: ") + unreadable));
-    const UseCheck check = s.store.checkFeesCategoryUsed(7);
-    QCOMPARE(check, UseCheck::Failed);
-    QCOMPARE(check.error(), unreadable);
+    // The in-use check cannot tell whether it holds the category: it fails, naming it.
+    expectWarning(QStringLiteral("^Error checking fees category usage: Fees master \"Master 3\" cannot be read: "));
+    const UseCheck used = s.store.checkFeesCategoryUsed(7);
+    QCOMPARE(used, UseCheck::Failed);
+    QCOMPARE(used.error(), QStringLiteral("Fees master \"Master 3\" cannot be read: ") + reason);
 
     // Mended, it is loaded and nothing is left to tell.
     s.db.execute(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"2\":100.0}' WHERE id = 3"));
@@ -423,11 +425,12 @@ void TestFeesProvider::usageChecksFailClosed_data()
     QTest::addColumn<QString>("line");
     QTest::newRow("category in a master's amounts") << "category" << qint64(12) << "" << UseCheck::Used << "";
     QTest::newRow("category in none") << "category" << qint64(11) << "" << UseCheck::Unused << "";
-    // The unreadable master may hold the category: no answer, rather than "not in use".
+    // The unreadable master may hold the category.
     QTest::newRow("unreadable amounts fail the check")
         << "category" << qint64(11) << "UPDATE fees_master SET category_amounts = '{' WHERE name = 'Broken'"
         << UseCheck::Failed
-        << "^Error checking fees category usage: Fees master \"Broken\" cannot be read: category amounts is not valid JSON";
+        << "^Error checking fees category usage: Fees master \"Broken\" cannot be read: category amounts is not "
+           "valid JSON \\(\\[json\\.exception";
     QTest::newRow("category check fails") << "category" << qint64(12) << "DROP TABLE fees_master" << UseCheck::Failed
                                           << "^Error checking fees category usage: no such table: fees_master$";
     QTest::newRow("type of a master") << "type" << kTuitionFees << "" << UseCheck::Used << "";
@@ -462,13 +465,10 @@ void TestFeesProvider::usageChecksFailClosed()
                                                                : s.store.checkFeesMasterUsed(id);
     QCOMPARE(answer.answer(), expected);
     // A failed check carries its reason, for the words of the refusal.
-    if (damage.startsWith(QLatin1String("UPDATE")))
-        QVERIFY2(answer.error().startsWith(QStringLiteral("Fees master \"Broken\" cannot be read: ")),
-                 qPrintable(answer.error()));
-    else
-        QCOMPARE(answer.error(), expected == UseCheck::Failed
-                                     ? QStringLiteral("no such table: ") + damage.section(' ', 2)
-                                     : QString());
+    const QString failure = damage.startsWith(QLatin1String("DROP"))
+                                ? QStringLiteral("no such table: ") + damage.section(' ', 2)
+                                : QStringLiteral("Fees master \"Broken\" cannot be read: category amounts is not valid JSON");
+    QCOMPARE(answer.error(), expected == UseCheck::Failed ? failure : QString());
     if (!line.isEmpty())
         expectWarning(line);
     const bool inUse = check == QLatin1String("category") ? s.store.isFeesCategoryUsed(id)

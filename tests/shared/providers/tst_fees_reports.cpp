@@ -24,7 +24,7 @@ private Q_SLOTS:
     void duesOfOneCategory();
     void duesOrderAndNames();
     void duesOnlyOfTheActiveAdmissionsYear();
-    void unreadableMasterIsSkipped();
+    void unreadableMasterIsNamed();
     void failedDuesAreTellable();
     void amountStoredAsOtherTextFailsTheLoads_data();
     void amountStoredAsOtherTextFailsTheLoads();
@@ -151,11 +151,7 @@ void TestFeesReports::duesOrderAndNames()
     addPayment(s.db, {student, tuition, QStringLiteral("RCP001_CAT12"), 100.0});
     addPayment(s.db, {student, tuition, QStringLiteral("RCP001_CAT1"), 100.0});
 
-    // Names come from the store's list as it stands: not loaded, every name is unknown.
-    QCOMPARE(column(s.store.getStudentFeesDetails(student, kDefaultYear), "category_name"),
-             QStringList(4, QStringLiteral("Unknown Category")));
-
-    s.store.loadFeesCategories();
+    // Names come from the store's list, read first when it holds none; an id no category has is unknown.
     const Rows dues = s.store.getStudentFeesDetails(student, kDefaultYear);
     QCOMPARE(column(dues, "category_name"),
              (QStringList{"Miscellaneous", "December", "March", "Unknown Category"}));
@@ -189,7 +185,7 @@ void TestFeesReports::duesOnlyOfTheActiveAdmissionsYear()
     QCOMPARE(dues.first().value(QStringLiteral("balance")).toDouble(), 200.0);
 }
 
-void TestFeesReports::unreadableMasterIsSkipped()
+void TestFeesReports::unreadableMasterIsNamed()
 {
     Scene s;
     const qint64 student = addStudent(s.db, QStringLiteral("Asha"));
@@ -199,14 +195,15 @@ void TestFeesReports::unreadableMasterIsSkipped()
     assign(s.db, good, kLkg);
     assign(s.db, bad, kLkg);
     s.db.execute(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"x\": 1}' WHERE id = ?"), {bad});
+    const QString named = QStringLiteral("Fees master \"Broken\" cannot be read: category amounts: member name \"x\" is "
+                                         "not a category id");
 
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("^Error getting student fees details: fees master %1 "
-                                                           "skipped: .*not a category id")
-                                                .arg(bad)));
-    const Rows dues = s.store.getStudentFeesDetails(student, kDefaultYear);
-    QCOMPARE(column(dues, "fees_master_id"), QStringList{QString::number(good)});
-    // The sound master's dues stand; the other is named with why, for the payment dialog's bar.
+    // Dues that leave a master out would read as paid: the read fails, naming it.
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Error getting student fees details: ") + named));
+    const Result<Rows> details = s.store.readStudentFeesDetails(student, kDefaultYear);
+    QVERIFY(!details);
+    QCOMPARE(details.error(), named);
+    // The sound master's dues stand for a caller that names the other, as the payment dialog's bar does.
     QStringList unreadable;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error getting student fees details: fees "
                                                                          "master %1 skipped: ")
@@ -215,13 +212,13 @@ void TestFeesReports::unreadableMasterIsSkipped()
     QVERIFY(read);
     QCOMPARE(read.value().size(), 1);
     QCOMPARE(read.value().first().feesMasterId, good);
-    QCOMPARE(unreadable, QStringList{"Fees master \"Broken\" cannot be read: category amounts: member name \"x\" is "
-                                     "not a category id"});
+    QCOMPARE(unreadable, QStringList{named});
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
-                                           "^Error processing category amounts for student Asha: .*not a category id")));
-    QCOMPARE(column(s.store.getDueFeesReportWithFilters(kDefaultYear), "fees_type_name"),
-             QStringList{"Tuition Fees"});
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^Error processing category amounts")));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Error getting due fees report with filters: ") + named));
+    const Result<Rows> report = s.store.readDueFeesReport(kDefaultYear);
+    QVERIFY(!report);
+    QCOMPARE(report.error(), named);
 }
 
 void TestFeesReports::failedDuesAreTellable()
