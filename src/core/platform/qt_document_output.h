@@ -17,15 +17,15 @@ class AppPaths;
 // print dialog.
 class QtDocumentOutput final : public DocumentOutput {
 public:
+    // `opener`: the program that opens a saved file in the desktop's viewer, run with the
+    // file's path as its one argument and never through a shell; its exit status 0 says a
+    // program took the file, anything else (or no start at all) that none did. Empty: the
+    // platform's own service.
     explicit QtDocumentOutput(const AppPaths& paths, QString opener = defaultOpener());
     ~QtDocumentOutput() override;
     QtDocumentOutput(const QtDocumentOutput&) = delete;
     QtDocumentOutput& operator=(const QtDocumentOutput&) = delete;
 
-    // The program that opens a saved file in the desktop's viewer, run with the file's path as
-    // its one argument and never through a shell: its exit status 0 says a program took the
-    // file, anything else (or no start at all) that none did. Empty: the platform's own service.
-    void setOpener(QString program) { m_opener = std::move(program); }
     // The desktop's opener on Linux ("xdg-open"); empty elsewhere.
     static QString defaultOpener();
 
