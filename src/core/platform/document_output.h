@@ -19,9 +19,13 @@ struct SharedDocument {
     // The path as the user knows it, from the folder above Documents:
     // "Documents/receipts/receipt_RCP013.pdf".
     QString shownPath;
-    // A viewer took it; when none did, the file is saved all the same.
-    bool opened = false;
 };
+
+// Why a document was not saved, in the words every output uses.
+inline QString notSavedText(const QString& shownPath, const QString& reason)
+{
+    return QStringLiteral("The PDF could not be saved to %1: %2").arg(shownPath, reason);
+}
 
 // Where finished documents go on the desktop: PDF bytes saved and shown, or a page sent to
 // a printer. Behind a seam so that tests read what would have reached the user.
@@ -30,10 +34,16 @@ public:
     // Paints one page in points; `pagePt` starts at the margin, at (0, 0).
     using PaintPage = std::function<void(QPainter& painter, const QRectF& pagePt)>;
 
+    // The desktop's answer to a saved document, told later from the event loop: true when a
+    // program took it, false when none did.
+    using Taken = std::function<void(bool taken)>;
+
     virtual ~DocumentOutput() = default;
 
-    // Saves the PDF and opens it in the desktop's viewer: where it was saved, or why it was not.
-    virtual Result<SharedDocument> share(const QByteArray& pdf, const QString& fileName) = 0;
+    // Saves the PDF and hands it to the desktop's viewer: where it was saved, or why it was not.
+    // Whether a viewer took it comes to `taken` afterwards, never before this returns, and only
+    // for a saved document.
+    virtual Result<SharedDocument> share(const QByteArray& pdf, const QString& fileName, Taken taken) = 0;
     // The print dialog; on accept one page in `layout` whatever it chose. True: the job was
     // accepted (a print to a file: the file was written whole); false: cancelled.
     virtual Result<bool> print(const PaintPage& paint, const QPageLayout& layout, const QString& docName) = 0;

@@ -11,6 +11,10 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QUrl>
+
+#include <memory>
 
 namespace tessivo {
 
@@ -25,14 +29,71 @@ bool plainFileName(const QString& name)
 
 }  // namespace
 
-QtDocumentOutput::QtDocumentOutput(const AppPaths& paths, Opener opener)
+QtDocumentOutput::QtDocumentOutput(const AppPaths& paths, QString opener)
     : m_paths(paths), m_opener(std::move(opener))
 {
 }
 
-QtDocumentOutput::Opener QtDocumentOutput::defaultOpener()
+QtDocumentOutput::~QtDocumentOutput()
 {
-    return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    // An opener that still waits on its viewer is let go without an answer; the viewer, a
+    // program of its own, stays open.
+    for (QProcess* process : m_running.findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
+        process->disconnect();
+        process->kill();
+        process->waitForFinished(1000);
+    }
+}
+
+QString QtDocumentOutput::defaultOpener()
+{
+#if defined(Q_OS_LINUX)
+    // The desktop service counts the opener's start as a viewer's answer; its exit status is
+    // the answer.
+    return QStringLiteral("xdg-open");
+#else
+    return {};
+#endif
+}
+
+void QtDocumentOutput::open(const QString& path, Taken taken)
+{
+    // Told once, and always from the event loop: a start that fails may report inside start().
+    QObject* context = &m_running;
+    auto answered = std::make_shared<bool>(false);
+    const auto answer = [context, answered, taken = std::move(taken)](bool took) {
+        if (*answered)
+            return;
+        *answered = true;
+        QMetaObject::invokeMethod(
+            context, [taken, took] {
+                if (taken)
+                    taken(took);
+            },
+            Qt::QueuedConnection);
+    };
+    if (m_opener.isEmpty()) {
+        answer(QDesktopServices::openUrl(QUrl::fromLocalFile(path)));
+        return;
+    }
+    auto* process = new QProcess(&m_running);
+    process->setProgram(m_opener);
+    process->setArguments({path});
+    // The viewer's chatter is not the program's; the opener's reasons reach the console.
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(process, &QProcess::finished, &m_running,
+                     [process, answer](int exitCode, QProcess::ExitStatus status) {
+                         answer(status == QProcess::NormalExit && exitCode == 0);
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, &m_running, [process, answer](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        answer(false);
+        process->deleteLater();
+    });
+    process->start();
 }
 
 QString QtDocumentOutput::folder() const
@@ -40,7 +101,7 @@ QString QtDocumentOutput::folder() const
     return QDir(m_paths.documentsDir()).filePath(QStringLiteral("receipts"));
 }
 
-Result<SharedDocument> QtDocumentOutput::share(const QByteArray& pdf, const QString& fileName)
+Result<SharedDocument> QtDocumentOutput::share(const QByteArray& pdf, const QString& fileName, Taken taken)
 {
     using Shared = Result<SharedDocument>;
     if (!plainFileName(fileName))
@@ -50,11 +111,11 @@ Result<SharedDocument> QtDocumentOutput::share(const QByteArray& pdf, const QStr
         return Shared::failure(QStringLiteral("Cannot create the folder ") + QDir::toNativeSeparators(dir));
     SharedDocument shared;
     shared.path = QDir(dir).filePath(fileName);
-    if (const auto error = writeWholeFile(shared.path, pdf))
-        return Shared::failure(*error);
     const QDir above = QFileInfo(m_paths.documentsDir()).absoluteDir();
     shared.shownPath = QDir::toNativeSeparators(above.relativeFilePath(shared.path));
-    shared.opened = m_opener && m_opener(QUrl::fromLocalFile(shared.path));
+    if (const auto error = writeWholeFile(shared.path, pdf))
+        return Shared::failure(notSavedText(shared.shownPath, *error));
+    open(shared.path, std::move(taken));
     return Shared::ok(shared);
 }
 
@@ -64,8 +125,7 @@ Result<bool> QtDocumentOutput::printToFile(const PaintPage& paint, const QPageLa
     if (!bytes)
         return Result<bool>::failure(bytes.error());
     if (const auto error = writeWholeFile(path, bytes.value()))
-        return Result<bool>::failure(
-            QStringLiteral("The PDF could not be saved to %1: %2").arg(QDir::toNativeSeparators(path), *error));
+        return Result<bool>::failure(notSavedText(QDir::toNativeSeparators(path), *error));
     return Result<bool>::ok(true);
 }
 

@@ -2,11 +2,9 @@
 
 #include "core/platform/document_output.h"
 
+#include <QObject>
 #include <QPointer>
-#include <QUrl>
 #include <QWidget>
-
-#include <functional>
 
 class QPrinter;
 
@@ -19,10 +17,17 @@ class AppPaths;
 // print dialog.
 class QtDocumentOutput final : public DocumentOutput {
 public:
-    // Opens a file in the program the desktop has for it; false when none took it.
-    using Opener = std::function<bool(const QUrl& url)>;
+    // `opener`: the program that opens a saved file in the desktop's viewer, run with the
+    // file's path as its one argument and never through a shell; its exit status 0 says a
+    // program took the file, anything else (or no start at all) that none did. Empty: the
+    // platform's own service.
+    explicit QtDocumentOutput(const AppPaths& paths, QString opener = defaultOpener());
+    ~QtDocumentOutput() override;
+    QtDocumentOutput(const QtDocumentOutput&) = delete;
+    QtDocumentOutput& operator=(const QtDocumentOutput&) = delete;
 
-    explicit QtDocumentOutput(const AppPaths& paths, Opener opener = defaultOpener());
+    // The desktop's opener on Linux ("xdg-open"); empty elsewhere.
+    static QString defaultOpener();
 
     // The window the print dialog is shown over; the main window is made after the services.
     void setParentWidget(QWidget* parent) { m_parent = parent; }
@@ -30,7 +35,7 @@ public:
     QString folder() const;
 
     // The file is replaced whole or not at all; a name with a separator or ".." is refused.
-    Result<SharedDocument> share(const QByteArray& pdf, const QString& fileName) override;
+    Result<SharedDocument> share(const QByteArray& pdf, const QString& fileName, Taken taken) override;
     Result<bool> print(const PaintPage& paint, const QPageLayout& layout, const QString& docName) override;
 
     // The printer as the print dialog is handed it: the document's layout and name, and a
@@ -44,15 +49,20 @@ public:
     // <printFolder()>/<docName>, or empty for a name that is not a plain file name.
     QString printFilePath(const QString& docName) const;
 
-    static Opener defaultOpener();
     // The print to a file that the print dialog chose: written whole or not at all, so that
     // a full disk is told and leaves no PDF without its end.
     static Result<bool> printToFile(const PaintPage& paint, const QPageLayout& layout, const QString& path);
 
 private:
+    // Runs the opener on `path` without waiting for it; its answer comes to `taken`.
+    void open(const QString& path, Taken taken);
+
     const AppPaths& m_paths;
-    Opener m_opener;
+    QString m_opener;
     QPointer<QWidget> m_parent;
+    // The openers still running, and the context of the answers not yet told: gone with this
+    // object, so no answer reaches a caller after it.
+    QObject m_running;
 };
 
 }  // namespace tessivo

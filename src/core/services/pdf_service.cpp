@@ -342,7 +342,7 @@ QString PdfService::feesReceiptFileName(const QString& receiptNo)
 }
 
 DocumentDelivery PdfService::generateFeesReceipt(const std::optional<SchoolInfo>& school, const FeesReceipt& receipt,
-                                                const std::function<void(const QString&)>& notice)
+                                                const std::function<void(bool taken)>& taken)
 {
     qInfo().noquote() << "DEBUG: PdfService.generateFeesReceipt called";
     qInfo().noquote() << "DEBUG: Student: " + studentText(receipt.student);
@@ -352,39 +352,36 @@ DocumentDelivery PdfService::generateFeesReceipt(const std::optional<SchoolInfo>
     qInfo().noquote() << "DEBUG: School info loaded: " + (school ? school->schoolName : QStringLiteral("null"));
 
     const PlacedPage page = feesReceiptPage(receipt, school);
-    const QPageLayout layout = a4Portrait(kMarginPt);
     qInfo().noquote() << "DEBUG: PDF document created, handing it to the share service";
 
-    const Result<QByteArray> bytes = pdfBytes(page, layout);
-    const Result<SharedDocument> shared = bytes
-                                              ? m_output.share(bytes.value(), feesReceiptFileName(receipt.receiptNo))
-                                              : Result<SharedDocument>::failure(bytes.error());
-    DocumentDelivery delivery{DocumentDelivery::Outcome::Opened, {}};
-    if (!shared || !shared.value().opened) {
-        if (!shared) {
-            qInfo().noquote() << "DEBUG: Share failed, trying layout: " + shared.error();
-        } else {
-            // Saved where the user can find it; the print dialog offers it all the same.
-            const QString saved = QStringLiteral("Receipt saved to ") + shared.value().shownPath;
-            qInfo().noquote() << "DEBUG: No viewer opened the receipt, trying layout: " + saved;
-            if (notice)
-                notice(saved);
-        }
-        const Result<bool> printed =
-            m_output.print([&page](QPainter& painter, const QRectF& pagePt) { page.paint(painter, pagePt); }, layout,
-                           feesReceiptFileName(receipt.receiptNo));
-        if (!printed) {
-            qWarning().noquote() << "ERROR: Exception in PdfService.generateFeesReceipt: " + printed.error();
-            return DocumentDelivery::failed(printed.error());
-        }
-        if (!printed.value()) {
-            qInfo().noquote() << "DEBUG: Printing cancelled";
-            return {DocumentDelivery::Outcome::Cancelled, {}};
-        }
-        delivery.outcome = DocumentDelivery::Outcome::Printed;
+    const Result<QByteArray> bytes = pdfBytes(page, a4Portrait(kMarginPt));
+    const Result<SharedDocument> shared =
+        bytes ? m_output.share(bytes.value(), feesReceiptFileName(receipt.receiptNo), taken)
+              : Result<SharedDocument>::failure(bytes.error());
+    if (!shared) {
+        qInfo().noquote() << "DEBUG: Share failed, trying layout: " + shared.error();
+        return DocumentDelivery::failed(shared.error());
+    }
+    qInfo().noquote() << "DEBUG: PDF generated and saved to " + shared.value().path;
+    return {DocumentDelivery::Outcome::Saved, {}, shared.value().shownPath};
+}
+
+DocumentDelivery PdfService::printFeesReceipt(const std::optional<SchoolInfo>& school, const FeesReceipt& receipt)
+{
+    const PlacedPage page = feesReceiptPage(receipt, school);
+    const Result<bool> printed =
+        m_output.print([&page](QPainter& painter, const QRectF& pagePt) { page.paint(painter, pagePt); },
+                       a4Portrait(kMarginPt), feesReceiptFileName(receipt.receiptNo));
+    if (!printed) {
+        qWarning().noquote() << "ERROR: Exception in PdfService.generateFeesReceipt: " + printed.error();
+        return DocumentDelivery::failed(printed.error());
+    }
+    if (!printed.value()) {
+        qInfo().noquote() << "DEBUG: Printing cancelled";
+        return {DocumentDelivery::Outcome::Cancelled, {}, {}};
     }
     qInfo().noquote() << "DEBUG: PDF generated and printed successfully";
-    return delivery;
+    return {DocumentDelivery::Outcome::Printed, {}, {}};
 }
 
 std::optional<QString> PdfService::printPayrollSlip(const std::optional<SchoolInfo>& school, const Row& payroll)

@@ -59,18 +59,19 @@ struct FeesReceipt {
 // How a document reached the user.
 struct DocumentDelivery {
     enum class Outcome {
-        Opened,     // saved and shown in the desktop's viewer
+        Saved,      // saved where the user finds it, and handed to the desktop's viewer
         Printed,    // the print job was accepted
         Cancelled,  // the print dialog was closed without printing
         Failed,
     };
     Outcome outcome = Outcome::Failed;
-    QString error;  // Failed: why
+    QString error;      // Failed: why
+    QString shownPath;  // Saved: where, as the user knows it ("Documents/receipts/receipt_RCP013.pdf")
 
-    static DocumentDelivery failed(QString error) { return {Outcome::Failed, std::move(error)}; }
+    static DocumentDelivery failed(QString error) { return {Outcome::Failed, std::move(error), {}}; }
     bool isFailure() const { return outcome == Outcome::Failed; }
     // Only then is the document's success told.
-    bool delivered() const { return outcome == Outcome::Opened || outcome == Outcome::Printed; }
+    bool delivered() const { return outcome == Outcome::Saved || outcome == Outcome::Printed; }
 };
 
 // The printed documents. It keeps no state: each document prints the school profile its caller
@@ -93,11 +94,13 @@ public:
     // "receipt_" + the receipt number made safe for a file name + ".pdf".
     static QString feesReceiptFileName(const QString& receiptNo);
 
-    // Lays the receipt out and shares it; when sharing fails, or the PDF was saved but no
-    // viewer opened it, the print dialog under the receipt's file name. `notice` is told where a PDF that no viewer took was
-    // saved ("Receipt saved to Documents/receipts/receipt_RCP013.pdf") before the dialog opens.
+    // Lays the receipt out and shares it under its file name: saved, and where, or why not.
+    // Whether a viewer took the saved receipt comes to `taken` later, from the event loop.
     DocumentDelivery generateFeesReceipt(const std::optional<SchoolInfo>& school, const FeesReceipt& receipt,
-                                         const std::function<void(const QString&)>& notice = {});
+                                         const std::function<void(bool taken)>& taken = {});
+    // The receipt to the print dialog under its file name, for a receipt that could not be
+    // saved or that no viewer took.
+    DocumentDelivery printFeesReceipt(const std::optional<SchoolInfo>& school, const FeesReceipt& receipt);
 
     // The payroll list's slip of one of its rows, to the print dialog as "Payroll_" + the
     // staff name + "_" + month + "_" + year + ".pdf". Gives the error, or nothing once the

@@ -20,7 +20,7 @@ const QColor kMessageColor{0xFF616161u};
 }  // namespace
 
 ConfirmDialog::ConfirmDialog(const QString& title, const QString& message, const QString& confirmText,
-                             QWidget* parent)
+                             QWidget* parent, const QColor& confirmColor)
     : DialogPanel(title, parent)
 {
     setObjectName(QStringLiteral("confirmDialog"));
@@ -35,16 +35,17 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& message, const
 
     m_cancel = textButton(QStringLiteral("Cancel"), colors::kPrimary, this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_confirm = textButton(confirmText, colors::kFailure, this);
+    m_confirm = textButton(confirmText, confirmColor.isValid() ? confirmColor : colors::kFailure, this);
     m_confirm->setObjectName(QStringLiteral("confirmButton"));
     addAction(m_cancel);
     addAction(m_confirm);
 }
 
 ConfirmDialog* ConfirmDialog::ask(DialogHost& host, const QString& title, const QString& message,
-                                  const QString& confirmText, std::function<void(bool)> onAnswer)
+                                  const QString& confirmText, std::function<void(bool)> onAnswer,
+                                  const QColor& confirmColor)
 {
-    auto* dialog = new ConfirmDialog(title, message, confirmText);
+    auto* dialog = new ConfirmDialog(title, message, confirmText, nullptr, confirmColor);
     QPointer<DialogHost> owner(&host);
     // One answer at most, even if a second click slips in before the dialog is gone.
     auto answered = std::make_shared<bool>(false);

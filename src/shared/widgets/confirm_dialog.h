@@ -2,6 +2,7 @@
 
 #include "shared/widgets/dialog_panel.h"
 
+#include <QColor>
 #include <QString>
 
 #include <functional>
@@ -14,17 +15,18 @@ namespace tessivo {
 class DialogHost;
 
 // A yes-or-no question with "Cancel" and a red confirming button ("Delete", "Remove",
-// "Promote"). The answer is true only for the confirming button and false for "Cancel";
+// "Promote"), or one of the colour asked for when the answer destroys nothing. The answer is true only for the confirming button and false for "Cancel";
 // a click outside or Esc closes it without an answer.
 class ConfirmDialog : public DialogPanel {
     Q_OBJECT
 public:
     ConfirmDialog(const QString& title, const QString& message, const QString& confirmText,
-                  QWidget* parent = nullptr);
+                  QWidget* parent = nullptr, const QColor& confirmColor = QColor());
 
     // Opens the dialog on the host; onAnswer runs after it has closed.
     static ConfirmDialog* ask(DialogHost& host, const QString& title, const QString& message,
-                              const QString& confirmText, std::function<void(bool)> onAnswer);
+                              const QString& confirmText, std::function<void(bool)> onAnswer,
+                              const QColor& confirmColor = QColor());
     // The deletion question: titled "Delete " and the kind of record, confirmed by "Delete".
     static ConfirmDialog* askDelete(DialogHost& host, const QString& kind, const QString& message,
                                     std::function<void(bool)> onAnswer);

@@ -159,6 +159,8 @@ private Q_SLOTS:
     void aFailedShareIsPrintedWithTheSameText();
     void deliveries_data();
     void deliveries();
+    void printedReceipts_data();
+    void printedReceipts();
     void inputsThatCannotBeLaidOutFailBeforeAnyOutput_data();
     void inputsThatCannotBeLaidOutFailBeforeAnyOutput();
     void fileNameFromDataIsSafe();
@@ -597,79 +599,106 @@ void TestPdfService::aFailedShareIsPrintedWithTheSameText()
     const QString shared = shareReceipt(QStringList{QStringLiteral("February")}, collection, QStringLiteral("Tuition Fees"));
     QVERIFY(!shared.isEmpty());
 
-    m_output->failShares(QStringLiteral("no viewer"));
-    const QString printed = shareReceipt(QStringList{QStringLiteral("February")}, collection, QStringLiteral("Tuition Fees"));
+    m_output->failShares(QStringLiteral("no space"));
+    const Result<FeesReceipt> receipt =
+        PdfService::feesReceiptFrom(QStringList{QStringLiteral("February")}, collection,
+                                    QStringLiteral("Tuition Fees"), std::nullopt, kStudent);
+    QVERIFY(receipt);
+    QCOMPARE(m_pdf->generateFeesReceipt(storedSchool(), receipt.value()).error, QStringLiteral("no space"));
     QCOMPARE(m_output->shares().size(), 2);
+    // Nothing is printed until the clerk asks for it.
+    QVERIFY(m_output->prints().isEmpty());
+    const DocumentDelivery printed = m_pdf->printFeesReceipt(storedSchool(), receipt.value());
+    QCOMPARE(int(printed.outcome), int(DocumentDelivery::Outcome::Printed));
     QCOMPARE(m_output->prints().size(), 1);
     QCOMPARE(m_output->prints().first().layout.pageSize().id(), QPageSize::A4);
     QCOMPARE(m_output->prints().first().layout.margins(QPageLayout::Point).left(), PdfService::kMarginPt);
     // The receipt's own name, so that a print to file starts under it.
     QCOMPARE(m_output->prints().first().docName, QStringLiteral("receipt_RCP005_CAT2.pdf"));
-    QCOMPARE(printed, shared);
+    QCOMPARE(pdfPageCount(m_output->lastFile()), 1);
+    QCOMPARE(pdfText(m_output->lastFile()), shared);
 }
 
 void TestPdfService::deliveries_data()
 {
     QTest::addColumn<QString>("share");  // "opened", "no viewer", "fails"
-    QTest::addColumn<QString>("print");  // "accepted", "cancelled", "fails"
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QString>("error");
-    QTest::addColumn<QStringList>("notices");
-    QTest::addColumn<int>("prints");
+    QTest::addColumn<QString>("shownPath");
+    QTest::addColumn<QList<bool>>("answers");
 
     using O = DocumentDelivery::Outcome;
-    const QStringList none;
-    const QStringList saved{QStringLiteral("Receipt saved to Documents/receipts/receipt_RCP013.pdf")};
-    QTest::newRow("opened in a viewer") << "opened" << "accepted" << int(O::Opened) << QString() << none << 0;
-    QTest::newRow("share failed, printed") << "fails" << "accepted" << int(O::Printed) << QString() << none << 1;
-    QTest::newRow("share failed, print cancelled") << "fails" << "cancelled" << int(O::Cancelled) << QString() << none << 1;
-    QTest::newRow("share failed, print failed")
-        << "fails" << "fails" << int(O::Failed) << "printer offline" << none << 1;
-    QTest::newRow("saved without a viewer, printed") << "no viewer" << "accepted" << int(O::Printed) << QString() << saved << 1;
-    QTest::newRow("saved without a viewer, print cancelled")
-        << "no viewer" << "cancelled" << int(O::Cancelled) << QString() << saved << 1;
-    QTest::newRow("saved without a viewer, print failed")
-        << "no viewer" << "fails" << int(O::Failed) << "printer offline" << saved << 1;
+    const QString shown = QStringLiteral("Documents/receipts/receipt_RCP013.pdf");
+    QTest::newRow("opened in a viewer") << "opened" << int(O::Saved) << QString() << shown << QList<bool>{true};
+    QTest::newRow("saved without a viewer") << "no viewer" << int(O::Saved) << QString() << shown << QList<bool>{false};
+    QTest::newRow("not saved") << "fails" << int(O::Failed) << "disk full" << QString() << QList<bool>{};
 }
 
-// Success is told only for a document that reached the user: opened, or printed.
+// A saved receipt is told where it went at once, and the viewer's answer comes later; none
+// of them opens the print dialog by itself.
 void TestPdfService::deliveries()
 {
     QFETCH(QString, share);
-    QFETCH(QString, print);
     QFETCH(int, outcome);
     QFETCH(QString, error);
-    QFETCH(QStringList, notices);
-    QFETCH(int, prints);
+    QFETCH(QString, shownPath);
+    QFETCH(QList<bool>, answers);
     const Result<FeesReceipt> receipt = PdfService::feesReceiptFrom(
         std::nullopt, payment(QStringLiteral("RCP013"), 800), std::nullopt, std::nullopt, kStudent);
     QVERIFY(receipt);
     if (share == QLatin1String("fails"))
-        m_output->failShares(QStringLiteral("no share service"));
+        m_output->failShares(QStringLiteral("disk full"));
     m_output->noViewer(share == QLatin1String("no viewer"));
+
+    QList<bool> told;
+    const DocumentDelivery delivery =
+        m_pdf->generateFeesReceipt(storedSchool(), receipt.value(), [&told](bool taken) { told << taken; });
+    QCOMPARE(int(delivery.outcome), outcome);
+    QCOMPARE(delivery.error, error);
+    QCOMPARE(delivery.shownPath, shownPath);
+    QCOMPARE(delivery.delivered(), outcome == int(DocumentDelivery::Outcome::Saved));
+    QVERIFY(told.isEmpty());
+    if (!answers.isEmpty())
+        QTRY_COMPARE(m_output->answers(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(told, answers);
+    QVERIFY(m_output->prints().isEmpty());
+}
+
+void TestPdfService::printedReceipts_data()
+{
+    QTest::addColumn<QString>("print");  // "accepted", "cancelled", "fails"
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("error");
+
+    using O = DocumentDelivery::Outcome;
+    QTest::newRow("printed") << "accepted" << int(O::Printed) << QString();
+    QTest::newRow("cancelled") << "cancelled" << int(O::Cancelled) << QString();
+    QTest::newRow("print failed") << "fails" << int(O::Failed) << "printer offline";
+}
+
+// Success is told only for a document that reached the user: saved, or printed.
+void TestPdfService::printedReceipts()
+{
+    QFETCH(QString, print);
+    QFETCH(int, outcome);
+    QFETCH(QString, error);
+    const Result<FeesReceipt> receipt = PdfService::feesReceiptFrom(
+        std::nullopt, payment(QStringLiteral("RCP013"), 800), std::nullopt, std::nullopt, kStudent);
+    QVERIFY(receipt);
     m_output->cancelPrints(print == QLatin1String("cancelled"));
     if (print == QLatin1String("fails"))
         m_output->failPrints(QStringLiteral("printer offline"));
     if (!error.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("ERROR: Exception in PdfService.generateFeesReceipt: ") + error));
 
-    QStringList told;
-    int printsWhenTold = -1;
-    const DocumentDelivery delivery = m_pdf->generateFeesReceipt(storedSchool(), receipt.value(), [&](const QString& notice) {
-        told << notice;
-        printsWhenTold = int(m_output->prints().size());
-    });
+    const DocumentDelivery delivery = m_pdf->printFeesReceipt(storedSchool(), receipt.value());
     QCOMPARE(int(delivery.outcome), outcome);
     QCOMPARE(delivery.error, error);
-    QCOMPARE(delivery.delivered(), outcome == int(DocumentDelivery::Outcome::Opened) ||
-                                       outcome == int(DocumentDelivery::Outcome::Printed));
-    QCOMPARE(told, notices);
-    if (!notices.isEmpty()) {
-        // Told before the print dialog opens, and the PDF is there.
-        QCOMPARE(printsWhenTold, 0);
-        QCOMPARE(pdfPageCount(m_output->shares().first().path), 1);
-    }
-    QCOMPARE(int(m_output->prints().size()), prints);
+    QCOMPARE(delivery.delivered(), outcome == int(DocumentDelivery::Outcome::Printed));
+    QCOMPARE(m_output->prints().size(), 1);
+    QCOMPARE(m_output->prints().first().docName, QStringLiteral("receipt_RCP013.pdf"));
+    QVERIFY(m_output->shares().isEmpty());
 }
 
 void TestPdfService::inputsThatCannotBeLaidOutFailBeforeAnyOutput_data()

@@ -3,6 +3,8 @@
 #include "support/db_dump.h"
 #include "support/fixture.h"
 #include "support/pdf_reading.h"
+#include "support/small_disk.h"
+#include "support/unwritable_folder.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +23,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
 
 #include <sys/resource.h>
 
@@ -38,7 +41,12 @@ private Q_SLOTS:
     void shareReplacesAFileOfTheSameName();
     void shareRefusesANameThatLeavesTheFolder_data();
     void shareRefusesANameThatLeavesTheFolder();
+    void withoutAViewerTheFileStaysSaved_data();
     void withoutAViewerTheFileStaysSaved();
+    void theFileReachesTheOpenerAsOneArgument();
+    void anOpenerStillRunningWhenTheOutputGoesTellsNothing();
+    void aReceiptThatCannotBeSavedNamesWhereAndWhy_data();
+    void aReceiptThatCannotBeSavedNamesWhereAndWhy();
     void failedWritesKeepTheOldFileAndNameTheReason();
     void printToAFileThatCannotBeWrittenIsAFailure();
     void aPrintToFileStartsInDocumentsUnderTheDocumentsName_data();
@@ -48,39 +56,63 @@ private Q_SLOTS:
     void thePrintDialogWritesEachDocumentUnderItsOwnName();
 
 private:
+    // A real opener: a script that writes each argument it is given on a line of its log, then
+    // runs `body` ("exit 0": a program took the file).
+    QString opener(const QString& body = QStringLiteral("exit 0"));
+    // The files the opener was handed, in order.
+    QStringList opened() const;
+
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_bin;
     std::unique_ptr<TestAppPaths> m_paths;
-    QList<QUrl> m_opened;
-    bool m_opens = true;
-    QtDocumentOutput::Opener opener()
-    {
-        return [this](const QUrl& url) {
-            m_opened << url;
-            return m_opens;
-        };
-    }
 };
 
 void TestQtDocumentOutput::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
+    m_bin = std::make_unique<QTemporaryDir>();
     m_paths = std::make_unique<TestAppPaths>(m_dir->path());
-    m_opened.clear();
-    m_opens = true;
+}
+
+QString TestQtDocumentOutput::opener(const QString& body)
+{
+    const QString script = QDir(m_bin->path()).filePath(QStringLiteral("opener"));
+    const QString log = QDir(m_bin->path()).filePath(QStringLiteral("opened.log"));
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\n%2\n")
+                   .arg(log, body)
+                   .toUtf8());
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script;
+}
+
+QStringList TestQtDocumentOutput::opened() const
+{
+    QFile log(QDir(m_bin->path()).filePath(QStringLiteral("opened.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 void TestQtDocumentOutput::shareWritesTheFileAndOpensIt()
 {
     QtDocumentOutput output(*m_paths, opener());
     const QByteArray pdf("%PDF-1.4 receipt");
-    const Result<SharedDocument> shared = output.share(pdf, QStringLiteral("receipt_RCP012_CAT4.pdf"));
+    QList<bool> answers;
+    const Result<SharedDocument> shared =
+        output.share(pdf, QStringLiteral("receipt_RCP012_CAT4.pdf"), [&answers](bool taken) { answers << taken; });
     QVERIFY2(shared, qPrintable(shared.error()));
+    // The window is not held for the viewer: its answer comes later.
+    QVERIFY(answers.isEmpty());
     const QString expected = QDir(m_paths->documentsDir()).filePath(QStringLiteral("receipts/receipt_RCP012_CAT4.pdf"));
     QCOMPARE(shared.value().path, expected);
     QCOMPARE(shared.value().shownPath, QStringLiteral("Documents/receipts/receipt_RCP012_CAT4.pdf"));
-    QVERIFY(shared.value().opened);
     QCOMPARE(readTextFile(expected).toUtf8(), pdf);
-    QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(expected)});
+    QTRY_COMPARE(answers, QList<bool>{true});
+    QCOMPARE(opened(), QStringList{expected});
     // Nothing half-written is left beside it.
     QCOMPARE(folderEntries(output.folder()), QStringList{QStringLiteral("receipt_RCP012_CAT4.pdf")});
 }
@@ -88,11 +120,14 @@ void TestQtDocumentOutput::shareWritesTheFileAndOpensIt()
 void TestQtDocumentOutput::shareReplacesAFileOfTheSameName()
 {
     QtDocumentOutput output(*m_paths, opener());
-    QVERIFY(output.share(QByteArray("first, and longer than the second"), QStringLiteral("receipt_RCP001.pdf")));
-    const Result<SharedDocument> second = output.share(QByteArray("second"), QStringLiteral("receipt_RCP001.pdf"));
+    int answers = 0;
+    const auto count = [&answers](bool) { ++answers; };
+    QVERIFY(output.share(QByteArray("first, and longer than the second"), QStringLiteral("receipt_RCP001.pdf"), count));
+    const Result<SharedDocument> second = output.share(QByteArray("second"), QStringLiteral("receipt_RCP001.pdf"), count);
     QVERIFY(second);
     QCOMPARE(readTextFile(second.value().path), QStringLiteral("second"));
-    QCOMPARE(m_opened.size(), 2);
+    QTRY_COMPARE(answers, 2);
+    QCOMPARE(opened().size(), 2);
 }
 
 void TestQtDocumentOutput::shareRefusesANameThatLeavesTheFolder_data()
@@ -109,23 +144,121 @@ void TestQtDocumentOutput::shareRefusesANameThatLeavesTheFolder()
 {
     QFETCH(QString, fileName);
     QtDocumentOutput output(*m_paths, opener());
-    const Result<SharedDocument> shared = output.share(QByteArray("%PDF"), fileName);
+    bool answered = false;
+    const Result<SharedDocument> shared = output.share(QByteArray("%PDF"), fileName, [&answered](bool) { answered = true; });
     QVERIFY(!shared);
     QVERIFY(shared.error().contains(QStringLiteral("file name")));
-    QVERIFY(m_opened.isEmpty());
+    QCoreApplication::processEvents();
+    QVERIFY(!answered);
+    QVERIFY(opened().isEmpty());
     QCOMPARE(folderEntries(m_paths->documentsDir()), QStringList());
 }
 
+void TestQtDocumentOutput::withoutAViewerTheFileStaysSaved_data()
+{
+    QTest::addColumn<QString>("opener");  // the script's body; empty: a program that is not there
+    // xdg-open's status when no program on the desktop takes the file.
+    QTest::newRow("the opener finds no program") << "exit 3";
+    QTest::newRow("the opener dies") << "kill -9 $$";
+    QTest::newRow("no opener on the machine") << "";
+}
+
+// The desktop service answered "opened" as soon as the opener had started; only the opener's
+// own exit status says that a program took the file.
 void TestQtDocumentOutput::withoutAViewerTheFileStaysSaved()
 {
-    m_opens = false;
-    QtDocumentOutput output(*m_paths, opener());
-    const Result<SharedDocument> shared = output.share(QByteArray("%PDF"), QStringLiteral("receipt_RCP002.pdf"));
+    QFETCH(QString, opener);
+    const QString program =
+        opener.isEmpty() ? QDir(m_bin->path()).filePath(QStringLiteral("no-such-opener")) : this->opener(opener);
+    QtDocumentOutput output(*m_paths, program);
+    QList<bool> answers;
+    const Result<SharedDocument> shared =
+        output.share(QByteArray("%PDF"), QStringLiteral("receipt_RCP002.pdf"), [&answers](bool taken) { answers << taken; });
     QVERIFY2(shared, qPrintable(shared.error()));
-    QVERIFY(!shared.value().opened);
+    QVERIFY(answers.isEmpty());
     QCOMPARE(shared.value().shownPath, QStringLiteral("Documents/receipts/receipt_RCP002.pdf"));
     QCOMPARE(readTextFile(shared.value().path), QStringLiteral("%PDF"));
-    QCOMPARE(m_opened.size(), 1);
+    QTRY_COMPARE(answers, QList<bool>{false});
+    // Told once.
+    QTest::qWait(50);
+    QCOMPARE(answers, QList<bool>{false});
+    QCOMPARE(opened().size(), opener.isEmpty() ? 0 : 1);
+}
+
+// A home whose path a shell would split or run: the opener gets it whole, as one argument.
+void TestQtDocumentOutput::theFileReachesTheOpenerAsOneArgument()
+{
+    const QString home = QDir(m_dir->path()).filePath(QStringLiteral("Asha's home; $(touch ran) `touch ran2` *"));
+    QVERIFY(QDir().mkpath(home));
+    const TestAppPaths paths(home);
+    QtDocumentOutput output(paths, opener());
+    bool taken = false;
+    const Result<SharedDocument> shared =
+        output.share(QByteArray("%PDF"), QStringLiteral("receipt_RCP003.pdf"), [&taken](bool took) { taken = took; });
+    QVERIFY2(shared, qPrintable(shared.error()));
+    QTRY_VERIFY(taken);
+    QCOMPARE(opened(), QStringList{shared.value().path});
+    QVERIFY(!QFileInfo::exists(QDir(m_bin->path()).filePath(QStringLiteral("ran"))));
+    QVERIFY(!QFileInfo::exists(QDir(m_bin->path()).filePath(QStringLiteral("ran2"))));
+    QCOMPARE(folderEntries(m_bin->path()), (QStringList{QStringLiteral("opened.log"), QStringLiteral("opener")}));
+}
+
+// An opener waits for its viewer on some desktops; the program may end first.
+void TestQtDocumentOutput::anOpenerStillRunningWhenTheOutputGoesTellsNothing()
+{
+    bool answered = false;
+    {
+        QtDocumentOutput output(*m_paths, opener(QStringLiteral("sleep 30")));
+        QVERIFY(output.share(QByteArray("%PDF"), QStringLiteral("receipt_RCP004.pdf"), [&answered](bool) { answered = true; }));
+        QTRY_COMPARE(opened().size(), 1);
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(!answered);
+}
+
+void TestQtDocumentOutput::aReceiptThatCannotBeSavedNamesWhereAndWhy_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("a full disk") << true;
+    QTest::newRow("a receipts folder that refuses files") << false;
+}
+
+void TestQtDocumentOutput::aReceiptThatCannotBeSavedNamesWhereAndWhy()
+{
+    QFETCH(bool, fullDisk);
+    QtDocumentOutput output(*m_paths, opener());
+    QVERIFY(QDir().mkpath(output.folder()));
+    std::optional<SmallDisk> disk;
+    std::optional<UnwritableFolder> unwritable;
+    QString reason;
+    if (fullDisk) {
+        disk.emplace(output.folder(), 256 * 1024);
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->reason()));
+        QVERIFY(disk->fill());
+        disk->makeRoom();
+        // Room for a little, not for the receipt.
+        QVERIFY(writeWholeFile(QDir(output.folder()).filePath(QStringLiteral("filler")), QByteArray(200 * 1024, 'x')) ==
+                std::nullopt);
+        reason = qt_error_string(ENOSPC);
+    } else {
+        unwritable.emplace(output.folder());
+        if (!unwritable->isSet())
+            QSKIP(qPrintable(unwritable->reason()));
+        reason = unwritable->refusalText();
+    }
+    bool answered = false;
+    const Result<SharedDocument> shared = output.share(QByteArray(100 * 1024, '%'), QStringLiteral("receipt_RCP005.pdf"),
+                                                       [&answered](bool) { answered = true; });
+    QVERIFY(!shared);
+    QVERIFY2(shared.error().startsWith(
+                 QStringLiteral("The PDF could not be saved to Documents/receipts/receipt_RCP005.pdf: ")),
+             qPrintable(shared.error()));
+    QVERIFY2(shared.error().contains(reason, Qt::CaseInsensitive), qPrintable(shared.error()));
+    QVERIFY(!QFileInfo::exists(QDir(output.folder()).filePath(QStringLiteral("receipt_RCP005.pdf"))));
+    QCoreApplication::processEvents();
+    QVERIFY(!answered);
+    QVERIFY(opened().isEmpty());
 }
 
 namespace {
@@ -338,7 +471,7 @@ void TestQtDocumentOutput::thePrintDialogWritesEachDocumentUnderItsOwnName()
     QVERIFY(hasTextLine(pdfText(documents.filePath(QStringLiteral("receipt_RCP013.pdf"))), "Receipt RCP013"));
     const QString payroll = pdfText(documents.filePath(QStringLiteral("Payroll_Test Staff_March_2025.pdf")));
     QVERIFY2(hasTextLine(payroll, "Payroll of Asha Rao"), qPrintable(payroll));
-    QVERIFY(m_opened.isEmpty());
+    QVERIFY(opened().isEmpty());
 }
 
 QTEST_MAIN(TestQtDocumentOutput)

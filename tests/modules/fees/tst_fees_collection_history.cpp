@@ -4,6 +4,7 @@
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/custom_text_field.h"
@@ -22,6 +23,7 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -81,6 +83,7 @@ private Q_SLOTS:
     void receiptSuccessOnlyWhenDelivered();
 
 private:
+    static void expectSavedReceipt(const Messenger& messenger, const QString& fileName);
     // Class 1 and Class 2 of the default year, one student each, with payments.
     void start(const std::function<void(DatabaseHelper&)>& more = {});
     DatabaseHelper& db() { return m_shell->data.db(); }
@@ -449,7 +452,7 @@ void TestFeesCollectionHistory::receiptNamesOnlyThePaidCategory()
     }
 
     QVERIFY(!m_shell->dialogs->currentDialog());
-    expectMessage(*m_shell->messenger, QStringLiteral("Receipt generated successfully!"), MessageKind::Success);
+    expectSavedReceipt(*m_shell->messenger, QStringLiteral("receipt_RCP007_CAT2.pdf"));
     QCOMPARE(m_shell->documents.shares().size(), 1);
     QCOMPARE(m_shell->documents.shares().first().fileName, QStringLiteral("receipt_RCP007_CAT2.pdf"));
     const QString text = pdfText(m_shell->documents.lastFile());
@@ -479,7 +482,7 @@ void TestFeesCollectionHistory::receiptOfACategoryTheStoreLacks()
     press(page->applyButton());
     QCOMPARE(page->model()->rowCount(), 1);
     page->generateReceipt(0);
-    expectMessage(*m_shell->messenger, QStringLiteral("Receipt generated successfully!"), MessageKind::Success);
+    expectSavedReceipt(*m_shell->messenger, QStringLiteral("receipt_RCP009_CAT%1.pdf").arg(late));
     const QString text = pdfText(m_shell->documents.lastFile());
     QVERIFY2(text.contains(QStringLiteral("Categories: Category %1").arg(late)), qPrintable(text));
 }
@@ -492,45 +495,88 @@ void TestFeesCollectionHistory::failedReceipt()
     QVERIFY(page);
     m_shell->documents.failShares(QStringLiteral("no share service"));
     m_shell->documents.failPrints(QStringLiteral("no printer"));
+    QTest::ignoreMessage(QtWarningMsg, "ERROR: Collection history receipt failed: no share service");
     page->generateReceipt(0);
+    expectMessage(*m_shell->messenger, QStringLiteral("Error generating receipt: no share service"),
+                  MessageKind::Failure);
+    auto* offer = openDialog<ConfirmDialog>(*m_shell->dialogs);
+    QVERIFY(offer);
+    QTest::ignoreMessage(QtWarningMsg, "ERROR: Exception in PdfService.generateFeesReceipt: no printer");
+    QTest::ignoreMessage(QtWarningMsg, "ERROR: Collection history receipt failed: no printer");
+    m_shell->click(offer->confirmButton());
+    QTRY_COMPARE(m_shell->documents.prints().size(), 1);
     QVERIFY(!m_shell->dialogs->currentDialog());
-    expectMessage(*m_shell->messenger, QStringLiteral("Error generating receipt: no printer"), MessageKind::Failure);
+    const QList<Message> shown = messagesOf(*m_shell->messenger);
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(1).text, QStringLiteral("Error generating receipt: no printer"));
+    QCOMPARE(shown.at(1).kind, MessageKind::Failure);
 }
 
 void TestFeesCollectionHistory::receiptSuccessOnlyWhenDelivered_data()
 {
     QTest::addColumn<bool>("shareFails");
-    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("viewer");
+    QTest::addColumn<QString>("answer");  // to the offer: "print", "cancel the print dialog", "decline"
     QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("prints");
     const QString saved = QStringLiteral("Receipt saved to Documents/receipts/receipt_RCP001_CAT1.pdf");
     const QString success = QStringLiteral("Receipt generated successfully!");
-    QTest::newRow("saved without a viewer, then printed") << false << false << QStringList{saved, success};
-    QTest::newRow("saved without a viewer, print cancelled") << false << true << QStringList{saved};
-    QTest::newRow("share failed, print cancelled") << true << true << QStringList{};
+    const QString failed = QStringLiteral("Error generating receipt: no share service");
+    QTest::newRow("saved, a viewer took it") << false << true << QString() << QStringList{saved, success} << 0;
+    QTest::newRow("saved without a viewer, then printed")
+        << false << false << "print" << QStringList{saved, success} << 1;
+    QTest::newRow("saved without a viewer, print declined")
+        << false << false << "decline" << QStringList{saved, success} << 0;
+    QTest::newRow("share failed, printed") << true << false << "print" << QStringList{failed, success} << 1;
+    QTest::newRow("share failed, print cancelled")
+        << true << false << "cancel the print dialog" << QStringList{failed} << 1;
 }
 
 void TestFeesCollectionHistory::receiptSuccessOnlyWhenDelivered()
 {
     QFETCH(bool, shareFails);
-    QFETCH(bool, cancel);
+    QFETCH(bool, viewer);
+    QFETCH(QString, answer);
     QFETCH(QStringList, messages);
+    QFETCH(int, prints);
     start();
     pay(QStringLiteral("RCP001_CAT1"), QStringLiteral("2024-06-10T09:00:00.000"));
     FeesCollectionHistoryScreen* page = openPage();
     QVERIFY(page);
-    if (shareFails)
+    if (shareFails) {
         m_shell->documents.failShares(QStringLiteral("no share service"));
-    m_shell->documents.noViewer(true);
-    m_shell->documents.cancelPrints(cancel);
+        QTest::ignoreMessage(QtWarningMsg, "ERROR: Collection history receipt failed: no share service");
+    }
+    m_shell->documents.noViewer(!viewer);
+    m_shell->documents.cancelPrints(answer == QLatin1String("cancel the print dialog"));
     QStringList shown;
-    // Before the print dialog: what the bar shows then comes first.
     connect(m_shell->messenger, &Messenger::messageShown, this,
             [&shown](const QString& text, MessageKind) { shown << text; });
     page->generateReceipt(0);
+    if (!shareFails)
+        QTRY_COMPARE(m_shell->documents.answers(), 1);
+    QCoreApplication::processEvents();
+    auto* offer = qobject_cast<ConfirmDialog*>(m_shell->dialogs->currentDialog());
+    QCOMPARE(offer != nullptr, !answer.isEmpty());
+    if (offer)
+        m_shell->click(answer == QLatin1String("decline") ? offer->cancelButton() : offer->confirmButton());
+    QTRY_COMPARE(m_shell->documents.prints().size(), prints);
+    QCoreApplication::processEvents();
     for (const Message& waiting : m_shell->messenger->queued())
         shown << waiting.text;
     QCOMPARE(shown, messages);
-    QCOMPARE(m_shell->documents.prints().size(), 1);
+    QVERIFY(!m_shell->dialogs->currentDialog());
+}
+
+// Where the receipt was saved, then its success.
+void TestFeesCollectionHistory::expectSavedReceipt(const Messenger& messenger, const QString& fileName)
+{
+    const QList<Message> shown = messagesOf(messenger);
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(0).text, QStringLiteral("Receipt saved to Documents/receipts/") + fileName);
+    QCOMPARE(shown.at(0).kind, MessageKind::Info);
+    QCOMPARE(shown.at(1).text, QStringLiteral("Receipt generated successfully!"));
+    QCOMPARE(shown.at(1).kind, MessageKind::Success);
 }
 
 QTEST_MAIN(TestFeesCollectionHistory)

@@ -13,6 +13,8 @@
 #include "core/utils/money.h"
 #include "core/widgets/colors.h"
 #include "support/fees_seed.h"
+#include "support/small_disk.h"
+#include "support/unwritable_folder.h"
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/keyboard_driver.h"
 #include "support/gui/shell_fixture.h"
@@ -37,8 +39,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace tessivo;
 using namespace tessivo::test;
@@ -91,6 +95,10 @@ private Q_SLOTS:
     void receiptAfterOnePayment();
     void receiptAfterSeveralPaymentsListsThemNewestFirst();
     void receiptWithoutRowsAndFailingReceipts();
+    void printReceiptSaysWhereTheReceiptWent_data();
+    void printReceiptSaysWhereTheReceiptWent();
+    void aReceiptThatCannotBeSavedIsToldThenOfferedToThePrinter_data();
+    void aReceiptThatCannotBeSavedIsToldThenOfferedToThePrinter();
     void reprintNamesTheCategory();
     void dialogFitsTheWindow();
     void paymentActionsFromTheKeys_data();
@@ -855,6 +863,128 @@ void TestPaymentDialog::receiptWithoutRowsAndFailingReceipts()
     QCOMPARE(waitingOpened, 1);
     QCOMPARE(waitingClosed, 1);
     QVERIFY(m_shell->documents.shares().isEmpty());
+}
+
+void TestPaymentDialog::printReceiptSaysWhereTheReceiptWent_data()
+{
+    QTest::addColumn<bool>("viewer");
+    QTest::addColumn<QString>("answer");  // to the offer of the print dialog: "print", "close"
+    QTest::newRow("a viewer takes it") << true << QString();
+    QTest::newRow("no viewer, printed instead") << false << "print";
+    QTest::newRow("no viewer, not printed") << false << "close";
+}
+
+// On a desktop with no PDF viewer the receipt was saved and nothing was said.
+void TestPaymentDialog::printReceiptSaysWhereTheReceiptWent()
+{
+    QFETCH(bool, viewer);
+    QFETCH(QString, answer);
+    start({{{kJanuary, 500.0}}});
+    PaymentDialog* d = openDialog();
+    m_shell->click(d->collectButton());
+    m_shell->documents.noViewer(!viewer);
+    m_shell->click(m_shell->dialogs->currentDialog()->findChild<CustomButton*>(QStringLiteral("printReceiptButton")));
+
+    const QString saved = QStringLiteral("Documents/receipts/receipt_RCP001_CAT1.pdf");
+    const QList<Message> shown = messages();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(0).text, QStringLiteral("Payment collected successfully"));
+    QCOMPARE(shown.at(1).text, QStringLiteral("Receipt saved to ") + saved);
+    QCOMPARE(shown.at(1).kind, MessageKind::Info);
+    QVERIFY(hasTextLine(sharedText(), QStringLiteral("Receipt No: RCP001_CAT1 Date: 15/06/2024")));
+    QTRY_COMPARE(m_shell->documents.answers(), 1);
+    QCoreApplication::processEvents();
+    if (viewer) {
+        QVERIFY(!m_shell->dialogs->currentDialog());
+        QVERIFY(m_shell->documents.prints().isEmpty());
+        return;
+    }
+    auto* offer = qobject_cast<ConfirmDialog*>(m_shell->dialogs->currentDialog());
+    QVERIFY(offer);
+    QCOMPARE(offer->objectName(), QStringLiteral("receiptPrintOffer"));
+    QCOMPARE(offer->title(), QStringLiteral("Print Receipt"));
+    QCOMPARE(offer->messageLabel()->text(),
+             QStringLiteral("No program opened the receipt saved to %1. Print it instead?").arg(saved));
+    QCOMPARE(offer->confirmButton()->text(), QStringLiteral("Print"));
+    // Enter prints, Esc closes.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(offer->confirmButton()));
+    QTest::keyClick(QApplication::focusWidget(), answer == QLatin1String("print") ? Qt::Key_Return : Qt::Key_Escape);
+    QTRY_VERIFY(!m_shell->dialogs->currentDialog());
+    QCoreApplication::processEvents();
+    if (answer == QLatin1String("close")) {
+        QVERIFY(m_shell->documents.prints().isEmpty());
+        return;
+    }
+    QTRY_COMPARE(m_shell->documents.prints().size(), 1);
+    QCOMPARE(m_shell->documents.prints().first().docName, QStringLiteral("receipt_RCP001_CAT1.pdf"));
+    const QString printed = pdfText(m_shell->documents.prints().first().path);
+    QVERIFY2(hasTextLine(printed, QStringLiteral("Receipt No: RCP001_CAT1 Date: 15/06/2024")), qPrintable(printed));
+    QCOMPARE(m_shell->documents.shares().size(), 1);
+}
+
+void TestPaymentDialog::aReceiptThatCannotBeSavedIsToldThenOfferedToThePrinter_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("a full disk") << true;
+    QTest::newRow("a receipts folder that refuses files") << false;
+}
+
+// The reason went to the console only, and the print dialog opened by itself some seconds later.
+void TestPaymentDialog::aReceiptThatCannotBeSavedIsToldThenOfferedToThePrinter()
+{
+    QFETCH(bool, fullDisk);
+    start({{{kJanuary, 500.0}}});
+    PaymentDialog* d = openDialog();
+    m_shell->click(d->collectButton());
+    std::optional<SmallDisk> disk;
+    std::optional<UnwritableFolder> unwritable;
+    QString reason;
+    if (fullDisk) {
+        disk.emplace(m_shell->documents.sharesFolder(), 64 * 1024);
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->reason()));
+        QVERIFY(disk->fill());
+        reason = qt_error_string(ENOSPC);
+    } else {
+        unwritable.emplace(m_shell->documents.sharesFolder());
+        if (!unwritable->isSet())
+            QSKIP(qPrintable(unwritable->reason()));
+        reason = unwritable->refusalText();
+    }
+    // Each dialog as it opens, with the bar's last message then.
+    QStringList order;
+    QObject::connect(m_shell->dialogs, &DialogHost::dialogOpened, m_shell->dialogs, [this, &order](QWidget* panel) {
+        // The offer is named once it stands.
+        order << (qobject_cast<ConfirmDialog*>(panel) ? QStringLiteral("question") : panel->objectName())
+              << lastMessage().text;
+    });
+    const QString error = QStringLiteral("Error printing receipt: The PDF could not be saved to "
+                                         "Documents/receipts/receipt_RCP001_CAT1.pdf: ");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^ERROR: ") + QRegularExpression::escape(error)));
+    m_shell->click(m_shell->dialogs->currentDialog()->findChild<CustomButton*>(QStringLiteral("printReceiptButton")));
+
+    const Message failure = lastMessage();
+    QCOMPARE(failure.kind, MessageKind::Failure);
+    QVERIFY2(failure.text.startsWith(error), qPrintable(failure.text));
+    QVERIFY2(failure.text.contains(reason, Qt::CaseInsensitive), qPrintable(failure.text));
+    QCOMPARE(messages().size(), 2);
+    // The reason first, then the offer; nothing printed of its own accord.
+    QCOMPARE(order, (QStringList{QStringLiteral("receiptProgressDialog"), QStringLiteral("Payment collected successfully"),
+                                 QStringLiteral("question"), failure.text}));
+    auto* offer = qobject_cast<ConfirmDialog*>(m_shell->dialogs->currentDialog());
+    QVERIFY(offer);
+    QCOMPARE(offer->objectName(), QStringLiteral("receiptPrintOffer"));
+    QCOMPARE(offer->messageLabel()->text(), QStringLiteral("The receipt could not be saved. Print it instead?"));
+    QVERIFY(m_shell->documents.prints().isEmpty());
+    QCOMPARE(m_shell->documents.shares().size(), 1);
+    QVERIFY(m_shell->documents.shares().first().path.isEmpty());
+
+    m_shell->click(offer->confirmButton());
+    QTRY_COMPARE(m_shell->documents.prints().size(), 1);
+    QCOMPARE(m_shell->documents.prints().first().docName, QStringLiteral("receipt_RCP001_CAT1.pdf"));
+    const QString printed = pdfText(m_shell->documents.prints().first().path);
+    QVERIFY2(hasTextLine(printed, QStringLiteral("Paid Amount: 500.00")), qPrintable(printed));
+    QVERIFY(!m_shell->dialogs->currentDialog());
 }
 
 void TestPaymentDialog::reprintNamesTheCategory()

@@ -1,33 +1,50 @@
 #include "support/gui/fake_document_output.h"
 
+#include "core/platform/whole_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTimer>
 
 namespace tessivo::test {
 
-FakeDocumentOutput::FakeDocumentOutput() = default;
+FakeDocumentOutput::FakeDocumentOutput()
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("receipts"));
+}
+
+QString FakeDocumentOutput::sharesFolder() const
+{
+    return QDir(m_dir.path()).filePath(QStringLiteral("receipts"));
+}
 
 QString FakeDocumentOutput::lastFile() const
 {
     return m_lastFile;
 }
 
-Result<SharedDocument> FakeDocumentOutput::share(const QByteArray& pdf, const QString& fileName)
+Result<SharedDocument> FakeDocumentOutput::share(const QByteArray& pdf, const QString& fileName, Taken taken)
 {
     if (m_shareError) {
         m_shares.append({fileName, pdf, QString()});
         return Result<SharedDocument>::failure(*m_shareError);
     }
-    const QString path = QDir(m_dir.path()).filePath(fileName);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
-        return Result<SharedDocument>::failure(file.errorString());
-    file.close();
+    const QString path = QDir(sharesFolder()).filePath(fileName);
+    const QString shownPath = QStringLiteral("Documents/receipts/") + fileName;
+    if (const auto error = writeWholeFile(path, pdf)) {
+        m_shares.append({fileName, pdf, QString()});
+        return Result<SharedDocument>::failure(notSavedText(shownPath, *error));
+    }
     m_shares.append({fileName, pdf, path});
     m_lastFile = path;
-    return Result<SharedDocument>::ok({path, QStringLiteral("Documents/receipts/") + fileName, !m_noViewer});
+    QTimer::singleShot(0, &m_answering, [this, taken = std::move(taken), took = !m_noViewer] {
+        ++m_answers;
+        if (taken)
+            taken(took);
+    });
+    return Result<SharedDocument>::ok({path, shownPath});
 }
 
 Result<bool> FakeDocumentOutput::print(const PaintPage& paint, const QPageLayout& layout, const QString& docName)

@@ -6,6 +6,7 @@
 #include "modules/fees/widgets/receipt_inputs.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/providers/school_info_provider.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/dialog_panel.h"
@@ -16,7 +17,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace tessivo {
 
@@ -54,30 +58,85 @@ void ReceiptPrinter::print(const std::function<Result<FeesReceipt>()>& make,
 {
     WaitingDialog waiting(m_context.dialogs, QStringLiteral("Generating receipt..."), m_texts.progressName,
                           m_texts.progressTextName);
-    const DocumentDelivery delivery = deliver(make());
+    const Result<FeesReceipt> receipt = make();
+    const DocumentDelivery delivery = receipt ? save(receipt.value()) : DocumentDelivery::failed(receipt.error());
     waiting.close();
     if (stillShown && !stillShown())
         return;
-    tell(delivery, true);
-}
-
-DocumentDelivery ReceiptPrinter::deliver(const Result<FeesReceipt>& receipt) const
-{
     if (!receipt)
-        return DocumentDelivery::failed(receipt.error());
-    Messenger& messenger = m_context.messenger;
-    return m_context.pdf.generateFeesReceipt(
-        m_context.schoolInfo.loadedSchoolInfo(), receipt.value(), [&messenger](const QString& saved) { messenger.show(saved, MessageKind::Info); });
+        fail(receipt.error());
+    else
+        tell(receipt.value(), delivery, true);
 }
 
-void ReceiptPrinter::tell(const DocumentDelivery& delivery, bool announce) const
+void ReceiptPrinter::deliver(const Result<FeesReceipt>& receipt, bool announce) const
+{
+    if (!receipt) {
+        fail(receipt.error());
+        return;
+    }
+    tell(receipt.value(), save(receipt.value()), announce);
+}
+
+DocumentDelivery ReceiptPrinter::save(const FeesReceipt& receipt) const
+{
+    // The desktop answers after the save has returned, so the place is known by then.
+    auto shownPath = std::make_shared<QString>();
+    const ReceiptPrinter printer = *this;
+    DocumentDelivery delivery = m_context.pdf.generateFeesReceipt(
+        m_context.schoolInfo.loadedSchoolInfo(), receipt, [printer, receipt, shownPath](bool taken) {
+            if (!taken)
+                printer.offerPrint(receipt,
+                                   QStringLiteral("No program opened the receipt saved to %1. Print it instead?")
+                                       .arg(*shownPath),
+                                   false);
+        });
+    *shownPath = delivery.shownPath;
+    return delivery;
+}
+
+void ReceiptPrinter::tell(const FeesReceipt& receipt, const DocumentDelivery& delivery, bool announce) const
 {
     if (delivery.isFailure()) {
-        qWarning().noquote() << m_texts.consoleFailure + delivery.error;
-        m_context.messenger.show(m_texts.failure + delivery.error, MessageKind::Failure);
-    } else if (announce && delivery.delivered()) {
-        m_context.messenger.show(QStringLiteral("Receipt generated successfully!"), MessageKind::Success);
+        fail(delivery.error);
+        offerPrint(receipt, QStringLiteral("The receipt could not be saved. Print it instead?"), announce);
+        return;
     }
+    m_context.messenger.show(QStringLiteral("Receipt saved to ") + delivery.shownPath, MessageKind::Info);
+    if (announce)
+        m_context.messenger.show(QStringLiteral("Receipt generated successfully!"), MessageKind::Success);
+}
+
+void ReceiptPrinter::fail(const QString& error) const
+{
+    qWarning().noquote() << m_texts.consoleFailure + error;
+    m_context.messenger.show(m_texts.failure + error, MessageKind::Failure);
+}
+
+void ReceiptPrinter::offerPrint(const FeesReceipt& receipt, const QString& question, bool announce) const
+{
+    const ReceiptPrinter printer = *this;
+    QPointer<DialogHost> host(&m_context.dialogs);
+    ConfirmDialog* offer = ConfirmDialog::ask(
+        m_context.dialogs, QStringLiteral("Print Receipt"), question, QStringLiteral("Print"),
+        [printer, receipt, announce, host](bool print) {
+            if (!print || !host)
+                return;
+            // The print dialog waits for its answer: not inside the press of the offer's button.
+            QTimer::singleShot(0, host, [printer, receipt, announce] {
+                AppContext& context = printer.m_context;
+                const DocumentDelivery printed =
+                    context.pdf.printFeesReceipt(context.schoolInfo.loadedSchoolInfo(), receipt);
+                if (printed.isFailure())
+                    printer.fail(printed.error);
+                else if (announce && printed.delivered())
+                    context.messenger.show(QStringLiteral("Receipt generated successfully!"), MessageKind::Success);
+            });
+        },
+        colors::kPrimary);
+    offer->setObjectName(QStringLiteral("receiptPrintOffer"));
+    // Printing is what the clerk came for: Enter does it.
+    offer->confirmButton()->setFocus(Qt::OtherFocusReason);
 }
 
 Result<FeesReceipt> ReceiptPrinter::ofPayment(const Row& payment, const Row& student,
@@ -102,9 +161,9 @@ void ReceiptPrinter::printCollected(const QString& receiptNo, qint64 studentId, 
     }
     if (rows.size() == 1) {
         const Row& row = rows.first();
-        tell(deliver(PdfService::feesReceiptFrom(std::nullopt, receiptPaymentOf(row), feesTypeOf(row), std::nullopt,
-                                                 receiptStudent)),
-             false);
+        deliver(PdfService::feesReceiptFrom(std::nullopt, receiptPaymentOf(row), feesTypeOf(row), std::nullopt,
+                                            receiptStudent),
+                false);
         return;
     }
     Rows fees;
@@ -117,7 +176,7 @@ void ReceiptPrinter::printCollected(const QString& receiptNo, qint64 studentId, 
     }
     Row collection = receiptPaymentOf(rows.first());
     collection.insert(QStringLiteral("receipt_no"), receiptNo);
-    tell(deliver(PdfService::feesReceiptFrom(std::nullopt, collection, std::nullopt, fees, receiptStudent)), false);
+    deliver(PdfService::feesReceiptFrom(std::nullopt, collection, std::nullopt, fees, receiptStudent), false);
 }
 
 void ReceiptPrinter::offerAfterPayment(AppContext& context, const QString& receiptNo, const QString& amount,

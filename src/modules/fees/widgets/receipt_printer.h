@@ -15,8 +15,9 @@ namespace tessivo {
 struct AppContext;
 
 // Making a fee receipt and handing it to the document seam, for every page that prints one:
-// the progress dialog while it is made, a saved file's place in the plain bar, and the outcome
-// in the page's own words.
+// the progress dialog while it is made, where the file was saved, and the outcome in the page's
+// own words. A receipt that could not be saved, or that no program on the desktop took, is
+// offered to the print dialog.
 class ReceiptPrinter {
 public:
     // What a page calls its receipt's failure and progress dialog.
@@ -34,11 +35,8 @@ public:
     // Makes the receipt under "Generating receipt..." and hands it on; nothing is told when
     // `stillShown` says the page that asked has gone meanwhile.
     void print(const std::function<Result<FeesReceipt>()>& make, const std::function<bool()>& stillShown = {}) const;
-    // Hands the receipt, or the error that kept it from being made, to the document seam.
-    DocumentDelivery deliver(const Result<FeesReceipt>& receipt) const;
-    // A failure in red and on the console; a receipt shared or printed as "Receipt generated
-    // successfully!" when `announce`.
-    void tell(const DocumentDelivery& delivery, bool announce) const;
+    // Saves the receipt, or tells the error that kept it from being made.
+    void deliver(const Result<FeesReceipt>& receipt, bool announce) const;
 
     // A stored payment of a payment history again: its category named, its fee type or "Fee Payment".
     static Result<FeesReceipt> ofPayment(const Row& payment, const Row& student, const QList<FeesCategory>& categories);
@@ -52,6 +50,16 @@ public:
                                   const Row& student);
 
 private:
+    // Saves the receipt; when no program takes the saved file, the print dialog is offered.
+    DocumentDelivery save(const FeesReceipt& receipt) const;
+    // Where the receipt was saved, then "Receipt generated successfully!" when `announce`; a
+    // receipt that could not be saved: the reason in red, then the offer of the print dialog.
+    void tell(const FeesReceipt& receipt, const DocumentDelivery& delivery, bool announce) const;
+    // A failure in red and on the console.
+    void fail(const QString& error) const;
+    // Asks whether to print the receipt instead; a print is told as `announce` says.
+    void offerPrint(const FeesReceipt& receipt, const QString& question, bool announce) const;
+
     AppContext& m_context;
     Texts m_texts;
 };
