@@ -43,6 +43,7 @@ QString describe(const QWidget* widget)
 // The message bar lies over the window's foot, above every page. Each page, the home pages
 // beside the sidebar and the pages pushed above them alike, keeps that band free whether a
 // message shows or not: a message covers none of its buttons, and nothing moves when it comes.
+// Above the band the page reaches down to it.
 class TestPageFoot : public QObject {
     Q_OBJECT
 
@@ -128,6 +129,20 @@ void TestPageFoot::aMessageCoversNothingOfThePage()
     QWidget* shown = open(page);
     QVERIFY(shown);
     settle();
+
+    // The page's lowest part ends where the band begins: no strip between them stays unused.
+    const int bandTop = m_shell->window.height() - m_shell->messenger->footBand();
+    int lowest = -1;
+    QString lowestPart;
+    for (const QWidget* part : shown->findChildren<QWidget*>()) {
+        const QRect drawn = part->isVisible() ? shownPart(part, &m_shell->window) : QRect();
+        if (!drawn.isEmpty() && drawn.bottom() > lowest) {
+            lowest = drawn.bottom();
+            lowestPart = describe(part);
+        }
+    }
+    QVERIFY2(bandTop - 1 - lowest <= 2,
+             qPrintable(QStringLiteral("%1 ends %2 px above the band").arg(lowestPart).arg(bandTop - 1 - lowest)));
 
     // Everything the page and the sidebar draw, as it lies before a message comes.
     QList<QWidget*> parts = shown->findChildren<QWidget*>();

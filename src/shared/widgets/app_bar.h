@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QWidget>
 
 class QLabel;
@@ -38,5 +39,12 @@ private:
     QToolButton* m_back = nullptr;
     QLabel* m_title;
 };
+
+// The margins of the body below a page's bar. It has none at its foot: the message bar's band
+// under every pushed page already keeps the page off the window's edge.
+inline QMargins pageBodyMargins()
+{
+    return {16, 16, 16, 0};
+}
 
 }  // namespace tessivo

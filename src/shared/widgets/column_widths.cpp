@@ -4,7 +4,9 @@
 
 namespace tessivo {
 
-QList<int> shareColumnWidths(const QList<ColumnNeed>& columns, int width)
+namespace {
+
+QList<int> share(const QList<ColumnNeed>& columns, int width)
 {
     QList<int> widths;
     widths.reserve(columns.size());
@@ -73,6 +75,76 @@ QList<int> shareColumnWidths(const QList<ColumnNeed>& columns, int width)
         widths[i] = spare ? widths.at(i) + share : std::max(columns.at(i).minimum, share);
     }
     return widths;
+}
+
+// The column as wide as its title on one line needs, beside what it holds.
+ColumnNeed onOneLine(ColumnNeed column)
+{
+    column.minimum = std::max(column.minimum, column.titleLine);
+    if (column.wanted >= 0)
+        column.wanted = std::max(column.wanted, column.titleLine);
+    return column;
+}
+
+// The room every column's text needs whole: a shared one of unknown texts counts its minimum.
+qint64 wholeWidth(const QList<ColumnNeed>& columns)
+{
+    qint64 total = 0;
+    for (const ColumnNeed& column : columns)
+        total += column.fitsContent || column.wanted < 0 ? column.minimum : std::max(column.minimum, column.wanted);
+    return total;
+}
+
+}  // namespace
+
+QList<int> shareColumnWidths(const QList<ColumnNeed>& columns, int width)
+{
+    QList<ColumnNeed> oneLine;
+    for (const ColumnNeed& column : columns)
+        oneLine.append(onOneLine(column));
+    if (wholeWidth(oneLine) <= width)
+        return share(oneLine, width);
+
+    QList<ColumnNeed> needs = columns;
+    qint64 spare = width - wholeWidth(needs);
+    if (spare > 0) {
+        // Every text fits once titles wrap: the room left unwraps the titles that cost least.
+        QList<int> order;
+        for (int i = 0; i < needs.size(); ++i)
+            order.append(i);
+        const auto cost = [&](int i) {
+            return qint64(std::max(oneLine.at(i).minimum, oneLine.at(i).wanted)) -
+                   std::max(needs.at(i).minimum, needs.at(i).wanted);
+        };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return cost(a) < cost(b); });
+        for (int i : order) {
+            if (cost(i) > 0 && cost(i) <= spare) {
+                spare -= cost(i);
+                needs[i] = oneLine.at(i);
+            }
+        }
+        return share(needs, width);
+    }
+
+    // Texts are cut even with the titles wrapped. Where the least widths do not fit either, the
+    // shared columns give below theirs, evenly, so the columns that fit their content stay in view.
+    qint64 least = 0;
+    int sharedCount = 0;
+    for (const ColumnNeed& column : needs) {
+        least += column.minimum;
+        sharedCount += column.fitsContent ? 0 : 1;
+    }
+    if (least > width && sharedCount > 0) {
+        qint64 fitted = 0;
+        for (const ColumnNeed& column : needs)
+            fitted += column.fitsContent ? column.minimum : 0;
+        const int each = int(std::max<qint64>(kLeastShared, (width - fitted) / sharedCount));
+        for (ColumnNeed& column : needs) {
+            if (!column.fitsContent)
+                column.minimum = std::min(column.minimum, each);
+        }
+    }
+    return share(needs, width);
 }
 
 }  // namespace tessivo

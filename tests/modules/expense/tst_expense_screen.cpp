@@ -419,13 +419,15 @@ void TestExpenseScreen::narrowWindowKeepsEverythingInside()
     QVERIFY(openExpensePage(*m_shell));
     for (const QSize size : {QSize(800, 600), QSize(1200, 800)}) {
         m_shell->resizeWindow(size.width(), size.height());
-        const QRect pageRect = page()->rect();
+        // A window too short for the list's least cards scrolls the page, never sideways.
+        const QWidget* content = page()->findChild<QScrollArea*>(QStringLiteral("expensePageScroll"))->widget();
+        QVERIFY(content->width() <= page()->width());
         for (const char* name : {"expenseSearchField", "startDateField", "endDateField", "categoryFilter",
                                  "clearFiltersButton", "addExpenseButton", "categoriesButton", "expenseList"}) {
             auto* widget = page()->findChild<QWidget*>(QString::fromLatin1(name));
             QVERIFY2(widget && widget->isVisible(), name);
-            const QRect inPage(widget->mapTo(page(), QPoint(0, 0)), widget->size());
-            QVERIFY2(pageRect.contains(inPage), name);
+            const QRect inPage(widget->mapTo(content, QPoint(0, 0)), widget->size());
+            QVERIFY2(content->rect().contains(inPage), name);
         }
         QListView* view = page()->listView();
         QVERIFY(!view->horizontalScrollBar()->isVisible());

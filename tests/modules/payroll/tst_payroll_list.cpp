@@ -547,7 +547,8 @@ void TestPayrollList::printFromTheList()
 }
 
 // At the smallest window the column titles keep their words whole and apart, the actions keep
-// their four buttons, and the edit dialog's employee lines show whole.
+// their four buttons, and the edit dialog's employee lines show whole; at 1200 x 800 every title
+// stays on one line.
 void TestPayrollList::nothingIsCutAt800x600()
 {
     openPage();
@@ -567,6 +568,9 @@ void TestPayrollList::nothingIsCutAt800x600()
             const QString title = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
             for (const QString& word : title.split(QLatin1Char(' ')))
                 QVERIFY2(metrics.horizontalAdvance(word) + 12 <= width, qPrintable(title));
+            // With room to spare no title wraps.
+            if (size.width() >= 1200)
+                QVERIFY2(metrics.horizontalAdvance(title) + 12 <= width, qPrintable(title));
         }
         QVERIFY(total <= table->viewport()->width());
     }

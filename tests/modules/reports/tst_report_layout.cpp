@@ -197,8 +197,14 @@ void TestReportLayout::tableFillsThePage()
         QVERIFY2(visibleLines(table, page) >= atLeast, qPrintable(QString::number(visibleLines(table, page))));
     }
 
-    // Money, times, dates and receipt numbers whole; every title whole; and wholly in view.
+    // Money, times, dates and receipt numbers whole and wholly in view, at every size; every
+    // title whole, on one line or wrapped between its words, but that a name or category column
+    // gives its title too when the columns fill the table and money would go out of view.
     const auto* model = qobject_cast<ReportTableModel*>(table->model());
+    int used = 0;
+    for (int column = 0; column < model->columnCount(); ++column)
+        used += table->columnWidth(column);
+    const bool filled = used == table->viewport()->width();
     const int first = table->rowAt(0);
     QVERIFY(first >= 0);
     const QFontMetrics titles([] {
@@ -210,14 +216,15 @@ void TestReportLayout::tableFillsThePage()
     for (int column = 0; column < model->columns().size(); ++column) {
         const ReportColumn& look = model->columns().at(column);
         const int room = table->columnWidth(column) - 12;
-        QVERIFY2(titles.horizontalAdvance(look.title) <= room, qPrintable(look.title));
+        for (const QString& word : look.title.split(QLatin1Char(' ')))
+            QVERIFY2(titles.horizontalAdvance(word) <= room || (!look.fitsContent && filled), qPrintable(look.title));
+        if (titles.horizontalAdvance(look.title) > room)
+            QVERIFY2(table->horizontalHeader()->height() >= 2 * titles.height(), qPrintable(look.title));
         if (!look.fitsContent)
             continue;
-        // In view where the columns fit; a small window scrolls the table sideways instead.
-        if (window.width() >= 1920) {
-            QVERIFY2(table->columnViewportPosition(column) + table->columnWidth(column) <= table->viewport()->width(),
-                     qPrintable(look.title));
-        }
+        QCOMPARE(table->horizontalScrollBar()->value(), 0);
+        QVERIFY2(table->columnViewportPosition(column) + table->columnWidth(column) <= table->viewport()->width(),
+                 qPrintable(look.title));
         for (int row = first; row < first + atLeast; ++row) {
             const QModelIndex index = model->index(row, column);
             const QFontMetrics cells(index.data(Qt::FontRole).value<QFont>());
@@ -350,7 +357,8 @@ void TestReportLayout::textColumnsShareByWhatTheyHold_data()
 }
 
 // The class, fee type and category show whole in the large window; in the small one a column
-// cuts its texts only where no other column has room to spare.
+// cuts its texts only where no other column has room to spare (a title wraps between its words
+// first), and money, times, dates and receipt numbers stay whole in view.
 void TestReportLayout::textColumnsShareByWhatTheyHold()
 {
     QFETCH(int, report);
@@ -378,7 +386,9 @@ void TestReportLayout::textColumnsShareByWhatTheyHold()
     for (int column = 0; column < model->columns().size(); ++column) {
         const QString title = model->headerData(column, Qt::Horizontal).toString();
         const int room = table->horizontalHeader()->sectionSize(column) - 12;
-        int needed = titles.horizontalAdvance(title);
+        int needed = 0;
+        for (const QString& word : title.split(QLatin1Char(' ')))
+            needed = std::max(needed, titles.horizontalAdvance(word));
         for (int row = 0; row < model->rowCount(); ++row) {
             const QModelIndex index = model->index(row, column);
             const QString text = index.data().toString();
@@ -391,6 +401,11 @@ void TestReportLayout::textColumnsShareByWhatTheyHold()
         // Beyond the rounding of a measured text.
         if (room - needed > 3)
             spare.append(title);
+        if (model->columns().at(column).fitsContent) {
+            QVERIFY2(needed <= room, qPrintable(title));
+            QVERIFY2(table->columnViewportPosition(column) + table->columnWidth(column) <= table->viewport()->width(),
+                     qPrintable(title + QStringLiteral(" out of view")));
+        }
     }
     const QString shown = firstLine.join(QStringLiteral(" | "));
     QVERIFY2(firstLine.contains(QStringLiteral("Examination Fees")), qPrintable(shown));

@@ -73,12 +73,29 @@ CustomTextField* dateFilterField(const QString& name, const QString& label, QWid
     return field;
 }
 
+// The cards the list shows at the least, scrolled to its end, on the smallest window.
+constexpr int kLeastCards = 3;
+
 }  // namespace
 
 ExpenseScreen::ExpenseScreen(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("ExpenseScreen"));
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // The list takes the height the filters and totals leave; on a window too short for that
+    // to hold a few cards the whole page scrolls instead.
+    m_pageScroll = new QScrollArea(this);
+    m_pageScroll->setObjectName(QStringLiteral("expensePageScroll"));
+    m_pageScroll->setFrameShape(QFrame::NoFrame);
+    m_pageScroll->setWidgetResizable(true);
+    m_pageScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pageScroll->setStyleSheet(QStringLiteral("QScrollArea, QWidget#expensePageContent { background: transparent; }"));
+    auto* content = new QWidget(m_pageScroll);
+    content->setObjectName(QStringLiteral("expensePageContent"));
+    m_pageScroll->setWidget(content);
+    outer->addWidget(m_pageScroll);
+    auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     layout->addWidget(buildHeading());
@@ -113,7 +130,16 @@ ExpenseScreen::ExpenseScreen(AppContext& context, QWidget* parent) : QWidget(par
     m_stack->addWidget(m_view);
     m_stack->addWidget(m_emptyHolder);
     m_stack->addWidget(m_progress);
+    m_stack->setMinimumHeight(kLeastCards * m_delegate->sizeHint({}, {}).height());
     layout->addWidget(m_stack, 1);
+    // The page follows the current card, so the keys never move it out of view.
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+        const QRect card = m_view->visualRect(index);
+        if (card.isValid()) {
+            const QPoint at = m_view->viewport()->mapTo(m_pageScroll->widget(), card.center());
+            m_pageScroll->ensureVisible(at.x(), at.y(), 0, card.height() / 2 + 1);
+        }
+    });
 
     connect(&m_context.expenses, &ExpenseProvider::changed, this, &ExpenseScreen::scheduleRebuild);
     // The first cards come from what the store holds now; the loads follow after the first frame.

@@ -101,6 +101,7 @@ private:
     ExpenseCardDelegate* m_delegate = nullptr;
     QListView* m_view = nullptr;
     QStackedWidget* m_stack = nullptr;
+    QScrollArea* m_pageScroll = nullptr;
     QWidget* m_progress = nullptr;
     EmptyState* m_empty = nullptr;
     QScrollArea* m_emptyHolder = nullptr;

@@ -125,7 +125,7 @@ FeesCollectionHistoryScreen::FeesCollectionHistoryScreen(AppContext& context, QW
     layout->addWidget(m_appBar);
 
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(16, 16, 16, 16);
+    body->setContentsMargins(pageBodyMargins());
     body->setSpacing(16);
     body->addWidget(buildFilters());
     body->addWidget(buildList(), 1);

@@ -68,7 +68,7 @@ FeesMasterScreen::FeesMasterScreen(AppContext& context, QWidget* parent) : QWidg
     layout->addWidget(m_appBar);
 
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(16, 16, 16, 16);
+    body->setContentsMargins(pageBodyMargins());
     body->setSpacing(16);
     layout->addLayout(body, 1);
 

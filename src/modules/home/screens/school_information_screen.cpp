@@ -128,7 +128,7 @@ SchoolInformationScreen::SchoolInformationScreen(AppContext& context, QWidget* p
     m_save->setObjectName(QStringLiteral("saveButton"));
 
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(16, 16, 16, 16);
+    body->setContentsMargins(pageBodyMargins());
     body->setSpacing(16);
     // A failed read stands in place of the form: empty fields would read as a school without
     // details, and saving them would replace the stored ones.

@@ -51,9 +51,9 @@ QWidget* card(const QString& name, QWidget* parent)
 }
 
 // The columns share the width by what they hold, as the report tables do: the amounts and the
-// status as wide as their widest value, the actions 180 while the others have room, and the name
-// and the position the rest, each no more than its longest text needs while the other is cut;
-// room to spare goes to them two to one. The message for an empty list sits in the middle of the
+// status as wide as their widest value, the actions 180 while the others have room for their
+// titles on one line, and the name and the position the rest, each no more than its longest text
+// needs while the other is cut; room to spare goes to them two to one. The message for an empty list sits in the middle of the
 // rows' area.
 class PayrollTable : public QTableView {
 public:
@@ -97,12 +97,14 @@ private:
     static constexpr int kActionsNeeded = 4 + 4 * (PayrollRowDelegate::kButtonSize + 4);
 
     // The widest word of a column's title, with the section's padding on both sides: the titles
-    // wrap between their words.
-    int titleWidth(int column) const
+    // wrap between their words. With `oneLine` the whole title.
+    int titleWidth(int column, bool oneLine = false) const
     {
         const QFontMetrics metrics(model()->headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>());
         int widest = 0;
         const QString title = model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (oneLine)
+            return metrics.horizontalAdvance(title) + 2 * kTitlePadding + kSlack;
         for (const QString& word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             widest = qMax(widest, metrics.horizontalAdvance(word));
         return widest + 2 * kTitlePadding;
@@ -148,6 +150,7 @@ private:
             need.wanted = shared && cell >= 0 ? qMax(title, cell) : -1;
             need.ratio = column == PayrollTableModel::NameColumn ? 2 : 1;
             need.fitsContent = !shared;
+            need.titleLine = titleWidth(column, true);
             m_needs.append(need);
         }
         applyWidths();
@@ -160,8 +163,8 @@ private:
         const int width = viewport()->width();
         int least = 0;
         for (const ColumnNeed& need : std::as_const(m_needs))
-            least += need.minimum;
-        // Narrow (800 x 600): the actions give up their spare room before a column goes below its least.
+            least += qMax(need.minimum, need.titleLine);
+        // Narrow (800 x 600): the actions give up their spare room before a title wraps.
         const int actions = qBound(kActionsNeeded, width - least, kActionsWidth);
         const QList<int> widths = shareColumnWidths(m_needs, width - actions);
         for (int column = 0; column < widths.size(); ++column)
@@ -194,7 +197,7 @@ PayrollGenerationScreen::PayrollGenerationScreen(AppContext& context, QWidget* p
     layout->addWidget(m_bar);
 
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(16, 16, 16, 16);
+    body->setContentsMargins(pageBodyMargins());
     body->setSpacing(16);
     body->addWidget(buildFilters());
     body->addWidget(buildSummary());

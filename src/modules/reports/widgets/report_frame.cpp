@@ -223,7 +223,7 @@ ReportTable* ReportFrame::setColumns(const QList<ReportColumn>& columns)
 {
     m_model = new ReportTableModel(columns, this);
     m_table = new ReportTable(m_model, m_tableCard);
-    m_table->setMinimumHeight(ReportTable::heightFor(kMinimumLines));
+    m_table->setMinimumLines(kMinimumLines);
     report_frame::cardLayout(m_tableCard)->addWidget(m_table, 1);
     m_spinner = createProgressIndicator(m_table);
     paintWhite(m_spinner);

@@ -2,7 +2,6 @@
 
 #include "core/widgets/colors.h"
 #include "core/widgets/icons.h"
-#include "shared/widgets/column_widths.h"
 #include "shared/widgets/item_view_keys.h"
 
 #include <QHeaderView>
@@ -230,7 +229,8 @@ QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, 
     if (role == Qt::DisplayRole)
         return section < m_columns.size() ? m_columns.at(section).title : QString();
     if (role == Qt::TextAlignmentRole)
-        return section < m_columns.size() ? int(m_columns.at(section).alignment) : int(Qt::AlignCenter);
+        return int(Qt::TextWordWrap) |
+               (section < m_columns.size() ? int(m_columns.at(section).alignment) : int(Qt::AlignCenter));
     return {};
 }
 
@@ -312,17 +312,26 @@ void ReportTable::measureColumns()
 {
     const QList<ReportColumn>& columns = m_model->columns();
     const QFontMetrics titles(titleFont());
-    m_minimumWidths.clear();
-    m_wantedWidths.clear();
+    m_needs.clear();
     for (int i = 0; i < columns.size(); ++i) {
         const ReportColumn& column = columns.at(i);
-        const int title = titles.horizontalAdvance(column.title) + 2 * kCellPadding + kSlack;
+        // A title may wrap between its words, so its least width is its widest word.
+        int word = 0;
+        for (const QString& part : column.title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            word = std::max(word, titles.horizontalAdvance(part));
+        const int title = word + 2 * kCellPadding + kSlack;
+        const int line = titles.horizontalAdvance(column.title) + 2 * kCellPadding + kSlack;
         const QString widest = m_model->widestText(i);
         const int content = widest.isNull()
                                 ? -1
                                 : QFontMetrics(cellFont(column)).horizontalAdvance(widest) + 2 * kCellPadding + kSlack;
-        m_minimumWidths.append(column.fitsContent ? std::max(title, content) : title);
-        m_wantedWidths.append(column.fitsContent || content < 0 ? -1 : std::max(title, content));
+        ColumnNeed need;
+        need.minimum = column.fitsContent ? std::max(title, content) : title;
+        need.wanted = column.fitsContent || content < 0 ? -1 : std::max(title, content);
+        need.ratio = column.widthRatio;
+        need.fitsContent = column.fitsContent;
+        need.titleLine = line;
+        m_needs.append(need);
     }
     applyWidths();
 }
@@ -330,17 +339,30 @@ void ReportTable::measureColumns()
 void ReportTable::applyWidths()
 {
     const QList<ReportColumn>& columns = m_model->columns();
-    if (columns.isEmpty() || m_minimumWidths.size() != columns.size())
+    if (columns.isEmpty() || m_needs.size() != columns.size())
         return;
-    QList<ColumnNeed> needs;
-    for (int i = 0; i < columns.size(); ++i)
-        needs.append({m_minimumWidths.at(i), m_wantedWidths.at(i), columns.at(i).widthRatio, columns.at(i).fitsContent});
     const QList<int> widths = shareColumnWidths(
-        needs, viewport()->width() - (m_model->hasAction() ? ReportTableModel::kActionWidth : 0));
-    for (int i = 0; i < columns.size(); ++i)
+        m_needs, viewport()->width() - (m_model->hasAction() ? ReportTableModel::kActionWidth : 0));
+    bool wraps = false;
+    for (int i = 0; i < columns.size(); ++i) {
         horizontalHeader()->resizeSection(i, widths.at(i));
+        wraps = wraps || titleWraps(m_needs.at(i), widths.at(i));
+    }
     if (m_model->hasAction())
         horizontalHeader()->resizeSection(int(columns.size()), ReportTableModel::kActionWidth);
+    // Titles wrapped to make room take a second line; the least height grows with them, so the
+    // least lines still show.
+    const int header = wraps ? kWrappedHeaderHeight : kHeaderHeight;
+    if (horizontalHeader()->height() != header) {
+        horizontalHeader()->setFixedHeight(header);
+        setMinimumLines(m_minimumLines);
+    }
+}
+
+void ReportTable::setMinimumLines(int lines)
+{
+    m_minimumLines = lines;
+    setMinimumHeight(lines > 0 ? horizontalHeader()->height() + lines * kRowHeight + 2 : 0);
 }
 
 }  // namespace tessivo

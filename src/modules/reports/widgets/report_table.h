@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/widgets/column_widths.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QList>
@@ -93,6 +95,8 @@ class ReportTable : public QTableView {
 public:
     static constexpr int kRowHeight = 26;
     static constexpr int kHeaderHeight = 30;
+    // The titles on two lines, when the columns are too narrow for them on one.
+    static constexpr int kWrappedHeaderHeight = 48;
 
     explicit ReportTable(ReportTableModel* model, QWidget* parent = nullptr);
 
@@ -100,8 +104,8 @@ public:
     // Shows `overlay` over the lines, below the titles; none shows the lines.
     void setOverlay(QWidget* overlay);
     QWidget* overlay() const { return m_overlay; }
-    // The height of the titles and `lines` lines.
-    static int heightFor(int lines) { return kHeaderHeight + lines * kRowHeight + 2; }
+    // The table is never lower than its titles and `lines` lines.
+    void setMinimumLines(int lines);
 
 Q_SIGNALS:
     void actionTriggered(int row);
@@ -110,16 +114,16 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    // The least width of each column: its title, and for a content column its widest value;
-    // and the width a shared column's widest text needs, -1 where it is not known.
+    // What each column asks of the width: its title, and for a content column its widest
+    // value; for a shared column the width its widest text needs, where it is known.
     void measureColumns();
     void applyWidths();
     void placeOverlay();
 
     ReportTableModel* m_model;
     QWidget* m_overlay = nullptr;
-    QList<int> m_minimumWidths;
-    QList<int> m_wantedWidths;
+    QList<ColumnNeed> m_needs;
+    int m_minimumLines = 0;
 };
 
 }  // namespace tessivo
