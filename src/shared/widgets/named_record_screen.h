@@ -226,6 +226,8 @@ private:
     UseCheck useOf(const NamedRecord& record) const;
     void showUse(NamedRecordCard* card, const UseCheck& answer) const;
     void checkAgain(NamedRecordCard* card, qint64 id);
+    // The first failed check of `records`, over the cards.
+    void showCheckFailure(const QList<NamedRecord>& records) const;
     QString checkName(const QString& text) const;
     void save(NamedRecordDialog* dialog, const std::optional<NamedRecord>& edited, const QString& typed);
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QImage;
 
 namespace tessivo {
 class CustomDropdown;
@@ -34,6 +35,10 @@ void dismissDialog(DialogHost& host, const QString& how, QAbstractButton* cancel
 // pixels, or a null rectangle; `whole` tells whether each of its four sides runs along at least
 // half the length of that side, so that none is hidden.
 QRect paintedFocusRing(QWidget* widget, bool* whole);
+
+// The strongest contrast between two pictures of one control at one pixel: its focus mark must
+// stand out by 3:1 somewhere, not merely differ. 21 for pictures of different sizes.
+double strongestContrast(const QImage& a, const QImage& b);
 
 // The text `widget` shows in place of `full` when it cuts it: the shortest start of `full` with
 // an ellipsis that, given to the widget through `show`, paints the same picture as `full` does;
