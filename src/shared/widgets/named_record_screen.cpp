@@ -38,20 +38,21 @@ NamedRecordScreen::NamedRecordScreen(AppContext& context, NamedRecordKind kind, 
     if (m_kind.operations.followChanges)
         m_kind.operations.followChanges(this, [this] { storeChanged(); });
     runFirstLoads(this, m_context, [this] { load(); });
-    // The load and every card's check again: a notice of the load asks the checks as well,
-    // but a load that fails sends none.
+    // The load and every card's check again: the notice of a load asks the checks, but a
+    // load that fails sends none.
     m_grid->setRetry(loadsAgain(this, m_context, [this] {
-        load();
-        storeChanged();
+        if (!load())
+            askAndRedraw();
     }));
     askAndRedraw();
 }
 
-void NamedRecordScreen::load()
+bool NamedRecordScreen::load()
 {
     LoadOutcome outcome;
     outcome.read(m_kind.words.loadFailedMessage, m_kind.operations.load());
     m_grid->finishLoad(outcome, m_context.messenger);
+    return !outcome.failure();
 }
 
 void NamedRecordScreen::storeChanged()

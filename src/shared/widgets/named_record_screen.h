@@ -218,7 +218,8 @@ public:
     void deleteRecord(const NamedRecord& record);
 
 private:
-    void load();
+    // False when the load failed.
+    bool load();
     void storeChanged();
     void askAndRedraw();
     void redraw();
