@@ -57,8 +57,9 @@ EmptyState* createLoadFailureState(QWidget* parent = nullptr);
 // has `retry` to run; an empty one hides it.
 void offerRetry(CustomButton* tryAgain, const std::function<void()>& retry);
 
-// A failure that leaves the records it could not check standing: a red line over them with
-// "Try again" (objectName "standingFailure"), shown while it has a text.
+// A failure that leaves what the page shows standing (cards held from an earlier read or whose
+// checks failed, figures marked as unread): a red line over them with "Try again" (objectName
+// "standingFailure"), shown while it has a text.
 class StandingFailure : public QWidget {
     Q_OBJECT
 public:
