@@ -15,14 +15,20 @@
 #include "modules/reports/screens/monthly_fees_collection_report_screen_standalone.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/focus_mark.h"
 #include "support/gui/academic_screen_helpers.h"
+#include "support/gui/keyboard_driver.h"
 #include "support/gui/shell_fixture.h"
+#include "support/gui/widget_helpers.h"
 #include "support/held_lock.h"
 #include "support/queued_work.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <functional>
@@ -87,7 +93,9 @@ QStringList factsShown(QWidget* page, const QStringList& failedFigures, bool all
             facts << QStringLiteral("empty state \"%1\"").arg(empty->text());
     }
     for (const QLabel* label : page->findChildren<QLabel*>()) {
+        // The promotion's "Select class and section ..." asks for a choice the lists cannot offer.
         if (seen(label, page) && (label->objectName() == QStringLiteral("emptyHistory") ||
+                                  label->objectName() == QStringLiteral("placeholderText") ||
                                   label->text() == QStringLiteral("In Use")))
             facts << QStringLiteral("\"%1\"").arg(label->text());
     }
@@ -138,6 +146,34 @@ bool failureShownInPlace(QWidget* page)
     return false;
 }
 
+// What still says a read or a check failed: a failure in place, a badge "Check failed", the
+// line over the cards that stand. Empty when nothing does.
+QStringList failuresLeft(QWidget* page)
+{
+    QStringList left;
+    if (failureShownInPlace(page))
+        left << QStringLiteral("a failure in place");
+    for (const NamedRecordCard* card : page->findChildren<NamedRecordCard*>()) {
+        if (seen(card, page) && card->isUseCheckFailed())
+            left << QStringLiteral("card \"%1\" check failed").arg(card->name());
+    }
+    for (const StandingFailure* standing : page->findChildren<StandingFailure*>()) {
+        if (seen(standing, page))
+            left << QStringLiteral("\"%1\" over the cards").arg(standing->text());
+    }
+    return left;
+}
+
+// The "Try again" the page shows, if any.
+CustomButton* tryAgainShown(QWidget* page)
+{
+    for (CustomButton* button : page->findChildren<CustomButton*>(QStringLiteral("tryAgainButton"))) {
+        if (seen(button, page))
+            return button;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Way)
@@ -155,6 +191,8 @@ private Q_SLOTS:
     void loadAfterTheFailureShowsTheEmptyStateAgain();
     void openingUnderALockWaitsOnce_data();
     void openingUnderALockWaitsOnce();
+    void tryAgainIsMarkedAndFitsTheSmallWindow_data();
+    void tryAgainIsMarkedAndFitsTheSmallWindow();
     void oneUnreadableRowShowsNoFact_data();
     void oneUnreadableRowShowsNoFact();
 
@@ -248,6 +286,9 @@ void TestListLoadFailures::failedFirstLoadTellsItsReason_data()
     QTest::newRow("payrolls") << route("/payroll-generation") << "payroll" << false
                               << "Error loading payroll data: no such table: payroll"
                               << QStringList{"No payroll data for the selected filters"};
+    QTest::newRow("promotion") << route("/student-promotion") << "classes" << false
+                               << "Error loading classes: no such table: classes"
+                               << QStringList{"Select class and section to load eligible students"};
 }
 
 void TestListLoadFailures::failedFirstLoadTellsItsReason()
@@ -349,7 +390,92 @@ void TestListLoadFailures::openingUnderALockWaitsOnce()
     // Once they are over, the next action waits afresh.
     QVERIFY_THROWS_EXCEPTION(DbError, db.rawQuery(QStringLiteral("SELECT COUNT(*) FROM classes")));
     QCOMPARE(clock.waitedMs(), qint64(2 * kBusyTimeoutMs));
+    // "Try again" while the lock holds waits once more in all, as an opening does, and the
+    // failure stays, told once.
+    QVERIFY(runQueuedWork());
+    if (CustomButton* tryAgain = tryAgainShown(page)) {
+        QVERIFY(tabTo(tryAgain));
+        press(Qt::Key_Return);
+        QVERIFY(runQueuedWork(4));
+        QCOMPARE(clock.waitedMs(), qint64(3 * kBusyTimeoutMs));
+        QVERIFY(tryAgainShown(page));
+        verifyFailureToldOnce();
+    }
     lock.release();
+
+    // After the lock, "Try again" (Tab to it, Enter) reads again without leaving the page: the
+    // failure gives way to what it stood for, and none is left.
+    QList<QPointer<QWidget>> failedDisplays;
+    for (EmptyState* display : page->findChildren<EmptyState*>(QStringLiteral("loadFailure"))) {
+        if (seen(display, page))
+            failedDisplays << display;
+    }
+    // Every failure the page shows in place offers it.
+    QCOMPARE(bool(tryAgainShown(page)), !failuresLeft(page).isEmpty());
+    int pressed = 0;
+    while (CustomButton* tryAgain = tryAgainShown(page)) {
+        QVERIFY2(++pressed <= 3, "the failure stays");
+        QVERIFY(tabTo(tryAgain));
+        press(Qt::Key_Return);
+        QVERIFY(runQueuedWork(4));
+    }
+    QVERIFY2(pressed > 0 || failedDisplays.isEmpty(), "a failure in place without \"Try again\"");
+    const QStringList left = failuresLeft(page);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral("; "))));
+    for (const QPointer<QWidget>& display : std::as_const(failedDisplays)) {
+        QVERIFY(display && !seen(display, page));
+        QVERIFY(seen(display->parentWidget(), page));
+    }
+}
+
+void TestListLoadFailures::tryAgainIsMarkedAndFitsTheSmallWindow_data()
+{
+    QTest::addColumn<Way>("way");
+    // The display in a page's stack, over a report's table, in the promotion's list area, and
+    // the line over cards that stand.
+    QTest::newRow("fee masters") << route("/fees-master");
+    QTest::newRow("due fees report") << pushed<DueFeesReportScreenStandalone>();
+    QTest::newRow("promotion") << route("/student-promotion");
+    QTest::newRow("fee categories") << pushed<FeesCategoryScreen>();
+}
+
+void TestListLoadFailures::tryAgainIsMarkedAndFitsTheSmallWindow()
+{
+    QFETCH(Way, way);
+    m_shell = std::make_unique<ShellFixture>();
+    QVERIFY(runQueuedWork());
+    m_shell->resizeWindow(800, 600);
+    const WaitClock clock(m_shell->data.db());
+    HeldLock lock(m_shell->paths.databaseFile());
+    QWidget* page = open(way);
+    QVERIFY(page);
+    QVERIFY(runQueuedWork(4));
+    lock.release();
+    CustomButton* tryAgain = tryAgainShown(page);
+    QVERIFY(tryAgain);
+    // Reached by Tab, it shows whole in the window.
+    QVERIFY(tabTo(tryAgain));
+    QApplication::processEvents();
+    QCOMPARE(tryAgain->visibleRegion().boundingRect(), tryAgain->rect());
+    QVERIFY(m_shell->window.rect().contains(QRect(tryAgain->mapTo(&m_shell->window, QPoint()), tryAgain->size())));
+
+    // The focus mark stands out by 3:1 from the button's own look.
+    const QImage marked = tryAgain->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    bool whole = false;
+    QVERIFY(paintedFocusRing(tryAgain, &whole).isValid());
+    QVERIFY(whole);
+    press(Qt::Key_Tab);
+    QApplication::processEvents();
+    QVERIFY(!tryAgain->hasFocus());
+    const QImage plain = tryAgain->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const double contrast = strongestContrast(marked, plain);
+    QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
+
+    // Space presses it as Enter does.
+    QVERIFY(tabTo(tryAgain));
+    press(Qt::Key_Space);
+    QVERIFY(runQueuedWork(4));
+    QVERIFY(!tryAgainShown(page));
 }
 
 void TestListLoadFailures::oneUnreadableRowShowsNoFact_data()

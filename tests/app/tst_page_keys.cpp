@@ -29,7 +29,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <cmath>
 #include <memory>
 
 using namespace tessivo;
@@ -287,42 +286,6 @@ void TestPageKeys::everyFocusableControlShowsItsFocus_data()
           "confirm dialog"})
         QTest::newRow(page) << QString::fromLatin1(page);
 }
-
-namespace {
-
-double luminance(QRgb pixel)
-{
-    const auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(pixel)) + 0.7152 * channel(qGreen(pixel)) + 0.0722 * channel(qBlue(pixel));
-}
-
-// The strongest contrast between the two pictures at one pixel: the focus mark must stand
-// out by 3:1 somewhere, not merely differ.
-double strongestContrast(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 21.0;
-    const QImage first = a.convertToFormat(QImage::Format_RGB32);
-    const QImage second = b.convertToFormat(QImage::Format_RGB32);
-    double strongest = 1.0;
-    for (int y = 0; y < first.height(); ++y) {
-        const auto* p = reinterpret_cast<const QRgb*>(first.constScanLine(y));
-        const auto* q = reinterpret_cast<const QRgb*>(second.constScanLine(y));
-        for (int x = 0; x < first.width(); ++x) {
-            if (p[x] == q[x])
-                continue;
-            const double l1 = luminance(p[x]);
-            const double l2 = luminance(q[x]);
-            strongest = std::max(strongest, (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05));
-        }
-    }
-    return strongest;
-}
-
-}  // namespace
 
 void TestPageKeys::everyFocusableControlShowsItsFocus()
 {

@@ -1,7 +1,10 @@
 #include "shared/widgets/first_loads.h"
 
 #include "app/app_context.h"
+#include "shared/widgets/busy_cursor.h"
+#include "shared/widgets/page_states.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace tessivo {
@@ -13,6 +16,24 @@ void runFirstLoads(QObject* page, AppContext& context, std::function<void()> loa
         // The action ends when the loop next runs: after the redraws the loads' notices queued.
         hold.release();
     });
+}
+
+void runFirstLoads(QObject* page, AppContext& context, std::function<void()> loads, LoadFailure& failure)
+{
+    failure.setRetry(loadsAgain(page, context, loads));
+    runFirstLoads(page, context, std::move(loads));
+}
+
+std::function<void()> loadsAgain(QObject* page, AppContext& context, std::function<void()> loads)
+{
+    return [page = QPointer<QObject>(page), &context, loads = std::move(loads)] {
+        if (!page)
+            return;
+        runFirstLoads(page, context, [loads] {
+            const BusyCursor busy;
+            loads();
+        });
+    };
 }
 
 }  // namespace tessivo

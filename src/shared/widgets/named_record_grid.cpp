@@ -109,6 +109,9 @@ NamedRecordGrid::NamedRecordGrid(const NamedRecordGridTexts& texts, const NamedR
     row->addWidget(m_add, 0, Qt::AlignVCenter);
     layout->addLayout(row);
 
+    m_standing = new StandingFailure(this);
+    layout->addWidget(m_standing);
+
     m_stack = new QStackedWidget(this);
     m_progress = createProgressIndicator(m_stack);
     auto* empty = new EmptyState(texts.emptyIcon, texts.emptyText, texts.emptyAddText, m_stack);
@@ -167,6 +170,28 @@ void NamedRecordGrid::finishLoad(const LoadOutcome& outcome, Messenger& messenge
         redraw();
 }
 
+void NamedRecordGrid::setCheckFailure(const QString& text)
+{
+    if (m_checkFailure == text)
+        return;
+    m_checkFailure = text;
+    // The cards stand: a menu may be opening on one of them.
+    showStandingFailure();
+}
+
+void NamedRecordGrid::showStandingFailure()
+{
+    // Held cards stand under a failed load; its failure is said over them, as a failed check is.
+    const bool held = !m_loading && !m_entries.isEmpty();
+    m_standing->setText(held && m_loadFailure ? *m_loadFailure.failure() : held ? m_checkFailure : QString());
+}
+
+void NamedRecordGrid::setRetry(const std::function<void()>& retry)
+{
+    m_loadFailure.setRetry(retry);
+    m_standing->setRetry(retry);
+}
+
 bool NamedRecordGrid::isEmptyStateShown() const
 {
     return m_stack->currentWidget() == m_empty;
@@ -189,6 +214,7 @@ void NamedRecordGrid::redraw()
     }
     m_cards.clear();
 
+    showStandingFailure();
     if (m_loading) {
         m_stack->setCurrentWidget(m_progress);
         return;

@@ -62,12 +62,19 @@ public:
     // stands in place of the empty state (told on the red bar once); a load that succeeds
     // puts the empty state back.
     void finishLoad(const LoadOutcome& outcome, Messenger& messenger);
+    // Why the cards' in-use checks failed, shown over the cards with "Try again"; empty once
+    // they answered.
+    void setCheckFailure(const QString& text);
+    // What "Try again" runs, over the cards or in their place: the page's load and checks.
+    void setRetry(const std::function<void()>& retry);
 
     // The search text in lower case.
     QString searchQuery() const { return m_query; }
     // The cards shown now, in order.
     QList<QWidget*> cards() const { return m_cards; }
     bool isEmptyStateShown() const;
+    // The failure over the cards that stand: a load that failed while they are held, or their checks.
+    StandingFailure* standingFailure() const { return m_standing; }
 
     CustomTextField* searchField() const { return m_search; }
     CustomButton* addButton() const { return m_add; }
@@ -82,6 +89,7 @@ private:
     };
 
     void setEntries(QList<Entry> entries);
+    void showStandingFailure();
     void redraw();
 
     QList<Entry> m_entries;
@@ -89,10 +97,12 @@ private:
     QString m_query;
     bool m_loading = false;
     LoadFailure m_loadFailure;
+    QString m_checkFailure;
     std::function<void()> m_onAdd;
 
     CustomTextField* m_search = nullptr;
     CustomButton* m_add = nullptr;
+    StandingFailure* m_standing = nullptr;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_progress = nullptr;
     QWidget* m_empty = nullptr;

@@ -38,14 +38,21 @@ NamedRecordScreen::NamedRecordScreen(AppContext& context, NamedRecordKind kind, 
     if (m_kind.operations.followChanges)
         m_kind.operations.followChanges(this, [this] { storeChanged(); });
     runFirstLoads(this, m_context, [this] { load(); });
+    // The load and every card's check again: the notice of a load asks the checks, but a
+    // load that fails sends none.
+    m_grid->setRetry(loadsAgain(this, m_context, [this] {
+        if (!load())
+            askAndRedraw();
+    }));
     askAndRedraw();
 }
 
-void NamedRecordScreen::load()
+bool NamedRecordScreen::load()
 {
     LoadOutcome outcome;
     outcome.read(m_kind.words.loadFailedMessage, m_kind.operations.load());
     m_grid->finishLoad(outcome, m_context.messenger);
+    return !outcome.failure();
 }
 
 void NamedRecordScreen::storeChanged()
@@ -79,6 +86,19 @@ void NamedRecordScreen::showUse(NamedRecordCard* card, const UseCheck& answer) c
         card->setInUse(answer == UseCheck::Used);
 }
 
+void NamedRecordScreen::showCheckFailure(const QList<NamedRecord>& records) const
+{
+    QString text;
+    for (const NamedRecord& record : records) {
+        const UseCheck use = useOf(record);
+        if (use == UseCheck::Failed) {
+            text = store_failure::withReason(QStringLiteral("Check failed"), use.error());
+            break;
+        }
+    }
+    m_grid->setCheckFailure(text);
+}
+
 void NamedRecordScreen::checkAgain(NamedRecordCard* card, qint64 id)
 {
     if (m_use.answer(id, UseCheck::Failed) != UseCheck::Failed)
@@ -94,6 +114,7 @@ void NamedRecordScreen::checkAgain(NamedRecordCard* card, qint64 id)
             drawn.use = answer.answer();
     }
     showUse(card, answer);
+    showCheckFailure(m_kind.operations.records());
 }
 
 void NamedRecordScreen::redraw()
@@ -106,6 +127,7 @@ void NamedRecordScreen::redraw()
     drawn.reserve(records.size());
     for (const NamedRecord& record : records)
         drawn.append({record, useOf(record).answer()});
+    showCheckFailure(records);
     if (m_hasDrawn && drawn == m_drawn)
         return;
     m_drawn = std::move(drawn);

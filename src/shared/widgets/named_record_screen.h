@@ -218,7 +218,8 @@ public:
     void deleteRecord(const NamedRecord& record);
 
 private:
-    void load();
+    // False when the load failed.
+    bool load();
     void storeChanged();
     void askAndRedraw();
     void redraw();
@@ -226,6 +227,8 @@ private:
     UseCheck useOf(const NamedRecord& record) const;
     void showUse(NamedRecordCard* card, const UseCheck& answer) const;
     void checkAgain(NamedRecordCard* card, qint64 id);
+    // The first failed check of `records`, over the cards.
+    void showCheckFailure(const QList<NamedRecord>& records) const;
     QString checkName(const QString& text) const;
     void save(NamedRecordDialog* dialog, const std::optional<NamedRecord>& edited, const QString& typed);
 

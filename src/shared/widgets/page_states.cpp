@@ -5,6 +5,7 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/message_bar.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -16,6 +17,7 @@ namespace tessivo {
 
 namespace {
 const QColor kFadedIcon{0xFFBDBDBDu};
+const QString kTryAgain = QStringLiteral("Try again");
 }  // namespace
 
 EmptyState::EmptyState(const QString& iconName, const QString& text, const QString& buttonText, QWidget* parent)
@@ -81,10 +83,47 @@ void EmptyState::setColors(const QColor& icon, const QColor& text, bool boldText
 
 EmptyState* createLoadFailureState(QWidget* parent)
 {
-    auto* failure = new EmptyState(QStringLiteral("error_outline"), QString(), QString(), parent);
+    auto* failure = new EmptyState(QStringLiteral("error_outline"), QString(), kTryAgain, parent);
     failure->setObjectName(QStringLiteral("loadFailure"));
     failure->setColors(QColor(0xFFEF9A9Au), colors::kFailure, false);
+    offerRetry(failure->button(), {});
     return failure;
+}
+
+void offerRetry(CustomButton* tryAgain, const std::function<void()>& retry)
+{
+    tryAgain->setObjectName(QStringLiteral("tryAgainButton"));
+    tryAgain->setIconName(QStringLiteral("refresh"));
+    tryAgain->setOnPressed(retry);
+    tryAgain->setVisible(static_cast<bool>(retry));
+}
+
+StandingFailure::StandingFailure(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("standingFailure"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("standingFailureText"));
+    m_text->setWordWrap(true);
+    m_text->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(colors::kFailure.name()));
+    layout->addWidget(m_text, 1);
+    m_button = new CustomButton(kTryAgain, this);
+    offerRetry(m_button, {});
+    layout->addWidget(m_button, 0, Qt::AlignVCenter);
+    hide();
+}
+
+QString StandingFailure::text() const
+{
+    return m_text->text();
+}
+
+void StandingFailure::setText(const QString& text)
+{
+    m_text->setText(text);
+    setVisible(!text.isEmpty());
 }
 
 void tellOnce(Messenger& messenger, const QString& text, MessageKind kind)
@@ -135,10 +174,18 @@ void LoadFailure::keep(const LoadOutcome& outcome)
         m_display->setText(m_shown);
 }
 
+void LoadFailure::setRetry(std::function<void()> retry)
+{
+    m_retry = std::move(retry);
+    if (m_display)
+        offerRetry(m_display->button(), m_retry);
+}
+
 EmptyState* LoadFailure::display(QWidget* parent)
 {
     if (!m_display) {
         m_display = createLoadFailureState(parent);
+        offerRetry(m_display->button(), m_retry);
         m_display->hide();
     }
     m_display->setText(m_shown);

@@ -49,8 +49,32 @@ private:
 
 // What a page shows in place of its records while they could not be read: a large pale red
 // error icon over the failure's text (setText), without an add button, so a failed read never
-// looks like a school without records (objectName "loadFailure").
+// looks like a school without records (objectName "loadFailure"). Its button() is "Try again",
+// hidden until offerRetry gives it the page's loads.
 EmptyState* createLoadFailureState(QWidget* parent = nullptr);
+
+// The "Try again" of a failure shown in place (objectName "tryAgainButton"), shown while it
+// has `retry` to run; an empty one hides it.
+void offerRetry(CustomButton* tryAgain, const std::function<void()>& retry);
+
+// A failure that leaves what the page shows standing (cards held from an earlier read or whose
+// checks failed, figures marked as unread): a red line over them with "Try again" (objectName
+// "standingFailure"), shown while it has a text.
+class StandingFailure : public QWidget {
+    Q_OBJECT
+public:
+    explicit StandingFailure(QWidget* parent = nullptr);
+
+    QString text() const;
+    // Shows the line with `text`; an empty text hides it.
+    void setText(const QString& text);
+    void setRetry(const std::function<void()>& retry) { offerRetry(m_button, retry); }
+    CustomButton* button() const { return m_button; }
+
+private:
+    QLabel* m_text = nullptr;
+    CustomButton* m_button = nullptr;
+};
 
 // Puts `text` on the bar of `kind` unless the same text already stands there or waits its
 // turn: two loads that fail alike (a page's and the root's at start) tell it once.
@@ -103,6 +127,9 @@ public:
     // Why the kept failure failed, without its lead; none after a load that succeeded.
     const std::optional<QString>& reason() const { return m_reason; }
 
+    // What the display's "Try again" runs: the page's loads and checks once more.
+    void setRetry(std::function<void()> retry);
+
     // The display with the kept failure's words, made the first time as a hidden child of `parent`.
     EmptyState* display(QWidget* parent);
     // The display if it was made.
@@ -112,6 +139,7 @@ public:
 
 private:
     Words m_words;
+    std::function<void()> m_retry;
     std::optional<QString> m_failure;
     std::optional<QString> m_reason;
     QString m_shown;

@@ -1,5 +1,6 @@
 #include "shared/widgets/page_states.h"
 
+#include "shared/widgets/custom_button.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QLabel>
@@ -52,6 +53,9 @@ private Q_SLOTS:
     void barIsToldOnceForLoadsThatFailAlike();
     void failureStandsOnTheStackUntilALoadSucceeds();
     void displayServesAnOverlayWithItsOwnWords();
+    void tryAgainRunsTheRetryGiven_data();
+    void tryAgainRunsTheRetryGiven();
+    void standingFailureShowsWhileItHasAText();
 
 private:
     std::unique_ptr<QWidget> m_host;
@@ -169,6 +173,61 @@ void TestPageStates::displayServesAnOverlayWithItsOwnWords()
     QVERIFY(overlay->isHidden());
     QCOMPARE(overlay->text(), QStringLiteral("Could not load the report: database is locked"));
     QCOMPARE(failure.display(&table), overlay);
+}
+
+void TestPageStates::tryAgainRunsTheRetryGiven_data()
+{
+    QTest::addColumn<bool>("retryFirst");  // given before the display is made, or after
+    QTest::addColumn<int>("key");
+    QTest::newRow("given first, Enter") << true << int(Qt::Key_Return);
+    QTest::newRow("given after, Space") << false << int(Qt::Key_Space);
+}
+
+void TestPageStates::tryAgainRunsTheRetryGiven()
+{
+    QFETCH(bool, retryFirst);
+    QFETCH(int, key);
+    QStackedWidget stack(m_host.get());
+    m_host->show();
+    LoadFailure failure;
+    LoadOutcome load;
+    load.read(QStringLiteral("Error loading staff: "), failed(QStringLiteral("database is locked")));
+    failure.finish(load, *m_messenger);
+    int runs = 0;
+    const auto retry = [&runs] { ++runs; };
+    if (retryFirst)
+        failure.setRetry(retry);
+    QVERIFY(showLoadFailure(&stack, failure));
+    CustomButton* tryAgain = failure.existingDisplay()->button();
+    QCOMPARE(tryAgain->objectName(), QStringLiteral("tryAgainButton"));
+    QCOMPARE(tryAgain->text(), QStringLiteral("Try again"));
+    // Without a retry there is nothing to press.
+    QCOMPARE(tryAgain->isVisible(), retryFirst);
+    if (!retryFirst)
+        failure.setRetry(retry);
+    QVERIFY(tryAgain->isVisible());
+    QVERIFY(tryAgain->focusPolicy() & Qt::TabFocus);
+    QTest::keyClick(tryAgain, Qt::Key(key));
+    QCOMPARE(runs, 1);
+    failure.setRetry({});
+    QVERIFY(!tryAgain->isVisible());
+}
+
+void TestPageStates::standingFailureShowsWhileItHasAText()
+{
+    auto* standing = new StandingFailure(m_host.get());
+    m_host->show();
+    QVERIFY(!standing->isVisible());
+    int runs = 0;
+    standing->setRetry([&runs] { ++runs; });
+    standing->setText(QStringLiteral("Check failed: database is locked"));
+    QVERIFY(standing->isVisible());
+    QCOMPARE(standing->text(), QStringLiteral("Check failed: database is locked"));
+    QVERIFY(standing->button()->isVisible());
+    QTest::keyClick(standing->button(), Qt::Key_Return);
+    QCOMPARE(runs, 1);
+    standing->setText({});
+    QVERIFY(!standing->isVisible());
 }
 
 QTEST_MAIN(TestPageStates)

@@ -1,9 +1,9 @@
 #include "support/gui/widget_helpers.h"
 
+#include "core/widgets/colors.h"
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/focus_mark.h"
-#include "core/widgets/colors.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
+
+#include <algorithm>
 
 namespace tessivo::test {
 
@@ -101,6 +103,24 @@ PaintedRing paintedRingOver(QWidget* control, const QImage& plain, const QImage&
         }
     }
     return ring;
+}
+
+double strongestContrast(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 21.0;
+    const QImage first = a.convertToFormat(QImage::Format_RGB32);
+    const QImage second = b.convertToFormat(QImage::Format_RGB32);
+    double strongest = 1.0;
+    for (int y = 0; y < first.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(second.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x) {
+            if (p[x] != q[x])
+                strongest = std::max(strongest, colors::contrastRatio(QColor(p[x]), QColor(q[x])));
+        }
+    }
+    return strongest;
 }
 
 QString shownCutText(QWidget* widget, const QString& full, const std::function<void(const QString&)>& show)

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QImage;
 
 namespace tessivo {
 class CustomDropdown;
@@ -56,6 +57,10 @@ struct PaintedRing {
     QStringList labelsCrossed;
 };
 PaintedRing paintedRingOver(QWidget* control, const QImage& plain, const QImage& focused);
+
+// The strongest contrast between two pictures of one control at one pixel: its focus mark must
+// stand out by 3:1 somewhere, not merely differ. 21 for pictures of different sizes.
+double strongestContrast(const QImage& a, const QImage& b);
 
 // The text `widget` shows in place of `full` when it cuts it: the shortest start of `full` with
 // an ellipsis that, given to the widget through `show`, paints the same picture as `full` does;

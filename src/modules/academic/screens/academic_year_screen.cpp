@@ -68,7 +68,7 @@ AcademicYearScreen::AcademicYearScreen(AppContext& context, QWidget* parent) : Q
     layout->addWidget(m_stack, 1);
 
     connect(&m_context.academic, &AcademicProvider::changed, this, &AcademicYearScreen::redraw);
-    runFirstLoads(this, m_context, [this] { loadYears(); });
+    runFirstLoads(this, m_context, [this] { loadYears(); }, m_loadFailure);
     redraw();
 }
 
@@ -76,9 +76,10 @@ void AcademicYearScreen::loadYears()
 {
     LoadOutcome load;
     load.read(QStringLiteral("Error loading academic years: "), m_context.academic.tryLoadAcademicYears());
+    const bool failedBefore = bool(m_loadFailure);
     m_loadFailure.finish(load, m_context.messenger);
-    // The store's notices drew the list already; only a failure changes what stands.
-    if (m_loadFailure)
+    // The store's notices drew the list already; only a failure, or its end, changes what stands.
+    if (m_loadFailure || failedBefore)
         redraw();
 }
 

@@ -108,10 +108,16 @@ AdmissionListScreen::AdmissionListScreen(AppContext& context, QWidget* parent) :
     connect(&m_context.academic, &AcademicProvider::changed, this, &AdmissionListScreen::scheduleFetch);
 
     // The first cards come from what the database holds now; the loads follow after the first frame.
-    runFirstLoads(this, m_context, [this] {
+    const auto loads = [this] {
         loadData();
         loadFilterOptions();
-    });
+    };
+    runFirstLoads(this, m_context, loads);
+    // A retry reads the rows again too: a load that succeeds without news of a change fetches nothing.
+    m_loadFailure.setRetry(loadsAgain(this, m_context, [this, loads] {
+        loads();
+        fetchRows();
+    }));
     fetchRows();
 }
 

@@ -141,7 +141,8 @@ StudentPromotionScreen::StudentPromotionScreen(AppContext& context, QWidget* par
     layout->addWidget(scroll, 1);
 
     connect(&m_context.academic, &AcademicProvider::changed, this, &StudentPromotionScreen::refreshChoiceItems);
-    runFirstLoads(this, m_context, [this] { loadData(); });
+    runFirstLoads(this, m_context, [this] { loadData(); }, m_choicesFailure);
+    m_loadFailure.setRetry(loadsAgain(this, m_context, [this] { loadEligibleStudents(); }));
     refreshChoiceItems();
     refresh();
 }
@@ -290,7 +291,8 @@ void StudentPromotionScreen::loadData()
     load.read(QStringLiteral("Error loading classes: "), m_context.academic.tryLoadClasses());
     load.read(QStringLiteral("Error loading sections: "), m_context.academic.tryLoadSections());
     load.read(QStringLiteral("Error loading academic years: "), m_context.academic.tryLoadAcademicYears());
-    load.tell(m_context.messenger);
+    m_choicesFailure.finish(load, m_context.messenger);
+    refresh();
 }
 
 void StudentPromotionScreen::refreshChoiceItems()
@@ -361,7 +363,7 @@ void StudentPromotionScreen::refresh()
         validationMessage(m_choice, m_context.academic.activeAcademicYear(), m_context.academic.academicYears());
     m_warning->setText(message);
     m_warning->setVisible(selected > 0 && targetsSet && !message.isEmpty());
-    if (!showLoadFailure(m_area, m_loadFailure))
+    if (!showLoadFailure(m_area, m_choicesFailure) && !showLoadFailure(m_area, m_loadFailure))
         m_area->setCurrentIndex(m_eligible->rowCount() == 0 ? 0 : 1);
 }
 

@@ -83,6 +83,9 @@ private:
     QLabel* m_heading = nullptr;
     NoticeBox* m_warning = nullptr;
     QTableView* m_table = nullptr;
+    // The last load of the classes, sections and years that failed, told in the list's place
+    // until a load succeeds: the choices cannot be made from lists that could not be read.
+    LoadFailure m_choicesFailure;
     // The last "Load Students" that could not read the students, told in the list's place
     // until a load succeeds.
     LoadFailure m_loadFailure;

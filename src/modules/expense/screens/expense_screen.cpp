@@ -143,7 +143,7 @@ ExpenseScreen::ExpenseScreen(AppContext& context, QWidget* parent) : QWidget(par
 
     connect(&m_context.expenses, &ExpenseProvider::changed, this, &ExpenseScreen::scheduleRebuild);
     // The first cards come from what the store holds now; the loads follow after the first frame.
-    runFirstLoads(this, m_context, [this] { loadData(); });
+    runFirstLoads(this, m_context, [this] { loadData(); }, m_loadFailure);
     rebuild();
 }
 

@@ -135,7 +135,7 @@ FeesCollectionHistoryScreen::FeesCollectionHistoryScreen(AppContext& context, QW
     refreshClassFilter();
     showDates();
     m_area->setCurrentWidget(m_emptyLabel);
-    runFirstLoads(this, m_context, [this] { loadInitialData(); });
+    runFirstLoads(this, m_context, [this] { loadInitialData(); }, m_failure);
 }
 
 QWidget* FeesCollectionHistoryScreen::buildFilters()

@@ -85,6 +85,10 @@ FeesCollectionScreen::FeesCollectionScreen(AppContext& context, QWidget* parent)
     layout->addWidget(m_stack, 1);
 
     runFirstLoads(this, m_context, [this] { loadProviders(); });
+    m_searchFailure.setRetry(loadsAgain(this, m_context, [this] {
+        loadProviders();
+        searchStudents();
+    }));
 }
 
 QWidget* FeesCollectionScreen::buildHeader()

@@ -127,7 +127,7 @@ FeesMasterScreen::FeesMasterScreen(AppContext& context, QWidget* parent) : QWidg
     // Cards whose names come from both stores: a save reloads four lists in a row, drawn once.
     connect(&m_context.fees, &FeesProvider::changed, this, &FeesMasterScreen::scheduleRedraw);
     connect(&m_context.academic, &AcademicProvider::changed, this, &FeesMasterScreen::scheduleRedraw);
-    runFirstLoads(this, m_context, [this] { loadData(); });
+    runFirstLoads(this, m_context, [this] { loadData(); }, m_shownFailure);
     redraw();
 }
 
@@ -142,14 +142,16 @@ void FeesMasterScreen::loadData()
     load.read(QStringLiteral("Error loading fees masters: "), fees.tryLoadFeesMasters(academic.activeAcademicYearId()));
     load.read(QStringLiteral("Error loading classes: "), academic.tryLoadClasses());
     load.read(QStringLiteral("Error loading sections: "), academic.tryLoadSections());
+    const bool failedBefore = m_loadFailure.has_value();
     m_loadFailure = load.failure();
     m_loaded = true;
     load.tell(m_context.messenger);
     // A master whose amounts cannot be read has no card: one bar names each and says why.
     if (!fees.unreadableMasters().isEmpty())
         m_context.messenger.show(unreadableMastersText(fees.unreadableMasters()), MessageKind::Failure);
-    // A failed load may not notify; the redraw after the burst, if one is due, serves both.
-    if (m_loadFailure)
+    // A failed load may not notify; the redraw after the burst, if one is due, serves both. After
+    // a failure the redraw reads the classes of each card again, whatever the loads sent.
+    if (m_loadFailure || failedBefore || m_shownFailure)
         scheduleRedraw();
 }
 

@@ -6,6 +6,7 @@
 #include "shared/providers/fees_provider.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/message_bar.h"
 
@@ -101,6 +102,10 @@ AssignToClassDialog::AssignToClassDialog(AppContext& context, const FeesMaster& 
     addAction(m_assign);
 
     // Read before anything can be ticked: the store answers at once.
+    m_assignedFailure.setRetry(loadsAgain(this, m_context, [this] {
+        readAssigned();
+        refreshRows();
+    }));
     readAssigned();
     refreshRows();
     connect(&m_context.academic, &AcademicProvider::changed, this, [this] {
@@ -189,7 +194,7 @@ void AssignToClassDialog::refreshRows()
         m_classArea->setCurrentWidget(m_classBox);
     // The rows are made after the buttons; Tab still goes down the list to the buttons.
     if (m_assignedFailure)
-        order.clear();
+        order = {m_assignedFailure.existingDisplay()->button()};
     order << m_cancel << m_assign;
     setTabChain(order);
     refreshSelection();

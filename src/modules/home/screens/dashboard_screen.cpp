@@ -9,6 +9,7 @@
 #include "shared/providers/dashboard_provider.h"
 #include "shared/providers/store_failure.h"
 #include "shared/widgets/after_first_paint.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/key_activation.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
@@ -105,6 +106,10 @@ DashboardScreen::DashboardScreen(AppContext& context, std::function<void(int ind
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16 - kShadowRoom);
     layout->addWidget(buildHeader());
+    m_failure = new StandingFailure(this);
+    m_failure->setContentsMargins(kShadowRoom, 0, kShadowRoom, 0);
+    m_failure->setRetry(loadsAgain(this, m_context, [this] { refreshDashboard(); }));
+    layout->addWidget(m_failure);
     layout->addWidget(buildCardArea(), 1);
 
     // A desktop has no pull gesture: F5 reloads, like the button.
@@ -251,6 +256,8 @@ void DashboardScreen::showFigures()
         else
             m_cards[i]->setFailure(store_failure::withReason(QStringLiteral("Could not be read"), read.error()));
     }
+    const Result<void>& loaded = store.loadResult();
+    m_failure->setText(store.isLoading() || loaded ? QString() : store_failure::loadFailureText(loaded.error()));
     reportFailedLoad();
 }
 

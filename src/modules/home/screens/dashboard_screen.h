@@ -13,6 +13,7 @@ namespace tessivo {
 
 struct AppContext;
 class DashboardCard;
+class StandingFailure;
 
 // Main page 0: the active academic year and the eight figures of the school, each card
 // leading to the page that holds its records. The figures come from the dashboard store
@@ -46,6 +47,8 @@ private:
     std::function<void(int)> m_onNavigate;
     QLabel* m_yearChipText = nullptr;
     QToolButton* m_refreshButton = nullptr;
+    // The failed load over the figures, with "Try again".
+    StandingFailure* m_failure = nullptr;
     QStackedWidget* m_cardArea = nullptr;
     QWidget* m_spinnerPage = nullptr;
     QWidget* m_gridPage = nullptr;

@@ -143,7 +143,7 @@ SchoolInformationScreen::SchoolInformationScreen(AppContext& context, QWidget* p
     layout->addWidget(m_appBar);
     layout->addLayout(body, 1);
 
-    runFirstLoads(this, m_context, [this] { loadSchoolInfo(); });
+    runFirstLoads(this, m_context, [this] { loadSchoolInfo(); }, m_loadFailure);
 }
 
 void SchoolInformationScreen::loadSchoolInfo()

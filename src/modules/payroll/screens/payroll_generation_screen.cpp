@@ -205,7 +205,7 @@ PayrollGenerationScreen::PayrollGenerationScreen(AppContext& context, QWidget* p
     layout->addLayout(body, 1);
 
     connect(&m_context.payroll, &PayrollProvider::changed, this, &PayrollGenerationScreen::refreshStaffEntries);
-    runFirstLoads(this, m_context, [this] { loadData(); });
+    runFirstLoads(this, m_context, [this] { loadData(); }, m_loadFailure);
     refreshView();
 }
 
@@ -367,14 +367,11 @@ void PayrollGenerationScreen::loadPayrollData()
 
 void PayrollGenerationScreen::refreshView()
 {
-    m_tableStack->setCurrentIndex(m_loading ? 1 : 0);
     // After a failed read no rows say nothing of the month: the failure stands in their place.
-    const QString emptyText = m_loadFailure ? *m_loadFailure.failure() : QStringLiteral("No payroll data for the selected filters");
-    if (m_empty->text() != emptyText) {
-        m_empty->setText(emptyText);
-        m_empty->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent;")
-                                   .arg((m_loadFailure ? colors::kFailure : colors::kGrey).name()));
-    }
+    if (m_loading)
+        m_tableStack->setCurrentIndex(1);
+    else if (!showLoadFailure(m_tableStack, m_loadFailure))
+        m_tableStack->setCurrentIndex(0);
     m_empty->setVisible(!m_loading && m_model->rowCount() == 0);
     m_summary->setVisible(m_model->rowCount() > 0);
     m_totalCount->setText(QString::number(m_model->rowCount()));

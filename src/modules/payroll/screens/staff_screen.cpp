@@ -96,7 +96,7 @@ StaffScreen::StaffScreen(AppContext& context, QWidget* parent) : QWidget(parent)
     connect(&m_context.payroll, &PayrollProvider::changed, this, &StaffScreen::scheduleRebuild);
 
     // The first cards come from what the store holds now; its load follows the first frame.
-    runFirstLoads(this, m_context, [this] { loadStaff(); });
+    runFirstLoads(this, m_context, [this] { loadStaff(); }, m_loadFailure);
     rebuild();
 }
 

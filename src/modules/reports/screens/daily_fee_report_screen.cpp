@@ -16,7 +16,6 @@
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/dialog_panel.h"
-#include "shared/widgets/first_loads.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 
@@ -160,7 +159,7 @@ DailyFeeReportScreen::DailyFeeReportScreen(AppContext& context, QWidget* parent)
 
     showDate();
     redisplay();
-    runFirstLoads(this, this->context(), [this] {
+    startLoads([this] {
         this->context().fees.loadFeesTypes();
         this->context().academic.loadClasses();
         loadReport();

@@ -12,7 +12,6 @@
 #include "shared/providers/fees_provider.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
-#include "shared/widgets/first_loads.h"
 #include "shared/widgets/page_states.h"
 
 #include <QTimer>
@@ -75,7 +74,7 @@ DueFeesReportScreen::DueFeesReportScreen(AppContext& context, QWidget* parent)
     setEmptyState(empty);
 
     redisplay();
-    runFirstLoads(this, this->context(), [this] {
+    startLoads([this] {
         loadLists();
         loadReport();
     });

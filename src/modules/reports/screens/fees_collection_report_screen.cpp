@@ -16,7 +16,6 @@
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/date_picker.h"
-#include "shared/widgets/first_loads.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 
@@ -102,7 +101,7 @@ FeesCollectionReportScreen::FeesCollectionReportScreen(AppContext& context, QWid
 
     showDates();
     redisplay();
-    runFirstLoads(this, this->context(), [this] {
+    startLoads([this] {
         this->context().fees.loadFeesTypes();
         this->context().academic.loadClasses();
         loadReport();

@@ -14,7 +14,6 @@
 #include "shared/providers/fees_provider.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
-#include "shared/widgets/first_loads.h"
 #include "shared/widgets/page_states.h"
 
 #include <QFrame>
@@ -192,7 +191,7 @@ MonthlyFeesCollectionReportScreen::MonthlyFeesCollectionReportScreen(AppContext&
     fillMonths();
     showPeriod();
     redisplay();
-    runFirstLoads(this, this->context(), [this] {
+    startLoads([this] {
         this->context().fees.loadFeesTypes();
         this->context().academic.loadClasses();
         loadReport();

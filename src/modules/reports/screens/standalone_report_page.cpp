@@ -9,7 +9,6 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/export_feedback.h"
-#include "shared/widgets/first_loads.h"
 #include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
@@ -115,7 +114,7 @@ void StandaloneReportPage::setEmptyText(const QString& text)
 
 void StandaloneReportPage::startFirstLoad()
 {
-    runFirstLoads(this, this->context(), [this] {
+    startLoads([this] {
         context().academic.loadClasses();
         context().fees.loadFeesTypes();
         loadReport();

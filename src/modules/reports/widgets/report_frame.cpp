@@ -11,6 +11,7 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dropdown_entries.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 
@@ -274,6 +275,11 @@ void ReportFrame::runLoad(const std::function<Result<void>()>& read)
     emit reportLoaded();
 }
 
+void ReportFrame::startLoads(std::function<void()> loads)
+{
+    runFirstLoads(this, m_context, std::move(loads), m_failure);
+}
+
 void ReportFrame::redisplay()
 {
     if (m_failure) {
@@ -295,6 +301,8 @@ void ReportFrame::showFailure()
     display->setAutoFillBackground(false);
     m_bandHolder->hide();
     m_model->clear();
+    // Made when the first load failed, after the page's controls: Tab reaches "Try again" from the table.
+    QWidget::setTabOrder(m_table, display->button());
     if (!m_loading)
         m_table->setOverlay(display);
 }

@@ -109,6 +109,9 @@ protected:
     // and the error on the bar (red on a tab, plain on a page) and the failure in place of the
     // cards and the lines until a load succeeds. Ends in reportLoaded().
     void runLoad(const std::function<Result<void>()>& read);
+    // The report's first loads, run as every page's are (runFirstLoads); the failure's
+    // "Try again" runs them again.
+    void startLoads(std::function<void()> loads);
     // A read's value kept in `into`, for runLoad; a failure leaves `into` as it was.
     template <typename T>
     static Result<void> keep(Result<T> read, T& into)
