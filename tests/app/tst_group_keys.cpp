@@ -1,10 +1,13 @@
 #include "modules/home/screens/home_screen.h"
 #include "modules/reports/screens/reports_main_screen.h"
+#include "modules/reports/screens/standalone_report_page.h"
+#include "shared/widgets/focus_conventions.h"
 #include "support/gui/keyboard_driver.h"
 #include "support/gui/shell_fixture.h"
 
 #include <QApplication>
 #include <QHash>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -28,6 +31,8 @@ private Q_SLOTS:
 
     void groupIsOneTabStop_data();
     void groupIsOneTabStop();
+    void reportPageTabLeavesAfterItsTable_data();
+    void reportPageTabLeavesAfterItsTable();
 
 private:
     // Opens the group's page and names its entries in order.
@@ -118,6 +123,40 @@ void TestGroupKeys::groupIsOneTabStop()
     QCOMPARE(QApplication::focusWidget(), entries.at(reached));
     press(named.value(pressed.last()));
     QTRY_COMPARE(outcome(group), result);
+}
+
+void TestGroupKeys::reportPageTabLeavesAfterItsTable_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("due fees") << 60;
+    QTest::newRow("daily fees") << 61;
+    QTest::newRow("monthly collection") << 62;
+}
+
+// Tab goes once through the page in the screen's order, the table last, and then leaves it.
+void TestGroupKeys::reportPageTabLeavesAfterItsTable()
+{
+    QFETCH(int, index);
+    m_shell->home().selectPage(index);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    auto* page = qobject_cast<StandaloneReportPage*>(m_shell->home().currentPage());
+    QVERIFY(page);
+    // From the page's first control.
+    QVERIFY(focusFirstControl(page, Qt::TabFocusReason));
+    QList<QWidget*> walked;
+    QStringList names;
+    for (int i = 0; i < 20 && page->isAncestorOf(QApplication::focusWidget()); ++i) {
+        walked.append(QApplication::focusWidget());
+        names << walked.last()->parentWidget()->objectName() + QLatin1Char('/') + walked.last()->objectName();
+        press(Qt::Key_Tab);
+    }
+    const QString walk = names.join(QStringLiteral(", "));
+    // Each control once, the filters before the table, the table last.
+    QCOMPARE(QSet<QWidget*>(walked.cbegin(), walked.cend()).size(), walked.size());
+    QVERIFY2(names.filter(QStringLiteral("Filter/fieldEditor")).size() >= 2, qPrintable(walk));
+    QVERIFY2(walked.last() == page->table(), qPrintable(walk));
+    QVERIFY(!page->isAncestorOf(QApplication::focusWidget()));
 }
 
 QTEST_MAIN(TestGroupKeys)
