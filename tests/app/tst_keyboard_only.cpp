@@ -349,7 +349,11 @@ void TestKeyboardOnly::reportsByTabAndExportFromTheSidebarPages()
                               QStringLiteral("2024-05-10T10:30:00.000")});
     });
     // The reports page opens from the dashboard's "Pending Fees" card.
-    QVERIFY(tabTo(m_shell->home().currentPage()->findChild<QWidget*>(QStringLiteral("pendingFeesCard"))));
+    // The cards are one Tab stop: Tab reaches the first, the arrows the fourth.
+    QVERIFY(tabTo(m_shell->home().currentPage()->findChild<QWidget*>(QStringLiteral("totalStudentsCard"))));
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("pendingFeesCard"));
     press(Qt::Key_Return);
     auto* reports = qobject_cast<ReportsMainScreen*>(m_shell->home().currentPage());
     QVERIFY(reports);

@@ -44,6 +44,8 @@ public:
     // last) takes the focus: the list was rebuilt under the clerk's hands.
     void setCards(const QList<QWidget*>& cards, int focusTo = -1);
     int currentIndex() const { return m_current; }
+    // The grid was laid out again at another width: Up and Down step by the new row.
+    void setColumns(int columns) { m_columns = qMax(1, columns); }
     // The card Tab reaches when the focus comes back to the group, without giving it the focus.
     void makeCurrent(int index);
     // Moves to the card at `index`: it takes the focus and is scrolled into view.

@@ -56,14 +56,37 @@ QWidget* tabStopOf(QWidget* widget)
 
 void setTabChain(const QList<QWidget*>& widgets)
 {
+    // A control that hands its focus to a part inside it (a field and its editor) moves whole:
+    // left where it was made, Tab would still reach the part through it there. Qt moves only
+    // controls that take the focus, so such a control lends its part's policy meanwhile.
+    struct Lent {
+        QWidget* control;
+        Qt::FocusPolicy own;
+        Qt::FocusPolicy part;
+    };
+    QList<Lent> lent;
     QWidget* previous = nullptr;
     for (QWidget* entry : widgets) {
         if (!entry)
             continue;
-        QWidget* widget = tabStopOf(entry);
+        QWidget* widget = entry;
+        QWidget* part = entry->focusProxy();
+        if (part && entry->isAncestorOf(part) && (part->focusPolicy() & Qt::TabFocus)) {
+            if (!(entry->focusPolicy() & Qt::TabFocus)) {
+                lent.append({entry, entry->focusPolicy(), part->focusPolicy()});
+                // Qt hands a proxied control's policy on to its part; set back below.
+                entry->setFocusPolicy(part->focusPolicy());
+            }
+        } else {
+            widget = tabStopOf(entry);
+        }
         if (previous)
             QWidget::setTabOrder(previous, widget);
         previous = widget;
+    }
+    for (const Lent& control : std::as_const(lent)) {
+        control.control->setFocusPolicy(control.own);
+        control.control->focusProxy()->setFocusPolicy(control.part);
     }
 }
 

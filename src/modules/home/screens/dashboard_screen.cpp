@@ -8,6 +8,7 @@
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/dashboard_provider.h"
 #include "shared/providers/store_failure.h"
+#include "shared/widgets/card_group_keys.h"
 #include "shared/widgets/after_first_paint.h"
 #include "shared/widgets/first_loads.h"
 #include "shared/widgets/key_activation.h"
@@ -209,6 +210,9 @@ QWidget* DashboardScreen::buildCardArea()
             [this] { m_context.navigator.pushNamed(QStringLiteral("/classes")); });
     addCard(QStringLiteral("academicYearCard"), QStringLiteral("Academic Year"), QStringLiteral("calendar_today"),
             QColor(0xFF009688u), [this] { m_onNavigate(kAcademicYears); });
+    // One Tab stop; the arrows move through the rows of four.
+    auto* keys = new CardGroupKeys(scroll, CardGrid::kColumns);
+    keys->setCards(QList<QWidget*>(m_cards.cbegin(), m_cards.cend()));
     return m_cardArea;
 }
 

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QString>
 
+#include "shared/widgets/card_group_keys.h"
+
 #include <functional>
 
 namespace tessivo {
@@ -11,7 +13,7 @@ namespace tessivo {
 // One figure of the dashboard: a white rounded card with the icon on a faint fill of the
 // card's colour, the title in grey and the value large in the card's colour. A click
 // anywhere on it (or Space or Enter while it has focus) calls onTap.
-class DashboardCard : public QAbstractButton {
+class DashboardCard : public QAbstractButton, public KeyCard {
     Q_OBJECT
     Q_PROPERTY(QString title READ title)
     Q_PROPERTY(QString value READ value)
@@ -31,6 +33,14 @@ public:
     QString failure() const { return m_failure; }
     QColor color() const { return m_color; }
     QString iconName() const { return m_iconName; }
+
+    bool activateCard() override
+    {
+        click();
+        return true;
+    }
+    // A figure has no menu.
+    void openCardMenu() override {}
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

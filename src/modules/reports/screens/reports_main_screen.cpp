@@ -8,6 +8,7 @@
 #include "modules/reports/screens/monthly_fees_collection_report_screen.h"
 #include "modules/reports/widgets/quick_report_card.h"
 #include "modules/reports/widgets/report_frame.h"
+#include "shared/widgets/card_group_keys.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/dialog_panel.h"
@@ -218,6 +219,9 @@ QWidget* ReportsMainScreen::buildHeader()
                  QStringLiteral("calendar_month"), colors::kPrimary);
     addQuickCard(3, QStringLiteral("Collection Report"), QStringLiteral("Detailed fee collections"),
                  QStringLiteral("account_balance_wallet"), colors::kPrimary);
+    // One Tab stop; the arrows move through the cards as they are laid out.
+    m_cardKeys = new CardGroupKeys(m_scroll, 4);
+    m_cardKeys->setCards(QList<QWidget*>(m_cards.cbegin(), m_cards.cend()));
     placeCards(4);
     column->addLayout(m_cardGrid);
     return header;
@@ -243,6 +247,7 @@ void ReportsMainScreen::placeCards(int columns)
     if (columns == m_cardColumns)
         return;
     m_cardColumns = columns;
+    m_cardKeys->setColumns(columns);
     for (QuickReportCard* card : m_cards)
         m_cardGrid->removeWidget(card);
     for (int i = 0; i < m_cards.size(); ++i)

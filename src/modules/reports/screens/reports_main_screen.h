@@ -17,6 +17,7 @@ namespace tessivo {
 
 struct AppContext;
 class CustomButton;
+class CardGroupKeys;
 class QuickReportCard;
 
 // Main page 6: the reports dashboard. A header with three page actions and four quick cards
@@ -64,6 +65,7 @@ private:
     QWidget* m_titleBlock = nullptr;
     QWidget* m_actions = nullptr;
     QGridLayout* m_cardGrid = nullptr;
+    CardGroupKeys* m_cardKeys = nullptr;
     QBoxLayout* m_headerColumn = nullptr;
     bool m_cardsInline = false;
     int m_cardColumns = 0;

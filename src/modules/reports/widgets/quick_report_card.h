@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QString>
 
+#include "shared/widgets/card_group_keys.h"
+
 class QGraphicsDropShadowEffect;
 class QLabel;
 
@@ -13,7 +15,7 @@ namespace tessivo {
 // subtitle of at most two lines over a faint gradient of the card's colour. The active card
 // (its tab is shown) is tinted stronger, framed in its colour, lies higher and carries the
 // badge "ACTIVE" (objectName "activeBadge"). A click or Space runs the button's clicked().
-class QuickReportCard : public QAbstractButton {
+class QuickReportCard : public QAbstractButton, public KeyCard {
     Q_OBJECT
     Q_PROPERTY(bool active READ isActive WRITE setActive)
     Q_PROPERTY(QString title READ title)
@@ -31,6 +33,14 @@ public:
     QStringList subtitleLines() const;
     QLabel* titleLabel() const { return m_titleLabel; }
     QGraphicsDropShadowEffect* shadow() const { return m_shadow; }
+
+    bool activateCard() override
+    {
+        click();
+        return true;
+    }
+    // A shortcut has no menu.
+    void openCardMenu() override {}
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -1,0 +1,163 @@
+#include "modules/home/screens/home_screen.h"
+#include "modules/reports/screens/reports_main_screen.h"
+#include "modules/reports/screens/standalone_report_page.h"
+#include "shared/widgets/focus_conventions.h"
+#include "support/gui/keyboard_driver.h"
+#include "support/gui/shell_fixture.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QSet>
+#include <QTest>
+
+#include <memory>
+
+using namespace tessivo;
+using namespace tessivo::test;
+
+// The grids of cards and lists of tick boxes from the keyboard: each is one Tab stop, the
+// arrows move in it as it is laid out, Enter or Space does what a click does, Tab leaves it.
+class TestGroupKeys : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_shell = std::make_unique<ShellFixture>();
+        QApplication::setActiveWindow(&m_shell->window);
+        QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    }
+    void cleanup() { m_shell.reset(); }
+
+    void groupIsOneTabStop_data();
+    void groupIsOneTabStop();
+    void reportPageTabLeavesAfterItsTable_data();
+    void reportPageTabLeavesAfterItsTable();
+
+private:
+    // Opens the group's page and names its entries in order.
+    QList<QWidget*> open(const QString& group);
+    // What the key on the entry did, read back from the page.
+    QString outcome(const QString& group) const;
+
+    std::unique_ptr<ShellFixture> m_shell;
+};
+
+QList<QWidget*> TestGroupKeys::open(const QString& group)
+{
+    QStringList names;
+    if (group == QLatin1String("dashboard")) {
+        m_shell->home().selectPage(0);
+        names = {"totalStudentsCard",  "totalStaffCard",     "feesCollectionCard", "pendingFeesCard",
+                 "monthlyRevenueCard", "totalExpensesCard", "classesCard",        "academicYearCard"};
+    } else if (group == QLatin1String("reports")) {
+        m_shell->home().selectPage(6);
+        names = {"quickCard_0", "quickCard_1", "quickCard_2", "quickCard_3"};
+    }
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    QList<QWidget*> entries;
+    for (const QString& name : std::as_const(names))
+        entries.append(m_shell->window.findChild<QWidget*>(name));
+    return entries;
+}
+
+QString TestGroupKeys::outcome(const QString& group) const
+{
+    if (group == QLatin1String("reports")) {
+        auto* reports = qobject_cast<ReportsMainScreen*>(m_shell->home().currentPage());
+        return reports ? QStringLiteral("tab %1").arg(reports->currentTabIndex()) : QString();
+    }
+    return m_shell->home().currentPage()->objectName();
+}
+
+void TestGroupKeys::groupIsOneTabStop_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("keys");  // pressed after Tab reached the first entry, in order
+    QTest::addColumn<int>("reached");  // the entry the arrows end on
+    QTest::addColumn<QString>("result");
+
+    // Rows of four.
+    QTest::newRow("dashboard: Enter") << "dashboard" << 1200 << "Enter" << 0 << "AdmissionListScreen";
+    QTest::newRow("dashboard: Right, Down, Enter")
+        << "dashboard" << 1200 << "Right,Down,Enter" << 5 << "ExpenseScreen";
+    QTest::newRow("dashboard: Down stops at the last row")
+        << "dashboard" << 1200 << "Down,Down,Space" << 4 << "FeesCollectionScreen";
+    QTest::newRow("dashboard: End, Up, Space") << "dashboard" << 1200 << "End,Up,Space" << 3 << "ReportsMainScreen";
+    QTest::newRow("dashboard: Left stops at the first card")
+        << "dashboard" << 1200 << "Left,Right,Enter" << 1 << "StaffScreen";
+    // The reports cards lie in a row of four, or two rows of two where the window is narrow.
+    QTest::newRow("reports: Right, Enter") << "reports" << 1200 << "Right,Enter" << 1 << "tab 1";
+    QTest::newRow("reports: End, Space") << "reports" << 1200 << "End,Space" << 3 << "tab 3";
+    QTest::newRow("reports: Down in one row stays") << "reports" << 1200 << "Down,Enter" << 0 << "tab 0";
+    QTest::newRow("reports narrow: Down, Enter") << "reports" << 800 << "Down,Enter" << 2 << "tab 2";
+    QTest::newRow("reports narrow: Right, Down, Space") << "reports" << 800 << "Right,Down,Space" << 3 << "tab 3";
+}
+
+void TestGroupKeys::groupIsOneTabStop()
+{
+    QFETCH(QString, group);
+    QFETCH(int, width);
+    QFETCH(QString, keys);
+    QFETCH(int, reached);
+    QFETCH(QString, result);
+
+    m_shell->resizeWindow(width, width >= 1200 ? 800 : 600);
+    const QList<QWidget*> entries = open(group);
+    QVERIFY(!entries.contains(nullptr));
+    QVERIFY(tabTo(entries.first()));
+    // Tab leaves the group at once; Shift+Tab comes back to the entry the keys were on.
+    press(Qt::Key_Tab);
+    QVERIFY(!entries.contains(QApplication::focusWidget()));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), entries.first());
+
+    const QHash<QString, Qt::Key> named{{"Enter", Qt::Key_Return}, {"Space", Qt::Key_Space}, {"Down", Qt::Key_Down},
+                                        {"Up", Qt::Key_Up},        {"Left", Qt::Key_Left},   {"Right", Qt::Key_Right},
+                                        {"End", Qt::Key_End}};
+    const QStringList pressed = keys.split(QLatin1Char(','));
+    for (const QString& key : pressed.first(pressed.size() - 1))
+        press(named.value(key));
+    QCOMPARE(QApplication::focusWidget(), entries.at(reached));
+    press(named.value(pressed.last()));
+    QTRY_COMPARE(outcome(group), result);
+}
+
+void TestGroupKeys::reportPageTabLeavesAfterItsTable_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("due fees") << 60;
+    QTest::newRow("daily fees") << 61;
+    QTest::newRow("monthly collection") << 62;
+}
+
+// Tab goes once through the page in the screen's order, the table last, and then leaves it.
+void TestGroupKeys::reportPageTabLeavesAfterItsTable()
+{
+    QFETCH(int, index);
+    m_shell->home().selectPage(index);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    auto* page = qobject_cast<StandaloneReportPage*>(m_shell->home().currentPage());
+    QVERIFY(page);
+    // From the page's first control.
+    QVERIFY(focusFirstControl(page, Qt::TabFocusReason));
+    QList<QWidget*> walked;
+    QStringList names;
+    for (int i = 0; i < 20 && page->isAncestorOf(QApplication::focusWidget()); ++i) {
+        walked.append(QApplication::focusWidget());
+        names << walked.last()->parentWidget()->objectName() + QLatin1Char('/') + walked.last()->objectName();
+        press(Qt::Key_Tab);
+    }
+    const QString walk = names.join(QStringLiteral(", "));
+    // Each control once, the filters before the table, the table last.
+    QCOMPARE(QSet<QWidget*>(walked.cbegin(), walked.cend()).size(), walked.size());
+    QVERIFY2(names.filter(QStringLiteral("Filter/fieldEditor")).size() >= 2, qPrintable(walk));
+    QVERIFY2(walked.last() == page->table(), qPrintable(walk));
+    QVERIFY(!page->isAncestorOf(QApplication::focusWidget()));
+}
+
+QTEST_MAIN(TestGroupKeys)
+#include "tst_group_keys.moc"
