@@ -163,13 +163,13 @@ void TestReportsMainScreen::waysToSwitch()
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus);
     QVERIFY2(page()->isAncestorOf(focus), qPrintable(focus->objectName()));
-    // The mouse chose the tab: the keys go on from the tabs, not from where they were.
-    QCOMPARE(focus, page()->tabBar());
+    // The keys go on from what the mouse chose (the tab bar or the card), not from where they were.
+    QCOMPARE(focus, how == QLatin1String("card") ? static_cast<QWidget*>(card(tab)) : page()->tabBar());
 
     // Back to the first tab: a new page, not the one shown before.
     QTest::mouseClick(card(0), Qt::LeftButton);
     verifyActive(0);
-    QCOMPARE(QApplication::focusWidget(), page()->tabBar());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(card(0)));
 }
 
 // A quick card pressed from the keys keeps the focus, and the keys go on from it.

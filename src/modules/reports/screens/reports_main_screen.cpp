@@ -232,13 +232,9 @@ void ReportsMainScreen::addQuickCard(int tab, const QString& title, const QStrin
 {
     auto* card = new QuickReportCard(title, subtitle, iconName, color, this);
     card->setObjectName(QStringLiteral("quickCard_%1").arg(tab));
-    connect(card, &QAbstractButton::clicked, this, [this, card, tab] {
-        // A card pressed from the keys keeps the focus; one clicked (a click does not focus it)
-        // hands it to the tabs, as a click on a tab does.
-        if (!card->hasFocus())
-            m_tabBar->setFocus(Qt::MouseFocusReason);
-        switchToTab(tab);
-    });
+    // The card keeps the focus, whether pressed from the keys or clicked (the card group gives
+    // its cards the click focus), and the keys go on from it.
+    connect(card, &QAbstractButton::clicked, this, [this, tab] { switchToTab(tab); });
     m_cards.append(card);
 }
 
