@@ -59,12 +59,12 @@ public:
     std::optional<QString> saveFile(const QString&, const QString&, const QStringList&) override { return std::nullopt; }
 };
 
-// Documents are made but go nowhere: a share is taken as done.
+// Documents are made but go nowhere: a share is taken as saved, and no viewer ever answers.
 class NoDocumentOutput final : public DocumentOutput {
 public:
-    Result<SharedDocument> share(const QByteArray&, const QString& fileName) override
+    Result<SharedDocument> share(const QByteArray&, const QString& fileName, Taken) override
     {
-        return Result<SharedDocument>::ok(SharedDocument{fileName, fileName, true});
+        return Result<SharedDocument>::ok(SharedDocument{fileName, fileName});
     }
     Result<bool> print(const PaintPage&, const QPageLayout&, const QString&) override { return Result<bool>::ok(false); }
 };

@@ -15,7 +15,7 @@
 using namespace tessivo;
 using namespace tessivo::test;
 
-// The grids of cards and lists of tick boxes from the keyboard: each is one Tab stop, the
+// The grids of cards from the keyboard: each is one Tab stop, the
 // arrows move in it as it is laid out, Enter or Space does what a click does, Tab leaves it.
 class TestGroupKeys : public QObject {
     Q_OBJECT
