@@ -1,11 +1,20 @@
+#include "modules/fees/screens/fees_master_screen.h"
+#include "modules/fees/widgets/assign_to_class_dialog.h"
 #include "modules/home/screens/home_screen.h"
 #include "modules/reports/screens/reports_main_screen.h"
 #include "modules/reports/screens/standalone_report_page.h"
+#include "shared/providers/academic_provider.h"
+#include "shared/providers/fees_provider.h"
+#include "shared/widgets/custom_button.h"
+#include "shared/widgets/dialog_host.h"
 #include "shared/widgets/focus_conventions.h"
+#include "support/fees_seed.h"
 #include "support/gui/keyboard_driver.h"
 #include "support/gui/shell_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QScrollArea>
 #include <QHash>
 #include <QSet>
 #include <QTest>
@@ -17,6 +26,7 @@ using namespace tessivo::test;
 
 // The grids of cards from the keyboard: each is one Tab stop, the
 // arrows move in it as it is laid out, Enter or Space does what a click does, Tab leaves it.
+// A list of tick boxes is one Tab stop too: the arrows move, Space ticks, Enter submits its dialog.
 class TestGroupKeys : public QObject {
     Q_OBJECT
 
@@ -32,6 +42,8 @@ private Q_SLOTS:
     void groupIsOneTabStop_data();
     void groupIsOneTabStop();
     void reportPageTabLeavesAfterItsTable_data();
+    void tickListIsOneTabStop_data();
+    void tickListIsOneTabStop();
     void reportPageTabLeavesAfterItsTable();
 
 private:
@@ -160,4 +172,85 @@ void TestGroupKeys::reportPageTabLeavesAfterItsTable()
 }
 
 QTEST_MAIN(TestGroupKeys)
+void TestGroupKeys::tickListIsOneTabStop_data()
+{
+    QTest::addColumn<QString>("keys");  // pressed after Tab reached the first box, in order
+    QTest::addColumn<int>("reached");  // the box the keys end on
+    QTest::addColumn<QList<int>>("ticked");  // the boxes ticked then, by position
+    QTest::addColumn<bool>("submit");  // Enter, else Esc
+
+    QTest::newRow("Space ticks the first") << "Space" << 0 << QList<int>{0} << true;
+    QTest::newRow("Down, Down, Space") << "Down,Down,Space" << 2 << QList<int>{2} << true;
+    QTest::newRow("Up stops at the first") << "Down,Up,Up,Space" << 0 << QList<int>{0} << true;
+    QTest::newRow("End, Space, Up, Space") << "End,Space,Up,Space" << -2 << QList<int>{-1, -2} << true;
+    QTest::newRow("Down stops at the last") << "End,Down,Space,Home,Space" << 0 << QList<int>{-1, 0} << true;
+    QTest::newRow("Esc cancels") << "Down,Space" << 1 << QList<int>{1} << false;
+}
+
+void TestGroupKeys::tickListIsOneTabStop()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, reached);
+    QFETCH(QList<int>, ticked);
+    QFETCH(bool, submit);
+
+    const qint64 master =
+        fees_seed::addMaster(m_shell->data.db(), QStringLiteral("Tuition"), {{1, 100.0}});
+    m_shell->context.fees.loadFeesMasters();
+    QVERIFY(m_shell->navigator.pushNamed(QStringLiteral("/fees-master")));
+    auto* page = qobject_cast<FeesMasterScreen*>(m_shell->topPage());
+    QVERIFY(page);
+    QTRY_VERIFY(!m_shell->context.fees.feesMasters().isEmpty());
+    QTRY_VERIFY(m_shell->context.academic.classes().size() > 4);
+    AssignToClassDialog* dialog = page->assignToClass(m_shell->context.fees.feesMasters().first());
+    QVERIFY(dialog);
+    QList<qint64> classes;
+    QList<QWidget*> boxes;
+    for (const ClassModel& schoolClass : m_shell->context.academic.classes()) {
+        classes << *schoolClass.id;
+        boxes << dialog->classCheck(*schoolClass.id);
+    }
+    QVERIFY(!boxes.contains(nullptr));
+    const auto at = [&](int position) { return position < 0 ? int(boxes.size()) + position : position; };
+
+    // Tab enters on the first box and leaves the list at once, to the buttons.
+    QVERIFY(tabTo(boxes.first()));
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog->cancelButton());
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), boxes.first());
+
+    const QHash<QString, Qt::Key> named{{"Space", Qt::Key_Space}, {"Down", Qt::Key_Down}, {"Up", Qt::Key_Up},
+                                        {"Home", Qt::Key_Home},   {"End", Qt::Key_End}};
+    for (const QString& key : keys.split(QLatin1Char(',')))
+        press(named.value(key));
+    QWidget* box = boxes.at(at(reached));
+    QCOMPARE(QApplication::focusWidget(), box);
+    // The box reached is in view in its list.
+    auto* area = dialog->findChild<QScrollArea*>(QStringLiteral("classBox"));
+    QVERIFY(area->viewport()->rect().contains(
+        QRect(box->mapTo(area->viewport(), QPoint(0, 0)), box->size())));
+    QList<qint64> expected;
+    for (int i = 0; i < boxes.size(); ++i) {
+        const bool wanted = ticked.contains(i) || ticked.contains(i - int(boxes.size()));
+        QCOMPARE(qobject_cast<QCheckBox*>(boxes.at(i))->isChecked(), wanted);
+    }
+    for (const int position : ticked)
+        expected << classes.at(at(position));
+
+    // Tab leaves to the buttons and Shift+Tab comes back to the box the keys were on.
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog->cancelButton());
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), box);
+
+    press(submit ? Qt::Key_Return : Qt::Key_Escape);
+    QTRY_VERIFY(!m_shell->dialogs->currentDialog());
+    QList<qint64> stored;
+    for (const Row& row : m_shell->data.db().rawQuery(
+             QStringLiteral("SELECT class_id FROM fees_assignments WHERE fees_master_id = ? ORDER BY id"), {master}))
+        stored << row.value(QStringLiteral("class_id")).toLongLong();
+    QCOMPARE(stored, submit ? expected : QList<qint64>());
+}
+
 #include "tst_group_keys.moc"

@@ -854,10 +854,9 @@ void TestFeesMasterScreen::tabGoesDownTheFormToTheButtons()
     clickBox(assign->classCheck(kClass1));
     m_shell->context.academic.loadClasses();
     QTRY_VERIFY(assign->classCheck(kClass3));
-    const int classes = int(m_shell->context.academic.classes().size());
-    const QList<QWidget*> walked = tabWalk(assign->classCheck(kClass1), classes + 2);
-    QVERIFY(walked.indexOf(assign->cancelButton()) > walked.indexOf(assign->classCheck(kClass3)));
-    QCOMPARE(walked.indexOf(assign->assignButton()), walked.indexOf(assign->cancelButton()) + 1);
+    // The list is one Tab stop: Tab leaves it for the buttons.
+    const QList<QWidget*> walked = tabWalk(assign->classCheck(kClass1), 2);
+    QCOMPARE(walked, (QList<QWidget*>{assign->cancelButton(), assign->assignButton()}));
 }
 
 // A category name longer than its row has room for ends in an ellipsis, whole in its tooltip;

@@ -9,6 +9,7 @@
 #include "shared/widgets/first_loads.h"
 #include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/tick_list_keys.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -70,6 +71,7 @@ AssignToClassDialog::AssignToClassDialog(AppContext& context, const FeesMaster& 
     m_rowsLayout->setSpacing(0);
     m_rowsLayout->addStretch(1);
     m_classBox->setWidget(m_rowsHolder);
+    m_classKeys = new TickListKeys(m_classBox);
     m_classArea->addWidget(m_classBox);
     bodyLayout()->addWidget(m_classArea);
 
@@ -162,6 +164,7 @@ void AssignToClassDialog::refreshRows()
     m_rows.clear();
     m_checks.clear();
     QList<QWidget*> order;
+    QList<QWidget*> boxes;
 
     for (const ClassModel& schoolClass : m_context.academic.classes()) {
         if (!schoolClass.id)
@@ -188,8 +191,10 @@ void AssignToClassDialog::refreshRows()
         m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, row);
         m_rows.append(row);
         m_checks.insert(id, check);
-        order << check;
+        boxes << check;
     }
+    m_classKeys->setBoxes(boxes);
+    order = boxes;
     if (!showLoadFailure(m_classArea, m_assignedFailure))
         m_classArea->setCurrentWidget(m_classBox);
     // The rows are made after the buttons; Tab still goes down the list to the buttons.

@@ -18,6 +18,7 @@ namespace tessivo {
 
 struct AppContext;
 class CustomButton;
+class TickListKeys;
 
 // Assigns one stored fee master to classes: every class with a tick, the classes it is
 // already assigned to ticked from the start. Assignments are only ever added: unticking an
@@ -67,6 +68,7 @@ private:
     QScrollArea* m_classBox = nullptr;
     QWidget* m_rowsHolder = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
+    TickListKeys* m_classKeys = nullptr;
     QHash<qint64, QPointer<QCheckBox>> m_checks;
     QList<QPointer<QWidget>> m_rows;
     QWidget* m_panel = nullptr;
