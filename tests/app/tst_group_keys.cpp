@@ -1,5 +1,7 @@
 #include "modules/fees/screens/fees_master_screen.h"
 #include "modules/fees/widgets/assign_to_class_dialog.h"
+#include "modules/fees/widgets/fees_master_dialog.h"
+#include "shared/widgets/custom_text_field.h"
 #include "modules/home/screens/home_screen.h"
 #include "modules/reports/screens/reports_main_screen.h"
 #include "modules/reports/screens/standalone_report_page.h"
@@ -44,6 +46,7 @@ private Q_SLOTS:
     void reportPageTabLeavesAfterItsTable_data();
     void tickListIsOneTabStop_data();
     void tickListIsOneTabStop();
+    void categoryTicksAreOneTabStopBeforeTheirAmounts();
     void reportPageTabLeavesAfterItsTable();
 
 private:
@@ -251,6 +254,47 @@ void TestGroupKeys::tickListIsOneTabStop()
              QStringLiteral("SELECT class_id FROM fees_assignments WHERE fees_master_id = ? ORDER BY id"), {master}))
         stored << row.value(QStringLiteral("class_id")).toLongLong();
     QCOMPARE(stored, submit ? expected : QList<qint64>());
+}
+
+// The category ticks of a fee master: Tab from the current tick goes to its amount when it is
+// ticked, else on to the buttons.
+void TestGroupKeys::categoryTicksAreOneTabStopBeforeTheirAmounts()
+{
+    QVERIFY(m_shell->navigator.pushNamed(QStringLiteral("/fees-master")));
+    auto* page = qobject_cast<FeesMasterScreen*>(m_shell->topPage());
+    QVERIFY(page);
+    QTRY_VERIFY(m_shell->context.fees.feesCategories().size() > 3);
+    m_shell->click(page->addButton());
+    QTRY_VERIFY(qobject_cast<FeesMasterDialog*>(m_shell->dialogs->currentDialog()));
+    auto* dialog = qobject_cast<FeesMasterDialog*>(m_shell->dialogs->currentDialog());
+    QList<qint64> ids;
+    for (const FeesCategory& category : m_shell->context.fees.feesCategories())
+        ids << *category.id;
+    QCheckBox* first = dialog->categoryCheck(ids.at(0));
+    QCheckBox* third = dialog->categoryCheck(ids.at(2));
+    QVERIFY(first && third);
+
+    QVERIFY(tabTo(first));
+    // Not ticked: its amount is shut, so Tab leaves the list.
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog->cancelButton());
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), first);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), third);
+    press(Qt::Key_Space);
+    QVERIFY(third->isChecked());
+    QVERIFY(!first->isChecked());
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog->amountField(ids.at(2))->editor());
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog->cancelButton());
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), third);
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!m_shell->dialogs->currentDialog());
 }
 
 #include "tst_group_keys.moc"

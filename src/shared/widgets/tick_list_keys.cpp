@@ -8,17 +8,29 @@ namespace tessivo {
 
 TickListKeys::TickListKeys(QScrollArea* area) : QObject(area), m_area(area) {}
 
-void TickListKeys::setBoxes(const QList<QWidget*>& boxes)
+void TickListKeys::setBoxes(const QList<QWidget*>& boxes, const QList<QWidget*>& companions)
 {
     m_boxes.clear();
-    for (QWidget* box : boxes) {
-        m_boxes.append(box);
-        box->installEventFilter(this);
-        box->setFocusPolicy(Qt::ClickFocus);
+    m_companions.clear();
+    for (int i = 0; i < boxes.size(); ++i) {
+        m_boxes.append(boxes.at(i));
+        m_companions.append(i < companions.size() ? companions.at(i) : nullptr);
+        boxes.at(i)->installEventFilter(this);
+        if (m_companions.last())
+            m_companions.last()->installEventFilter(this);
+        setRowPolicy(i, Qt::ClickFocus);
     }
     m_current = boxes.isEmpty() ? 0 : qBound(0, m_current, int(boxes.size()) - 1);
     if (!boxes.isEmpty())
-        boxes.at(m_current)->setFocusPolicy(Qt::StrongFocus);
+        setRowPolicy(m_current, Qt::StrongFocus);
+}
+
+void TickListKeys::setRowPolicy(int index, Qt::FocusPolicy policy)
+{
+    if (m_boxes.at(index))
+        m_boxes.at(index)->setFocusPolicy(policy);
+    if (m_companions.at(index))
+        m_companions.at(index)->setFocusPolicy(policy);
 }
 
 QWidget* TickListKeys::currentBox() const
@@ -28,10 +40,10 @@ QWidget* TickListKeys::currentBox() const
 
 void TickListKeys::makeCurrent(int index)
 {
-    if (QWidget* old = currentBox(); old && m_current != index)
-        old->setFocusPolicy(Qt::ClickFocus);
+    if (m_current < m_boxes.size() && m_current != index)
+        setRowPolicy(m_current, Qt::ClickFocus);
     m_current = index;
-    m_boxes.at(index)->setFocusPolicy(Qt::StrongFocus);
+    setRowPolicy(index, Qt::StrongFocus);
 }
 
 void TickListKeys::moveTo(int index)
@@ -48,8 +60,13 @@ bool TickListKeys::eventFilter(QObject* watched, QEvent* event)
 {
     auto* box = static_cast<QWidget*>(watched);
     const int index = m_boxes.indexOf(QPointer<QWidget>(box));
-    if (index < 0)
+    if (index < 0) {
+        // A companion clicked makes its row current; its keys are its own.
+        const int row = m_companions.indexOf(QPointer<QWidget>(box));
+        if (row >= 0 && event->type() == QEvent::FocusIn)
+            makeCurrent(row);
         return false;
+    }
     if (event->type() == QEvent::FocusIn) {
         makeCurrent(index);
         // Not for a click, which reaches only a box in view: nothing moves under the pointer.

@@ -19,7 +19,9 @@ public:
     explicit TickListKeys(QScrollArea* area);
 
     // The boxes shown now, in order; the current one keeps its place when the list is rebuilt.
-    void setBoxes(const QList<QWidget*>& boxes);
+    // A box's companion (its row's field, where a row has one) is in the Tab chain only while
+    // the box is current: Tab from the current box goes to it, else out of the list.
+    void setBoxes(const QList<QWidget*>& boxes, const QList<QWidget*>& companions = {});
     int currentIndex() const { return m_current; }
     QWidget* currentBox() const;
 
@@ -28,11 +30,13 @@ protected:
 
 private:
     void makeCurrent(int index);
+    void setRowPolicy(int index, Qt::FocusPolicy policy);
     void moveTo(int index);
 
     QScrollArea* m_area;
     // Guarded: rows a dialog replaced go with deleteLater().
     QList<QPointer<QWidget>> m_boxes;
+    QList<QPointer<QWidget>> m_companions;
     int m_current = 0;
 };
 

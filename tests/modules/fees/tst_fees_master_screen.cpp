@@ -835,15 +835,12 @@ void TestFeesMasterScreen::tabGoesDownTheFormToTheButtons()
     // The rows are rebuilt after the buttons whenever a store changes.
     m_shell->context.fees.loadFeesCategories();
     QTRY_VERIFY(dialog->categoryCheck(kFebruary));
-    const int categories = int(m_shell->context.fees.feesCategories().size());
-    const QList<QWidget*> reached = tabWalk(dialog->nameField()->editor(), 2 + categories + 1 + 2);
-    const qsizetype firstRow = reached.indexOf(dialog->categoryCheck(kJanuary));
-    const qsizetype ticked = reached.indexOf(dialog->categoryCheck(kFebruary));
-    QVERIFY(firstRow > 0);
-    QCOMPARE(reached.indexOf(dialog->amountField(kFebruary)->editor()), ticked + 1);
-    QVERIFY(reached.indexOf(dialog->cancelButton()) > reached.indexOf(dialog->amountField(kFebruary)->editor()));
-    QVERIFY(reached.indexOf(dialog->cancelButton()) > reached.lastIndexOf(dialog->categoryCheck(kOctober)));
-    QCOMPARE(reached.indexOf(dialog->confirmButton()), reached.indexOf(dialog->cancelButton()) + 1);
+    // The ticks are one Tab stop, the one clicked last; its open amount follows it.
+    const QList<QWidget*> reached = tabWalk(dialog->nameField()->editor(), 6);
+    QCOMPARE(reached.at(2), dialog->categoryCheck(kFebruary));
+    QCOMPARE(reached.at(3), dialog->amountField(kFebruary)->editor());
+    QCOMPARE(reached.at(4), dialog->cancelButton());
+    QCOMPARE(reached.at(5), dialog->confirmButton());
     m_shell->dialogs->close(dialog);
 
     // The class list of the assignment dialog comes before its buttons too.

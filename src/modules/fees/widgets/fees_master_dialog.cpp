@@ -17,6 +17,7 @@
 #include "shared/widgets/form_controls.h"
 #include "shared/widgets/form_validator.h"
 #include "shared/widgets/input_filters.h"
+#include "shared/widgets/tick_list_keys.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QCheckBox>
@@ -219,6 +220,7 @@ QWidget* FeesMasterDialog::buildForm()
     m_rowsLayout->setSpacing(2);
     m_rowsLayout->addStretch(1);
     m_categoryBox->setWidget(m_rowsHolder);
+    m_categoryKeys = new TickListKeys(m_categoryBox);
     layout->addWidget(m_categoryBox);
     layout->addStretch(1);
 
@@ -326,11 +328,18 @@ void FeesMasterDialog::refreshCategoryRows()
     }
     // The rows are made after the buttons; Tab still goes down the form to the buttons.
     QList<QWidget*> order{m_name->editor(), m_type, m_year};
+    QList<QWidget*> ticks;
+    QList<QWidget*> amounts;
     for (const FeesCategory& category : m_context.fees.feesCategories()) {
         const Row row = category.id ? m_rows.value(*category.id) : Row{};
-        if (row.frame)
+        if (row.frame) {
             order << row.check << row.amount->editor();
+            ticks << row.check;
+            amounts << row.amount->editor();
+        }
     }
+    // The ticks are one Tab stop; Tab goes from the current one to its amount when that is open.
+    m_categoryKeys->setBoxes(ticks, amounts);
     order << m_cancel << m_confirm;
     setTabChain(order);
 }

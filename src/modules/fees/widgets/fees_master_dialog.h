@@ -17,6 +17,7 @@ namespace tessivo {
 
 struct AppContext;
 class CustomButton;
+class TickListKeys;
 class CustomDropdown;
 class CustomTextField;
 class FormValidator;
@@ -88,6 +89,7 @@ private:
     QScrollArea* m_categoryBox = nullptr;
     QWidget* m_rowsHolder = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
+    TickListKeys* m_categoryKeys = nullptr;
     QHash<qint64, Row> m_rows;
     CustomButton* m_cancel = nullptr;
     CustomButton* m_confirm = nullptr;
