@@ -193,6 +193,9 @@ public:
     // every column of the payment, category_amounts and fees_type_name.
     Rows getCategoryPaymentHistory(qint64 studentId, qint64 feesMasterId, qint64 categoryId,
                                    qint64 academicYearId);
+    // The same payments, or the failure's text (after its console line).
+    Result<Rows> readCategoryPaymentHistory(qint64 studentId, qint64 feesMasterId, qint64 categoryId,
+                                            qint64 academicYearId);
     Result<void> tryDeletePaymentRecord(qint64 paymentId);
     bool deletePaymentRecord(qint64 paymentId);
     // Whether the student has paid towards a master assigned to the class of one of the
@@ -206,6 +209,8 @@ public:
     // The rows of one receipt: the student's payments stored as receiptNo + "_CAT" + a
     // category id, with the columns and order of getFeesCollectionsWithDetails.
     Rows getPaymentsOfReceipt(const QString& receiptNo, qint64 studentId);
+    // The same rows, or the failure's text (after its console line).
+    Result<Rows> readPaymentsOfReceipt(const QString& receiptNo, qint64 studentId);
     // Every assignment with its master's fees_type_id, fees_master_name, category_amounts,
     // academic_year_id, fees_type_name and class_name; by class name, then fee type name.
     Rows getAllFeesAssignments();

@@ -223,8 +223,8 @@ Result<void> FeesProvider::storeReceipt(const QString& receiptNo, qint64 student
     return Result<void>::ok();
 }
 
-Rows FeesProvider::getCategoryPaymentHistory(qint64 studentId, qint64 feesMasterId, qint64 categoryId,
-                                             qint64 academicYearId)
+Result<Rows> FeesProvider::readCategoryPaymentHistory(qint64 studentId, qint64 feesMasterId, qint64 categoryId,
+                                                      qint64 academicYearId)
 {
     return attempt(QStringLiteral("Error getting category payment history: "), [&] {
         // The stored number must end in exactly "_CAT" and the id: category 1 is not 11 or 21.
@@ -238,7 +238,13 @@ Rows FeesProvider::getCategoryPaymentHistory(qint64 studentId, qint64 feesMaster
                               " AND substr(fc.receipt_no, -length(?)) = ?"
                               " ORDER BY fc.payment_date DESC"),
                           {studentId, feesMasterId, academicYearId, suffix, suffix}));
-    }).valueOr({});
+    });
+}
+
+Rows FeesProvider::getCategoryPaymentHistory(qint64 studentId, qint64 feesMasterId, qint64 categoryId,
+                                             qint64 academicYearId)
+{
+    return readCategoryPaymentHistory(studentId, feesMasterId, categoryId, academicYearId).valueOr({});
 }
 
 Result<void> FeesProvider::tryDeletePaymentRecord(qint64 paymentId)
@@ -312,7 +318,7 @@ Rows FeesProvider::getFeesCollectionsWithDetails(const FeesCollectionFilter& fil
     }).valueOr({});
 }
 
-Rows FeesProvider::getPaymentsOfReceipt(const QString& receiptNo, qint64 studentId)
+Result<Rows> FeesProvider::readPaymentsOfReceipt(const QString& receiptNo, qint64 studentId)
 {
     return attempt(QStringLiteral("Error getting payments of receipt: "), [&] {
         const QString prefix = receiptNo + QStringLiteral("_CAT");
@@ -324,7 +330,12 @@ Rows FeesProvider::getPaymentsOfReceipt(const QString& receiptNo, qint64 student
             return !isPaymentOfReceipt(row.value(QStringLiteral("receipt_no")).toString(), receiptNo);
         });
         return withNumberAmounts(std::move(rows));
-    }).valueOr({});
+    });
+}
+
+Rows FeesProvider::getPaymentsOfReceipt(const QString& receiptNo, qint64 studentId)
+{
+    return readPaymentsOfReceipt(receiptNo, studentId).valueOr({});
 }
 
 }  // namespace tessivo

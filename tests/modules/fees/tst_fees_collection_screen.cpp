@@ -4,6 +4,7 @@
 #include "modules/fees/widgets/fees_student_list.h"
 #include "modules/fees/widgets/payment_dialog.h"
 #include "modules/home/screens/home_screen.h"
+#include "modules/home/widgets/sidebar.h"
 #include "shared/widgets/busy_cursor.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
@@ -91,7 +92,10 @@ private Q_SLOTS:
     void collectFeesOpensThePaymentDialog();
     void enterOnTheCurrentCardCollects();
     void focusRingShowsWholeBesideTheScrollBar();
-    void duesThatFailToLoadOpenNoDialog();
+    void duesThatFailToLoadAreToldInTheDialog();
+    void firstLoadsThatFailStayToldUntilTryAgain();
+    void opensWithTheFocusInTheSearch_data();
+    void opensWithTheFocusInTheSearch();
     void unreadableMasterIsToldBesideTheSoundDues_data();
     void unreadableMasterIsToldBesideTheSoundDues();
     void collectUnderALongLockWaitsOnceUnderTheBusyCursor();
@@ -377,16 +381,89 @@ void TestFeesCollectionScreen::focusRingShowsWholeBesideTheScrollBar()
     }
 }
 
-void TestFeesCollectionScreen::duesThatFailToLoadOpenNoDialog()
+// The dues that could not be read were told on the bar alone, with no dialog to try again in.
+void TestFeesCollectionScreen::duesThatFailToLoadAreToldInTheDialog()
 {
     openPage();
     search(QStringLiteral("asha"));
     m_shell->data.db().rawQuery(QStringLiteral("ALTER TABLE fees_collections RENAME TO fees_collections_gone"));
     clickCard(0, true);
-    QVERIFY(!m_shell->dialogs->currentDialog());
+    auto* dialog = openDialog<PaymentDialog>(*m_shell->dialogs);
+    QVERIFY(dialog);
+    QVERIFY(dialog->feesDetails().isEmpty());
+    EmptyState* failure = dialog->duesFailureDisplay();
+    QVERIFY(failure);
+    QVERIFY2(failure->text().startsWith(QStringLiteral("Error loading fees details: no such table")),
+             qPrintable(failure->text()));
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
-    QVERIFY2(lastMessage().text.startsWith(QStringLiteral("Error loading fees details: no such table")),
-             qPrintable(lastMessage().text));
+    QCOMPARE(lastMessage().text, failure->text());
+}
+
+// A first load that failed was said on the bar for its seconds, then the page read as sound.
+void TestFeesCollectionScreen::firstLoadsThatFailStayToldUntilTryAgain()
+{
+    m_shell = std::make_unique<ShellFixture>();
+    m_shell->data.db().setLockWaitBudget(std::chrono::milliseconds(100));
+    auto lock = std::make_unique<HeldLock>(m_shell->paths.databaseFile());
+    QVERIFY(lock->isHeld());
+    m_shell->home().selectPage(3);
+    auto* line = page()->findChild<StandingFailure*>(QStringLiteral("firstLoadsFailure"));
+    QVERIFY(line);
+    QTRY_VERIFY(line->isVisibleTo(page()));
+    QCOMPARE(line->text(), QStringLiteral("Error loading students: database is locked"));
+    letTheBarsTimePass(*m_shell->messenger);
+    QVERIFY(!m_shell->messenger->isShowing());
+    QVERIFY(line->isVisibleTo(page()));
+    QVERIFY(line->button()->isVisibleTo(page()));
+
+    lock.reset();
+    m_shell->click(line->button());
+    QTRY_VERIFY(!line->isVisibleTo(page()));
+}
+
+void TestFeesCollectionScreen::opensWithTheFocusInTheSearch_data()
+{
+    QTest::addColumn<bool>("fromTheKeys");
+    QTest::addColumn<bool>("comingBack");
+    QTest::newRow("chosen with the mouse") << false << false;
+    QTest::newRow("chosen from the keys") << true << false;
+    QTest::newRow("back from another page, from the keys") << true << true;
+    QTest::newRow("back from another page, with the mouse") << false << true;
+}
+
+// Every collection starts in the search field; the page opened on "Fee Types", four Tabs before it.
+void TestFeesCollectionScreen::opensWithTheFocusInTheSearch()
+{
+    QFETCH(bool, fromTheKeys);
+    QFETCH(bool, comingBack);
+    m_shell = std::make_unique<ShellFixture>();
+    QApplication::setActiveWindow(&m_shell->window);
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    const auto choose = [&](int index) {
+        QWidget* entry = m_shell->home().sidebar()->findChild<QWidget*>(QStringLiteral("sidebarItem_%1").arg(index));
+        QVERIFY(entry);
+        if (fromTheKeys) {
+            // Enter on the sidebar's entry.
+            entry->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(entry, Qt::Key_Return);
+        } else {
+            m_shell->click(entry);
+        }
+    };
+    if (comingBack) {
+        choose(3);
+        QTRY_VERIFY(page() && page()->searchField()->lineEdit()->hasFocus());
+        choose(5);
+        QTRY_VERIFY(!page());
+    }
+    choose(3);
+    QVERIFY(page());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page()->searchField()->lineEdit()));
+    // And it stays there once the first loads are done.
+    QVERIFY(runQueuedWork());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page()->searchField()->lineEdit()));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("as"));
+    QCOMPARE(page()->searchField()->text(), QStringLiteral("as"));
 }
 
 void TestFeesCollectionScreen::unreadableMasterIsToldBesideTheSoundDues_data()
@@ -461,7 +538,10 @@ void TestFeesCollectionScreen::collectUnderALongLockWaitsOnceUnderTheBusyCursor(
     clickCard(0, true);
     // The page's four reads would wait 2800 ms one after the other.
     QCOMPARE(clock.waitedMs(), qint64(700));
-    QVERIFY(!m_shell->dialogs->currentDialog());
+    auto* dialog = openDialog<PaymentDialog>(*m_shell->dialogs);
+    QVERIFY(dialog);
+    QVERIFY(dialog->duesFailureDisplay());
+    QCOMPARE(dialog->duesFailureDisplay()->text(), QStringLiteral("Error loading fees details: database is locked"));
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
     QCOMPARE(lastMessage().text, QStringLiteral("Error loading fees details: database is locked"));
     // The window was frozen under the busy cursor, and is given back once the click is over.
@@ -469,8 +549,9 @@ void TestFeesCollectionScreen::collectUnderALongLockWaitsOnceUnderTheBusyCursor(
     QTRY_VERIFY(!QGuiApplication::overrideCursor());
 
     lock.release();
-    clickCard(0, true);
-    QVERIFY(openDialog<PaymentDialog>(*m_shell->dialogs));
+    m_shell->click(dialog->duesFailureDisplay()->button());
+    QTRY_COMPARE(categoriesOf(*dialog), (QStringList{"January", "February"}));
+    QVERIFY(!dialog->duesFailureDisplay());
 }
 
 void TestFeesCollectionScreen::viewDetailsShowsTheRowAsGiven()

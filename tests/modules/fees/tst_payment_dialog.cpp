@@ -1,6 +1,8 @@
 #include "modules/fees/widgets/payment_dialog.h"
 
+#include "modules/fees/screens/fees_collection_history_screen.h"
 #include "modules/fees/screens/fees_collection_screen.h"
+#include "modules/fees/widgets/collection_history_model.h"
 #include "modules/fees/widgets/fees_student_list.h"
 #include "modules/home/screens/home_screen.h"
 #include "shared/providers/fees_provider.h"
@@ -12,7 +14,9 @@
 #include "shared/widgets/message_bar.h"
 #include "core/utils/money.h"
 #include "core/widgets/colors.h"
+#include "shared/widgets/page_states.h"
 #include "support/fees_seed.h"
+#include "support/held_lock.h"
 #include "support/small_disk.h"
 #include "support/unwritable_folder.h"
 #include "support/gui/academic_screen_helpers.h"
@@ -94,11 +98,15 @@ private Q_SLOTS:
     void aFailedRefreshClosesTheDialog();
     void receiptAfterOnePayment();
     void receiptAfterSeveralPaymentsListsThemNewestFirst();
+    void receiptWithoutRowsAndFailingReceipts_data();
     void receiptWithoutRowsAndFailingReceipts();
     void printReceiptSaysWhereTheReceiptWent_data();
     void printReceiptSaysWhereTheReceiptWent();
     void aReceiptThatCannotBeSavedIsToldThenOfferedToThePrinter_data();
     void aReceiptThatCannotBeSavedIsToldThenOfferedToThePrinter();
+    void duesThatCannotBeReadStayToldUntilTryAgain_data();
+    void duesThatCannotBeReadStayToldUntilTryAgain();
+    void aHistoryThatCannotBeReadIsToldNotNone();
     void reprintNamesTheCategory();
     void dialogFitsTheWindow();
     void paymentActionsFromTheKeys_data();
@@ -127,7 +135,8 @@ private:
     // A shell whose student Asha (LKG, default year) owes the given masters' categories;
     // `more` adds rows.
     void start(const QList<CategoryAmounts>& masters, const std::function<void(DatabaseHelper&)>& more = {});
-    PaymentDialog* openDialog();
+    // Searches for Asha and presses "Collect Fees" on her card, after `beforeCollect`.
+    PaymentDialog* openDialog(const std::function<void()>& beforeCollect = {});
     FeesCollectionScreen* page() const { return qobject_cast<FeesCollectionScreen*>(m_shell->home().currentPage()); }
     // The page's searches run to the end since start(): each sets its results anew.
     int searchCount() const { return int(m_searches->count()); }
@@ -186,7 +195,7 @@ void TestPaymentDialog::start(const QList<CategoryAmounts>& masters, const std::
     QTRY_VERIFY(!m_shell->services.fees.feesCategories().isEmpty());
 }
 
-PaymentDialog* TestPaymentDialog::openDialog()
+PaymentDialog* TestPaymentDialog::openDialog(const std::function<void()>& beforeCollect)
 {
     QLineEdit* editor = page()->searchField()->lineEdit();
     editor->setFocus();
@@ -195,6 +204,8 @@ PaymentDialog* TestPaymentDialog::openDialog()
     QTest::keyClick(editor, Qt::Key_Return);
     if (page()->resultsModel()->rowCount() != 1)
         return nullptr;
+    if (beforeCollect)
+        beforeCollect();
     QListView* view = page()->resultsView();
     m_shell->click(view->viewport(),
                    FeesStudentCardDelegate::collectButtonRect(view->visualRect(page()->resultsModel()->index(0))).center());
@@ -840,13 +851,25 @@ void TestPaymentDialog::receiptAfterSeveralPaymentsListsThemNewestFirst()
     QVERIFY(!text.contains(QStringLiteral("999")));
 }
 
+void TestPaymentDialog::receiptWithoutRowsAndFailingReceipts_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("message");
+    // Its admission is no longer active: the receipt's rows are not found.
+    QTest::newRow("no rows") << "UPDATE student_admissions SET is_active = 0" << "No receipt data found";
+    // A read that fails says why, never "no data".
+    QTest::newRow("payments unreadable") << "ALTER TABLE fees_collections RENAME TO fees_collections_gone"
+                                         << "Error printing receipt: no such table: fees_collections";
+}
+
 void TestPaymentDialog::receiptWithoutRowsAndFailingReceipts()
 {
+    QFETCH(QString, change);
+    QFETCH(QString, message);
     start({{{kJanuary, 500.0}}});
     PaymentDialog* d = openDialog();
     m_shell->click(d->collectButton());
-    // Its admission is no longer active: the receipt's rows are not found.
-    m_shell->data.db().rawQuery(QStringLiteral("UPDATE student_admissions SET is_active = 0"));
+    m_shell->data.db().rawQuery(change);
     int waitingOpened = 0;
     int waitingClosed = 0;
     QObject::connect(m_shell->dialogs, &DialogHost::dialogOpened, m_shell->dialogs, [&](QWidget* panel) {
@@ -858,7 +881,7 @@ void TestPaymentDialog::receiptWithoutRowsAndFailingReceipts()
         waitingClosed += panel->objectName() == QLatin1String("receiptProgressDialog");
     });
     m_shell->click(m_shell->dialogs->currentDialog()->findChild<CustomButton*>(QStringLiteral("printReceiptButton")));
-    QCOMPARE(lastMessage().text, QStringLiteral("No receipt data found"));
+    QVERIFY2(lastMessage().text.startsWith(message), qPrintable(lastMessage().text));
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
     QCOMPARE(waitingOpened, 1);
     QCOMPARE(waitingClosed, 1);
@@ -924,18 +947,48 @@ void TestPaymentDialog::printReceiptSaysWhereTheReceiptWent()
 
 void TestPaymentDialog::aReceiptThatCannotBeSavedIsToldThenOfferedToThePrinter_data()
 {
+    QTest::addColumn<QString>("entry");
     QTest::addColumn<bool>("fullDisk");
-    QTest::newRow("a full disk") << true;
-    QTest::newRow("a receipts folder that refuses files") << false;
+    QTest::addColumn<QString>("lead");
+    QTest::addColumn<QString>("file");
+    for (const bool full : {true, false}) {
+        const char* fault = full ? "a full disk" : "a receipts folder that refuses files";
+        QTest::addRow("after a payment, %s", fault)
+            << "after a payment" << full << "Error printing receipt: " << "receipt_RCP001_CAT1.pdf";
+        QTest::addRow("payment history, %s", fault)
+            << "payment history" << full << "Error printing receipt: " << "receipt_RCP005_CAT1.pdf";
+        QTest::addRow("collection history, %s", fault)
+            << "collection history" << full << "Error generating receipt: " << "receipt_RCP005_CAT1.pdf";
+    }
 }
 
-// The reason went to the console only, and the print dialog opened by itself some seconds later.
+// The question came at once and the reason some seconds later, behind it, waiting on the bar
+// for the payment's message to end.
 void TestPaymentDialog::aReceiptThatCannotBeSavedIsToldThenOfferedToThePrinter()
 {
+    QFETCH(QString, entry);
     QFETCH(bool, fullDisk);
-    start({{{kJanuary, 500.0}}});
-    PaymentDialog* d = openDialog();
-    m_shell->click(d->collectButton());
+    QFETCH(QString, lead);
+    QFETCH(QString, file);
+    qint64 payment = 0;
+    start({{{kJanuary, 500.0}}}, [&](DatabaseHelper& db) {
+        if (entry != QLatin1String("after a payment"))
+            payment = seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP005_CAT1"), 200.0});
+    });
+    FeesCollectionHistoryScreen* history = nullptr;
+    if (entry == QLatin1String("collection history")) {
+        QVERIFY(m_shell->navigator.pushNamed(QStringLiteral("/fees-collection-history")));
+        history = qobject_cast<FeesCollectionHistoryScreen*>(m_shell->topPage());
+        QVERIFY(history);
+        QTRY_COMPARE(history->model()->rowCount(), 1);
+    } else {
+        PaymentDialog* d = openDialog();
+        QVERIFY(d);
+        if (entry == QLatin1String("after a payment"))
+            m_shell->click(d->collectButton());
+        else
+            d->setExpanded(d->feesDetails().first().id(), true);
+    }
     std::optional<SmallDisk> disk;
     std::optional<UnwritableFolder> unwritable;
     QString reason;
@@ -951,40 +1004,157 @@ void TestPaymentDialog::aReceiptThatCannotBeSavedIsToldThenOfferedToThePrinter()
             QSKIP(qPrintable(unwritable->reason()));
         reason = unwritable->refusalText();
     }
-    // Each dialog as it opens, with the bar's last message then.
-    QStringList order;
-    QObject::connect(m_shell->dialogs, &DialogHost::dialogOpened, m_shell->dialogs, [this, &order](QWidget* panel) {
-        // The offer is named once it stands.
-        order << (qobject_cast<ConfirmDialog*>(panel) ? QStringLiteral("question") : panel->objectName())
-              << lastMessage().text;
+    // What the clerk sees, in order: each message as the bar shows it, each dialog as it opens.
+    QStringList seen;
+    QObject watch;
+    connect(m_shell->messenger, &Messenger::messageShown, &watch,
+            [&seen](const QString& text) { seen << QStringLiteral("bar: ") + text; });
+    connect(m_shell->dialogs, &DialogHost::dialogOpened, &watch, [&seen](QWidget* panel) {
+        if (qobject_cast<ConfirmDialog*>(panel))
+            seen << QStringLiteral("question");
     });
-    const QString error = QStringLiteral("Error printing receipt: The PDF could not be saved to "
-                                         "Documents/receipts/receipt_RCP001_CAT1.pdf: ");
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^ERROR: ") + QRegularExpression::escape(error)));
-    m_shell->click(m_shell->dialogs->currentDialog()->findChild<CustomButton*>(QStringLiteral("printReceiptButton")));
+    const QString error = lead + QStringLiteral("The PDF could not be saved to Documents/receipts/") + file +
+                          QStringLiteral(": ");
+    if (entry == QLatin1String("after a payment"))
+        m_shell->click(m_shell->dialogs->currentDialog()->findChild<CustomButton*>(QStringLiteral("printReceiptButton")));
+    else if (entry == QLatin1String("payment history"))
+        m_shell->click(dialog()->findChild<QToolButton*>(QStringLiteral("printPayment_%1").arg(payment)));
+    else
+        history->generateReceipt(0);
+    // The bar's seconds pass until the question comes.
+    for (int i = 0; i < 5 && !seen.contains(QStringLiteral("question")); ++i)
+        endShownMessage(*m_shell->messenger);
 
-    const Message failure = lastMessage();
-    QCOMPARE(failure.kind, MessageKind::Failure);
-    QVERIFY2(failure.text.startsWith(error), qPrintable(failure.text));
-    QVERIFY2(failure.text.contains(reason, Qt::CaseInsensitive), qPrintable(failure.text));
-    QCOMPARE(messages().size(), 2);
-    // The reason first, then the offer; nothing printed of its own accord.
-    QCOMPARE(order, (QStringList{QStringLiteral("receiptProgressDialog"), QStringLiteral("Payment collected successfully"),
-                                 QStringLiteral("question"), failure.text}));
+    const qsizetype asked = seen.indexOf(QStringLiteral("question"));
+    QVERIFY2(asked > 0, qPrintable(seen.join(QStringLiteral(" | "))));
+    // The reason stands on the bar when the question comes, and came first.
+    const QString told = seen.at(asked - 1);
+    QVERIFY2(told.startsWith(QStringLiteral("bar: ") + error), qPrintable(seen.join(QStringLiteral(" | "))));
+    QVERIFY2(told.contains(reason, Qt::CaseInsensitive), qPrintable(told));
+    QCOMPARE(m_shell->messenger->currentText(), told.mid(5));
+    QCOMPARE(m_shell->messenger->currentKind(), MessageKind::Failure);
+    QCOMPARE(seen.count(QStringLiteral("question")), 1);
     auto* offer = qobject_cast<ConfirmDialog*>(m_shell->dialogs->currentDialog());
     QVERIFY(offer);
     QCOMPARE(offer->objectName(), QStringLiteral("receiptPrintOffer"));
     QCOMPARE(offer->messageLabel()->text(), QStringLiteral("The receipt could not be saved. Print it instead?"));
+    // Nothing printed of its own accord.
     QVERIFY(m_shell->documents.prints().isEmpty());
     QCOMPARE(m_shell->documents.shares().size(), 1);
     QVERIFY(m_shell->documents.shares().first().path.isEmpty());
 
     m_shell->click(offer->confirmButton());
     QTRY_COMPARE(m_shell->documents.prints().size(), 1);
-    QCOMPARE(m_shell->documents.prints().first().docName, QStringLiteral("receipt_RCP001_CAT1.pdf"));
+    QCOMPARE(m_shell->documents.prints().first().docName, file);
     const QString printed = pdfText(m_shell->documents.prints().first().path);
-    QVERIFY2(hasTextLine(printed, QStringLiteral("Paid Amount: 500.00")), qPrintable(printed));
-    QVERIFY(!m_shell->dialogs->currentDialog());
+    QVERIFY2(hasTextLine(printed, QStringLiteral("Paid Amount: ") +
+                                      (entry == QLatin1String("after a payment") ? QStringLiteral("500.00")
+                                                                                 : QStringLiteral("200.00"))),
+             qPrintable(printed));
+}
+
+void TestPaymentDialog::duesThatCannotBeReadStayToldUntilTryAgain_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("another program's lock") << "lock";
+    QTest::newRow("a master's amounts damaged") << "unreadable master";
+}
+
+// A master that could not be read was named on the bar; once the bar had gone the dialog showed
+// the other rows alone, as if they were all the student owed. A read that failed opened no dialog.
+void TestPaymentDialog::duesThatCannotBeReadStayToldUntilTryAgain()
+{
+    QFETCH(QString, fault);
+    start({{{kJanuary, 500.0}}, {{kFebruary, 700.0}}});
+    DatabaseHelper& db = m_shell->data.db();
+    db.setLockWaitBudget(std::chrono::milliseconds(100));
+    std::unique_ptr<HeldLock> lock;
+    const qint64 broken = m_masters.at(1);
+    PaymentDialog* d = openDialog([&] {
+        if (fault == QLatin1String("lock")) {
+            lock = std::make_unique<HeldLock>(m_shell->paths.databaseFile());
+        } else {
+            db.rawQuery(QStringLiteral("UPDATE fees_master SET category_amounts = '{broken' WHERE id = ?"), {broken});
+        }
+    });
+    QVERIFY(d);
+    const auto told = [&]() -> QWidget* {
+        if (fault == QLatin1String("lock"))
+            return d->duesFailureDisplay();
+        return d->unreadableLine()->isVisibleTo(d) ? d->unreadableLine() : nullptr;
+    };
+    QWidget* failure = told();
+    QVERIFY(failure);
+    if (fault == QLatin1String("lock")) {
+        QCOMPARE(d->duesFailureDisplay()->text(), QStringLiteral("Error loading fees details: database is locked"));
+        QVERIFY(d->feesDetails().isEmpty());
+    } else {
+        QVERIFY2(d->unreadableLine()->text().startsWith(QStringLiteral("Fees master \"Master 1\" cannot be read: ")),
+                 qPrintable(d->unreadableLine()->text()));
+        // The sound master stays collectable, with the keyboard on its row.
+        QCOMPARE(d->tickedIds(), QStringList{dueId(0, kJanuary)});
+        QCOMPARE(QApplication::focusWidget(), rowTitle(dueId(0, kJanuary)));
+    }
+    QCOMPARE(lastMessage().kind, MessageKind::Failure);
+
+    letTheBarsTimePass(*m_shell->messenger);
+    QVERIFY(!m_shell->messenger->isShowing());
+    QCOMPARE(told(), failure);
+    auto* tryAgain = failure->findChild<CustomButton*>(QStringLiteral("tryAgainButton"));
+    QVERIFY(tryAgain && tryAgain->isVisibleTo(d));
+
+    // Pressed while the fault stands, it tells the fault again.
+    m_shell->click(tryAgain);
+    QTRY_COMPARE(told(), failure);
+    QVERIFY(tryAgain->isVisibleTo(d));
+
+    if (lock)
+        lock.reset();
+    else
+        db.rawQuery(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"2\":700.0}' WHERE id = ?"), {broken});
+    m_shell->click(tryAgain);
+    QTRY_VERIFY(!told());
+    QCOMPARE(d->feesDetails().size(), 2);
+    QVERIFY(d->unreadableLine()->isHidden());
+    QVERIFY(!d->duesFailureDisplay());
+    // Rows shown for the first time are ticked as at opening.
+    if (fault == QLatin1String("lock"))
+        QCOMPARE(d->tickedIds(), (QStringList{dueId(0, kJanuary), dueId(1, kFebruary)}));
+    QVERIFY(rowTitle(dueId(1, kFebruary)));
+}
+
+// A history whose read failed read "No payment history found", under a row that shows payments.
+void TestPaymentDialog::aHistoryThatCannotBeReadIsToldNotNone()
+{
+    qint64 payment = 0;
+    start({{{kJanuary, 500.0}}}, [&](DatabaseHelper& db) {
+        payment = seed::addPayment(db, {m_asha, m_masters.at(0), QStringLiteral("RCP005_CAT1"), 200.0});
+    });
+    PaymentDialog* d = openFromTheKeys();
+    QVERIFY(d);
+    const QString row = dueId(0, kJanuary);
+    m_shell->data.db().setLockWaitBudget(std::chrono::milliseconds(100));
+    auto lock = std::make_unique<HeldLock>(m_shell->paths.databaseFile());
+    // Right opens the history, Right again goes into it.
+    press(Qt::Key_Right);
+    QWidget* failure = shown(QStringLiteral("historyFailure_") + row);
+    QVERIFY(failure);
+    QVERIFY(!shown(QStringLiteral("noPaymentHistory")));
+    auto* line = failure->findChild<StandingFailure*>();
+    QVERIFY(line);
+    QCOMPARE(line->text(), QStringLiteral("Error loading payment history: database is locked"));
+    letTheBarsTimePass(*m_shell->messenger);
+    QVERIFY(shown(QStringLiteral("historyFailure_") + row));
+    QVERIFY(line->button()->isVisibleTo(d));
+    press(Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), failure);
+
+    lock.reset();
+    // Enter does what its "Try again" does.
+    press(Qt::Key_Return);
+    QTRY_VERIFY(paymentLine(payment));
+    QVERIFY(!shown(QStringLiteral("historyFailure_") + row));
+    QCOMPARE(QApplication::focusWidget(), rowTitle(row));
 }
 
 void TestPaymentDialog::reprintNamesTheCategory()

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace tessivo::test {
@@ -108,6 +109,23 @@ QList<Message> messagesOf(const Messenger& messenger)
                            messenger.currentActionText()});
     all.append(messenger.queued());
     return all;
+}
+
+bool endShownMessage(Messenger& messenger)
+{
+    // The bar's own clock: its one timer.
+    auto* timer = messenger.findChild<QTimer*>();
+    if (!timer || !timer->isActive() || !messenger.isShowing())
+        return false;
+    const qsizetype waiting = messenger.queued().size();
+    timer->start(0);
+    return QTest::qWaitFor([&] { return !timer->isActive() || messenger.queued().size() < waiting; });
+}
+
+void letTheBarsTimePass(Messenger& messenger)
+{
+    for (int shown = 0; shown < 50 && endShownMessage(messenger); ++shown) {
+    }
 }
 
 QStringList cardNames(const NamedRecordGrid* grid)

@@ -44,7 +44,6 @@ const QDate FeesCollectionHistoryScreen::kFirstDate{2020, 1, 1};
 
 namespace {
 
-const QColor kClearGrey{0xFF9E9E9Eu};
 const QColor kRule{0xFFE0E0E0u};
 constexpr int kRowHeight = 48;
 
@@ -136,6 +135,7 @@ FeesCollectionHistoryScreen::FeesCollectionHistoryScreen(AppContext& context, QW
     showDates();
     m_area->setCurrentWidget(m_emptyLabel);
     runFirstLoads(this, m_context, [this] { loadInitialData(); }, m_failure);
+    m_classesFailure->setRetry(loadsAgain(this, m_context, [this] { loadInitialData(); }));
 }
 
 QWidget* FeesCollectionHistoryScreen::buildFilters()
@@ -175,13 +175,18 @@ QWidget* FeesCollectionHistoryScreen::buildFilters()
     m_apply->setObjectName(QStringLiteral("applyFiltersButton"));
     m_clear = new CustomButton(QStringLiteral("Clear"), [this] { clearFilters(); }, filters);
     m_clear->setObjectName(QStringLiteral("clearFiltersButton"));
-    m_clear->setBackgroundColor(kClearGrey);
+    // Outlined, as every page's "Clear" beside its filled "Apply Filters".
+    m_clear->setOutlined(true);
     auto* row = new QHBoxLayout;
     row->setSpacing(16);
     row->addWidget(m_classFilter, 1);
     row->addWidget(m_apply);
     row->addWidget(m_clear);
     layout->addLayout(row);
+    // The classes the drop-down could not read; the list below stays.
+    m_classesFailure = new StandingFailure(filters);
+    m_classesFailure->setObjectName(QStringLiteral("classesFailure"));
+    layout->addWidget(m_classesFailure);
     return filters;
 }
 
@@ -247,8 +252,14 @@ QWidget* FeesCollectionHistoryScreen::buildList()
 
 void FeesCollectionHistoryScreen::loadInitialData()
 {
-    m_context.academic.loadClasses();
+    const Result<void> classes = m_context.academic.tryLoadClasses();
+    LoadOutcome load;
+    load.read(QStringLiteral("Error loading classes: "), classes);
+    m_classesFailure->setText(load.failure().value_or(QString()));
     loadFeesHistory();
+    // A lock that failed both reads is told once, by the list's failure.
+    if (!m_failure)
+        load.tell(m_context.messenger);
 }
 
 void FeesCollectionHistoryScreen::refreshClassFilter()

@@ -53,6 +53,8 @@ public:
     QLabel* emptyLabel() const { return m_emptyLabel; }
     // The failure of the last load, shown in the list's place; made at the first failure.
     EmptyState* failedDisplay() const { return m_failure.existingDisplay(); }
+    // The classes of the filter that could not be read, said over the list.
+    StandingFailure* classesFailure() const { return m_classesFailure; }
 
     DatePickerDialog* selectStartDate();
     DatePickerDialog* selectEndDate();
@@ -83,6 +85,7 @@ private:
     CustomDropdown* m_classFilter = nullptr;
     CustomButton* m_apply = nullptr;
     CustomButton* m_clear = nullptr;
+    StandingFailure* m_classesFailure = nullptr;
     QStackedWidget* m_area = nullptr;
     QWidget* m_progress = nullptr;
     QLabel* m_emptyLabel = nullptr;

@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
@@ -59,6 +60,9 @@ FeesCollectionScreen::FeesCollectionScreen(AppContext& context, QWidget* parent)
     layout->addSpacing(24);
     layout->addWidget(buildSearchCard());
     layout->addSpacing(24);
+    m_loadsFailure = new StandingFailure(this);
+    m_loadsFailure->setObjectName(QStringLiteral("firstLoadsFailure"));
+    layout->addWidget(m_loadsFailure);
 
     m_model = new FeesStudentListModel(this);
     m_delegate = new FeesStudentCardDelegate(this);
@@ -85,6 +89,13 @@ FeesCollectionScreen::FeesCollectionScreen(AppContext& context, QWidget* parent)
     layout->addWidget(m_stack, 1);
 
     runFirstLoads(this, m_context, [this] { loadProviders(); });
+    m_loadsFailure->setRetry(loadsAgain(this, m_context, [this] { loadProviders(); }));
+    // Every collection starts with a search: the page opens in its field, also when the home
+    // screen has just given the focus to the page's first control.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            m_search->lineEdit()->setFocus(Qt::OtherFocusReason);
+    });
     m_searchFailure.setRetry(loadsAgain(this, m_context, [this] {
         loadProviders();
         searchStudents();
@@ -236,6 +247,8 @@ void FeesCollectionScreen::loadProviders()
     load.read(QStringLiteral("Error loading fees masters: "),
               m_context.fees.tryLoadFeesMasters(m_context.academic.activeAcademicYearId()));
     load.tell(m_context.messenger);
+    // The search and the dues take the year and the fee lists from these: a failure stays said.
+    m_loadsFailure->setText(load.failure().value_or(QString()));
 }
 
 void FeesCollectionScreen::searchStudents()
@@ -275,28 +288,17 @@ void FeesCollectionScreen::showResults(Rows rows)
 
 void FeesCollectionScreen::collectFees(const Row& student)
 {
-    m_context.fees.refreshFeesData();
-    const qint64 yearId = m_context.academic.activeAcademicYearId().value_or(1);
-    QStringList unreadable;
-    const Result<QList<StudentFeeDue>> dues =
-        m_context.fees.readStudentDues(student.value(QStringLiteral("id")).toLongLong(), yearId, &unreadable);
-    if (!dues) {
-        m_context.messenger.show(QStringLiteral("Error loading fees details: ") + dues.error(), MessageKind::Failure);
-        return;
-    }
     QPointer<FeesCollectionScreen> self(this);
-    auto* dialog = new PaymentDialog(m_context, student, dues.value(), [self] {
-        // The page repeats its search when it is still shown; it waits for nothing.
-        if (self)
-            QTimer::singleShot(0, self, [self] {
-                if (self)
-                    self->searchStudents();
-            });
-    });
-    m_context.dialogs.open(dialog, true);
-    // The dues of a master that cannot be read are not in the dialog: one bar names each and says why.
-    if (!unreadable.isEmpty())
-        m_context.messenger.show(unreadableMastersText(unreadable), MessageKind::Failure);
+    // A read that failed, or left masters out, is told in the dialog itself, with "Try again".
+    PaymentDialog::open(m_context, student,
+                        PaymentDialog::readDues(m_context, student.value(QStringLiteral("id")).toLongLong()), [self] {
+                            // The page repeats its search when it is still shown; it waits for nothing.
+                            if (self)
+                                QTimer::singleShot(0, self, [self] {
+                                    if (self)
+                                        self->searchStudents();
+                                });
+                        });
 }
 
 void FeesCollectionScreen::showCardMenu(const QModelIndex& index, const QPoint& globalPosition)

@@ -60,9 +60,10 @@ private:
     QStackedWidget* m_stack = nullptr;
     QListView* m_view = nullptr;
     QWidget* m_idle = nullptr;
-    // Shown in place of the cards after a search that could not read the students.
     // The last search could not read the students: told in the cards' place until one succeeds.
     LoadFailure m_searchFailure;
+    // The first loads could not read all they were asked: said over the page until they can.
+    StandingFailure* m_loadsFailure = nullptr;
     FeesStudentListModel* m_model = nullptr;
     FeesStudentCardDelegate* m_delegate = nullptr;
     bool m_searching = false;

@@ -16,6 +16,7 @@
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/input_filters.h"
 #include "shared/widgets/message_bar.h"
@@ -31,6 +32,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -255,6 +257,32 @@ public:
     void openCardMenu() override { CardGroupKeys::openButtonsMenu(this); }
 };
 
+// A history that could not be read, in the payments' place: a stop of the table's keys whose
+// Enter does what its "Try again" does.
+class HistoryFailure : public TableCard {
+public:
+    HistoryFailure(const QString& text, std::function<void()> retry, std::function<bool(const QKeyEvent&)> onKey)
+        : TableCard(std::move(onKey)), m_line(new StandingFailure(this))
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(kLineMarginX, kLineMarginY, kLineMarginX, kLineMarginY);
+        layout->addWidget(m_line);
+        m_line->setText(text);
+        m_line->setRetry(retry);
+        m_line->button()->setFocusPolicy(Qt::NoFocus);
+    }
+
+    bool activateCard() override
+    {
+        m_line->button()->click();
+        return true;
+    }
+    void openCardMenu() override {}
+
+private:
+    StandingFailure* m_line;
+};
+
 }  // namespace
 
 // The fonts and colours of the dues rows' labels, made once for all rows.
@@ -296,7 +324,16 @@ PaymentDialog::PaymentDialog(AppContext& context, Row student, QList<StudentFeeD
     QVBoxLayout* body = bodyLayout();
     body->addWidget(buildHeader());
     body->addWidget(label(QStringLiteral("Fee Details"), colorStyle(colors::kTextDark, 16, "font-weight: bold;"), this));
-    body->addWidget(buildTable(), 1);
+    m_unreadableLine = new StandingFailure(this);
+    m_unreadableLine->setObjectName(QStringLiteral("unreadableMastersLine"));
+    m_unreadableLine->setRetry(loadsAgain(this, m_context, [this] { readDuesAgain(); }));
+    body->addWidget(m_unreadableLine);
+    m_tableArea = new QStackedWidget(this);
+    m_tableArea->setObjectName(QStringLiteral("feesTableArea"));
+    m_table = buildTable();
+    m_tableArea->addWidget(m_table);
+    m_duesFailure.setRetry(loadsAgain(this, m_context, [this] { readDuesAgain(); }));
+    body->addWidget(m_tableArea, 1);
 
     auto* detailsRow = new QHBoxLayout;
     detailsRow->addWidget(
@@ -526,13 +563,28 @@ QWidget* PaymentDialog::buildDueRow(const StudentFeeDue& due, DueRowWidgets& wid
 QWidget* PaymentDialog::buildHistory(const StudentFeeDue& due, QList<QWidget*>& lines)
 {
     lines.clear();
-    const Rows payments =
-        m_context.fees.getCategoryPaymentHistory(studentId(), due.feesMasterId, due.categoryId, due.academicYearId);
+    const Result<Rows> read =
+        m_context.fees.readCategoryPaymentHistory(studentId(), due.feesMasterId, due.categoryId, due.academicYearId);
 
     auto* history = new QWidget;
     history->setObjectName(QStringLiteral("paymentHistory"));
     auto* outer = new QVBoxLayout(history);
     outer->setContentsMargins(kTickColumn + 8, 0, 8, 12);
+    if (!read) {
+        // Never "No payment history found": the row's payments may stand beside it.
+        const QString text = QStringLiteral("Error loading payment history: ") + read.error();
+        tellOnce(m_context.messenger, text);
+        const QString dueId = due.id();
+        auto* failure = new HistoryFailure(
+            text, loadsAgain(this, m_context, [this, dueId] { readHistoryAgain(dueId); }),
+            [this, dueId](const QKeyEvent& key) { return historyKey(dueId, key); });
+        failure->setObjectName(QStringLiteral("historyFailure_") + dueId);
+        failure->setParent(history);
+        outer->addWidget(failure);
+        lines.append(failure);
+        return history;
+    }
+    const Rows& payments = read.value();
     if (payments.isEmpty()) {
         auto* none = label(QStringLiteral("No payment history found"), colorStyle(colors::kGrey, 13, "font-style: italic;"),
                            history);
@@ -661,20 +713,41 @@ void PaymentDialog::setExpanded(const QString& dueId, bool expanded)
     else
         m_expanded.remove(dueId);
     row->expand->setIcon(icons::icon(expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), colors::kGrey, 20));
-    if (row->history) {
-        row->history->hide();
-        row->history->deleteLater();
-        row->history = nullptr;
-        row->lines.clear();
-    }
-    if (expanded) {
-        row->history = buildHistory(*m_amounts.due(dueId), row->lines);
-        row->history->setParent(row->frame);
-        static_cast<QVBoxLayout*>(row->frame->layout())->addWidget(row->history);
-        row->history->show();
-    }
+    replaceHistory(*row);
     // The focus stays where it is: only the stops Tab and the arrows reach change.
     updateCards(current, false);
+}
+
+void PaymentDialog::replaceHistory(DueRowWidgets& row)
+{
+    if (row.history) {
+        row.history->hide();
+        row.history->deleteLater();
+        row.history = nullptr;
+        row.lines.clear();
+    }
+    const StudentFeeDue* due = m_amounts.due(row.id);
+    if (!isExpanded(row.id) || !due)
+        return;
+    row.history = buildHistory(*due, row.lines);
+    row.history->setParent(row.frame);
+    static_cast<QVBoxLayout*>(row.frame->layout())->addWidget(row.history);
+    row.history->show();
+}
+
+void PaymentDialog::readHistoryAgain(const QString& dueId)
+{
+    DueRowWidgets* row = rowOf(dueId);
+    if (!row)
+        return;
+    const CardPlace current = currentCard();
+    const bool focused = tableHasFocus();
+    if (focused)
+        row->title->setFocus(Qt::OtherFocusReason);
+    replaceHistory(*row);
+    m_rowsLayout->activate();
+    // The failure's stop has gone: its row's title stands in for it.
+    updateCards(current, focused);
 }
 
 void PaymentDialog::toggleHistory(const QString& dueId, bool fromKeys)
@@ -796,7 +869,11 @@ void PaymentDialog::updateCards(const CardPlace& current, bool focus)
 
 void PaymentDialog::fixTabOrder()
 {
-    QList<QWidget*> order = m_cards;
+    QList<QWidget*> order{m_unreadableLine->button()};
+    if (EmptyState* failure = duesFailureDisplay())
+        order << failure->button();
+    else
+        order << m_cards;
     order << m_paid->editor() << m_discount->editor() << m_fine->editor() << m_cancel << m_collect;
     setTabChain(order);
 }
@@ -955,16 +1032,78 @@ void PaymentDialog::deletePayment(qint64 paymentId)
 
 std::optional<QString> PaymentDialog::refreshFeesDetails()
 {
-    m_context.fees.refreshFeesData();
-    const Result<QList<StudentFeeDue>> dues = m_context.fees.readStudentDues(studentId(), yearId());
-    if (!dues) {
-        qWarning().noquote() << QStringLiteral("Error refreshing fees details: ") + dues.error();
-        return dues.error();
+    const DuesRead read = readDues(m_context, studentId());
+    if (!read.dues) {
+        qWarning().noquote() << QStringLiteral("Error refreshing fees details: ") + read.dues.error();
+        return read.dues.error();
     }
-    m_amounts.setDues(dues.value());
-    rebuildRows();
-    updatePaidAmount();
+    // The masters still left out stay named on their line; the bar tells the deletion.
+    showRead(read, false);
     return std::nullopt;
+}
+
+PaymentDialog::DuesRead PaymentDialog::readDues(AppContext& context, qint64 studentId)
+{
+    context.fees.refreshFeesData();
+    DuesRead read;
+    read.dues = context.fees.readStudentDues(studentId, context.academic.activeAcademicYearId().value_or(1),
+                                             &read.unreadable);
+    return read;
+}
+
+PaymentDialog* PaymentDialog::open(AppContext& context, Row student, const DuesRead& read,
+                                   std::function<void()> onPaymentComplete)
+{
+    auto* dialog = new PaymentDialog(context, std::move(student), read.dues.valueOr({}), std::move(onPaymentComplete));
+    if (!read.dues || !read.unreadable.isEmpty())
+        dialog->showRead(read, true);
+    context.dialogs.open(dialog, true);
+    // The rows are what the clerk came for, also under the line that names those left out.
+    if (!dialog->duesFailureDisplay() && !dialog->m_cards.isEmpty())
+        dialog->m_keys->moveTo(dialog->m_keys->currentIndex());
+    return dialog;
+}
+
+EmptyState* PaymentDialog::duesFailureDisplay() const
+{
+    return m_duesFailure.isShownOn(m_tableArea) ? m_duesFailure.existingDisplay() : nullptr;
+}
+
+void PaymentDialog::showRead(const DuesRead& read, bool tell)
+{
+    const bool nothingShown = duesFailureDisplay() != nullptr;
+    LoadOutcome load;
+    load.read(QStringLiteral("Error loading fees details: "), read.dues);
+    const QString unreadable = read.dues ? unreadableMastersText(read.unreadable) : QString();
+    if (tell) {
+        m_duesFailure.finish(load, m_context.messenger);
+        if (!unreadable.isEmpty())
+            tellOnce(m_context.messenger, unreadable);
+    } else {
+        m_duesFailure.keep(load);
+    }
+    m_unreadableLine->setText(unreadable);
+    // No rows are left to collect from when none could be read: they may be paid meanwhile.
+    m_amounts.setDues(read.dues.valueOr({}));
+    rebuildRows();
+    if (!showLoadFailure(m_tableArea, m_duesFailure))
+        m_tableArea->setCurrentWidget(m_table);
+    // Rows shown for the first time are ticked as at opening.
+    if (nothingShown && read.dues)
+        calculateTotals();
+    else
+        updatePaidAmount();
+    fixTabOrder();
+}
+
+void PaymentDialog::readDuesAgain()
+{
+    const QWidget* before = QApplication::focusWidget();
+    const bool onRetry = before && isAncestorOf(before) && before->objectName() == QLatin1String("tryAgainButton");
+    showRead(readDues(m_context, studentId()), true);
+    // The "Try again" pressed has gone with its failure: the rows take the keyboard.
+    if (onRetry && !duesFailureDisplay() && m_unreadableLine->isHidden() && !m_cards.isEmpty())
+        m_keys->moveTo(m_keys->currentIndex());
 }
 
 void PaymentDialog::printReceipt(const Row& payment)

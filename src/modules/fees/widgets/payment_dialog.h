@@ -4,6 +4,7 @@
 #include "modules/fees/widgets/payment_amounts.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/widgets/dialog_panel.h"
+#include "shared/widgets/page_states.h"
 
 #include <QList>
 #include <QMargins>
@@ -18,6 +19,7 @@ class QCheckBox;
 class QKeyEvent;
 class QLabel;
 class QScrollArea;
+class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
@@ -37,6 +39,20 @@ struct AppContext;
 class PaymentDialog : public DialogPanel {
     Q_OBJECT
 public:
+    // One read of a student's dues: the rows, or why none could be read, and the masters it
+    // left out because their amounts cannot be read (the words for the user: name and why).
+    struct DuesRead {
+        Result<QList<StudentFeeDue>> dues = Result<QList<StudentFeeDue>>::ok({});
+        QStringList unreadable;
+    };
+    // The student's dues of the active year (year 1 without one), the fee lists read first.
+    static DuesRead readDues(AppContext& context, qint64 studentId);
+    // Opens the dialog on what `read` gave, the focus on its rows. A read that failed stands in
+    // the table's place, the masters it left out are named on the line over the rows: each with
+    // "Try again", for as long as the rows are fewer than the store holds.
+    static PaymentDialog* open(AppContext& context, Row student, const DuesRead& read,
+                               std::function<void()> onPaymentComplete);
+
     PaymentDialog(AppContext& context, Row student, QList<StudentFeeDue> feesDetails, std::function<void()> onPaymentComplete,
                   QWidget* parent = nullptr);
 
@@ -59,6 +75,10 @@ public:
     // Opens or closes a row's payment history; its payments are read on opening.
     void setExpanded(const QString& dueId, bool expanded);
     bool isExpanded(const QString& dueId) const { return m_expanded.contains(dueId); }
+    // The failure of the last read of the dues while it stands in the table's place, else null.
+    EmptyState* duesFailureDisplay() const;
+    // The line over the rows that names the masters they leave out.
+    StandingFailure* unreadableLine() const { return m_unreadableLine; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -85,6 +105,9 @@ private:
     QWidget* buildTable();
     QWidget* buildDueRow(const StudentFeeDue& due, DueRowWidgets& widgets);
     QWidget* buildHistory(const StudentFeeDue& due, QList<QWidget*>& lines);
+    // The row's history read and built anew in its place.
+    void replaceHistory(DueRowWidgets& row);
+    void readHistoryAgain(const QString& dueId);
     QWidget* buildHistoryLine(const QString& dueId, const Row& payment);
     void rebuildRows();
     void fixTabOrder();
@@ -111,6 +134,9 @@ private:
 
     void confirmDeletePayment(const Row& payment);
     void deletePayment(qint64 paymentId);
+    // Shows what a read of the dues gave; a failure is told on the bar once when `tell`.
+    void showRead(const DuesRead& read, bool tell);
+    void readDuesAgain();
     // Reads the rows again; the error, or none.
     std::optional<QString> refreshFeesDetails();
     void printReceipt(const Row& payment);
@@ -130,6 +156,11 @@ private:
     int m_roomySpacing = 0;
 
     QToolButton* m_closeIcon = nullptr;
+    StandingFailure* m_unreadableLine = nullptr;
+    // The table, or the failure of the dues read in its place.
+    QStackedWidget* m_tableArea = nullptr;
+    QWidget* m_table = nullptr;
+    LoadFailure m_duesFailure;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_rowsList = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;

@@ -37,6 +37,24 @@ QString feesTypeOf(const Row& payment)
     return textOr(payment, QStringLiteral("fees_type_name"), QStringLiteral("Fee Payment"));
 }
 
+// Runs `then` once `text` shows on the bar: now when it already does, else when its turn
+// comes. Nothing runs once `context` is gone.
+void whenShown(Messenger& messenger, const QString& text, QObject* context, std::function<void()> then)
+{
+    if (messenger.currentText() == text) {
+        then();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(&messenger, &Messenger::messageShown, context,
+                                   [connection, text, then = std::move(then)](const QString& shown, MessageKind) {
+                                       if (shown != text)
+                                           return;
+                                       QObject::disconnect(*connection);
+                                       then();
+                                   });
+}
+
 }  // namespace
 
 ReceiptPrinter::Texts ReceiptPrinter::paymentTexts()
@@ -99,7 +117,13 @@ void ReceiptPrinter::tell(const FeesReceipt& receipt, const DocumentDelivery& de
 {
     if (delivery.isFailure()) {
         fail(delivery.error);
-        offerPrint(receipt, QStringLiteral("The receipt could not be saved. Print it instead?"), announce);
+        // The question once the reason stands on the bar: a bar still telling an earlier
+        // outcome (the payment's) would leave the reason waiting behind the question.
+        const ReceiptPrinter printer = *this;
+        const QString reason = m_texts.failure + delivery.error;
+        whenShown(m_context.messenger, reason, &m_context.dialogs, [printer, receipt, announce] {
+            printer.offerPrint(receipt, QStringLiteral("The receipt could not be saved. Print it instead?"), announce);
+        });
         return;
     }
     m_context.messenger.show(QStringLiteral("Receipt saved to ") + delivery.shownPath, MessageKind::Info);
@@ -153,8 +177,14 @@ void ReceiptPrinter::printCollected(const QString& receiptNo, qint64 studentId, 
 {
     WaitingDialog waiting(m_context.dialogs, QStringLiteral("Generating receipt..."), m_texts.progressName,
                           m_texts.progressTextName);
-    const Rows rows = m_context.fees.getPaymentsOfReceipt(receiptNo, studentId);
+    const Result<Rows> read = m_context.fees.readPaymentsOfReceipt(receiptNo, studentId);
     waiting.close();
+    if (!read) {
+        // Why the payments could not be read, never "no data".
+        fail(read.error());
+        return;
+    }
+    const Rows& rows = read.value();
     if (rows.isEmpty()) {
         m_context.messenger.show(QStringLiteral("No receipt data found"), MessageKind::Failure);
         return;
