@@ -1,6 +1,7 @@
 #include "app/my_app.h"
 #include "modules/home/screens/home_screen.h"
 #include "modules/home/widgets/sidebar.h"
+#include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/message_bar.h"
 #include "support/gui/keyboard_driver.h"
 #include "support/gui/shell_fixture.h"
@@ -454,7 +455,9 @@ void TestHomeNavigation::sidebarIsOneTabStop()
     const auto focused = [] { return QApplication::focusWidget(); };
 
     QWidget* shown = m_shell->home().currentPage();
+    // From the page's first control: a page may open elsewhere (the fees page in its search).
     QVERIFY(tabTo(shown));
+    QVERIFY(focusFirstControl(shown));
     QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(focused(), static_cast<QWidget*>(entry(landing)));
 

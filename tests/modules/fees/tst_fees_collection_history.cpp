@@ -3,6 +3,7 @@
 #include "modules/fees/widgets/collection_history_model.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
+#include "core/widgets/colors.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/custom_button.h"
@@ -10,11 +11,13 @@
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/page_states.h"
 #include "support/academic_seed.h"
 #include "support/fees_seed.h"
 #include "support/statement_counter.h"
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/admission_pages.h"
+#include "support/gui/button_looks.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
 #include "support/pdf_reading.h"
@@ -74,6 +77,8 @@ private Q_SLOTS:
     void aClassInTheOrderOfItsStatement();
     void onlyThePaymentsOfTheActiveYear();
     void emptyAndFailedLoadsDiffer();
+    void classesThatCannotBeReadStayToldOverTheList();
+    void clearLooksLikeAnEnabledButtonOfItsKind();
     void longHistoryReadsItsLinesAsShown();
     void receiptNamesOnlyThePaidCategory_data();
     void receiptNamesOnlyThePaidCategory();
@@ -579,5 +584,49 @@ void TestFeesCollectionHistory::expectSavedReceipt(const Messenger& messenger, c
     QCOMPARE(shown.at(1).kind, MessageKind::Success);
 }
 
+// The class filter was left with "All Classes" alone, with nothing said, when the classes
+// could not be read.
+void TestFeesCollectionHistory::classesThatCannotBeReadStayToldOverTheList()
+{
+    start([](DatabaseHelper& db) {
+        db.rawQuery(QStringLiteral("UPDATE classes SET created_at = 'not a date' WHERE id = 5"));
+    });
+    pay(QStringLiteral("RCP001_CAT1"), QStringLiteral("2024-06-15T10:30:00.000"));
+    QVERIFY(m_shell->navigator.pushNamed(QStringLiteral("/fees-collection-history")));
+    auto* page = qobject_cast<FeesCollectionHistoryScreen*>(m_shell->topPage());
+    QVERIFY(page);
+    StandingFailure* line = page->classesFailure();
+    QTRY_VERIFY(line->isVisibleTo(page));
+    QVERIFY2(line->text().startsWith(QStringLiteral("Error loading classes: ")), qPrintable(line->text()));
+    // The payments stand below it.
+    QCOMPARE(page->shownArea(), QStringLiteral("list"));
+    QCOMPARE(page->model()->rowCount(), 1);
+    letTheBarsTimePass(*m_shell->messenger);
+    QVERIFY(line->isVisibleTo(page));
+    QVERIFY(line->button()->isVisibleTo(page));
+
+    db().rawQuery(QStringLiteral("UPDATE classes SET created_at = '2024-04-01T09:00:00.000' WHERE id = 5"));
+    m_shell->click(line->button());
+    QTRY_VERIFY(!line->isVisibleTo(page));
+    QVERIFY(page->classFilter()->items().size() > 1);
+    QCOMPARE(page->model()->rowCount(), 1);
+}
+
+// "Clear" was filled grey, as a field that cannot be used: it is outlined in the theme's blue,
+// as every other page's "Clear" beside its "Apply Filters".
+void TestFeesCollectionHistory::clearLooksLikeAnEnabledButtonOfItsKind()
+{
+    start();
+    FeesCollectionHistoryScreen* page = openPage();
+    QVERIFY(page);
+    CustomButton* clear = page->clearButton();
+    QVERIFY(clear->isEnabled());
+    QVERIFY(clear->isOutlined());
+    QVERIFY(!page->applyButton()->isOutlined());
+    QCOMPARE(clear->contentColor(), colors::kPrimary);
+    QVERIFY(showsColour(opaqueGrab(clear)));
+}
+
 QTEST_MAIN(TestFeesCollectionHistory)
+
 #include "tst_fees_collection_history.moc"

@@ -1102,6 +1102,17 @@ void TestPaymentDialog::duesThatCannotBeReadStayToldUntilTryAgain()
     QCOMPARE(told(), failure);
     auto* tryAgain = failure->findChild<CustomButton*>(QStringLiteral("tryAgainButton"));
     QVERIFY(tryAgain && tryAgain->isVisibleTo(d));
+    // Whole on the small window too, the dialog's buttons below it.
+    for (const QSize size : {QSize(1200, 800), QSize(800, 600)}) {
+        m_shell->resizeWindow(size.width(), size.height());
+        QTRY_VERIFY(d->geometry().right() < m_shell->window.width());
+        const QRect button(tryAgain->mapTo(d, QPoint(0, 0)), tryAgain->size());
+        const QRect collect(d->collectButton()->mapTo(d, QPoint(0, 0)), d->collectButton()->size());
+        QVERIFY2(d->rect().contains(button) && button.bottom() < collect.top(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        QVERIFY(d->rect().contains(collect));
+        QVERIFY(failure->visibleRegion().boundingRect().contains(failure->mapFrom(d, button.topLeft())));
+    }
 
     // Pressed while the fault stands, it tells the fault again.
     m_shell->click(tryAgain);
