@@ -10,6 +10,7 @@
 #include "core/widgets/window_drag_area.h"
 #include "modules/home/screens/home_screen.h"
 #include "shared/widgets/card_menu.h"
+#include "shared/widgets/dialog_host.h"
 #include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/focus_mark.h"
 #include "shared/widgets/key_activation.h"
@@ -78,6 +79,10 @@ MyApp::MyApp(AppContext& context, const PageRegistry& pages, WindowControl& wind
     });
     // The message bar lies over the window's foot: no page puts a control where it comes.
     context.navigator.keepFootClear(context.messenger.footBand());
+    // Every page pushed and every dialog opened waits for another program's lock once.
+    const auto hold = [&context] { return context.holdAction(); };
+    context.navigator.holdOpeningsWith(hold);
+    context.dialogs.holdOpeningsWith(hold);
 }
 
 QWidget* MyApp::buildRoute(const QString& name, const QVariant& arguments)

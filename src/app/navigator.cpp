@@ -1,6 +1,7 @@
 #include "app/navigator.h"
 
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/first_loads.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -71,6 +72,8 @@ QWidget* Navigator::buildRoute(const QString& name, const QVariant& arguments) c
 void Navigator::pushEntry(Entry entry)
 {
     Q_ASSERT(m_stack && entry.page);
+    if (m_hold)
+        holdUntilNextTurn(m_hold());
     entry.focusBefore = FocusReturn::fromFocus();
     // The page's layout stops above the band; its own ground still fills it.
     QMargins margins = entry.page->contentsMargins();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/action_hold.h"
 #include "shared/widgets/focus_conventions.h"
 
 #include <QList>
@@ -32,6 +33,9 @@ public:
     // Every page pushed from now on keeps `height` free at its foot, where the message bar
     // comes (Messenger::footBand).
     void keepFootClear(int height) { m_footBand = height; }
+    // What a push holds while the page opens: what it read as it was made, and what it reads in
+    // the turn of the event loop after, wait for another program's lock once (see ActionHold).
+    void holdOpeningsWith(std::function<ActionHold()> hold) { m_hold = std::move(hold); }
 
     void push(QWidget* page);
     // `onPopped` runs once the page is gone, with the value given to pop() (an invalid
@@ -68,6 +72,7 @@ private:
     RouteBuilder m_routes;
     QList<Entry> m_entries;
     int m_footBand = 0;
+    std::function<ActionHold()> m_hold;
 };
 
 }  // namespace tessivo

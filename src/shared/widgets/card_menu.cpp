@@ -6,6 +6,7 @@
 #include <QActionEvent>
 #include <QApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionMenuItem>
 
 namespace tessivo {
@@ -87,6 +88,34 @@ QColor readableOnHighlight(const QPalette& palette, double least)
     return colors::contrastRatio(white, highlight) >= colors::contrastRatio(black, highlight) ? white : black;
 }
 
+// The chosen entry runs as the menu hides, before the event loop runs again; its work may wait
+// for another program's lock. The window is drawn again where the menu stood first, so the
+// menu is not left standing on the screen through the wait.
+class RedrawUnderMenu : public QObject {
+public:
+    RedrawUnderMenu(QMenu* menu, QWidget* window) : QObject(menu), m_window(window)
+    {
+        setObjectName(QStringLiteral("redrawUnderMenu"));
+        menu->installEventFilter(this);
+    }
+
+    void setWindow(QWidget* window) { m_window = window; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && m_window && m_window->isVisible()) {
+            const QRect stood = static_cast<QWidget*>(watched)->geometry();
+            const QRect area(m_window->mapFromGlobal(stood.topLeft()), stood.size());
+            m_window->repaint(area & m_window->rect());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 }  // namespace
 
 QColor highlightedIconColor(const QPalette& palette)
@@ -165,7 +194,7 @@ void CardMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* acti
 
 void popupInsideWindow(QMenu* menu, const QPoint& globalPosition, const QWidget* anchor)
 {
-    const QWidget* window = anchor->window();
+    QWidget* window = anchor->window();
     const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
     const QSize size = menu->sizeHint();
     QPoint at = globalPosition;
@@ -175,6 +204,10 @@ void popupInsideWindow(QMenu* menu, const QPoint& globalPosition, const QWidget*
         at.setY(at.y() - size.height());
     at.setX(qBound(inside.left(), at.x(), qMax(inside.left(), inside.right() + 1 - size.width())));
     at.setY(qBound(inside.top(), at.y(), qMax(inside.top(), inside.bottom() + 1 - size.height())));
+    if (auto* redraw = menu->findChild<RedrawUnderMenu*>(QStringLiteral("redrawUnderMenu"), Qt::FindDirectChildrenOnly))
+        redraw->setWindow(window);
+    else
+        new RedrawUnderMenu(menu, window);
     menu->popup(at);
     if (MenuFromKeys::active()) {
         if (QAction* first = firstEntry(menu))

@@ -1,5 +1,7 @@
 #include "shared/widgets/dialog_host.h"
 
+#include "shared/widgets/first_loads.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -249,6 +251,8 @@ void DialogHost::open(QWidget* panel, bool dismissible)
 {
     if (!panel || !m_host || indexOf(panel) >= 0)
         return;
+    if (m_hold)
+        holdUntilNextTurn(m_hold());
     auto* scrim = new Scrim(m_host, panel, m_footBar,
                             dismissible ? std::function<void()>([this] { dismissTop(); }) : std::function<void()>());
     Entry entry;

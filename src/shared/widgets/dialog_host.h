@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/database/action_hold.h"
 #include "shared/widgets/focus_conventions.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 namespace tessivo {
 
@@ -31,6 +34,9 @@ public:
     // the band it takes when shown at its least height, whether it shows now or not, and
     // moves up only when a message wraps to more lines than that band holds.
     void keepClearOf(QWidget* footBar);
+    // What an opening holds: what the dialog read as it was made and what it reads in the turn
+    // of the event loop after wait for another program's lock once (see ActionHold).
+    void holdOpeningsWith(std::function<ActionHold()> hold) { m_hold = std::move(hold); }
 
     QWidget* host() const { return m_host; }
     // The top dialog, or null when none is open.
@@ -62,6 +68,7 @@ private:
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_footBar;
     QList<Entry> m_stack;
+    std::function<ActionHold()> m_hold;
 };
 
 }  // namespace tessivo

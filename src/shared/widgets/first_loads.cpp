@@ -4,6 +4,7 @@
 #include "shared/widgets/busy_cursor.h"
 #include "shared/widgets/page_states.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -22,6 +23,13 @@ void runFirstLoads(QObject* page, AppContext& context, std::function<void()> loa
 {
     failure.setRetry(loadsAgain(page, context, loads));
     runFirstLoads(page, context, std::move(loads));
+}
+
+void holdUntilNextTurn(ActionHold hold)
+{
+    if (!hold.isHeld())
+        return;
+    QTimer::singleShot(0, qApp, [hold = std::move(hold)]() mutable { hold.release(); });
 }
 
 std::function<void()> loadsAgain(QObject* page, AppContext& context, std::function<void()> loads)

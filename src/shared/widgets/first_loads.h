@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/database/action_hold.h"
+
 #include <functional>
 
 class QObject;
@@ -21,5 +23,10 @@ void runFirstLoads(QObject* page, AppContext& context, std::function<void()> loa
 // What a failure's "Try again" runs: the page's loads and checks as its first loads ran them
 // (one action, one lock wait), under the busy cursor.
 std::function<void()> loadsAgain(QObject* page, AppContext& context, std::function<void()> loads);
+
+// Keeps `hold` until the event loop next runs, after the work queued by now: a page pushed or a
+// dialog opened makes what it read as it was made, its first loads and the redraws they queue
+// one action, whichever way it was opened.
+void holdUntilNextTurn(ActionHold hold);
 
 }  // namespace tessivo

@@ -9,12 +9,15 @@
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/notice_box.h"
+#include "shared/widgets/page_states.h"
 #include "shared/widgets/photo_box.h"
 #include "support/academic_seed.h"
 #include "support/gui/admission_pages.h"
 #include "support/gui/photo_files.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
+#include "support/held_lock.h"
+#include "support/queued_work.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -65,6 +68,8 @@ private Q_SLOTS:
     void storedChoicesOutsideTheListsShowNothingChosen();
     void feeLock_data();
     void feeLock();
+    void failedListsAreToldUntilTryAgainFillsThem_data();
+    void failedListsAreToldUntilTryAgainFillsThem();
 
     void newAdmissionStoresStudentAndAdmission();
     void emailUniqueness_data();
@@ -88,6 +93,9 @@ private Q_SLOTS:
 private:
     AdmissionFormScreen* open(AdmissionFormArguments arguments = {});
     AdmissionFormScreen* openEdit(qint64 studentId, const QString& yearName = QStringLiteral("2024-25"));
+    // What the admission list hands the form for an edit of the student's row of the year.
+    std::optional<AdmissionFormArguments> editArguments(qint64 studentId,
+                                                        const QString& yearName = QStringLiteral("2024-25"));
     void fillValidForm(AdmissionFormScreen* page);
     void pickDate(CustomTextField* field, const QDate& day);
     // A click on a field as the user makes it, once the form has scrolled it into view.
@@ -148,6 +156,12 @@ AdmissionFormScreen* TestAdmissionForm::open(AdmissionFormArguments arguments)
 // Opens the edit form as the admission list does, from the student's row of the year.
 AdmissionFormScreen* TestAdmissionForm::openEdit(qint64 studentId, const QString& yearName)
 {
+    const std::optional<AdmissionFormArguments> arguments = editArguments(studentId, yearName);
+    return arguments ? open(*arguments) : nullptr;
+}
+
+std::optional<AdmissionFormArguments> TestAdmissionForm::editArguments(qint64 studentId, const QString& yearName)
+{
     const Rows rows = m_shell->services.students.getStudentsWithAdmissionDetails(yearId(yearName));
     for (const Row& row : rows) {
         if (row.value("id").toLongLong() != studentId)
@@ -159,9 +173,9 @@ AdmissionFormScreen* TestAdmissionForm::openEdit(qint64 studentId, const QString
         arguments.sectionId = row.value("section_id").toLongLong();
         arguments.admissionDate = iso_time::parse(row.value("admission_date").toString());
         arguments.admissionActive = row.value("is_active").toLongLong() == 1;
-        return open(std::move(arguments));
+        return arguments;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 void TestAdmissionForm::pickDate(CustomTextField* field, const QDate& day)
@@ -497,6 +511,78 @@ void TestAdmissionForm::feeLock()
     QCOMPARE(field<CustomDropdown>(m_page, "sectionField")->comboBox()->isEnabled(), !locked);
     // The locked fields still show the admission's class and section.
     QCOMPARE(field<CustomDropdown>(m_page, "classField")->comboBox()->currentText(), QStringLiteral("Class 1"));
+}
+
+void TestAdmissionForm::failedListsAreToldUntilTryAgainFillsThem_data()
+{
+    QTest::addColumn<QString>("table");  // the table made unreadable; none for another program's lock
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("new, classes") << "classes" << false << "Error loading classes: no such table: classes";
+    QTest::newRow("new, sections") << "sections" << false << "Error loading sections: no such table: sections";
+    QTest::newRow("new, years") << "academic_years" << false
+                                << "Error loading academic years: no such table: academic_years";
+    QTest::newRow("edit, sections") << "sections" << true << "Error loading sections: no such table: sections";
+    QTest::newRow("new, held lock") << "" << false << "Error loading classes: database is locked";
+    QTest::newRow("edit, held lock") << "" << true << "Error loading classes: database is locked";
+}
+
+void TestAdmissionForm::failedListsAreToldUntilTryAgainFillsThem()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, edit);
+    QFETCH(QString, told);
+    const qint64 id = insertStudent(db(), "Farah");
+    seed::admission(db(), id, "001", classId("Class 2"), sectionId("B"), yearId("2024-25"));
+    const std::optional<AdmissionFormArguments> arguments = editArguments(id);
+    QVERIFY(arguments);
+    std::unique_ptr<WaitClock> clock;
+    std::unique_ptr<HeldLock> lock;
+    if (table.isEmpty()) {
+        clock = std::make_unique<WaitClock>(db());
+        lock = std::make_unique<HeldLock>(m_shell->paths.databaseFile());
+        QVERIFY(lock->isHeld());
+    } else {
+        db().execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1_away").arg(table));
+    }
+
+    open(edit ? *arguments : AdmissionFormArguments{});
+    QVERIFY(runQueuedWork());
+    // The failure stands over the pickers, whatever the bar does, and no save is offered on them.
+    auto* line = m_page->loadFailureLine();
+    QVERIFY(line->isVisibleTo(m_page));
+    QCOMPARE(line->text(), told);
+    QVERIFY(line->button()->isVisibleTo(m_page));
+    auto* save = m_page->findChild<CustomButton*>("saveButton");
+    QVERIFY(!save->isEnabled());
+    bool toldOnBar = m_shell->messenger->currentText() == told;
+    for (const Message& message : m_shell->messenger->queued())
+        toldOnBar = toldOnBar || message.text == told;
+    QVERIFY(toldOnBar);
+
+    if (lock)
+        lock->release();
+    else
+        db().execute(QStringLiteral("ALTER TABLE %1_away RENAME TO %1").arg(table));
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_page->findChild<QScrollArea*>("formScroll")->ensureWidgetVisible(line->button());
+    QApplication::processEvents();
+    m_shell->click(line->button());
+    QVERIFY(runQueuedWork());
+
+    // The pickers hold what is stored, the edited admission chosen, and the save is offered again.
+    QVERIFY(!line->isVisibleTo(m_page));
+    auto* classes = field<CustomDropdown>(m_page, "classField");
+    auto* sections = field<CustomDropdown>(m_page, "sectionField");
+    QCOMPARE(classes->items().size(), scalar(db(), "SELECT COUNT(*) FROM classes").toInt());
+    QCOMPARE(sections->items().size(), scalar(db(), "SELECT COUNT(*) FROM sections").toInt());
+    if (edit) {
+        QCOMPARE(classes->comboBox()->currentText(), QStringLiteral("Class 2"));
+        QCOMPARE(sections->comboBox()->currentText(), QStringLiteral("B"));
+        QVERIFY(!m_page->isFeeLocked());
+    }
+    QVERIFY(save->isEnabled());
 }
 
 // ---- saving ----

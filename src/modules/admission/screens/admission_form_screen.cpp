@@ -16,10 +16,12 @@
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/dropdown_entries.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/form_controls.h"
 #include "shared/widgets/form_validator.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/notice_box.h"
+#include "shared/widgets/page_states.h"
 #include "shared/widgets/photo_box.h"
 #include "shared/widgets/student_photo_widget.h"
 
@@ -333,6 +335,9 @@ QWidget* AdmissionFormScreen::buildForm()
     m_earlierYearNotice = lockNotice(QStringLiteral("earlierYearNotice"), kEarlierYearText, form);
     m_earlierYearNotice->hide();
     layout->addWidget(m_earlierYearNotice);
+    m_loadFailure = new StandingFailure(form);
+    m_loadFailure->setRetry(loadsAgain(this, m_context, [this] { loadDropdownData(); }));
+    layout->addWidget(m_loadFailure);
 
     m_class = new CustomDropdown(QStringLiteral("Class"), form);
     m_class->setObjectName(QStringLiteral("classField"));
@@ -412,35 +417,43 @@ void AdmissionFormScreen::initializeFormWithStudent()
 void AdmissionFormScreen::loadDropdownData()
 {
     AcademicProvider& academic = m_context.academic;
-    academic.loadClasses();
-    academic.loadSections();
-    academic.loadAcademicYears();
-    if (!(m_args.isEdit && m_args.student))
-        return;
+    // Pickers filled from a failed read would offer less than is stored, as if that were all.
+    LoadOutcome load;
+    load.read(QStringLiteral("Error loading classes: "), academic.tryLoadClasses());
+    load.read(QStringLiteral("Error loading sections: "), academic.tryLoadSections());
+    load.read(QStringLiteral("Error loading academic years: "), academic.tryLoadAcademicYears());
+    m_listsRead = !load.failure();
+    if (m_args.isEdit && m_args.student) {
+        const auto idText = [](const std::optional<qint64>& id) {
+            return id ? QString::number(*id) : QStringLiteral("null");
+        };
+        const auto listed = [](const auto& records) {
+            QStringList entries;
+            for (const auto& record : records)
+                entries << QStringLiteral("%1: %2").arg(record.id ? QString::number(*record.id) : QStringLiteral("null"),
+                                                        record.name);
+            return QLatin1Char('[') + entries.join(QStringLiteral(", ")) + QLatin1Char(']');
+        };
+        qDebug().noquote() << QStringLiteral("Setting class ID: ") + idText(m_args.classId) +
+                                  QStringLiteral(", section ID: ") + idText(m_args.sectionId);
+        qDebug().noquote() << QStringLiteral("Available classes: ") + listed(academic.classes());
+        qDebug().noquote() << QStringLiteral("Available sections: ") + listed(academic.sections());
 
-    const auto idText = [](const std::optional<qint64>& id) {
-        return id ? QString::number(*id) : QStringLiteral("null");
-    };
-    const auto listed = [](const auto& records) {
-        QStringList entries;
-        for (const auto& record : records)
-            entries << QStringLiteral("%1: %2").arg(record.id ? QString::number(*record.id) : QStringLiteral("null"),
-                                                    record.name);
-        return QLatin1Char('[') + entries.join(QStringLiteral(", ")) + QLatin1Char(']');
-    };
-    qDebug().noquote() << QStringLiteral("Setting class ID: ") + idText(m_args.classId) + QStringLiteral(", section ID: ") +
-                              idText(m_args.sectionId);
-    qDebug().noquote() << QStringLiteral("Available classes: ") + listed(academic.classes());
-    qDebug().noquote() << QStringLiteral("Available sections: ") + listed(academic.sections());
-
-    m_classId = m_args.classId;
-    m_sectionId = m_args.sectionId;
-    refreshClassAndSectionItems();
-    if (m_args.admissionActive)
-        checkStudentFeesStatus();
+        // A choice the lists could not show comes back once they are read; one the user made stays.
+        if (!m_classId)
+            m_classId = m_args.classId;
+        if (!m_sectionId)
+            m_sectionId = m_args.sectionId;
+        refreshClassAndSectionItems();
+        if (m_args.admissionActive)
+            load.read(QStringLiteral("Error checking student fees status: "), checkStudentFeesStatus());
+    }
+    load.tell(m_context.messenger);
+    m_loadFailure->setText(load.failure().value_or(QString()));
+    offerSave();
 }
 
-void AdmissionFormScreen::checkStudentFeesStatus()
+Result<bool> AdmissionFormScreen::checkStudentFeesStatus()
 {
     const std::optional<qint64> id = m_args.student->id;
     const Result<bool> paid = id ? m_context.fees.readStudentCollectedFeesForCurrentClass(*id)
@@ -456,6 +469,12 @@ void AdmissionFormScreen::checkStudentFeesStatus()
         m_feeLockNotice->setText(feeCheckFailedText(paid.error()));
     }
     applyClassSectionLock();
+    return paid;
+}
+
+void AdmissionFormScreen::offerSave()
+{
+    m_saveButton->setOnPressed(m_listsRead ? std::function<void()>([this] { save(); }) : std::function<void()>());
 }
 
 void AdmissionFormScreen::refreshClassAndSectionItems()
@@ -618,7 +637,7 @@ Student AdmissionFormScreen::studentToSave(const std::optional<QString>& photoPa
 
 void AdmissionFormScreen::save()
 {
-    if (m_saving)
+    if (m_saving || !m_listsRead)
         return;
     if (!validateForm())
         return;

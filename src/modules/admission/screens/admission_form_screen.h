@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/student.h"
+#include "core/utils/result.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,6 +21,7 @@ class CustomDropdown;
 class CustomTextField;
 class FormValidator;
 class NoticeBox;
+class StandingFailure;
 
 // What the admission list hands the form. For an edit: the student and its row's admission
 // (class, section, stored admission date, and whether that admission is the active one).
@@ -54,6 +56,8 @@ public:
     bool isEdit() const { return m_args.isEdit; }
     bool isFeeLocked() const { return m_feeLocked; }
     bool isSaving() const { return m_saving; }
+    // The line over Class and Section that tells a failed read of the form's lists, with "Try again".
+    StandingFailure* loadFailureLine() const { return m_loadFailure; }
     std::optional<qint64> chosenClassId() const { return m_classId; }
     std::optional<qint64> chosenSectionId() const { return m_sectionId; }
     QDateTime admissionDate() const { return m_admissionDate; }
@@ -75,7 +79,9 @@ private:
     QWidget* buildPhotoSection();
     void initializeFormWithStudent();
     void loadDropdownData();
-    void checkStudentFeesStatus();
+    // The fee lock from the collected-fees check; the check's failure, if any.
+    Result<bool> checkStudentFeesStatus();
+    void offerSave();
     void refreshClassAndSectionItems();
     void applyClassSectionLock();
     void refreshPhoto();
@@ -107,6 +113,7 @@ private:
     CustomTextField* m_admissionDateField = nullptr;
     NoticeBox* m_feeLockNotice = nullptr;
     NoticeBox* m_earlierYearNotice = nullptr;
+    StandingFailure* m_loadFailure = nullptr;
     CircularStudentPhoto* m_photo = nullptr;
     CustomButton* m_uploadButton = nullptr;
     CustomButton* m_removeButton = nullptr;
@@ -123,6 +130,9 @@ private:
     std::optional<QString> m_pickedPhoto;
     bool m_saving = false;
     bool m_feeLocked = false;
+    // Classes, sections and years were read: without them the pickers may show less than is
+    // stored, and a new admission would not know its year.
+    bool m_listsRead = false;
 };
 
 }  // namespace tessivo

@@ -220,12 +220,14 @@ void AdmissionListScreen::navigateToAdmissionForm(const std::optional<Row>& stud
 {
     AdmissionFormArguments arguments;
     if (student) {
-        try {
-            arguments.student = Student::fromMap(*student);
-        } catch (const std::exception& error) {
-            qWarning().noquote() << QStringLiteral("Error opening student: ") + QString::fromUtf8(error.what());
+        const QString lead = QStringLiteral("Error opening student: ");
+        const Result<Student> built = store_failure::attempt(lead, [&] { return Student::fromMap(*student); });
+        if (!built) {
+            // Edit would do nothing the clerk could see: the bar says why.
+            m_context.messenger.show(lead + built.error(), MessageKind::Failure);
             return;
         }
+        arguments.student = built.value();
         arguments.isEdit = true;
         arguments.classId = optionalId(*student, QStringLiteral("class_id"));
         arguments.sectionId = optionalId(*student, QStringLiteral("section_id"));
