@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -539,6 +541,14 @@ void TestPayrollList::printFromTheList()
     QCOMPARE(m_shell->documents.prints().first().docName, QStringLiteral("Payroll_Asha_March_2025.pdf"));
     QVERIFY(hasTextLine(pdfText(m_shell->documents.lastFile()), "Employee Name: Asha"));
     QVERIFY(lastMessage().text.isEmpty());
+
+    // Printed to a file, the slip says where it went, as a saved receipt does.
+    m_shell->documents.printToFiles(true);
+    clickAction("Bala", PayrollAction::Print);
+    QTRY_COMPARE(lastMessage().text, QStringLiteral("Payroll slip saved to Documents/Payroll_Bala_March_2025.pdf"));
+    QCOMPARE(lastMessage().kind, MessageKind::Info);
+    QCOMPARE(QFileInfo(m_shell->documents.lastFile()).fileName(), QStringLiteral("Payroll_Bala_March_2025.pdf"));
+    QVERIFY(hasTextLine(pdfText(m_shell->documents.lastFile()), "Employee Name: Bala"));
 
     m_shell->documents.failPrints(QStringLiteral("the printer is offline"));
     clickAction("Asha", PayrollAction::Print);

@@ -502,9 +502,13 @@ void PayrollGenerationScreen::viewPayrollDetails(const Row& payroll)
 void PayrollGenerationScreen::printPayroll(const Row& payroll)
 {
     QPointer<PayrollGenerationScreen> self(this);
-    const std::optional<QString> error = m_context.pdf.printPayrollSlip(m_context.schoolInfo.loadedSchoolInfo(), payroll);
-    if (error && self)
-        m_context.messenger.show(QStringLiteral("Error generating PDF: ") + *error, MessageKind::Failure);
+    const DocumentDelivery printed = m_context.pdf.printPayrollSlip(m_context.schoolInfo.loadedSchoolInfo(), payroll);
+    if (!self)
+        return;
+    if (printed.isFailure())
+        m_context.messenger.show(QStringLiteral("Error generating PDF: ") + printed.error, MessageKind::Failure);
+    else if (!printed.shownPath.isEmpty())
+        m_context.messenger.show(QStringLiteral("Payroll slip saved to ") + printed.shownPath, MessageKind::Info);
 }
 
 }  // namespace tessivo
