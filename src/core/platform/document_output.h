@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QPageLayout;
 class QPainter;
@@ -20,6 +21,21 @@ struct SharedDocument {
     // "Documents/receipts/receipt_RCP013.pdf".
     QString shownPath;
 };
+
+// What the print dialog did with a document.
+struct PrintedDocument {
+    bool accepted = false;  // false: the dialog was cancelled
+    // A print to a file rather than a printer: the file, written whole.
+    std::optional<SharedDocument> file;
+};
+
+// Whether a print was accepted, or why it failed, for the outputs whose print tells only that.
+inline Result<bool> acceptedOf(const Result<PrintedDocument>& printed)
+{
+    if (!printed)
+        return Result<bool>::failure(printed.error());
+    return Result<bool>::ok(printed.value().accepted);
+}
 
 // Why a document was not saved, in the words every output uses.
 inline QString notSavedText(const QString& shownPath, const QString& reason)
@@ -47,6 +63,16 @@ public:
     // The print dialog; on accept one page in `layout` whatever it chose. True: the job was
     // accepted (a print to a file: the file was written whole); false: cancelled.
     virtual Result<bool> print(const PaintPage& paint, const QPageLayout& layout, const QString& docName) = 0;
+    // The same print, and where a print to a file went, so that the user can be told. An output
+    // that cannot tell a file from a printer tells no file.
+    virtual Result<PrintedDocument> printDocument(const PaintPage& paint, const QPageLayout& layout,
+                                                  const QString& docName)
+    {
+        const Result<bool> printed = print(paint, layout, docName);
+        if (!printed)
+            return Result<PrintedDocument>::failure(printed.error());
+        return Result<PrintedDocument>::ok(PrintedDocument{printed.value(), std::nullopt});
+    }
 };
 
 }  // namespace tessivo

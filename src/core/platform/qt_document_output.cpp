@@ -111,12 +111,21 @@ Result<SharedDocument> QtDocumentOutput::share(const QByteArray& pdf, const QStr
         return Shared::failure(QStringLiteral("Cannot create the folder ") + QDir::toNativeSeparators(dir));
     SharedDocument shared;
     shared.path = QDir(dir).filePath(fileName);
-    const QDir above = QFileInfo(m_paths.documentsDir()).absoluteDir();
-    shared.shownPath = QDir::toNativeSeparators(above.relativeFilePath(shared.path));
+    shared.shownPath = shownPathOf(shared.path);
     if (const auto error = writeWholeFile(shared.path, pdf))
         return Shared::failure(notSavedText(shared.shownPath, *error));
     open(shared.path, std::move(taken));
     return Shared::ok(shared);
+}
+
+QString QtDocumentOutput::shownPathOf(const QString& path) const
+{
+    const QString documents = QDir::cleanPath(QFileInfo(m_paths.documentsDir()).absoluteFilePath());
+    const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!file.startsWith(documents + QLatin1Char('/')))
+        return QDir::toNativeSeparators(file);
+    const QDir above = QFileInfo(documents).absoluteDir();
+    return QDir::toNativeSeparators(above.relativeFilePath(file));
 }
 
 Result<bool> QtDocumentOutput::printToFile(const PaintPage& paint, const QPageLayout& layout, const QString& path)
@@ -165,24 +174,36 @@ void QtDocumentOutput::setUpPrinter(QPrinter& printer, const QPageLayout& layout
 
 Result<bool> QtDocumentOutput::print(const PaintPage& paint, const QPageLayout& layout, const QString& docName)
 {
+    return acceptedOf(printDocument(paint, layout, docName));
+}
+
+Result<PrintedDocument> QtDocumentOutput::printDocument(const PaintPage& paint, const QPageLayout& layout,
+                                                        const QString& docName)
+{
+    using Printed = Result<PrintedDocument>;
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer, layout, docName);
     QPrintDialog dialog(&printer, m_parent);
     if (dialog.exec() != QDialog::Accepted)
-        return Result<bool>::ok(false);
+        return Printed::ok(PrintedDocument{false, std::nullopt});
     // The document is made for its own page, whatever paper the dialog offered.
     printer.setPageLayout(layout);
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        return printToFile(paint, layout, printer.outputFileName());
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QString path = printer.outputFileName();
+        const Result<bool> written = printToFile(paint, layout, path);
+        if (!written)
+            return Printed::failure(written.error());
+        return Printed::ok(PrintedDocument{true, SharedDocument{path, shownPathOf(path)}});
+    }
     QPainter painter;
     if (!painter.begin(&printer))
-        return Result<bool>::failure(QStringLiteral("The printer could not be started"));
+        return Printed::failure(QStringLiteral("The printer could not be started"));
     const qreal scale = printer.resolution() / 72.0;
     painter.scale(scale, scale);
     paint(painter, QRectF(QPointF(0, 0), printer.pageLayout().paintRect(QPageLayout::Point).size()));
     if (!painter.end())
-        return Result<bool>::failure(QStringLiteral("The page could not be printed"));
-    return Result<bool>::ok(true);
+        return Printed::failure(QStringLiteral("The page could not be printed"));
+    return Printed::ok(PrintedDocument{true, std::nullopt});
 }
 
 }  // namespace tessivo

@@ -37,6 +37,8 @@ public:
     // The file is replaced whole or not at all; a name with a separator or ".." is refused.
     Result<SharedDocument> share(const QByteArray& pdf, const QString& fileName, Taken taken) override;
     Result<bool> print(const PaintPage& paint, const QPageLayout& layout, const QString& docName) override;
+    Result<PrintedDocument> printDocument(const PaintPage& paint, const QPageLayout& layout,
+                                          const QString& docName) override;
 
     // The printer as the print dialog is handed it: the document's layout and name, and a
     // print to file that starts in printFolder() under the document's own name (".pdf" added
@@ -54,6 +56,9 @@ public:
     static Result<bool> printToFile(const PaintPage& paint, const QPageLayout& layout, const QString& path);
 
 private:
+    // A file as the user knows it: from the folder above Documents when it lies below it
+    // ("Documents/receipts/receipt_RCP013.pdf"), else its whole path.
+    QString shownPathOf(const QString& path) const;
     // Runs the opener on `path` without waiting for it; its answer comes to `taken`.
     void open(const QString& path, Taken taken);
 

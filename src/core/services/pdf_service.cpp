@@ -384,31 +384,31 @@ DocumentDelivery PdfService::printFeesReceipt(const std::optional<SchoolInfo>& s
     return {DocumentDelivery::Outcome::Printed, {}, {}};
 }
 
-std::optional<QString> PdfService::printPayrollSlip(const std::optional<SchoolInfo>& school, const Row& payroll)
+DocumentDelivery PdfService::printPage(const PlacedPage& page, const QPageLayout& layout, const QString& docName)
 {
-    const PayrollSlip slip = PayrollSlip::of(payroll, school, m_clock.now());
-    const PlacedPage page = slip.page();
-    const Result<bool> printed =
-        m_output.print([&page](QPainter& painter, const QRectF& pagePt) { page.paint(painter, pagePt); },
-                       PayrollSlip::layout(), PayrollSlip::documentName(payroll));
+    const Result<PrintedDocument> printed = m_output.printDocument(
+        [&page](QPainter& painter, const QRectF& pagePt) { page.paint(painter, pagePt); }, layout, docName);
     if (!printed)
-        return printed.error();
-    return std::nullopt;
+        return DocumentDelivery::failed(printed.error());
+    if (!printed.value().accepted)
+        return {DocumentDelivery::Outcome::Cancelled, {}, {}};
+    const std::optional<SharedDocument>& file = printed.value().file;
+    return {DocumentDelivery::Outcome::Printed, {}, file ? file->shownPath : QString()};
 }
 
-std::optional<QString> PdfService::generatePayslip(const std::optional<SchoolInfo>& school, int month,
-                                                   const QVariantMap& payroll, const QVariantMap& staff, int year)
+DocumentDelivery PdfService::printPayrollSlip(const std::optional<SchoolInfo>& school, const Row& payroll)
+{
+    const PayrollSlip slip = PayrollSlip::of(payroll, school, m_clock.now());
+    return printPage(slip.page(), PayrollSlip::layout(), PayrollSlip::documentName(payroll));
+}
+
+DocumentDelivery PdfService::generatePayslip(const std::optional<SchoolInfo>& school, int month,
+                                             const QVariantMap& payroll, const QVariantMap& staff, int year)
 {
     const Result<SalarySlip> slip = SalarySlip::of(month, payroll, staff, year, school);
     if (!slip)
-        return slip.error();
-    const PlacedPage page = slip.value().page(kMarginPt);
-    const Result<bool> printed = m_output.print(
-        [&page](QPainter& painter, const QRectF& pagePt) { page.paint(painter, pagePt); }, a4Portrait(kMarginPt),
-        slip.value().documentName());
-    if (!printed)
-        return printed.error();
-    return std::nullopt;
+        return DocumentDelivery::failed(slip.error());
+    return printPage(slip.value().page(kMarginPt), a4Portrait(kMarginPt), slip.value().documentName());
 }
 
 }  // namespace tessivo

@@ -66,7 +66,9 @@ struct DocumentDelivery {
     };
     Outcome outcome = Outcome::Failed;
     QString error;      // Failed: why
-    QString shownPath;  // Saved: where, as the user knows it ("Documents/receipts/receipt_RCP013.pdf")
+    // Saved, or Printed to a file: where, as the user knows it ("Documents/receipts/receipt_RCP013.pdf");
+    // empty for a print on paper.
+    QString shownPath;
 
     static DocumentDelivery failed(QString error) { return {Outcome::Failed, std::move(error), {}}; }
     bool isFailure() const { return outcome == Outcome::Failed; }
@@ -103,15 +105,17 @@ public:
     DocumentDelivery printFeesReceipt(const std::optional<SchoolInfo>& school, const FeesReceipt& receipt);
 
     // The payroll list's slip of one of its rows, to the print dialog as "Payroll_" + the
-    // staff name + "_" + month + "_" + year + ".pdf". Gives the error, or nothing once the
-    // dialog is done.
-    std::optional<QString> printPayrollSlip(const std::optional<SchoolInfo>& school, const Row& payroll);
-    // The salary slip of one month, to the print dialog under its document name. Gives the
-    // error (a month outside 1 to 12 included), or nothing once the dialog is done.
-    std::optional<QString> generatePayslip(const std::optional<SchoolInfo>& school, int month, const QVariantMap& payroll,
-                                           const QVariantMap& staff, int year);
+    // staff name + "_" + month + "_" + year + ".pdf": printed (to a file: where), cancelled,
+    // or the error, once the dialog is done.
+    DocumentDelivery printPayrollSlip(const std::optional<SchoolInfo>& school, const Row& payroll);
+    // The salary slip of one month, to the print dialog under its document name; as above, a
+    // month outside 1 to 12 failing.
+    DocumentDelivery generatePayslip(const std::optional<SchoolInfo>& school, int month, const QVariantMap& payroll,
+                                     const QVariantMap& staff, int year);
 
 private:
+    // One page to the print dialog, told as a delivery.
+    DocumentDelivery printPage(const PlacedPage& page, const QPageLayout& layout, const QString& docName);
     // The receipt's total, the money paid: the fees' paid amounts summed to the paisa, else
     // the payment's own. Discounts and fines are printed but never counted in.
     static double calculateTotalPaid(const QList<FeesReceiptEntry>& multipleCollections, double collectionPaid);

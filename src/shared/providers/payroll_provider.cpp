@@ -62,7 +62,7 @@ Result<void> PayrollProvider::tryLoadStaff()
     return loaded;
 }
 
-QString PayrollProvider::generateStaffId()
+Result<QString> PayrollProvider::readNextStaffId()
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     const Result<std::optional<qint64>> greatest = attempt(QStringLiteral("Error generating staff ID: "), [&] {
@@ -79,8 +79,13 @@ QString PayrollProvider::generateStaffId()
         return greatest;
     });
     if (!greatest)
-        return QStringLiteral("STF001");
-    return QStringLiteral("STF%1").arg(greatest.value().value_or(0) + 1, 3, 10, QLatin1Char('0'));
+        return Result<QString>::failure(greatest.error());
+    return Result<QString>::ok(QStringLiteral("STF%1").arg(greatest.value().value_or(0) + 1, 3, 10, QLatin1Char('0')));
+}
+
+QString PayrollProvider::generateStaffId()
+{
+    return readNextStaffId().valueOr(QStringLiteral("STF001"));
 }
 
 Result<bool> PayrollProvider::readEmailTaken(const QString& email, std::optional<qint64> exceptStaffId)

@@ -49,7 +49,10 @@ public:
     // The load's failure answered, so a page can tell it from an empty list.
     Result<void> tryLoadStaff();
     // "STF" and one more than the greatest stored number, at least three digits. Codes
-    // whose number does not read are passed over; "STF001" when none reads.
+    // whose number does not read are passed over; "STF001" when none reads. The error when
+    // the codes could not be read.
+    Result<QString> readNextStaffId();
+    // The same; "STF001" also when the codes could not be read.
     QString generateStaffId();
     // Reloads the staff first, then whether a member other than `exceptStaffId` holds the
     // e-mail, both sides trimmed and lower-cased; false for a blank e-mail. A staff list that

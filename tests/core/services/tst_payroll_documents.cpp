@@ -157,7 +157,7 @@ void TestPayrollDocuments::prepareSchool(const QString& setup)
 
 void TestPayrollDocuments::payrollSlipContent()
 {
-    QVERIFY(!m_pdf->printPayrollSlip(storedSchool(), payrollRow()));
+    QVERIFY(!m_pdf->printPayrollSlip(storedSchool(), payrollRow()).isFailure());
     QCOMPARE(m_output->prints().size(), 1);
     QCOMPARE(m_output->prints().first().layout.margins(QPageLayout::Point), QMarginsF(20, 20, 20, 20));
     QCOMPARE(m_output->prints().first().layout.pageSize().id(), QPageSize::A4);
@@ -202,7 +202,7 @@ void TestPayrollDocuments::payrollSlipStatus()
     QFETCH(QString, status);
     QFETCH(QString, paymentLine);
 
-    QVERIFY(!m_pdf->printPayrollSlip(storedSchool(), payrollRow(changes)));
+    QVERIFY(!m_pdf->printPayrollSlip(storedSchool(), payrollRow(changes)).isFailure());
     const QString text = printedText();
     QVERIFY2(hasTextLine(text, "Payment Status: " + status), qPrintable(text));
     if (paymentLine.isEmpty())
@@ -242,7 +242,7 @@ void TestPayrollDocuments::payrollSlipSchool()
     QFETCH(QStringList, absent);
 
     prepareSchool(setup);
-    QVERIFY(!m_pdf->printPayrollSlip(storedSchool(), payrollRow()));
+    QVERIFY(!m_pdf->printPayrollSlip(storedSchool(), payrollRow()).isFailure());
     const QString text = printedText();
     for (const QString& line : lines)
         QVERIFY2(hasTextLine(text, line), qPrintable(line + "\n" + text));
@@ -263,7 +263,7 @@ void TestPayrollDocuments::payrollSlipDocumentName()
 {
     QFETCH(QString, name);
     QFETCH(QString, documentName);
-    QVERIFY(!m_pdf->printPayrollSlip(storedSchool(), payrollRow({{"name", name}})));
+    QVERIFY(!m_pdf->printPayrollSlip(storedSchool(), payrollRow({{"name", name}})).isFailure());
     QCOMPARE(m_output->prints().first().docName, documentName);
     QVERIFY(hasTextLine(printedText(), "Employee Name: " + name));
 }
@@ -271,10 +271,12 @@ void TestPayrollDocuments::payrollSlipDocumentName()
 void TestPayrollDocuments::payrollSlipPrintFailure()
 {
     m_output->failPrints(QStringLiteral("no printer"));
-    QCOMPARE(m_pdf->printPayrollSlip(storedSchool(), payrollRow()).value_or(QString()), QStringLiteral("no printer"));
+    const DocumentDelivery failed = m_pdf->printPayrollSlip(storedSchool(), payrollRow());
+    QVERIFY(failed.isFailure());
+    QCOMPARE(failed.error, QStringLiteral("no printer"));
     m_output->failPrints(std::nullopt);
     m_output->cancelPrints(true);
-    QVERIFY(!m_pdf->printPayrollSlip(storedSchool(), payrollRow()));
+    QCOMPARE(m_pdf->printPayrollSlip(storedSchool(), payrollRow()).outcome, DocumentDelivery::Outcome::Cancelled);
 }
 
 void TestPayrollDocuments::payrollSlipKeepsEveryWordWhole_data()
@@ -302,7 +304,7 @@ void TestPayrollDocuments::payrollSlipKeepsEveryWordWhole()
     QFETCH(QString, name);
     QFETCH(QString, position);
 
-    QVERIFY(!m_pdf->printPayrollSlip(storedSchool(), payrollRow({{"name", name}, {"position", position}})));
+    QVERIFY(!m_pdf->printPayrollSlip(storedSchool(), payrollRow({{"name", name}, {"position", position}})).isFailure());
     const QString text = printedText();
     const QList<PdfWord> words = pdfWords(m_output->lastFile());
     QStringList printed;
@@ -389,7 +391,7 @@ void TestPayrollDocuments::payrollSlipGivesNameAndPositionTheFreeWidth()
     }
 
     // The printed slip reads the same, its value where the layout put it.
-    QVERIFY(!m_pdf->printPayrollSlip(storedSchool(), row));
+    QVERIFY(!m_pdf->printPayrollSlip(storedSchool(), row).isFailure());
     const QString text = printedText();
     QVERIFY2(hasTextLine(text, label + QLatin1Char(' ') + placed.first()), qPrintable(text));
     for (const QString& line : placed.mid(1))
@@ -455,7 +457,7 @@ void TestPayrollDocuments::salarySlipMapping()
     QFETCH(QStringList, lines);
     QFETCH(QString, documentName);
 
-    QVERIFY(!m_pdf->generatePayslip(storedSchool(), 3, payroll, staff, 2025));
+    QVERIFY(!m_pdf->generatePayslip(storedSchool(), 3, payroll, staff, 2025).isFailure());
     QCOMPARE(m_output->prints().size(), 1);
     // Its own name, so that a print to file starts under it.
     QCOMPARE(m_output->prints().first().docName, documentName);
@@ -486,7 +488,7 @@ void TestPayrollDocuments::salarySlipSchool()
     QFETCH(bool, contact);
 
     prepareSchool(setup);
-    QVERIFY(!m_pdf->generatePayslip(storedSchool(), 3, {{"basic_salary", 100.0}}, {{"name", "Asha"}}, 2025));
+    QVERIFY(!m_pdf->generatePayslip(storedSchool(), 3, {{"basic_salary", 100.0}}, {{"name", "Asha"}}, 2025).isFailure());
     const QString text = printedText();
     QVERIFY2(hasTextLine(text, heading), qPrintable(text));
     QCOMPARE(hasTextLine(text, "Email: office@gvs.in"), contact);
@@ -495,9 +497,9 @@ void TestPayrollDocuments::salarySlipSchool()
 
 void TestPayrollDocuments::salarySlipRefusesAMonthOutOfRange()
 {
-    const std::optional<QString> error = m_pdf->generatePayslip(storedSchool(), 13, {}, {}, 2025);
-    QVERIFY(error);
-    QCOMPARE(*error, QStringLiteral("The month must be 1 to 12, not 13"));
+    const DocumentDelivery refused = m_pdf->generatePayslip(storedSchool(), 13, {}, {}, 2025);
+    QVERIFY(refused.isFailure());
+    QCOMPARE(refused.error, QStringLiteral("The month must be 1 to 12, not 13"));
     QVERIFY(m_output->prints().isEmpty());
 }
 

@@ -472,6 +472,16 @@ void TestQtDocumentOutput::thePrintDialogWritesEachDocumentUnderItsOwnName()
     const QString payroll = pdfText(documents.filePath(QStringLiteral("Payroll_Test Staff_March_2025.pdf")));
     QVERIFY2(hasTextLine(payroll, "Payroll of Asha Rao"), qPrintable(payroll));
     QVERIFY(opened().isEmpty());
+
+    // The print tells where the file went, as the user knows it.
+    printToFileWhenTheDialogOpens(&offered);
+    const Result<PrintedDocument> third = output.printDocument(page(QStringLiteral("Payslip of Asha Rao")), layout,
+                                                               QStringLiteral("Payslip_Asha Rao_March_2025.pdf"));
+    QVERIFY2(third && third.value().accepted && third.value().file, qPrintable(third ? QString() : third.error()));
+    QCOMPARE(third.value().file->path, documents.filePath(QStringLiteral("Payslip_Asha Rao_March_2025.pdf")));
+    QCOMPARE(third.value().file->shownPath,
+             QDir::toNativeSeparators(documents.dirName() + QStringLiteral("/Payslip_Asha Rao_March_2025.pdf")));
+    QVERIFY(hasTextLine(pdfText(third.value().file->path), "Payslip of Asha Rao"));
 }
 
 QTEST_MAIN(TestQtDocumentOutput)

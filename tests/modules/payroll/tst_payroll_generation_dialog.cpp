@@ -46,7 +46,7 @@ private Q_SLOTS:
     void generatesWhatTheStoreIsGiven();
     void validation_data();
     void validation();
-    void heightComesBackWhenTheMessagesGo();
+    void heightStaysWhenTheMessagesComeAndGo();
     void storeRefusals_data();
     void storeRefusals();
     void closingStoresNothing_data();
@@ -243,9 +243,9 @@ void TestPayrollGenerationDialog::validation()
     }
 }
 
-// Messages under fields make the dialog grow downwards, its top where it was; once they are
-// corrected away the dialog is as high as it opened, and its buttons where they were.
-void TestPayrollGenerationDialog::heightComesBackWhenTheMessagesGo()
+// Messages under fields have their room from the opening: the dialog keeps its place and height
+// when they come and when they are corrected away, and its buttons stay where they were.
+void TestPayrollGenerationDialog::heightStaysWhenTheMessagesComeAndGo()
 {
     PayrollGenerationDialog* dialog = open(30000);
     const auto settle = [] {
@@ -260,8 +260,7 @@ void TestPayrollGenerationDialog::heightComesBackWhenTheMessagesGo()
     QCOMPARE(dialog->deductionsField()->errorText(), QStringLiteral("Required"));
     QCOMPARE(dialog->incentiveField()->errorText(), QStringLiteral("Required"));
     settle();
-    QCOMPARE(dialog->geometry().top(), opened.top());
-    QVERIFY(dialog->height() > opened.height());
+    QCOMPARE(dialog->geometry(), opened);
 
     setField(dialog->deductionsField(), QStringLiteral("0"));
     setField(dialog->incentiveField(), QStringLiteral("0"));

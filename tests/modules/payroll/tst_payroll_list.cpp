@@ -12,9 +12,12 @@
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/page_states.h"
 #include "support/academic_seed.h"
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/admission_pages.h"
+#include "support/gui/keyboard_driver.h"
+#include "support/gui/message_time.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
 #include "support/held_lock.h"
@@ -26,11 +29,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <memory>
 #include <optional>
@@ -56,6 +62,9 @@ private Q_SLOTS:
     void failedMarkAsPaid_data();
     void failedMarkAsPaid();
     void failedLoadIsNotAnEmptyMonth();
+    void staffThatCannotBeReadIsTold_data();
+    void staffThatCannotBeReadIsTold();
+    void longNameGivesWayToTheTitles();
 
     void editLimits_data();
     void editLimits();
@@ -307,6 +316,100 @@ void TestPayrollList::failedLoadIsNotAnEmptyMonth()
     QVERIFY(!page()->isLoading());
 }
 
+void TestPayrollList::staffThatCannotBeReadIsTold_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QStringList>("namesWhileFailed");
+    // A salary an outside edit left as text fails the staff, not the month's rows.
+    QTest::newRow("one unreadable staff row") << "row" << "Error loading staff: " << QStringList{"Asha", "Bala"};
+    QTest::newRow("another program's lock") << "lock" << "Error loading staff: database is locked" << QStringList{};
+}
+
+// The employee filter offers only the staff its read gave: while that read failed, a line over the
+// table says so with "Try again", after the bar has gone, and "Try again" once the fault is gone
+// fills the filter.
+void TestPayrollList::staffThatCannotBeReadIsTold()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, told);
+    QFETCH(QStringList, namesWhileFailed);
+    const WaitClock clock(db());
+    std::unique_ptr<HeldLock> lock;
+    if (fault == QLatin1String("row"))
+        seed::staff(db(), "STF003", "Chitra", {{"monthly_salary", "lots"}});
+    else
+        lock = std::make_unique<HeldLock>(m_shell->paths.databaseFile());
+    QVERIFY(m_shell->navigator.pushNamed("/payroll-generation"));
+    QVERIFY(page());
+    QVERIFY(runQueuedWork(4));
+    QVERIFY(letMessagesPass(*m_shell->messenger));
+
+    StandingFailure* line = page()->staffFailure();
+    QVERIFY(line->isVisibleTo(page()));
+    QVERIFY2(line->text().startsWith(told), qPrintable(line->text()));
+    QCOMPARE(entryTexts(page()->staffFilter()), QStringList{"All Employees"});
+    QCOMPARE(shownNames(), namesWhileFailed);
+
+    if (lock)
+        lock->release();
+    else
+        db().execute("UPDATE staff SET monthly_salary = 1000 WHERE name = 'Chitra'");
+    QVERIFY(tabTo(line->button()));
+    press(Qt::Key_Return);
+    QVERIFY(runQueuedWork(4));
+    QVERIFY(!line->isVisibleTo(page()));
+    const QStringList employed = lock ? QStringList{"Asha", "Bala"} : QStringList{"Asha", "Bala", "Chitra"};
+    QCOMPARE(entryTexts(page()->staffFilter()), QStringList{"All Employees"} + employed);
+    QCOMPARE(shownNames(), (QStringList{"Asha", "Bala"}));
+}
+
+// A name of fifty letters never pushes a title onto two lines: where room is short the name gives
+// way, cut with "…", and its whole text is the cell's tooltip.
+void TestPayrollList::longNameGivesWayToTheTitles()
+{
+    const QString name = QStringLiteral("Venkatalakshmi Narasimharajuvaripeta Subramaniyans");
+    QCOMPARE(name.size(), 50);
+    const qint64 staff = seed::staff(db(), "STF003", name, {{"position", "Teacher"}});
+    seed::payroll(db(), staff, 3, 2025, {{"basic_salary", 125000.0}, {"net_salary", 125000.0}});
+    for (const QSize size : {QSize(1200, 800), QSize(800, 600)}) {
+        m_shell->resizeWindow(size.width(), size.height());
+        if (!page())
+            openPage();
+        QTableView* table = page()->table();
+        QTRY_COMPARE(table->model()->rowCount(), 3);
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+        const QAbstractItemModel* model = table->model();
+        const QFontMetrics metrics(model->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>());
+        for (int column = 0; column < PayrollTableModel::ActionsColumn; ++column) {
+            const QString title = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            QVERIFY2(metrics.horizontalAdvance(title) + 12 <= table->columnWidth(column), qPrintable(title));
+        }
+        QVERIFY(!(model->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::TextWordWrap));
+
+        // The tooltip only where the cell cuts its text.
+        // A tip put up first stays unless the cell shows one of its own.
+        const auto tipAt = [table](int row, int column) {
+            const QRect cell = table->visualRect(table->model()->index(row, column));
+            const QPoint global = table->viewport()->mapToGlobal(cell.center());
+            const QString before = QStringLiteral("(no tip of the cell)");
+            QToolTip::showText(global, before, table->viewport());
+            QHelpEvent help(QEvent::ToolTip, cell.center(), global);
+            QApplication::sendEvent(table->viewport(), &help);
+            return QToolTip::text() == before ? QString() : QToolTip::text();
+        };
+        const int row = rowOf(name);
+        QVERIFY(row >= 0);
+        // At 1200 x 800 the name has its room; at 800 x 600 it is cut, and told whole by its tooltip.
+        const bool cut = size.width() < 1200;
+        QCOMPARE(metrics.horizontalAdvance(name) + 12 > table->columnWidth(PayrollTableModel::NameColumn), cut);
+        QCOMPARE(tipAt(row, PayrollTableModel::NameColumn), cut ? name : QString());
+        QCOMPARE(tipAt(rowOf("Asha"), PayrollTableModel::NameColumn), QString());
+        QCOMPARE(tipAt(row, PayrollTableModel::BasicColumn), QString());
+    }
+}
+
 // ---- edit ----
 
 void TestPayrollList::editLimits_data()
@@ -540,15 +643,22 @@ void TestPayrollList::printFromTheList()
     QVERIFY(hasTextLine(pdfText(m_shell->documents.lastFile()), "Employee Name: Asha"));
     QVERIFY(lastMessage().text.isEmpty());
 
+    // Printed to a file, the slip says where it went, as a saved receipt does.
+    m_shell->documents.printToFiles(true);
+    clickAction("Bala", PayrollAction::Print);
+    QTRY_COMPARE(lastMessage().text, QStringLiteral("Payroll slip saved to Documents/Payroll_Bala_March_2025.pdf"));
+    QCOMPARE(lastMessage().kind, MessageKind::Info);
+    QCOMPARE(QFileInfo(m_shell->documents.lastFile()).fileName(), QStringLiteral("Payroll_Bala_March_2025.pdf"));
+    QVERIFY(hasTextLine(pdfText(m_shell->documents.lastFile()), "Employee Name: Bala"));
+
     m_shell->documents.failPrints(QStringLiteral("the printer is offline"));
     clickAction("Asha", PayrollAction::Print);
     QTRY_COMPARE(lastMessage().text, QStringLiteral("Error generating PDF: the printer is offline"));
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
 }
 
-// At the smallest window the column titles keep their words whole and apart, the actions keep
-// their four buttons, and the edit dialog's employee lines show whole; at 1200 x 800 every title
-// stays on one line.
+// At the smallest window as at 1200 x 800 every column title stays on one line, the actions keep
+// their four buttons, and the edit dialog's employee lines show whole.
 void TestPayrollList::nothingIsCutAt800x600()
 {
     openPage();
@@ -565,12 +675,9 @@ void TestPayrollList::nothingIsCutAt800x600()
                 QVERIFY(width >= 4 + 4 * (PayrollRowDelegate::kButtonSize + 4));
                 continue;
             }
+            // No title wraps.
             const QString title = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-            for (const QString& word : title.split(QLatin1Char(' ')))
-                QVERIFY2(metrics.horizontalAdvance(word) + 12 <= width, qPrintable(title));
-            // With room to spare no title wraps.
-            if (size.width() >= 1200)
-                QVERIFY2(metrics.horizontalAdvance(title) + 12 <= width, qPrintable(title));
+            QVERIFY2(metrics.horizontalAdvance(title) + 12 <= width, qPrintable(title));
         }
         QVERIFY(total <= table->viewport()->width());
     }

@@ -8,6 +8,7 @@
 #include "support/pdf_reading.h"
 
 #include <QLabel>
+#include <QFileInfo>
 #include <QTest>
 #include <QToolButton>
 
@@ -161,13 +162,18 @@ void TestPayslipScreen::staffMapForThePrint()
 void TestPayslipScreen::printGivesOnePage_data()
 {
     QTest::addColumn<bool>("fromTheBar");
-    QTest::newRow("Print Payslip") << false;
-    QTest::newRow("the bar's print button") << true;
+    QTest::addColumn<bool>("toFile");  // "Print to File (PDF)" chosen in the print dialog
+    QTest::newRow("Print Payslip") << false << false;
+    QTest::newRow("the bar's print button") << true << false;
+    QTest::newRow("Print Payslip, to a file") << false << true;
+    QTest::newRow("the bar's print button, to a file") << true << true;
 }
 
 void TestPayslipScreen::printGivesOnePage()
 {
     QFETCH(bool, fromTheBar);
+    QFETCH(bool, toFile);
+    m_shell->documents.printToFiles(toFile);
     PayslipScreen* page = open(QVariantMap{{"payroll", fullPayroll()}, {"month", 2}, {"year", 2025}});
     QVERIFY(page);
     if (fromTheBar)
@@ -184,6 +190,15 @@ void TestPayslipScreen::printGivesOnePage()
     QVERIFY(hasTextLine(text, "Gross Salary: 26500.00"));
     QVERIFY(hasTextLine(text, "Net Salary: 26000.00"));
     QCOMPARE(m_shell->topPage(), page);
+    // A print to a file says where it went, as a saved receipt does; one on paper says nothing.
+    if (toFile) {
+        QCOMPARE(m_shell->messenger->currentText(),
+                 QStringLiteral("Salary slip saved to Documents/Payslip_Asha Rao_February_2025.pdf"));
+        QCOMPARE(m_shell->messenger->currentKind(), MessageKind::Info);
+        QCOMPARE(QFileInfo(m_shell->documents.lastFile()).fileName(), QStringLiteral("Payslip_Asha Rao_February_2025.pdf"));
+    } else {
+        QVERIFY(m_shell->messenger->currentText().isEmpty());
+    }
 }
 
 void TestPayslipScreen::failedPrintOnlyWritesToTheConsole()

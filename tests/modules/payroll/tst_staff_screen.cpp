@@ -13,13 +13,18 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/photo_picker_widget.h"
 #include "support/academic_seed.h"
+#include "shared/widgets/page_states.h"
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/admission_pages.h"
+#include "support/gui/keyboard_driver.h"
+#include "support/gui/message_time.h"
 #include "support/gui/photo_files.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/whole_question.h"
 #include "support/gui/widget_helpers.h"
+#include "support/held_lock.h"
 #include "support/payroll_seed.h"
+#include "support/queued_work.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -70,6 +75,8 @@ private Q_SLOTS:
     void removeThenUpdateWritesNoPath();
     void validationFollowsTypingAfterTheFirstPress();
     void failedSaveKeepsTheDialogOpen();
+    void unreadCodeIsToldAndNotSaved_data();
+    void unreadCodeIsToldAndNotSaved();
 
 private:
     void openPage();
@@ -592,6 +599,64 @@ void TestStaffScreen::failedSaveKeepsTheDialogOpen()
     QCOMPARE(m_shell->dialogs->currentDialog(), dialog);
     QVERIFY(!dialog->confirmButton()->isLoading());
     QCOMPARE(staffCount(), 0);
+}
+
+void TestStaffScreen::unreadCodeIsToldAndNotSaved_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("another program's lock") << "lock" << "database is locked";
+    QTest::newRow("the staff table away") << "away" << "no such table: staff";
+}
+
+// The next code could not be read: the dialog says so over its form, with "Try again", long after
+// the bar has gone, and saves nothing, since "STF001" would meet the STF001 stored. Once the fault
+// is gone "Try again" shows the code and the save stores it.
+void TestStaffScreen::unreadCodeIsToldAndNotSaved()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    seed::staff(db(), "STF001", "Asha");
+    openPage();
+    const WaitClock clock(db());
+    std::unique_ptr<HeldLock> lock;
+    if (fault == QLatin1String("lock"))
+        lock = std::make_unique<HeldLock>(m_shell->paths.databaseFile());
+    else
+        db().execute(QStringLiteral("ALTER TABLE staff RENAME TO staff_away"));
+    m_shell->click(page()->findChild<CustomButton*>("addStaffButton"));
+    auto* dialog = openDialog<StaffDialog>(*m_shell->dialogs);
+    QVERIFY(dialog);
+    QVERIFY(runQueuedWork(4));
+    QVERIFY(letMessagesPass(*m_shell->messenger));
+
+    const QString told = QStringLiteral("Error generating staff ID: ") + reason;
+    QVERIFY(dialog->codeFailure()->isVisibleTo(dialog));
+    QCOMPARE(dialog->codeFailure()->text(), told);
+    QVERIFY(dialog->codeFailure()->button()->isVisibleTo(dialog));
+    QVERIFY(dialog->staffIdField()->text().isEmpty());
+    QVERIFY(!dialog->confirmButton()->hasAction());
+    type(dialog->nameField(), "Bala");
+    type(dialog->positionField(), "Clerk");
+    type(dialog->salaryField(), "20000");
+    QTest::keyClick(dialog->salaryField()->lineEdit(), Qt::Key_Return);
+    QVERIFY(runQueuedWork());
+    QCOMPARE(m_shell->dialogs->currentDialog(), dialog);
+    QVERIFY(m_shell->messenger->currentText().isEmpty());
+
+    if (lock)
+        lock->release();
+    else
+        db().execute(QStringLiteral("ALTER TABLE staff_away RENAME TO staff"));
+    QVERIFY(tabTo(dialog->codeFailure()->button()));
+    press(Qt::Key_Return);
+    QVERIFY(runQueuedWork(4));
+    QCOMPARE(dialog->staffIdField()->text(), QStringLiteral("STF002"));
+    QVERIFY(!dialog->codeFailure()->isVisibleTo(dialog));
+    QVERIFY(dialog->confirmButton()->hasAction());
+    m_shell->click(dialog->confirmButton());
+    QTRY_VERIFY(!m_shell->dialogs->currentDialog());
+    QCOMPARE(scalar(db(), "SELECT staff_id FROM staff WHERE name = 'Bala'").toString(), QStringLiteral("STF002"));
 }
 
 // Beside its two buttons the title wraps rather than losing its end.

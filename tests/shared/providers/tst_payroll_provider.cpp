@@ -240,6 +240,9 @@ void TestPayrollProvider::staffCodes()
         seedStaff(f.db(), code, QStringLiteral("Member ") + code);
     PayrollProvider store(f.db(), f.clock());
     QCOMPARE(store.generateStaffId(), next);
+    const Result<QString> read = store.readNextStaffId();
+    QVERIFY(read);
+    QCOMPARE(read.value(), next);
 }
 
 void TestPayrollProvider::unreadableStaffGivesTheFirstCode()
@@ -250,6 +253,11 @@ void TestPayrollProvider::unreadableStaffGivesTheFirstCode()
     PayrollProvider store(f.db(), f.clock());
     QTest::ignoreMessage(QtWarningMsg, "Error generating staff ID: no such table: staff");
     QCOMPARE(store.generateStaffId(), QStringLiteral("STF001"));
+    // The answer a page shows tells the failure instead: STF001 would meet STF001 stored.
+    QTest::ignoreMessage(QtWarningMsg, "Error generating staff ID: no such table: staff");
+    const Result<QString> read = store.readNextStaffId();
+    QVERIFY(!read);
+    QCOMPARE(read.error(), QStringLiteral("no such table: staff"));
 }
 
 void TestPayrollProvider::emailUniqueness_data()

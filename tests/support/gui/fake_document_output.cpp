@@ -49,15 +49,24 @@ Result<SharedDocument> FakeDocumentOutput::share(const QByteArray& pdf, const QS
 
 Result<bool> FakeDocumentOutput::print(const PaintPage& paint, const QPageLayout& layout, const QString& docName)
 {
+    return acceptedOf(printDocument(paint, layout, docName));
+}
+
+Result<PrintedDocument> FakeDocumentOutput::printDocument(const PaintPage& paint, const QPageLayout& layout,
+                                                          const QString& docName)
+{
+    using Printed = Result<PrintedDocument>;
     if (m_printError) {
         m_prints.append({docName, QString(), layout});
-        return Result<bool>::failure(*m_printError);
+        return Printed::failure(*m_printError);
     }
     if (m_cancelPrints) {
         m_prints.append({docName, QString(), layout});
-        return Result<bool>::ok(false);
+        return Printed::ok(PrintedDocument{false, std::nullopt});
     }
-    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("printed_%1.pdf").arg(++m_printCount));
+    const QString fileName = docName.endsWith(QStringLiteral(".pdf")) ? docName : docName + QStringLiteral(".pdf");
+    const QString path = m_printToFiles ? QDir(m_dir.path()).filePath(fileName)
+                                        : QDir(m_dir.path()).filePath(QStringLiteral("printed_%1.pdf").arg(++m_printCount));
     {
         constexpr int kPrinterDpi = 1200;
         QPdfWriter writer(path);
@@ -65,14 +74,16 @@ Result<bool> FakeDocumentOutput::print(const PaintPage& paint, const QPageLayout
         writer.setPageLayout(layout);
         QPainter painter;
         if (!painter.begin(&writer))
-            return Result<bool>::failure(QStringLiteral("The fake printer could not be started"));
+            return Printed::failure(QStringLiteral("The fake printer could not be started"));
         painter.scale(kPrinterDpi / 72.0, kPrinterDpi / 72.0);
         paint(painter, QRectF(QPointF(0, 0), layout.paintRect(QPageLayout::Point).size()));
         painter.end();
     }
     m_prints.append({docName, path, layout});
     m_lastFile = path;
-    return Result<bool>::ok(true);
+    if (!m_printToFiles)
+        return Printed::ok(PrintedDocument{true, std::nullopt});
+    return Printed::ok(PrintedDocument{true, SharedDocument{path, QStringLiteral("Documents/") + fileName}});
 }
 
 }  // namespace tessivo::test

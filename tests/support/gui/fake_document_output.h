@@ -17,7 +17,8 @@ namespace tessivo::test {
 // is recorded and written there (whole, as the program writes it, so a folder made
 // unwritable refuses it for real) and a viewer takes it on the next pass of the event loop;
 // a print paints the page into a PDF file through a painter scaled as a 1200 dpi printer's,
-// so what reached "paper" can be read back. Shares and prints fail, no viewer takes the
+// so what reached "paper" can be read back; on demand a print is a print to a file, written under
+// the document's name and shown to the user as Documents/<name>. Shares and prints fail, no viewer takes the
 // shares, or prints are cancelled, on demand.
 class FakeDocumentOutput final : public DocumentOutput {
 public:
@@ -37,6 +38,8 @@ public:
     void failShares(std::optional<QString> error) { m_shareError = std::move(error); }
     void failPrints(std::optional<QString> error) { m_printError = std::move(error); }
     void cancelPrints(bool cancel) { m_cancelPrints = cancel; }
+    // Prints go to a file, as when "Print to File (PDF)" is chosen in the print dialog.
+    void printToFiles(bool toFiles) { m_printToFiles = toFiles; }
     // Shares are saved but no viewer takes them.
     void noViewer(bool none) { m_noViewer = none; }
     // How many shares the viewer has answered so far.
@@ -53,12 +56,15 @@ public:
     // Saved in its own folder, shown to the user as Documents/receipts/<name>.
     Result<SharedDocument> share(const QByteArray& pdf, const QString& fileName, Taken taken) override;
     Result<bool> print(const PaintPage& paint, const QPageLayout& layout, const QString& docName) override;
+    Result<PrintedDocument> printDocument(const PaintPage& paint, const QPageLayout& layout,
+                                          const QString& docName) override;
 
 private:
     QTemporaryDir m_dir;
     std::optional<QString> m_shareError;
     std::optional<QString> m_printError;
     bool m_cancelPrints = false;
+    bool m_printToFiles = false;
     bool m_noViewer = false;
     QList<Share> m_shares;
     QList<Print> m_prints;

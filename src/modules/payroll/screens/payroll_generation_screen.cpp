@@ -51,10 +51,10 @@ QWidget* card(const QString& name, QWidget* parent)
 }
 
 // The columns share the width by what they hold, as the report tables do: the amounts and the
-// status as wide as their widest value, the actions 180 while the others have room for their
-// titles on one line, and the name and the position the rest, each no more than its longest text
-// needs while the other is cut; room to spare goes to them two to one. The message for an empty list sits in the middle of the
-// rows' area.
+// status as wide as their widest value, every title on one line, the actions 180 while there is
+// room, and the name and the position the rest, each no more than its longest text needs while the
+// other is cut (with "…" and the whole text as its tooltip); room to spare goes to them two to one.
+// The message for an empty list sits in the middle of the rows' area.
 class PayrollTable : public QTableView {
 public:
     PayrollTable(QLabel*& empty, QWidget* parent) : QTableView(parent)
@@ -96,18 +96,12 @@ private:
     // The four buttons of a pending row.
     static constexpr int kActionsNeeded = 4 + 4 * (PayrollRowDelegate::kButtonSize + 4);
 
-    // The widest word of a column's title, with the section's padding on both sides: the titles
-    // wrap between their words. With `oneLine` the whole title.
-    int titleWidth(int column, bool oneLine = false) const
+    // The column's title on one line, with the section's padding on both sides.
+    int titleWidth(int column) const
     {
         const QFontMetrics metrics(model()->headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>());
-        int widest = 0;
         const QString title = model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        if (oneLine)
-            return metrics.horizontalAdvance(title) + 2 * kTitlePadding + kSlack;
-        for (const QString& word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            widest = qMax(widest, metrics.horizontalAdvance(word));
-        return widest + 2 * kTitlePadding;
+        return metrics.horizontalAdvance(title) + 2 * kTitlePadding + kSlack;
     }
 
     // The width the cell of the column's widest text asks for, or -1 without rows.
@@ -150,7 +144,6 @@ private:
             need.wanted = shared && cell >= 0 ? qMax(title, cell) : -1;
             need.ratio = column == PayrollTableModel::NameColumn ? 2 : 1;
             need.fitsContent = !shared;
-            need.titleLine = titleWidth(column, true);
             m_needs.append(need);
         }
         applyWidths();
@@ -163,8 +156,8 @@ private:
         const int width = viewport()->width();
         int least = 0;
         for (const ColumnNeed& need : std::as_const(m_needs))
-            least += qMax(need.minimum, need.titleLine);
-        // Narrow (800 x 600): the actions give up their spare room before a title wraps.
+            least += need.minimum;
+        // Narrow (800 x 600): the actions give up their spare room before a title is cut.
         const int actions = qBound(kActionsNeeded, width - least, kActionsWidth);
         const QList<int> widths = shareColumnWidths(m_needs, width - actions);
         for (int column = 0; column < widths.size(); ++column)
@@ -200,12 +193,15 @@ PayrollGenerationScreen::PayrollGenerationScreen(AppContext& context, QWidget* p
     body->setContentsMargins(pageBodyMargins());
     body->setSpacing(16);
     body->addWidget(buildFilters());
+    m_staffFailureLine = new StandingFailure(this);
+    body->addWidget(m_staffFailureLine);
     body->addWidget(buildSummary());
     body->addWidget(buildTableCard(), 1);
     layout->addLayout(body, 1);
 
     connect(&m_context.payroll, &PayrollProvider::changed, this, &PayrollGenerationScreen::refreshStaffEntries);
     runFirstLoads(this, m_context, [this] { loadData(); }, m_loadFailure);
+    m_staffFailureLine->setRetry(loadsAgain(this, m_context, [this] { loadData(); }));
     refreshView();
 }
 
@@ -295,6 +291,8 @@ QWidget* PayrollGenerationScreen::buildTableCard()
     m_table->verticalHeader()->setDefaultSectionSize(PayrollRowDelegate::kRowHeight);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->horizontalHeader()->setHighlightSections(false);
+    // A title never wraps: one that must be cut ends in "…".
+    m_table->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     m_table->horizontalHeader()->setFixedHeight(48);
     QFont cells = m_table->font();
     cells.setPixelSize(13);
@@ -337,8 +335,14 @@ void PayrollGenerationScreen::loadData()
 
 void PayrollGenerationScreen::loadStaff()
 {
-    m_context.payroll.loadStaff();
-    m_staffOptions = recordEntries(m_context.payroll.staffMembers());
+    const Result<void> loaded = m_context.payroll.tryLoadStaff();
+    LoadOutcome load;
+    load.read(QStringLiteral("Error loading staff: "), loaded);
+    m_staffFailure.finish(load, m_context.messenger);
+    // The options stay as they were; the line says they are fewer or older than the store's.
+    if (loaded)
+        m_staffOptions = recordEntries(m_context.payroll.staffMembers());
+    m_staffFailureLine->setText(m_staffFailure.failure().value_or(QString()));
     refreshStaffEntries();
 }
 
@@ -502,9 +506,13 @@ void PayrollGenerationScreen::viewPayrollDetails(const Row& payroll)
 void PayrollGenerationScreen::printPayroll(const Row& payroll)
 {
     QPointer<PayrollGenerationScreen> self(this);
-    const std::optional<QString> error = m_context.pdf.printPayrollSlip(m_context.schoolInfo.loadedSchoolInfo(), payroll);
-    if (error && self)
-        m_context.messenger.show(QStringLiteral("Error generating PDF: ") + *error, MessageKind::Failure);
+    const DocumentDelivery printed = m_context.pdf.printPayrollSlip(m_context.schoolInfo.loadedSchoolInfo(), payroll);
+    if (!self)
+        return;
+    if (printed.isFailure())
+        m_context.messenger.show(QStringLiteral("Error generating PDF: ") + printed.error, MessageKind::Failure);
+    else if (!printed.shownPath.isEmpty())
+        m_context.messenger.show(QStringLiteral("Payroll slip saved to ") + printed.shownPath, MessageKind::Info);
 }
 
 }  // namespace tessivo

@@ -42,6 +42,8 @@ public:
     QTableView* table() const { return m_table; }
     QWidget* summaryRow() const { return m_summary; }
     QLabel* emptyText() const { return m_empty; }
+    // The line over the table while the staff of the employee filter could not be read.
+    StandingFailure* staffFailure() const { return m_staffFailureLine; }
 
     void loadPayrollData();
     void markAsPaid(qint64 payrollId);
@@ -72,6 +74,9 @@ private:
     bool m_loading = false;
     // The last read of the month failed (the red bar's text).
     LoadFailure m_loadFailure;
+    // The last read of the staff failed: the filter offers fewer than the school employs.
+    LoadFailure m_staffFailure;
+    StandingFailure* m_staffFailureLine = nullptr;
     QList<DropdownEntry> m_staffOptions;
 
     AppBar* m_bar = nullptr;

@@ -10,11 +10,13 @@
 #include "shared/providers/school_info_provider.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/custom_button.h"
+#include "shared/widgets/message_bar.h"
 
 #include <QDebug>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -248,11 +250,15 @@ QWidget* PayslipScreen::buildFooter(QWidget* parent)
 
 void PayslipScreen::printPayslip()
 {
-    const std::optional<QString> error = m_context.pdf.generatePayslip(
-        m_context.schoolInfo.loadedSchoolInfo(), m_arguments.month, m_arguments.payroll, staffMapOf(m_arguments.payroll), m_arguments.year);
+    QPointer<PayslipScreen> self(this);
+    const DocumentDelivery printed =
+        m_context.pdf.generatePayslip(m_context.schoolInfo.loadedSchoolInfo(), m_arguments.month, m_arguments.payroll,
+                                      staffMapOf(m_arguments.payroll), m_arguments.year);
     // The page shows nothing of a failed print; the console has it.
-    if (error)
-        qWarning().noquote() << QStringLiteral("Error generating payslip: ") + *error;
+    if (printed.isFailure())
+        qWarning().noquote() << QStringLiteral("Error generating payslip: ") + printed.error;
+    else if (self && !printed.shownPath.isEmpty())
+        m_context.messenger.show(QStringLiteral("Salary slip saved to ") + printed.shownPath, MessageKind::Info);
 }
 
 }  // namespace tessivo

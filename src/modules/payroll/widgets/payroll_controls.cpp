@@ -4,7 +4,9 @@
 #include "core/widgets/colors.h"
 #include "core/widgets/icons.h"
 #include "shared/widgets/dropdown_entries.h"
+#include "shared/widgets/labeled_field.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -106,6 +108,15 @@ QList<DropdownEntry> yearEntries(QDate today)
         [](int year) { return QString::number(year); });
 }
 
+void keepMessageRoom(LabeledField* field, int lines)
+{
+    field->keepMessageRoom();
+    QLabel* message = field->errorLabel();
+    message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QMargins margins = message->contentsMargins();
+    message->setMinimumHeight(lines * message->fontMetrics().lineSpacing() + margins.top() + margins.bottom());
+}
+
 }  // namespace payroll_controls
 
 ScrollingBody::ScrollingBody(QWidget* content, QWidget* parent) : QScrollArea(parent)
@@ -133,6 +144,20 @@ void ScrollingBody::alignFoot()
     margins.setRight(qMax(0, width() - viewport()->width()));
     if (margins != m_foot->contentsMargins())
         m_foot->setContentsMargins(margins);
+}
+
+void ScrollingBody::revealFirstMessage(const QList<LabeledField*>& fields)
+{
+    for (LabeledField* field : fields) {
+        if (!field->hasError())
+            continue;
+        if (widget() && widget()->isAncestorOf(field)) {
+            // Laid out now, so the message's place is where it will be drawn.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            ensureWidgetVisible(field, 0, 8);
+        }
+        return;
+    }
 }
 
 QSize ScrollingBody::sizeHint() const

@@ -16,6 +16,8 @@ class QWidget;
 
 namespace tessivo {
 
+class LabeledField;
+
 // Small pieces the staff and payroll pages and dialogs build the same way.
 namespace payroll_controls {
 
@@ -46,6 +48,10 @@ QWidget* box(const QString& objectName, const QColor& fill, const QColor& border
 QList<DropdownEntry> monthEntries(int year, QDate today);
 QList<DropdownEntry> yearEntries(QDate today);
 
+// Keeps room under the field for a message of `lines` lines while none shows, the message
+// at the top of it, so that neither the field nor anything around it moves when one comes or goes.
+void keepMessageRoom(LabeledField* field, int lines = 1);
+
 }  // namespace payroll_controls
 
 // A dialog's body that asks for its whole height and scrolls when the window is too short
@@ -59,6 +65,9 @@ public:
     // view), keeps its columns in line with the content's: while the scroll bar shows, its right
     // margin is the bar's width.
     void alignBelow(QLayout* foot);
+    // Scrolls to the first of `fields` (in the form's order) that shows a message, when it is
+    // in the body: a refused save shows why, however low the window.
+    void revealFirstMessage(const QList<LabeledField*>& fields);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -112,7 +112,14 @@ PayrollEditDialog::PayrollEditDialog(AppContext& context, const Row& payroll, st
         return deductionsMessage(shownAmount(m_basic), shownAmount(m_allowances), readAmount(text).value_or(0.0));
     });
 
+    // Height the body has beyond the form's stays below it: the employee's lines never take it,
+    // so they do not grow and shrink as the body's height settles.
+    form->addStretch(1);
+    // Each field's message, a limit's or a refused key's, has its room from the start.
+    for (CustomTextField* field : {m_basic, m_allowances, m_deductions})
+        payroll_controls::keepMessageRoom(field);
     auto* body = new ScrollingBody(content, this);
+    m_body = body;
     bodyLayout()->addWidget(body, 1);
 
     // Under the scrolling fields rather than among them: the net salary stays in view however
@@ -179,23 +186,22 @@ void PayrollEditDialog::updateValidation()
 void PayrollEditDialog::updatePayroll()
 {
     Messenger& messenger = m_context.messenger;
+    // A refusal on the bar, and the field that says why brought into view.
+    const auto refuse = [this, &messenger](const QString& reason) {
+        messenger.show(reason, MessageKind::FailureAlt);
+        m_body->revealFirstMessage({m_basic, m_allowances, m_deductions});
+    };
     const std::optional<double> basic = readAmount(m_basic->text());
     const std::optional<double> allowances = readAmount(m_allowances->text());
     const std::optional<double> deductions = readAmount(m_deductions->text());
-    if (!basic || !allowances || !deductions) {
-        messenger.show(QStringLiteral("Please enter valid amounts"), MessageKind::FailureAlt);
-        return;
-    }
-    if (*basic < 0 || *allowances < 0 || *deductions < 0) {
-        messenger.show(QStringLiteral("Values cannot be negative"), MessageKind::FailureAlt);
-        return;
-    }
+    if (!basic || !allowances || !deductions)
+        return refuse(QStringLiteral("Please enter valid amounts"));
+    if (*basic < 0 || *allowances < 0 || *deductions < 0)
+        return refuse(QStringLiteral("Values cannot be negative"));
     if (exceeds(*deductions, *basic + *allowances)) {
-        messenger.show(QStringLiteral("Deductions (%1) cannot exceed total salary (%2)")
-                           .arg(number_format::rupees(*deductions, number_format::RupeeStyle::TwoDecimals),
-                                number_format::rupees(*basic + *allowances, number_format::RupeeStyle::TwoDecimals)),
-                       MessageKind::FailureAlt);
-        return;
+        return refuse(QStringLiteral("Deductions (%1) cannot exceed total salary (%2)")
+                          .arg(number_format::rupees(*deductions, number_format::RupeeStyle::TwoDecimals),
+                               number_format::rupees(*basic + *allowances, number_format::RupeeStyle::TwoDecimals)));
     }
     try {
         const qint64 id = m_payroll.value(QStringLiteral("id")).toLongLong();

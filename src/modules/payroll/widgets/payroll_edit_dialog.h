@@ -17,6 +17,7 @@ namespace tessivo {
 struct AppContext;
 class CustomButton;
 class CustomTextField;
+class ScrollingBody;
 
 // Changes the basic salary, allowances and deductions of one pending payroll, with the net
 // salary and the deductions' limit shown as the user types. "Update Payroll" refuses what
@@ -57,6 +58,7 @@ private:
     AppContext& m_context;
     Row m_payroll;
     std::function<void()> m_onUpdated;
+    ScrollingBody* m_body = nullptr;
     CustomTextField* m_basic = nullptr;
     CustomTextField* m_allowances = nullptr;
     CustomTextField* m_deductions = nullptr;

@@ -184,7 +184,10 @@ PayrollGenerationDialog::PayrollGenerationDialog(AppContext& context, const Staf
     grid->addWidget(m_absent, 2, 0, Qt::AlignTop);
     grid->addWidget(m_present, 2, 1, Qt::AlignTop);
     form->addLayout(grid);
+    // Height the body has beyond the form stays below it, so the staff box keeps its own.
+    form->addStretch(1);
     auto* body = new ScrollingBody(content, this);
+    m_body = body;
     bodyLayout()->addWidget(body, 1);
 
     // The last row stands under the scrolling part, in line with its columns: the total stays in
@@ -199,6 +202,12 @@ PayrollGenerationDialog::PayrollGenerationDialog(AppContext& context, const Staf
     bodyLayout()->addLayout(foot);
     body->alignBelow(foot);
 
+    // Every message has its room from the start: none moves a field when Generate shows it. Those
+    // of the half-wide number fields may take two lines.
+    payroll_controls::keepMessageRoom(m_month);
+    payroll_controls::keepMessageRoom(m_year);
+    for (CustomTextField* field : {m_deductions, m_absent, m_present, m_incentive})
+        payroll_controls::keepMessageRoom(field, 2);
     m_form = new FormValidator(this);
     m_form->addField(m_month);
     m_form->addField(m_year);
@@ -264,8 +273,12 @@ void PayrollGenerationDialog::setGenerating(bool generating)
 
 void PayrollGenerationDialog::generate()
 {
-    if (m_generating || !m_form->validate())
+    if (m_generating)
         return;
+    if (!m_form->validate()) {
+        m_body->revealFirstMessage({m_month, m_year, m_deductions, m_absent, m_present, m_incentive});
+        return;
+    }
     setGenerating(true);
     QPointer<PayrollGenerationDialog> self(this);
     Messenger& messenger = m_context.messenger;

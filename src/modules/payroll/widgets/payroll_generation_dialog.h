@@ -17,6 +17,7 @@ class CustomButton;
 class CustomDropdown;
 class CustomTextField;
 class FormValidator;
+class ScrollingBody;
 
 // Generates one month's payroll for one staff member: month and year, other deductions,
 // absent days and an incentive, with the live total S - d - a x (S / 30) + i beside them.
@@ -65,6 +66,7 @@ private:
     int m_selectedYear = 0;
     bool m_generating = false;
 
+    ScrollingBody* m_body = nullptr;
     CustomDropdown* m_month = nullptr;
     CustomDropdown* m_year = nullptr;
     CustomTextField* m_basic = nullptr;

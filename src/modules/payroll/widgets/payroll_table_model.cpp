@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QApplication>
+#include <QStyle>
 #include <QToolTip>
 
 #include <algorithm>
@@ -176,6 +178,12 @@ QVariant PayrollTableModel::data(const QModelIndex& index, int role) const
         default:
             return {};
         }
+    case Qt::ToolTipRole:  // the whole text, for a cell too narrow for it
+        if (index.column() == NameColumn)
+            return row.name;
+        if (index.column() == PositionColumn)
+            return row.position;
+        return {};
     case Qt::FontRole:
         if (index.column() == NameColumn || index.column() == NetColumn) {
             QFont font;
@@ -219,7 +227,7 @@ QVariant PayrollTableModel::headerData(int section, Qt::Orientation orientation,
         return font;
     }
     if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
     static const QStringList headers{QStringLiteral("Staff Name"), QStringLiteral("Position"),
@@ -369,6 +377,21 @@ bool PayrollRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, c
         }
         QToolTip::hideText();
         event->ignore();
+        return true;
+    }
+    if (event->type() == QEvent::ToolTip && index.data(Qt::ToolTipRole).isValid()) {
+        // The whole text only where the cell cuts it.
+        QStyleOptionViewItem shown = option;
+        initStyleOption(&shown, index);
+        const QStyle* style = view ? view->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &shown, view);
+        if (QFontMetrics(shown.font).horizontalAdvance(shown.text) > text.width() - 2 * margin) {
+            QToolTip::showText(event->globalPos(), index.data(Qt::ToolTipRole).toString(), view);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
         return true;
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);

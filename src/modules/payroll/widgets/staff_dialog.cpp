@@ -10,6 +10,7 @@
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/first_loads.h"
 #include "shared/widgets/form_validator.h"
 #include "shared/widgets/input_filters.h"
 #include "shared/widgets/message_bar.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -136,9 +136,19 @@ StaffDialog::StaffDialog(AppContext& context, const std::optional<Staff>& staff,
     connect(m_photo, &PhotoPickerWidget::photoChanged, this,
             [this](const std::optional<QString>& path) { m_photoPath = path; });
     form->addWidget(m_photo, 0, Qt::AlignHCenter);
-    bodyLayout()->addWidget(new ScrollingBody(content, this), 1);
+    // Height the body has beyond the form stays below it.
+    form->addStretch(1);
+    // Over the form, out of its scrolling: a code that could not be read stays told in view.
+    m_codeFailureLine = new StandingFailure(this);
+    bodyLayout()->addWidget(m_codeFailureLine);
+    m_body = new ScrollingBody(content, this);
+    bodyLayout()->addWidget(m_body, 1);
 
     m_form = new FormValidator(this);
+    // A message of the half-wide fields may take two lines; the salary's, across the dialog, one.
+    for (CustomTextField* field : {m_name, m_position, m_email})
+        payroll_controls::keepMessageRoom(field, 2);
+    payroll_controls::keepMessageRoom(m_salary);
     for (CustomTextField* field : {m_name, m_position, m_email, m_salary}) {
         m_form->addField(field);
         // Enter in any field saves, as the confirm button does.
@@ -163,11 +173,28 @@ StaffDialog::StaffDialog(AppContext& context, const std::optional<Staff>& staff,
         m_salary->setText(m_shownSalary);
     } else {
         // The next code is asked for once the dialog shows; the opening does not wait for it.
-        QTimer::singleShot(0, this, [this] {
-            m_staffCode = m_context.payroll.generateStaffId();
-            m_code->setText(m_staffCode);
-        });
+        m_codeFailureLine->setRetry(loadsAgain(this, m_context, [this] { readStaffCode(); }));
+        runFirstLoads(this, m_context, [this] { readStaffCode(); });
     }
+}
+
+void StaffDialog::readStaffCode()
+{
+    const Result<QString> code = m_context.payroll.readNextStaffId();
+    LoadOutcome load;
+    load.read(QStringLiteral("Error generating staff ID: "), code);
+    m_codeFailure.finish(load, m_context.messenger);
+    // "STF001" in place of a code that was not read would be saved into another member's code.
+    m_staffCode = code.valueOr(QString());
+    m_code->setText(m_staffCode);
+    const bool hadFocus = m_codeFailureLine->isAncestorOf(focusWidget());
+    m_codeFailureLine->setText(m_codeFailure.failure().value_or(QString()));
+    if (m_codeFailure)
+        m_confirm->setOnPressed({});
+    else
+        m_confirm->setOnPressed([this] { save(); });
+    if (hadFocus && !m_codeFailure)
+        m_name->setFocus(Qt::OtherFocusReason);
 }
 
 StaffDialog* StaffDialog::open(AppContext& context, const std::optional<Staff>& staff)
@@ -200,11 +227,14 @@ void StaffDialog::stopSaving()
 
 void StaffDialog::save()
 {
-    if (m_confirm->isLoading())
+    // Without its code a new member cannot be saved; the failure over the form says why.
+    if (m_confirm->isLoading() || m_codeFailure)
         return;
     m_form->setValidateOnChange(true);
-    if (!m_form->validate())
+    if (!m_form->validate()) {
+        m_body->revealFirstMessage({m_name, m_position, m_email, m_salary});
         return;
+    }
     m_confirm->setLoading(true);
 
     QPointer<StaffDialog> self(this);

@@ -2,6 +2,7 @@
 
 #include "core/models/staff.h"
 #include "shared/widgets/dialog_panel.h"
+#include "shared/widgets/page_states.h"
 
 #include <QString>
 
@@ -14,6 +15,7 @@ class CustomButton;
 class CustomTextField;
 class FormValidator;
 class PhotoPickerWidget;
+class ScrollingBody;
 
 // Adds a staff member (opened without one) or edits one: the staff code shown read-only,
 // name, position, e-mail, monthly salary and photo. The form is checked at the first press
@@ -43,6 +45,8 @@ public:
     CustomButton* cancelButton() const { return m_cancel; }
     CustomButton* confirmButton() const { return m_confirm; }
     const std::optional<QString>& photoPath() const { return m_photoPath; }
+    // The line over the form while a new member's code could not be read.
+    StandingFailure* codeFailure() const { return m_codeFailureLine; }
 
     void save();
 
@@ -51,6 +55,8 @@ private:
     // The salary to store: the record's own when the field still shows it as it opened.
     double salaryToStore() const;
     void stopSaving();
+    // A new member's code: shown when read; else the failure over the form and no save.
+    void readStaffCode();
 
     AppContext& m_context;
     std::optional<Staff> m_staff;
@@ -58,6 +64,7 @@ private:
     QString m_shownSalary;
     std::optional<QString> m_photoPath;
 
+    ScrollingBody* m_body = nullptr;
     CustomTextField* m_code = nullptr;
     CustomTextField* m_name = nullptr;
     CustomTextField* m_position = nullptr;
@@ -67,6 +74,8 @@ private:
     CustomButton* m_cancel = nullptr;
     CustomButton* m_confirm = nullptr;
     FormValidator* m_form = nullptr;
+    LoadFailure m_codeFailure;
+    StandingFailure* m_codeFailureLine = nullptr;
 };
 
 }  // namespace tessivo
