@@ -492,6 +492,19 @@ void TestListLoadFailures::oneUnreadableRowShowsNoFact_data()
         " '2024-06-10T09:00:00.000')");
     QTest::newRow("dashboard") << home(0) << expense << "Error loading data: " << QStringList{"totalExpensesCard"};
     QTest::newRow("expenses") << home(5) << expense << "Error loading expenses: " << QStringList{};
+    // SQLite keeps 1e400 in a REAL column as an infinity, which no sum may show as money.
+    QString infiniteExpense = expense;
+    infiniteExpense.replace(QStringLiteral("'1,000'"), QStringLiteral("1e400"));
+    QTest::newRow("dashboard, an infinite expense")
+        << home(0) << infiniteExpense << "Error loading data: " << QStringList{"totalExpensesCard"};
+    QTest::newRow("dashboard, an infinite payment")
+        << home(0)
+        << "INSERT INTO fees_collections (student_id, fees_master_id, total_amount, paid_amount, balance_amount,"
+           " payment_date, receipt_no, academic_year_id, created_at, updated_at) VALUES (1, 1, 1000, 1e400, 0,"
+           " '2024-06-10T09:00:00.000', 'RCP001_CAT1', 1, '2024-06-10T09:00:00.000', '2024-06-10T09:00:00.000')"
+        << "Error loading data: " << QStringList{"feesCollectionCard", "monthlyRevenueCard"};
+    QTest::newRow("expenses, an infinite expense") << home(5) << infiniteExpense << "Error loading expenses: "
+                                                   << QStringList{};
     QTest::newRow("staff") << home(4)
                            << "INSERT INTO staff (staff_id, name, position, monthly_salary, created_at, updated_at)"
                               " VALUES ('S1', 'Asha', 'Teacher', 'lots', '2024-06-01T00:00:00.000',"

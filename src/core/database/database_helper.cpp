@@ -4,6 +4,7 @@
 #include "core/database/migrations.h"
 #include "core/database/schema.h"
 #include "core/platform/clock.h"
+#include "core/utils/money.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -538,21 +539,25 @@ QVariant RowCursor::value(int column) const
 
 std::optional<double> RowCursor::number(int column) const
 {
+    std::optional<double> read;
     switch (kind(column)) {
     case Kind::Integer:
-        return double(integer(column));
+        read = double(integer(column));
+        break;
     case Kind::Real:
-        return real(column);
+        read = real(column);
+        break;
     case Kind::Null:
         return std::nullopt;
     case Kind::Text:
-        if (const auto parsed = numberFromText(utf8(column)))
-            return parsed;
+        read = numberFromText(utf8(column));
         break;
     case Kind::Blob:
         break;
     }
-    // The text or type in the error, as a Row of the same value would give it.
+    if (read && money::paiseOf(*read))
+        return read;
+    // The error, as a Row of the same value would give it; the column's name is looked up only for it.
     return storedNumber(value(column), QString::fromUtf8(name(column)));
 }
 

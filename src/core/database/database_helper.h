@@ -70,7 +70,8 @@ public:
     // The value as a Row would hold it.
     QVariant value(int column) const;
     // A stored amount as a number, as storedNumber reads it: absent for NULL, and a
-    // RecordError naming the column for a text that is not one number or a blob.
+    // RecordError naming the column for a text that is not one number, binary data, or an
+    // amount money cannot hold.
     std::optional<double> number(int column) const;
     // The column's name as the statement gives it.
     const char* name(int column) const;

@@ -6,6 +6,7 @@
 #include "core/platform/clock.h"
 #include "core/utils/category_amounts.h"
 #include "core/utils/iso_time.h"
+#include "core/utils/money.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -94,6 +95,11 @@ QList<QPair<QString, double>> legacyCategoryAmounts(const Row& row, qint64 id)
         throw RecordError(QStringLiteral("fee master %1: amount is not a number").arg(id));
     if (!std::isfinite(amount.toDouble()))
         throw RecordError(QStringLiteral("fee master %1: amount is not a finite number").arg(id));
+    // Written out, such an amount would fail every later read of the master.
+    if (!money::paiseOf(amount.toDouble()))
+        throw RecordError(QStringLiteral("fee master %1: amount %2 is too large to be held as money")
+                              .arg(id)
+                              .arg(values::numberInWords(amount.toDouble())));
 
     QString list = categoryIds.toString();
     list.remove(QLatin1Char('['));

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <cmath>
 #include <limits>
 
 namespace tessivo {
@@ -82,15 +83,18 @@ std::optional<double> storedNumber(const QVariant& value, const QString& column)
 {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
-    if (values::isNumber(value))
-        return value.toDouble();
-    if (value.typeId() == QMetaType::QString) {
-        if (const auto number = numberFromText(value.toString()))
-            return number;
-        throw RecordError(QStringLiteral("Column %1 holds \"%2\", which is not a number").arg(column, value.toString()));
+    double number = 0.0;
+    if (values::isNumber(value)) {
+        number = value.toDouble();
+    } else if (value.typeId() == QMetaType::QString) {
+        const auto parsed = numberFromText(value.toString());
+        if (!parsed)
+            throw RecordError(QStringLiteral("Column %1 holds \"%2\", which is not a number").arg(column, value.toString()));
+        number = *parsed;
+    } else {
+        throw RecordError(QStringLiteral("Column %1 holds %2, not a number").arg(column, values::inWords(value)));
     }
-    throw RecordError(QStringLiteral("Column %1 holds a value of type %2, not a number")
-                          .arg(column, QString::fromLatin1(value.metaType().name())));
+    return heldAmount(number, column);
 }
 
 Values& Values::set(const QString& column, const QVariant& value)
@@ -140,11 +144,11 @@ Row Values::toRow() const
     return row;
 }
 
-double heldAmount(double amount, const char* column)
+double heldAmount(double amount, const QString& column)
 {
     if (!money::paiseOf(amount))
         throw RecordError(QStringLiteral("Column %1 holds %2, which is too large to be held as money")
-                              .arg(QLatin1String(column), QString::number(amount, 'g', 17)));
+                              .arg(column, values::numberInWords(amount)));
     return amount;
 }
 
@@ -156,10 +160,7 @@ void requireNumbers(Rows& rows, const QStringList& columns)
             if (found == row.end())
                 continue;
             const std::optional<double> number = storedNumber(*found, column);
-            if (!number)
-                continue;
-            heldAmount(*number, column.toLatin1().constData());
-            if (found->typeId() == QMetaType::QString)
+            if (number && found->typeId() == QMetaType::QString)
                 *found = *number;
         }
     }
@@ -193,6 +194,30 @@ NumberKind numberKind(const QVariant& value)
 }
 
 }  // namespace
+
+QString numberInWords(double number)
+{
+    if (std::isinf(number))
+        return number > 0 ? QStringLiteral("infinity") : QStringLiteral("minus infinity");
+    return QString::number(number, 'g', 17);
+}
+
+QString inWords(const QVariant& value)
+{
+    if (const auto whole = wholeNumber(value))
+        return QString::number(*whole);
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return QLatin1Char('"') + value.toString() + QLatin1Char('"');
+    case QMetaType::QByteArray:
+        return QStringLiteral("binary data");
+    default:
+        break;
+    }
+    if (isNumber(value))
+        return numberInWords(value.toDouble());
+    return QStringLiteral("a value of another kind");
+}
 
 bool isWholeNumber(const QVariant& value)
 {

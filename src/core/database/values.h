@@ -52,15 +52,14 @@ std::optional<double> numberFromText(std::string_view utf8);
 std::optional<double> numberFromText(const QString& text);
 
 // A stored amount in a Row as a number: an integer or real as it is, a text as
-// numberFromText reads it; absent for NULL. Any other value throws a RecordError naming the
-// column, so that the load fails rather than count it as 0.
+// numberFromText reads it; absent for NULL. Any other value (binary data), and an amount that
+// money cannot hold (an infinity, or one too large for paise, see money::paiseOf), throws a
+// RecordError naming the column, so that the load fails rather than count it as 0 or show it.
 std::optional<double> storedNumber(const QVariant& value, const QString& column);
-// A stored amount that money can hold (its paise fit in 64 bits); else a RecordError naming
-// the column, so that no screen meets an amount it cannot count.
-double heldAmount(double amount, const char* column);
+// The amount when money can hold it; else the RecordError of storedNumber.
+double heldAmount(double amount, const QString& column);
 // Turns each named amount of the rows that is stored as text into its number, or throws as
-// storedNumber does; for rows handed to screens, which would read "1,000" as 0. An amount
-// money cannot hold throws as heldAmount does.
+// storedNumber does; for rows handed to screens, which would read "1,000" as 0.
 void requireNumbers(Rows& rows, const QStringList& columns);
 
 namespace values {
@@ -70,6 +69,11 @@ namespace values {
 bool isWholeNumber(const QVariant& value);
 // Whether the value holds a number: a whole number, a double or a float.
 bool isNumber(const QVariant& value);
+// A stored value as an error names it, in words a clerk can read: the number, the text in
+// quotes, "binary data".
+QString inWords(const QVariant& value);
+// A number as an error names it: "infinity", "minus infinity" or its shortest exact text.
+QString numberInWords(double number);
 // The value of a whole number that 64 signed bits hold; absent for any other value and for an
 // unsigned one above the largest qint64.
 std::optional<qint64> wholeNumber(const QVariant& value);

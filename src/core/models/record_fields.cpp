@@ -33,8 +33,7 @@ std::optional<qint64> asInteger(const QVariant& v)
 
 [[noreturn]] void throwWrongKind(const QString& column, const QVariant& v, const char* wanted)
 {
-    throw RecordError(QStringLiteral("Column %1 holds a value of type %2, not %3")
-                          .arg(column, QString::fromLatin1(v.metaType().name()), QLatin1String(wanted)));
+    throw RecordError(QStringLiteral("Column %1 holds %2, not %3").arg(column, values::inWords(v), QLatin1String(wanted)));
 }
 
 }  // namespace
@@ -60,17 +59,8 @@ qint64 requiredInt(const QVariant& value, const QString& column)
 
 std::optional<double> optionalNumber(const QVariant& value, const QString& column)
 {
-    const QVariant* v = present(value);
-    if (!v)
-        return std::nullopt;
-    if (v->typeId() == QMetaType::Double || v->typeId() == QMetaType::Float)
-        return v->toDouble();
-    if (const auto integer = asInteger(*v))
-        return double(*integer);
-    // A text that SQLite reads as one number counts as it; any other text fails the record.
-    if (v->typeId() == QMetaType::QString)
-        return storedNumber(*v, column);
-    throwWrongKind(column, *v, "a number");
+    // Every number a record holds is an amount of money.
+    return storedNumber(value, column);
 }
 
 double requiredNumber(const QVariant& value, const QString& column)

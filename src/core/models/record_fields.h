@@ -17,7 +17,8 @@ namespace tessivo::record_fields {
 std::optional<qint64> optionalInt(const Row& row, const QString& column);
 qint64 requiredInt(const Row& row, const QString& column);
 
-// Numbers: an integer or a real, as a double.
+// Amounts: an integer, a real or a text of one number, as a double, read by storedNumber (an
+// amount money cannot hold fails).
 std::optional<double> optionalNumber(const Row& row, const QString& column);
 double requiredNumber(const Row& row, const QString& column);
 

@@ -1,6 +1,7 @@
 #include "core/utils/category_amounts.h"
 
 #include "core/database/detailed_record_error.h"
+#include "core/utils/money.h"
 
 #include <nlohmann/json.hpp>
 
@@ -90,7 +91,13 @@ CategoryAmounts read(const QString& text)
                                   .arg(*id)
                                   .arg(QString::fromStdString(value.dump())));
         }
-        append(amounts, *id, value.get<double>());
+        const double amount = value.get<double>();
+        if (!money::paiseOf(amount)) {
+            throw RecordError(QStringLiteral("category amounts: the amount of category %1 is too large to be held as money: %2")
+                                  .arg(*id)
+                                  .arg(QString::fromStdString(value.dump())));
+        }
+        append(amounts, *id, amount);
     }
     return amounts;
 }

@@ -17,7 +17,8 @@ QString write(const CategoryAmounts& amounts);
 // The same text for members named as they stood in older data (the upgrade writes these).
 QString writeNamed(const QList<QPair<QString, double>>& amounts);
 
-// Reads the stored object; member names must be decimal integers and values numbers.
+// Reads the stored object; member names must be decimal integers and values numbers that
+// money can hold (money::paiseOf).
 // Throws RecordError otherwise. A category named twice keeps its first place and amount.
 CategoryAmounts read(const QString& text);
 

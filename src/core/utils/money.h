@@ -11,8 +11,8 @@
 
 namespace tessivo::money {
 
-// The refusal of an amount whose paise a 64-bit integer cannot hold (NaN, the infinities,
-// or beyond about 9.2e16 rupees).
+// The refusal of an amount that is not money (NaN, the infinities, or beyond about 9.0e13
+// rupees, see paiseOf).
 class AmountOutOfRange : public std::range_error {
 public:
     explicit AmountOutOfRange(double rupees)
@@ -25,13 +25,15 @@ public:
 
 // Money is stored as REAL rupees; balances are compared and summed in whole paise so
 // that 1000.10 paid as 300.03 + 400.04 + 300.03 leaves exactly nothing due. Halves round
-// away from zero. Absent when the amount cannot be held.
+// away from zero. Absent when the amount cannot be held: up to 2^53 paise a REAL keeps every
+// paisa, and 1,024 such amounts still sum within 64 bits (a field takes at most 1e12 paise).
+inline constexpr double kLargestPaise = 9007199254740992.0;  // 2^53
+inline constexpr double kLargestRupees = kLargestPaise / 100.0;
+
 inline std::optional<qint64> paiseOf(double rupees)
 {
     const double paise = std::round(rupees * 100.0);
-    // 2^63 is exact as a double; every finite double below it converts without overflow.
-    constexpr double kLimit = 9223372036854775808.0;
-    if (!(paise > -kLimit && paise < kLimit))
+    if (!(paise >= -kLargestPaise && paise <= kLargestPaise))
         return std::nullopt;
     return qint64(paise);
 }

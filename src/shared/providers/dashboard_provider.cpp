@@ -4,6 +4,7 @@
 
 #include "core/database/database_helper.h"
 #include "core/platform/clock.h"
+#include "core/utils/money.h"
 #include "core/utils/number_format.h"
 #include "shared/providers/store_failure.h"
 
@@ -115,16 +116,18 @@ double DashboardProvider::currentMonthTotal(const QString& table, const QString&
     const QDate today = m_clock.now().date();
     // A range on the column can use its index, where strftime reads every row.
     const StoredDateRange month = date_range::month(today.year(), today.month());
-    // SUM reads "1,000" as 1: a stored text that is not one number fails the figure instead.
+    // SUM reads "1,000" as 1 and adds an infinity or 1e300 as any amount: a stored value that is
+    // not money fails the figure instead, as does a sum too large to be held.
     const Rows rows = m_db.rawQuery(
-        QStringLiteral("SELECT SUM(%2) AS total, MIN(CASE WHEN typeof(%2) IN ('text', 'blob') THEN %2 END) AS odd"
+        QStringLiteral("SELECT SUM(%2) AS total, MIN(CASE WHEN typeof(%2) IN ('text', 'blob')"
+                       " OR %2 NOT BETWEEN ? AND ? THEN %2 END) AS odd"
                        " FROM %1 WHERE %3 >= ? AND %3 < ?")
             .arg(table, amountColumn, dateColumn),
-        {month.from, month.until});
+        {-money::kLargestRupees, money::kLargestRupees, month.from, month.until});
     if (rows.isEmpty())
         return 0.0;
     storedNumber(rows.first().value(QStringLiteral("odd")), amountColumn);
-    return rows.first().value(QStringLiteral("total")).toDouble();
+    return storedNumber(rows.first().value(QStringLiteral("total")), amountColumn).value_or(0.0);
 }
 
 void DashboardProvider::loadFeesData(std::optional<qint64> academicYearId)

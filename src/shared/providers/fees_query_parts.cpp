@@ -1,8 +1,6 @@
 #include "shared/providers/fees_query_parts.h"
 
 #include "core/database/database_helper.h"
-#include "core/database/values.h"
-#include "core/utils/money.h"
 #include "shared/providers/fees_collection_lines.h"
 
 #include <algorithm>
@@ -41,11 +39,7 @@ QString ListConditions::where(std::initializer_list<ListedTable> tables, QVarian
 
 double storedAmount(const RowCursor& row, int column)
 {
-    const std::optional<double> amount = row.number(column);
-    if (!amount)
-        return 0.0;
-    // The column's name is looked up only for the error.
-    return money::paiseOf(*amount) ? *amount : heldAmount(*amount, row.name(column));
+    return row.number(column).value_or(0.0);
 }
 
 QString SharedNames::of(const RowCursor& row, int idColumn)

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <functional>
+
 using namespace tessivo;
 using namespace tessivo::test;
 
@@ -16,6 +18,8 @@ private Q_SLOTS:
     void writes();
     void storedTextAmounts_data();
     void storedTextAmounts();
+    void amountsThatAreNoMoney_data();
+    void amountsThatAreNoMoney();
     void queryOptions();
     void nullAndTypes();
     void repeatedColumnNameKeepsTheLastValue();
@@ -109,6 +113,65 @@ void TestDatabaseHelper::storedTextAmounts()
         QCOMPARE(rowError, error);
         Row original{{QStringLiteral("paid"), stored}};
         QVERIFY_THROWS_EXCEPTION(RecordError, record_fields::requiredNumber(original, QStringLiteral("paid")));
+    }
+}
+
+void TestDatabaseHelper::amountsThatAreNoMoney_data()
+{
+    QTest::addColumn<QString>("stored");  // SQL
+    QTest::addColumn<QVariant>("expected");
+    QTest::addColumn<QString>("error");  // empty when read
+
+    QTest::newRow("the largest amount money holds") << "90071992547409.92" << QVariant(90071992547409.92) << "";
+    QTest::newRow("the most negative") << "-90071992547409.92" << QVariant(-90071992547409.92) << "";
+    // SQLite reads 1e400 as an infinity, and keeps it so in a REAL column.
+    QTest::newRow("infinity") << "1e400" << QVariant()
+                              << "Column paid holds infinity, which is too large to be held as money";
+    QTest::newRow("minus infinity") << "-1e400" << QVariant()
+                                    << "Column paid holds minus infinity, which is too large to be held as money";
+    QTest::newRow("far too large") << "1e300" << QVariant()
+                                   << "Column paid holds 1.0000000000000001e+300, which is too large to be held as money";
+    QTest::newRow("just too large") << "90071992547409.94" << QVariant()
+                                    << "Column paid holds 90071992547409.938, which is too large to be held as money";
+    QTest::newRow("the largest integer") << "9223372036854775807" << QVariant()
+                                         << "Column paid holds 9.2233720368547758e+18, which is too large to be held as money";
+    QTest::newRow("binary data") << "X'00ff'" << QVariant() << "Column paid holds binary data, not a number";
+}
+
+// Every reader of a stored amount, the cursor's, a Row's and a record's, takes only money: the
+// same value fails each with the same words.
+void TestDatabaseHelper::amountsThatAreNoMoney()
+{
+    QFETCH(QString, stored);
+    QFETCH(QVariant, expected);
+    QFETCH(QString, error);
+    Scratch s;
+    s.db.execute(QStringLiteral("CREATE TABLE amounts (paid REAL)"));
+    s.db.execute(QStringLiteral("INSERT INTO amounts VALUES (%1)").arg(stored));
+
+    const auto failure = [](const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const RecordError& e) {
+            return e.text();
+        }
+        return QString();
+    };
+    std::optional<double> fromCursor;
+    const QString cursorError = failure([&] {
+        s.db.forEachRow(QStringLiteral("SELECT paid FROM amounts"), {}, [&](const RowCursor& row) { fromCursor = row.number(0); });
+    });
+    Rows rows = s.db.rawQuery(QStringLiteral("SELECT paid FROM amounts"));
+    const Row row = rows.first();
+    const QString rowError = failure([&] { requireNumbers(rows, {QStringLiteral("paid")}); });
+    std::optional<double> fromRecord;
+    const QString recordError = failure([&] { fromRecord = record_fields::requiredNumber(row, QStringLiteral("paid")); });
+    QCOMPARE(cursorError, error);
+    QCOMPARE(rowError, error);
+    QCOMPARE(recordError, error);
+    if (expected.isValid()) {
+        QCOMPARE(fromCursor, std::optional<double>(expected.toDouble()));
+        QCOMPARE(fromRecord, std::optional<double>(expected.toDouble()));
     }
 }
 

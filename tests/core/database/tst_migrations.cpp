@@ -463,6 +463,13 @@ void TestMigrations::failedUpgradeLeavesFileUntouched_data()
         << "fee master 3: category amounts: member name \"1.5\" is not a category id";
     QTest::newRow("an infinite amount") << "version_1.sql" << "UPDATE fees_master SET amount = 1e999 WHERE id = 3;"
                                         << "fee master 3: amount is not a finite number";
+    // Twenty digits are more than SQLite's integers hold: it keeps them as a REAL.
+    QTest::newRow("an amount too large to be held as money")
+        << "version_1.sql" << "UPDATE fees_master SET amount = 12345678901234567890 WHERE id = 3;"
+        << "fee master 3: amount 1.2345678901234567e+19 is too large to be held as money";
+    QTest::newRow("an amount too large, as an integer")
+        << "version_1.sql" << "UPDATE fees_master SET amount = 9223372036854775807 WHERE id = 3;"
+        << "fee master 3: amount 9.2233720368547758e+18 is too large to be held as money";
     QTest::newRow("no fee master table") << "version_1.sql" << "DROP TABLE fees_master;"
                                          << "no such table: fees_master";
     QTest::newRow("failure after the fee master rebuilds")

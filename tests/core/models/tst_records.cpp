@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 using namespace tessivo;
@@ -468,6 +469,15 @@ private Q_SLOTS:
         missing("payment total_amount missing", "payment", "total_amount");
         // A text counts only as the one number SQLite reads in it: "100" would be 100.
         bad("payment paid_amount as text that is not a number", "payment", "paid_amount", "1,000");
+        // An infinity or an amount beyond paise, as an outside edit leaves them, is no money.
+        bad("payment paid_amount infinite", "payment", "paid_amount", std::numeric_limits<double>::infinity());
+        bad("payment discount_amount minus infinity", "payment", "discount_amount",
+            -std::numeric_limits<double>::infinity());
+        bad("payment balance_amount too large", "payment", "balance_amount", 1e300);
+        bad("payment total_amount as binary data", "payment", "total_amount", QByteArray("\x00\xff", 2));
+        bad("expense amount too large", "expense", "amount", 1e17);
+        bad("staff monthly_salary infinite", "staff", "monthly_salary", std::numeric_limits<double>::infinity());
+        bad("payroll allowances too large", "payroll, paid", "allowances", -1e300);
         missing("payment balance_amount missing", "payment", "balance_amount");
         missing("payment date missing", "payment", "payment_date");
         missing("payment receipt_no missing", "payment", "receipt_no");

@@ -77,6 +77,7 @@ void TestCategoryAmounts::read_data()
     QTest::newRow("exponent") << R"({"3":1.5e3})" << "3=1500";
     QTest::newRow("blanks between tokens") << " { \"2\" : 10.25 ,\n \"1\" : 20 } " << "2=10.25,1=20";
     QTest::newRow("empty object") << "{}" << "";
+    QTest::newRow("the largest amount money holds") << R"({"1":90071992547409.92})" << "1=90071992547409.922";
 }
 
 void TestCategoryAmounts::read()
@@ -108,6 +109,12 @@ void TestCategoryAmounts::readRefuses_data()
     // An infinite amount, as an outside edit can leave it, is refused rather than owed.
     QTest::newRow("amount beyond a double") << R"({"1":1e999})" << "number overflow parsing '1e999'";
     QTest::newRow("amount below a double") << R"({"1":-1e999})" << "number overflow parsing '-1e999'";
+    // Twenty digits as an older file's upgrade wrote them: no paise can hold it.
+    QTest::newRow("amount too large for money")
+        << R"({"2":100.0,"1":1.2345678901234567e+19})"
+        << "the amount of category 1 is too large to be held as money: 1.2345678901234567e+19";
+    QTest::newRow("amount far too large") << R"({"1":1e300})" << "amount of category 1 is too large to be held as money";
+    QTest::newRow("negative amount too large") << R"({"1":-1e300})" << "amount of category 1 is too large to be held as money";
 }
 
 void TestCategoryAmounts::readRefuses()

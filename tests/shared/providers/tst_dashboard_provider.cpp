@@ -7,6 +7,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
+
 using namespace tessivo;
 using namespace tessivo::test;
 
@@ -26,6 +29,8 @@ private Q_SLOTS:
     void failedPendingFeesLeavesTheCollection();
     void failedLoader_data();
     void failedLoader();
+    void sumsThatAreNoMoney_data();
+    void sumsThatAreNoMoney();
     void notifiesOnceTheFiguresAreIn();
     void refreshLoadsLater();
     void refreshAsksForTheYearWhenItLoads();
@@ -380,6 +385,72 @@ void TestDashboardProvider::failedLoader()
     QCOMPARE(QVariant(store.totalExpenses()), expect("totalExpenses", 200.0, 0.0));
     QCOMPARE(QVariant(store.totalClasses()), expect("totalClasses", qint64(15), qint64(0)));
     QCOMPARE(QVariant(store.academicYearName()), expect("academicYearName", "2024-25", "Not Set"));
+}
+
+void TestDashboardProvider::sumsThatAreNoMoney_data()
+{
+    QTest::addColumn<bool>("expenses");  // else payments
+    QTest::addColumn<QList<double>>("amounts");  // this month's
+    QTest::addColumn<QString>("error");  // empty when the sum is shown
+
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("the largest amount money holds") << false << QList<double>{90071992547409.92} << "";
+    QTest::newRow("an infinite payment")
+        << false << QList<double>{500.0, infinity}
+        << "Column paid_amount holds infinity, which is too large to be held as money";
+    // Their SUM is no number at all, which SQLite gives as NULL.
+    QTest::newRow("infinities that cancel")
+        << false << QList<double>{infinity, -infinity}
+        << "Column paid_amount holds minus infinity, which is too large to be held as money";
+    QTest::newRow("amounts too large that cancel")
+        << false << QList<double>{1e300, -1e300}
+        << "Column paid_amount holds -1.0000000000000001e+300, which is too large to be held as money";
+    QTest::newRow("a sum too large of amounts money holds")
+        << false << QList<double>{5e13, 5e13} << "Column paid_amount holds 100000000000000, which is too large to be held as money";
+    QTest::newRow("an infinite expense")
+        << true << QList<double>{200.0, infinity} << "Column amount holds infinity, which is too large to be held as money";
+    QTest::newRow("an expense too large")
+        << true << QList<double>{1e17} << "Column amount holds 1e+17, which is too large to be held as money";
+}
+
+// A stored amount that is not money, or a month's sum too large to be, fails its figure as a text
+// amount does; no card shows an infinity.
+void TestDashboardProvider::sumsThatAreNoMoney()
+{
+    QFETCH(bool, expenses);
+    QFETCH(QList<double>, amounts);
+    QFETCH(QString, error);
+
+    DbFixture f;
+    DatabaseHelper& db = f.db();
+    double sum = 0.0;
+    for (const double amount : std::as_const(amounts)) {
+        if (expenses)
+            seedExpense(db, amount, QStringLiteral("2024-06-10T09:00:00.000"));
+        else
+            seedPayment(db, amount, QStringLiteral("2024-06-10T09:00:00.000"), 1);
+        sum += amount;
+    }
+    FakePending pending;
+    DashboardProvider store(db, f.clock(), pending.source());
+    if (!error.isEmpty()) {
+        const QString line = (expenses ? QStringLiteral("Error loading expenses data: ")
+                                       : QStringLiteral("Error loading fees data: ")) + error;
+        QTest::ignoreMessage(QtWarningMsg, line.toUtf8().constData());
+    }
+    store.loadDashboardData(1);
+
+    const Result<void>& read =
+        store.readOf(expenses ? DashboardProvider::Figure::TotalExpenses : DashboardProvider::Figure::FeesCollection);
+    const double shown = expenses ? store.totalExpenses() : store.feesCollection();
+    if (error.isEmpty()) {
+        QVERIFY(read);
+        QCOMPARE(shown, sum);
+    } else {
+        QCOMPARE(read.error(), error);
+        QCOMPARE(shown, 0.0);
+        QVERIFY(std::isfinite(store.monthlyRevenue()));
+    }
 }
 
 void TestDashboardProvider::notifiesOnceTheFiguresAreIn()

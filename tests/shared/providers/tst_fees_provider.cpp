@@ -1284,8 +1284,25 @@ void TestFeesProvider::failedReadOfEveryPaymentKeepsTheList_data()
         << "^Error loading fees collections: Column created_at holds \"soon\", which is not a date$" << false;
     QTest::newRow("an id that is not a number")
         << "UPDATE fees_collections SET student_id = 'x' WHERE receipt_no = 'RCP002_CAT2'"
-        << "^Error loading fees collections: Column student_id holds a value of type QString, not an integer$"
+        << "^Error loading fees collections: Column student_id holds \"x\", not an integer$" << true;
+    // SQLite keeps 1e400 in a REAL column as an infinity: the list holds no such paid, total or balance.
+    QTest::newRow("an infinite paid amount")
+        << "UPDATE fees_collections SET paid_amount = 1e400 WHERE receipt_no = 'RCP001_CAT1'"
+        << "^Error loading fees collections: Column paid_amount holds infinity, which is too large to be held as money$"
+        << false;
+    QTest::newRow("an infinite total")
+        << "UPDATE fees_collections SET total_amount = -1e400 WHERE receipt_no = 'RCP002_CAT2'"
+        << "^Error loading fees collections: Column total_amount holds minus infinity, which is too large to be held as "
+           "money$"
         << true;
+    QTest::newRow("a balance too large to be money")
+        << "UPDATE fees_collections SET balance_amount = 1e300 WHERE receipt_no = 'RCP001_CAT1'"
+        << "^Error loading fees collections: Column balance_amount holds 1.0000000000000001e\\+300, which is too large "
+           "to be held as money$"
+        << false;
+    QTest::newRow("a discount as binary data")
+        << "UPDATE fees_collections SET discount_amount = X'00ff' WHERE receipt_no = 'RCP002_CAT2'"
+        << "^Error loading fees collections: Column discount_amount holds binary data, not a number$" << true;
     QTest::newRow("the table gone") << "DROP TABLE fees_collections"
                                     << "^Error loading fees collections: no such table: fees_collections$" << true;
     QTest::newRow("another program's lock") << "lock" << "^Error loading fees collections: database is locked$"

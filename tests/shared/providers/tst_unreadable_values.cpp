@@ -24,8 +24,8 @@ using namespace tessivo;
 using namespace tessivo::test;
 
 // Every stored value the program reads as a number, a date or JSON is damaged in one row of a
-// small school, one at a time; every read of every store then answers as on the sound school or
-// fails naming what it could not read. A read that skips the row, counts it as 0 or calls it
+// small school, one at a time and in every form SQLite can hold; every read of every store then
+// answers as on the sound school or fails naming what it could not read. A read that skips the row, counts it as 0 or calls it
 // "Unknown" gives another answer without failing.
 class TestUnreadableValues : public QObject {
     Q_OBJECT
@@ -39,20 +39,42 @@ private Q_SLOTS:
 
 namespace {
 
-// The kinds of stored value the program reads, and a stored value of each that no reader can take.
+// The kinds of stored value the program reads.
 enum class Kind { Number, Date, Json };
 
-QString damagedValue(Kind kind)
+// A stored value put in place of the sound one, as SQL: what an outside edit can leave in a
+// column of each kind. Every form SQLite holds comes once: text that no reader can take, an
+// infinity (SQLite reads 1e400 so), a number too large for money, binary data, NULL.
+struct Damage {
+    QString label;
+    QString sql;
+};
+
+const QString kNull = QStringLiteral("NULL");
+const QString kBlob = QStringLiteral("X'00ff'");
+
+QList<Damage> damagesOf(Kind kind, bool nullable)
 {
+    QList<Damage> damages;
     switch (kind) {
     case Kind::Number:
-        return QStringLiteral("1,000");
+        damages = {{QStringLiteral("text"), QStringLiteral("'1,000'")},
+                   {QStringLiteral("infinity"), QStringLiteral("1e400")},
+                   {QStringLiteral("minus infinity"), QStringLiteral("-1e400")},
+                   {QStringLiteral("too large"), QStringLiteral("1e300")}};
+        break;
     case Kind::Date:
-        return QStringLiteral("not a date");
+        damages = {{QStringLiteral("text"), QStringLiteral("'not a date'")}};
+        break;
     case Kind::Json:
-        return QStringLiteral("{broken");
+        damages = {{QStringLiteral("text"), QStringLiteral("'{broken'")},
+                   {QStringLiteral("too large"), QStringLiteral("'{\"1\":1e300}'")}};
+        break;
     }
-    return {};
+    damages.append({QStringLiteral("binary"), kBlob});
+    if (nullable)
+        damages.append({QStringLiteral("null"), kNull});
+    return damages;
 }
 
 // The columns holding JSON; the schema declares them TEXT like any other text.
@@ -109,7 +131,8 @@ QString textOf(const QVariant& value)
     case QMetaType::Double:
     case QMetaType::Float:
         return QString::number(value.toDouble(), 'g', 17);
-    case QMetaType::QString: {
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
         QString text = value.toString();
         if (g_handedOn)
             text.replace(g_handedOn->damaged, g_handedOn->sound);
@@ -584,7 +607,7 @@ void TestUnreadableValues::everyReadFailsOrAnswersAsSound_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
-    QTest::addColumn<QString>("damaged");
+    QTest::addColumn<QString>("damaged");  // SQL
 
     FixedClock clock;
     DatabaseHelper db(g_soundPath, &clock);
@@ -592,13 +615,17 @@ void TestUnreadableValues::everyReadFailsOrAnswersAsSound_data()
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
     for (const Row& table : tables) {
         const QString name = table.value(QStringLiteral("name")).toString();
-        const Rows columns = db.rawQuery(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {name});
+        const Rows columns = db.rawQuery(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?)"), {name});
         for (const Row& column : columns) {
             const QString columnName = column.value(QStringLiteral("name")).toString();
             const auto kind = kindOf(columnName, column.value(QStringLiteral("type")).toString());
             if (!kind)
                 continue;
-            QTest::newRow(qPrintable(name + QLatin1Char('.') + columnName)) << name << columnName << damagedValue(*kind);
+            const bool nullable = column.value(QStringLiteral("notnull")).toLongLong() == 0;
+            for (const Damage& damage : damagesOf(*kind, nullable)) {
+                QTest::newRow(qPrintable(name + QLatin1Char('.') + columnName + QLatin1Char(' ') + damage.label))
+                    << name << columnName << damage.sql;
+            }
         }
     }
 }
@@ -621,12 +648,21 @@ void TestUnreadableValues::everyReadFailsOrAnswersAsSound()
         QVERIFY2(!first.isEmpty(), "the seeded school holds no value in this column");
         rowId = first.first().value(QStringLiteral("r"));
         soundValue = first.first().value(QStringLiteral("v"));
-        db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table, column), {damaged, rowId});
+        db.execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE rowid = ?").arg(table, column, damaged), {rowId});
+        // A date or JSON text handed on as stored stands for the sound text; a number is always read.
+        const Row stored = db.rawQuery(QStringLiteral("SELECT %1 AS v FROM %2 WHERE rowid = ?").arg(column, table), {rowId})
+                               .first();
+        const QVariant value = stored.value(QStringLiteral("v"));
+        g_handedOn.reset();
+        if (soundValue.typeId() == QMetaType::QString &&
+            (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray))
+            g_handedOn = HandedOn{value.toString(), soundValue.toString()};
     }
-    g_handedOn.reset();
-    if (damaged != damagedValue(Kind::Number))
-        g_handedOn = HandedOn{damaged, soundValue.toString()};
     const QList<Answer> answers = answersOf(path, g_ids);
+    // NULL is a value the column allows: each read answers by the record's own rule for it (a
+    // payroll not paid, no discount), which this school's answers cannot tell, or fails naming
+    // the column; none fails or writes its console line naming anything else.
+    const bool allowed = damaged == kNull;
 
     // A read that picks its rows by this column answers as if the row were not stored.
     const QString picked = table + QLatin1Char('.') + column;
@@ -657,6 +693,15 @@ void TestUnreadableValues::everyReadFailsOrAnswersAsSound()
         }
         if (answer.value == g_soundAnswers.at(at).value)
             continue;
+        if (allowed) {
+            const bool otherConsole = std::any_of(answer.console.cbegin(), answer.console.cend(), [&](const QString& line) {
+                return line.startsWith(QLatin1String("Error ")) && !namesColumn(line, column);
+            });
+            if (otherConsole)
+                faults << read.name + QStringLiteral(" writes an error without naming ") + column + QStringLiteral(": ") +
+                              answer.console.join(QLatin1Char('\n'));
+            continue;
+        }
         if (read.pickedBy.contains(picked) && !answersWithoutTheRow().at(at).failed &&
             answer.value == answersWithoutTheRow().at(at).value)
             continue;
@@ -674,8 +719,10 @@ void TestUnreadableValues::everyReadFailsOrAnswersAsSound()
     QStringList faulty;
     for (const QString& fault : std::as_const(faults)) {
         qInfo().noquote() << fault;
-        faulty << fault.section(QStringLiteral(" answers "), 0, 0).section(QStringLiteral(" fails "), 0, 0).section(
-            QStringLiteral(" shows "), 0, 0);
+        faulty << fault.section(QStringLiteral(" answers "), 0, 0)
+                      .section(QStringLiteral(" fails "), 0, 0)
+                      .section(QStringLiteral(" shows "), 0, 0)
+                      .section(QStringLiteral(" writes "), 0, 0);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faulty.join(QStringLiteral(", "))));
 }
