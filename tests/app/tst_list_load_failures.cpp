@@ -22,6 +22,21 @@
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
 #include "support/held_lock.h"
+#include "support/gui/message_time.h"
+#include "support/dashboard_seed.h"
+#include "support/payroll_seed.h"
+#include "support/fees_seed.h"
+#include "modules/payroll/screens/staff_screen.h"
+#include "modules/fees/screens/fees_collection_screen.h"
+#include "modules/fees/widgets/assign_to_class_dialog.h"
+#include "modules/admission/screens/admission_list_screen.h"
+#include "modules/reports/screens/reports_main_screen.h"
+#include "shared/providers/fees_provider.h"
+#include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/dialog_host.h"
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QTabBar>
 #include "support/queued_work.h"
 
 #include <QAbstractButton>
@@ -178,6 +193,110 @@ CustomButton* tryAgainShown(QWidget* page)
 
 Q_DECLARE_METATYPE(Way)
 
+namespace {
+
+// What a row of the sweep probes: a page, or what that page opens as its buttons and card menus
+// do (a dialog, a page pushed over it), given the page shown.
+struct Opening {
+    Way page;
+    std::function<QWidget*(QWidget* page, ShellFixture& shell)> from;
+    // How what `from` opened is left again, when not as a dialog is closed or a page popped.
+    std::function<void(QWidget* page)> away;
+};
+
+Opening onPage(const Way& way)
+{
+    return {way, {}, {}};
+}
+
+Opening from(const Way& way, std::function<QWidget*(QWidget* page, ShellFixture& shell)> open)
+{
+    return {way, std::move(open), {}};
+}
+
+// A tab of the reports page other than the first, chosen as its tab is; left for the first.
+Opening reportsTab(int index)
+{
+    return {home(6),
+            [index](QWidget* page, ShellFixture&) {
+                auto* reports = static_cast<ReportsMainScreen*>(page);
+                reports->tabBar()->setCurrentIndex(index);
+                return reports->currentTabPage();
+            },
+            [](QWidget* page) { static_cast<ReportsMainScreen*>(page)->tabBar()->setCurrentIndex(0); }};
+}
+
+// Whether `root` shows `text` where it is read: a label, a button, a field, a drop-down's
+// entry, a list's row, a dashboard figure.
+bool showsContent(QWidget* root, const QString& text)
+{
+    if (showsText(root, text))
+        return true;
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (seen(label, root) && label->text().contains(text))
+            return true;
+    }
+    for (const QLineEdit* field : root->findChildren<QLineEdit*>()) {
+        if (seen(field, root) && field->text() == text)
+            return true;
+    }
+    for (const CustomDropdown* dropdown : root->findChildren<CustomDropdown*>()) {
+        if (seen(dropdown, root) && entryTexts(dropdown).contains(text))
+            return true;
+    }
+    for (const QAbstractItemView* view : root->findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* model = view->model();
+        if (!seen(view, root) || !model)
+            continue;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                if (model->index(row, column).data().toString().contains(text))
+                    return true;
+            }
+        }
+    }
+    for (const DashboardCard* card : root->findChildren<DashboardCard*>()) {
+        if (seen(card, root) && card->value() == text)
+            return true;
+    }
+    for (const NamedRecordCard* card : root->findChildren<NamedRecordCard*>()) {
+        if (seen(card, root) && card->name() == text)
+            return true;
+    }
+    return false;
+}
+
+// The line over what stays, if one is shown.
+bool standingFailureShown(QWidget* root)
+{
+    for (const StandingFailure* standing : root->findChildren<StandingFailure*>()) {
+        if (seen(standing, root) && !standing->text().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// What the sweep finds today on pages and dialogs that are being mended elsewhere: the rows
+// whose names start so, and what they show.
+const char* mendedElsewhere(const QString& row)
+{
+    static const QList<QPair<QString, const char*>> known{
+        {QStringLiteral("admissions, first visit, unreadable row"),
+         "the admission list tells an unreadable student on the bar alone"},
+        {QStringLiteral("admissions, later visit, unreadable row"),
+         "the admission list tells an unreadable student on the bar alone"},
+    };
+    for (const auto& [start, why] : known) {
+        if (row.startsWith(start))
+            return why;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Opening)
+
 // A list page whose first load fails tells the reason on the red bar and where its records
 // stand, never the display of a school without records ("No ... found" and its add button).
 class TestListLoadFailures : public QObject {
@@ -195,9 +314,13 @@ private Q_SLOTS:
     void tryAgainIsMarkedAndFitsTheSmallWindow();
     void oneUnreadableRowShowsNoFact_data();
     void oneUnreadableRowShowsNoFact();
+    void failureStaysUntilTryAgain_data();
+    void failureStaysUntilTryAgain();
 
 private:
     QWidget* open(const Way& way);
+    QWidget* reach(const Opening& opening);
+    void leave(const Opening& opening, QWidget* probed);
     int count(const QString& text) const;
     // Every failure on the bar is told once, and at least one is told.
     void verifyFailureToldOnce() const;
@@ -553,6 +676,249 @@ void TestListLoadFailures::oneUnreadableRowShowsNoFact()
         QVERIFY(!seen(page->findChild<QWidget*>(QStringLiteral("schoolDetailsCard")), page));
         QVERIFY(!page->findChild<QWidget*>(QStringLiteral("saveButton"))->isEnabled());
     }
+}
+
+QWidget* TestListLoadFailures::reach(const Opening& opening)
+{
+    QWidget* page = open(opening.page);
+    if (!page || !opening.from)
+        return page;
+    QWidget* probed = opening.from(page, *m_shell);
+    if (!runQueuedWork(4))
+        return nullptr;
+    return probed;
+}
+
+void TestListLoadFailures::leave(const Opening& opening, QWidget* probed)
+{
+    if (opening.away)
+        opening.away(opening.page.homeIndex >= 0 ? m_shell->home().currentPage() : m_shell->topPage());
+    else if (m_shell->dialogs->dialogs().contains(probed))
+        m_shell->dialogs->close(probed);
+    else if (opening.page.homeIndex >= 0 && !opening.from)
+        m_shell->home().selectPage(opening.page.homeIndex == 2 ? 5 : 2);
+    else
+        m_shell->navigator.pop();
+    QVERIFY(runQueuedWork(4));
+}
+
+void TestListLoadFailures::failureStaysUntilTryAgain_data()
+{
+    QTest::addColumn<Opening>("opening");
+    QTest::addColumn<bool>("locked");  // another program's lock, else one unreadable row
+    QTest::addColumn<bool>("later");   // a visit after one that read everything
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("repair");
+    // What the probed page or dialog shows once "Try again" has read everything.
+    QTest::addColumn<QString>("content");
+
+    // Each damage is a stored value no reader can take, in a row the probed page or dialog reads,
+    // and its mending. Rows added for it are marked 'Damaged' and mended by deleting them.
+    struct Damage {
+        QString make;
+        QString mend;
+    };
+    const auto added = [](const QString& table, const QString& marked, const QString& insert) {
+        return Damage{insert, QStringLiteral("DELETE FROM %1 WHERE %2 = 'Damaged'").arg(table, marked)};
+    };
+    const auto namedRow = [&added](const QString& table) {
+        return added(table, QStringLiteral("name"),
+                     QStringLiteral("INSERT INTO %1 (name, created_at, updated_at) VALUES ('Damaged', 'not a date',"
+                                    " '2024-01-01T08:00:00.000')")
+                         .arg(table));
+    };
+    const Damage expense = added(
+        QStringLiteral("expenses"), QStringLiteral("title"),
+        QStringLiteral("INSERT INTO expenses (title, amount, category_id, expense_date, created_at, updated_at) VALUES"
+                       " ('Damaged', '1,000', 1, '2024-06-10T09:00:00.000', '2024-06-10T09:00:00.000',"
+                       " '2024-06-10T09:00:00.000')"));
+    const Damage year = added(
+        QStringLiteral("academic_years"), QStringLiteral("year_name"),
+        QStringLiteral("INSERT INTO academic_years (year_name, start_date, end_date, is_active, created_at, updated_at)"
+                       " VALUES ('Damaged', 'not a date', '2031-03-31', 0, '2024-01-01T08:00:00.000',"
+                       " '2024-01-01T08:00:00.000')"));
+    const Damage staff = added(
+        QStringLiteral("staff"), QStringLiteral("name"),
+        QStringLiteral("INSERT INTO staff (staff_id, name, position, monthly_salary, created_at, updated_at) VALUES"
+                       " ('STF099', 'Damaged', 'Teacher', 'lots', '2024-06-01T00:00:00.000',"
+                       " '2024-06-01T00:00:00.000')"));
+    // A second master of the students' year, whose amounts an outside edit broke.
+    const Damage master = added(
+        QStringLiteral("fees_master"), QStringLiteral("name"),
+        QStringLiteral("INSERT INTO fees_master (name, fees_type_id, category_amounts, academic_year_id, created_at,"
+                       " updated_at) VALUES ('Damaged', 1, '{broken', (SELECT id FROM academic_years WHERE year_name"
+                       " = '2024-25'), '2024-06-01T00:00:00.000', '2024-06-01T00:00:00.000');"
+                       " INSERT INTO fees_assignments (fees_master_id, class_id, created_at, updated_at) SELECT id,"
+                       " (SELECT id FROM classes WHERE name = 'Class 1'), created_at, updated_at FROM fees_master"
+                       " WHERE name = 'Damaged'"));
+    // Asha's payment once more, today, its amount as text.
+    const Damage payment{
+        QStringLiteral("INSERT INTO fees_collections (student_id, fees_master_id, total_amount, paid_amount,"
+                       " balance_amount, payment_date, receipt_no, academic_year_id, created_at, updated_at) SELECT"
+                       " student_id, fees_master_id, 1000, '1,000', 0, '2024-06-15T09:00:00.000', 'RCP099_CAT1',"
+                       " academic_year_id, created_at, updated_at FROM fees_collections"
+                       " WHERE receipt_no LIKE 'RCP001%'"),
+        QStringLiteral("DELETE FROM fees_collections WHERE receipt_no = 'RCP099_CAT1'")};
+    const Damage payroll{
+        QStringLiteral("INSERT INTO payroll (staff_id, month, year, basic_salary, net_salary, created_at, updated_at)"
+                       " SELECT id, 6, 2024, '1,000', 1000, created_at, updated_at FROM staff WHERE name = 'Ravi'"),
+        QStringLiteral("DELETE FROM payroll WHERE staff_id = (SELECT id FROM staff WHERE name = 'Ravi')")};
+    const Damage student{
+        QStringLiteral("UPDATE students SET date_of_birth = 'not a date' WHERE first_name = 'Bina'"),
+        QStringLiteral("UPDATE students SET date_of_birth = '2015-05-20' WHERE first_name = 'Bina'")};
+    const Damage school{QStringLiteral("UPDATE school_info SET created_at = 'not a date'"),
+                        QStringLiteral("UPDATE school_info SET created_at = updated_at")};
+    const Damage none;
+
+    const auto staffDialog = [](QWidget* page, ShellFixture& shell) -> QWidget* {
+        static_cast<StaffScreen*>(page)->showStaffDialog();
+        return shell.dialogs->currentDialog();
+    };
+    const auto assignDialog = [](QWidget* page, ShellFixture& shell) -> QWidget* {
+        const QList<FeesMaster>& masters = shell.context.fees.feesMasters();
+        return masters.isEmpty() ? nullptr : static_cast<FeesMasterScreen*>(page)->assignToClass(masters.first());
+    };
+    // Asha's payments, as her card's "Collect Fees" opens them: she is the school's first student.
+    const auto paymentDialog = [](QWidget* page, ShellFixture& shell) -> QWidget* {
+        const Row asha{{QStringLiteral("id"), 1},
+                       {QStringLiteral("first_name"), QStringLiteral("Asha")},
+                       {QStringLiteral("last_name"), QStringLiteral("Rao")},
+                       {QStringLiteral("roll_no"), QStringLiteral("001")}};
+        static_cast<FeesCollectionScreen*>(page)->collectFees(asha);
+        return shell.dialogs->currentDialog();
+    };
+    const auto admissionForm = [](QWidget* page, ShellFixture& shell) -> QWidget* {
+        static_cast<AdmissionListScreen*>(page)->navigateToAdmissionForm();
+        return shell.topPage();
+    };
+
+    struct Case {
+        const char* name;
+        Opening opening;
+        Damage damage;
+        QString content;
+    };
+    const QList<Case> cases{
+        {"dashboard", onPage(home(0)), expense, QStringLiteral("\u20B91.5K")},
+        {"admissions", onPage(home(1)), student, QStringLiteral("Asha")},
+        {"academic years", onPage(home(2)), year, QStringLiteral("2025-26")},
+        {"fee collection", onPage(home(3)), master, QStringLiteral("Search for students to collect fees")},
+        {"staff", onPage(home(4)), staff, QStringLiteral("Meera")},
+        {"expenses", onPage(home(5)), expense, QStringLiteral("Chalk")},
+        {"reports", onPage(home(6)), payment, QStringLiteral("Asha")},
+        {"reports tab 2", reportsTab(1), payment, QStringLiteral("Bina")},
+        {"reports tab 3", reportsTab(2), payment, QStringLiteral("Class 1")},
+        {"reports tab 4", reportsTab(3), payment, QStringLiteral("Asha")},
+        {"classes", onPage(route("/classes")), namedRow("classes"), QStringLiteral("Class 1")},
+        {"sections", onPage(route("/sections")), namedRow("sections"), QStringLiteral("A")},
+        {"fee masters", onPage(route("/fees-master")), master, QStringLiteral("Tuition 2024-25")},
+        {"collection history", onPage(route("/fees-collection-history")), payment, QStringLiteral("Bina Rao")},
+        {"payroll list", onPage(route("/payroll-generation")), payroll, QStringLiteral("Meera")},
+        {"expense categories", onPage(route("/expense-categories")), namedRow("expense_categories"),
+         QStringLiteral("Supplies")},
+        {"promotion", onPage(route("/student-promotion")), namedRow("classes"), QStringLiteral("Class 1")},
+        {"fee types", onPage(pushed<FeesTypeScreen>()), namedRow("fees_types"),
+         QStringLiteral("Tuition Fees")},
+        {"fee categories", onPage(pushed<FeesCategoryScreen>()), namedRow("fees_categories"),
+         QStringLiteral("January")},
+        {"school information", onPage(pushed<SchoolInformationScreen>()), school,
+         QStringLiteral("Green Valley")},
+        {"due fees report", onPage(pushed<DueFeesReportScreenStandalone>()), master, QStringLiteral("Bina")},
+        {"daily fee report", onPage(pushed<DailyFeeReportScreenStandalone>()), payment, QStringLiteral("Bina")},
+        {"monthly collection report", onPage(pushed<MonthlyFeesCollectionReportScreenStandalone>()), payment,
+         QStringLiteral("Class 1")},
+        {"admission form", from(home(1), admissionForm), namedRow("classes"), QStringLiteral("Class 1")},
+        {"staff dialog", from(home(4), staffDialog), none, QStringLiteral("STF003")},
+        {"class assignment dialog", from(route("/fees-master"), assignDialog), none, QStringLiteral("Class 1")},
+        {"payment dialog", from(home(3), paymentDialog), master, QStringLiteral("January")},
+    };
+    for (const Case& c : cases) {
+        for (const bool later : {false, true}) {
+            const char* visit = later ? "later" : "first";
+            QTest::addRow("%s, %s visit, locked", c.name, visit) << c.opening << true << later << QString() << QString()
+                                                                   << c.content;
+            if (!c.damage.make.isEmpty())
+                QTest::addRow("%s, %s visit, unreadable row", c.name, visit)
+                    << c.opening << false << later << c.damage.make << c.damage.mend << c.content;
+        }
+    }
+}
+
+// Whatever a page or dialog could not read stays told in place, with "Try again", once the bar
+// has gone: on a first visit as on one that holds what an earlier visit read. "Try again" after
+// the fault is gone shows what it stood for, and no failure is left.
+void TestListLoadFailures::failureStaysUntilTryAgain()
+{
+    QFETCH(Opening, opening);
+    QFETCH(bool, locked);
+    QFETCH(bool, later);
+    QFETCH(QString, damage);
+    QFETCH(QString, repair);
+    QFETCH(QString, content);
+    const auto run = [](DatabaseHelper& db, const QString& script) {
+        for (const QString& statement : script.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            db.execute(statement);
+    };
+    m_shell = std::make_unique<ShellFixture>([&](DatabaseHelper& db) {
+        seed::twoYearSchool(db);
+        seed::payroll(db, scalar(db, QStringLiteral("SELECT id FROM staff WHERE name = 'Meera'")).toLongLong(), 6,
+                      2024);
+        // Bina pays today, so that the day's pages have a payment to show.
+        fees_seed::addPayment(db, {2, 1, QStringLiteral("RCP002_CAT1"), 200.0});
+        db.execute(QStringLiteral("INSERT INTO school_info (school_name, created_at, updated_at) VALUES"
+                                  " ('Green Valley', '2024-01-01T08:00:00.000', '2024-01-01T08:00:00.000')"));
+        // A first visit meets the damage from the start: no earlier read holds the rows.
+        if (!locked && !later)
+            run(db, damage);
+    });
+    QVERIFY(runQueuedWork());
+    // Another page first, so that a home page is made anew.
+    if (opening.page.homeIndex == 0)
+        m_shell->home().selectPage(2);
+    QVERIFY(runQueuedWork());
+    DatabaseHelper& db = m_shell->data.db();
+    if (later) {
+        QWidget* first = reach(opening);
+        QVERIFY(first);
+        QVERIFY2(showsContent(first, content), qPrintable(content));
+        leave(opening, first);
+    } else if (opening.from) {
+        // The page the dialog opens from reads before the fault comes.
+        QVERIFY(open(opening.page));
+    }
+    const WaitClock clock(db);
+    std::unique_ptr<HeldLock> lock;
+    if (locked)
+        lock = std::make_unique<HeldLock>(m_shell->paths.databaseFile());
+    else if (later)
+        run(db, damage);
+
+    QWidget* probed = reach(opening);
+    QVERIFY(runQueuedWork(4));
+    QVERIFY(letMessagesPass(*m_shell->messenger));
+    const char* untold = !probed ? "nothing opened, and the bar has gone"
+                         : !failureShownInPlace(probed) && !standingFailureShown(probed)
+                             ? "the failure went with the bar"
+                             : !tryAgainShown(probed) ? "a failure in place without \"Try again\"" : nullptr;
+    if (const char* why = mendedElsewhere(QString::fromLatin1(QTest::currentDataTag())))
+        QEXPECT_FAIL("", why, Abort);
+    QVERIFY2(!untold, untold);
+
+    if (lock)
+        lock->release();
+    else
+        run(db, repair);
+    int pressed = 0;
+    while (CustomButton* tryAgain = tryAgainShown(probed)) {
+        QVERIFY2(++pressed <= 3, "the failure stays");
+        QVERIFY(tabTo(tryAgain));
+        press(Qt::Key_Return);
+        QVERIFY(runQueuedWork(4));
+    }
+    const QStringList left = failuresLeft(probed);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral("; "))));
+    QVERIFY(!standingFailureShown(probed));
+    QVERIFY2(showsContent(probed, content), qPrintable(content));
 }
 
 QTEST_MAIN(TestListLoadFailures)

@@ -179,6 +179,15 @@ void LoadFailure::setRetry(std::function<void()> retry)
     m_retry = std::move(retry);
     if (m_display)
         offerRetry(m_display->button(), m_retry);
+    if (m_standing)
+        m_standing->setRetry(m_retry);
+}
+
+void LoadFailure::setStandingLine(StandingFailure* line)
+{
+    m_standing = line;
+    if (m_standing)
+        m_standing->setRetry(m_retry);
 }
 
 EmptyState* LoadFailure::display(QWidget* parent)
@@ -201,6 +210,13 @@ bool showLoadFailure(QStackedWidget* stack, LoadFailure& failure)
         stack->addWidget(shown);
     stack->setCurrentWidget(shown);
     return true;
+}
+
+bool showLoadFailure(QStackedWidget* stack, LoadFailure& failure, bool held)
+{
+    if (StandingFailure* line = failure.standingLine())
+        line->setText(failure && held ? failure.shownText() : QString());
+    return !held && showLoadFailure(stack, failure);
 }
 
 bool LoadFailure::isShownOn(const QStackedWidget* stack) const

@@ -129,6 +129,12 @@ public:
 
     // What the display's "Try again" runs: the page's loads and checks once more.
     void setRetry(std::function<void()> retry);
+    // The line that tells the kept failure over records held from an earlier read (the
+    // showLoadFailure that takes `held`), with the display's "Try again".
+    void setStandingLine(StandingFailure* line);
+    StandingFailure* standingLine() const { return m_standing; }
+    // The words the display and the line show for the kept failure.
+    const QString& shownText() const { return m_shown; }
 
     // The display with the kept failure's words, made the first time as a hidden child of `parent`.
     EmptyState* display(QWidget* parent);
@@ -144,11 +150,17 @@ private:
     std::optional<QString> m_reason;
     QString m_shown;
     QPointer<EmptyState> m_display;
+    QPointer<StandingFailure> m_standing;
 };
 
 // Shows the display of `failure` on `stack` (added to it the first time) while a failure is
 // kept; false, with nothing changed, after a load that succeeded.
 bool showLoadFailure(QStackedWidget* stack, LoadFailure& failure);
+// The same for a page that may hold records from an earlier read: while it holds some (`held`)
+// they stay and the failure is said over them on the failure's standing line, so that they never
+// read as current; else the display stands in their place. True only when the display is shown;
+// the line is hidden after a load that succeeded.
+bool showLoadFailure(QStackedWidget* stack, LoadFailure& failure, bool held);
 
 // What a figure whose read failed shows in place of its number.
 inline const QString kFailedFigure = QStringLiteral("\u2014");

@@ -15,6 +15,7 @@
 #include "support/academic_seed.h"
 #include "support/fees_seed.h"
 #include "support/statement_counter.h"
+#include "support/gui/message_time.h"
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/admission_pages.h"
 #include "support/gui/button_looks.h"
@@ -601,7 +602,7 @@ void TestFeesCollectionHistory::classesThatCannotBeReadStayToldOverTheList()
     // The payments stand below it.
     QCOMPARE(page->shownArea(), QStringLiteral("list"));
     QCOMPARE(page->model()->rowCount(), 1);
-    letTheBarsTimePass(*m_shell->messenger);
+    QVERIFY(letMessagesPass(*m_shell->messenger));
     QVERIFY(line->isVisibleTo(page));
     QVERIFY(line->button()->isVisibleTo(page));
 

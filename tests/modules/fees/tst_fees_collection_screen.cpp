@@ -12,6 +12,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 #include "support/fees_seed.h"
+#include "support/gui/message_time.h"
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/admission_pages.h"
 #include "support/gui/shell_fixture.h"
@@ -411,7 +412,7 @@ void TestFeesCollectionScreen::firstLoadsThatFailStayToldUntilTryAgain()
     QVERIFY(line);
     QTRY_VERIFY(line->isVisibleTo(page()));
     QCOMPARE(line->text(), QStringLiteral("Error loading students: database is locked"));
-    letTheBarsTimePass(*m_shell->messenger);
+    QVERIFY(letMessagesPass(*m_shell->messenger));
     QVERIFY(!m_shell->messenger->isShowing());
     QVERIFY(line->isVisibleTo(page()));
     QVERIFY(line->button()->isVisibleTo(page()));

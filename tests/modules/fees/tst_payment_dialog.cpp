@@ -19,6 +19,7 @@
 #include "support/held_lock.h"
 #include "support/small_disk.h"
 #include "support/unwritable_folder.h"
+#include "support/gui/message_time.h"
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/keyboard_driver.h"
 #include "support/gui/shell_fixture.h"
@@ -1097,7 +1098,7 @@ void TestPaymentDialog::duesThatCannotBeReadStayToldUntilTryAgain()
     }
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
 
-    letTheBarsTimePass(*m_shell->messenger);
+    QVERIFY(letMessagesPass(*m_shell->messenger));
     QVERIFY(!m_shell->messenger->isShowing());
     QCOMPARE(told(), failure);
     auto* tryAgain = failure->findChild<CustomButton*>(QStringLiteral("tryAgainButton"));
@@ -1154,7 +1155,7 @@ void TestPaymentDialog::aHistoryThatCannotBeReadIsToldNotNone()
     auto* line = failure->findChild<StandingFailure*>();
     QVERIFY(line);
     QCOMPARE(line->text(), QStringLiteral("Error loading payment history: database is locked"));
-    letTheBarsTimePass(*m_shell->messenger);
+    QVERIFY(letMessagesPass(*m_shell->messenger));
     QVERIFY(shown(QStringLiteral("historyFailure_") + row));
     QVERIFY(line->button()->isVisibleTo(d));
     press(Qt::Key_Right);

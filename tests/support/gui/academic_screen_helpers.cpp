@@ -111,23 +111,6 @@ QList<Message> messagesOf(const Messenger& messenger)
     return all;
 }
 
-bool endShownMessage(Messenger& messenger)
-{
-    // The bar's own clock: its one timer.
-    auto* timer = messenger.findChild<QTimer*>();
-    if (!timer || !timer->isActive() || !messenger.isShowing())
-        return false;
-    const qsizetype waiting = messenger.queued().size();
-    timer->start(0);
-    return QTest::qWaitFor([&] { return !timer->isActive() || messenger.queued().size() < waiting; });
-}
-
-void letTheBarsTimePass(Messenger& messenger)
-{
-    for (int shown = 0; shown < 50 && endShownMessage(messenger); ++shown) {
-    }
-}
-
 QStringList cardNames(const NamedRecordGrid* grid)
 {
     QStringList names;

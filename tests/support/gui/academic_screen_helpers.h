@@ -43,11 +43,6 @@ void expectMessage(const Messenger& messenger, const QString& text, MessageKind 
 // Every message of the bar: the one shown (its duration is the time it has left), then those waiting.
 QList<Message> messagesOf(const Messenger& messenger);
 
-// The time of the message the bar shows runs out now: the next one waiting takes its place.
-// False when no message was shown.
-bool endShownMessage(Messenger& messenger);
-// The time of every message runs out, shown and waiting, as if their seconds had passed.
-void letTheBarsTimePass(Messenger& messenger);
 
 // The names on the cards of the grid, in order.
 QStringList cardNames(const NamedRecordGrid* grid);

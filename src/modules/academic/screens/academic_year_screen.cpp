@@ -65,6 +65,9 @@ AcademicYearScreen::AcademicYearScreen(AppContext& context, QWidget* parent) : Q
     m_stack->addWidget(m_progress);
     m_stack->addWidget(m_empty);
     m_stack->addWidget(m_list);
+    auto* standing = new StandingFailure(this);
+    m_loadFailure.setStandingLine(standing);
+    layout->addWidget(standing);
     layout->addWidget(m_stack, 1);
 
     connect(&m_context.academic, &AcademicProvider::changed, this, &AcademicYearScreen::redraw);
@@ -108,10 +111,14 @@ void AcademicYearScreen::redraw()
         m_stack->setCurrentWidget(m_progress);
         return;
     }
+    // Years held from an earlier read stay under a failed load, with the failure said over them.
+    if (showLoadFailure(m_stack, m_loadFailure, !store.academicYears().isEmpty())) {
+        m_list->setCards({});
+        return;
+    }
     if (store.academicYears().isEmpty()) {
         m_list->setCards({});
-        if (!showLoadFailure(m_stack, m_loadFailure))
-            m_stack->setCurrentWidget(m_empty);
+        m_stack->setCurrentWidget(m_empty);
         return;
     }
     for (const AcademicYear& year : store.academicYears()) {

@@ -100,6 +100,9 @@ ExpenseScreen::ExpenseScreen(AppContext& context, QWidget* parent) : QWidget(par
     layout->setSpacing(12);
     layout->addWidget(buildHeading());
     layout->addWidget(buildFilters());
+    auto* standing = new StandingFailure(content);
+    m_loadFailure.setStandingLine(standing);
+    layout->addWidget(standing);
     layout->addWidget(buildTiles());
 
     m_model = new ExpenseListModel(this);
@@ -357,19 +360,13 @@ void ExpenseScreen::refreshTiles()
 void ExpenseScreen::refreshView()
 {
     // With nothing read there is nothing to sum: the failure takes the tiles' place too, as
-    // "₹0" would read as nothing spent.
-    const bool nothingRead = m_loadFailure && m_model->rowCount() == 0;
-    m_tilesCard->setVisible(!nothingRead);
-    QWidget* shown = m_view;
-    if (m_context.expenses.isLoading()) {
-        shown = m_progress;
-    } else if (nothingRead) {
-        showLoadFailure(m_stack, m_loadFailure);
-        return;
-    } else if (m_proxy->rowCount() == 0) {
-        shown = m_emptyHolder;
-    }
-    m_stack->setCurrentWidget(shown);
+    // "₹0" would read as nothing spent. Expenses held from an earlier visit stay, under the failure.
+    const bool held = m_model->rowCount() > 0;
+    m_tilesCard->setVisible(!m_loadFailure || held);
+    if (m_context.expenses.isLoading())
+        m_stack->setCurrentWidget(m_progress);
+    else if (!showLoadFailure(m_stack, m_loadFailure, held))
+        m_stack->setCurrentWidget(m_proxy->rowCount() == 0 ? static_cast<QWidget*>(m_emptyHolder) : m_view);
 }
 
 // ---- filters ----

@@ -17,7 +17,6 @@
 #include "shared/widgets/first_loads.h"
 #include "shared/widgets/form_controls.h"
 #include "shared/widgets/message_bar.h"
-#include "shared/widgets/notice_box.h"
 #include "shared/widgets/page_states.h"
 #include "shared/widgets/record_deletion.h"
 
@@ -94,9 +93,8 @@ FeesMasterScreen::FeesMasterScreen(AppContext& context, QWidget* parent) : QWidg
     m_heading->addLayout(m_buttons);
     body->addLayout(m_heading);
 
-    m_unreadable = new NoticeBox({QStringLiteral("error_outline"), colors::kFailure}, QString(), this);
-    m_unreadable->setObjectName(QStringLiteral("unreadableMasters"));
-    m_unreadable->hide();
+    m_unreadable = new StandingFailure(this);
+    m_shownFailure.setStandingLine(m_unreadable);
     body->addWidget(m_unreadable);
 
     m_stack = new QStackedWidget(this);
@@ -195,24 +193,20 @@ void FeesMasterScreen::redraw()
         m_context.messenger.show(*assignmentFailure, MessageKind::Failure);
         m_assignmentFailureTold = true;
     }
-    // Cards whose classes could not be read would say "Not assigned to any classes".
+    // Cards whose classes could not be read would say "Not assigned to any classes": the failure
+    // takes their place. Other cards stand under what the list lacks: a failed load, or masters
+    // that could not be read (in their place when none could; the year is not without masters).
     LoadOutcome shown;
-    if (entries.isEmpty() || assignmentFailure) {
-        if (m_loadFailure)
-            shown.fail(*m_loadFailure);
-        if (assignmentFailure)
-            shown.fail(*assignmentFailure);
-    }
-    // Masters that could not be read: named above the cards, or in their place when none could be
-    // read (the year is not without masters).
+    if (m_loadFailure)
+        shown.fail(*m_loadFailure);
+    if (assignmentFailure)
+        shown.fail(*assignmentFailure);
     const QStringList& unreadable = m_context.fees.unreadableMasters();
-    m_unreadable->setText(unreadableMastersText(unreadable));
-    m_unreadable->setVisible(!unreadable.isEmpty() && !entries.isEmpty());
-    if (entries.isEmpty() && !unreadable.isEmpty())
+    if (!unreadable.isEmpty())
         shown.fail(unreadableMastersText(unreadable));
     m_shownFailure.keep(shown);
     // Shown before the reset: the list is never painted empty between the old and new cards.
-    if (!showLoadFailure(m_stack, m_shownFailure))
+    if (!showLoadFailure(m_stack, m_shownFailure, !entries.isEmpty() && !assignmentFailure))
         m_stack->setCurrentWidget(entries.isEmpty() ? static_cast<QWidget*>(m_empty) : m_view);
     m_model->setEntries(std::move(entries));
 }

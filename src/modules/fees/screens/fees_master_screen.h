@@ -22,7 +22,6 @@ class AppBar;
 class AssignToClassDialog;
 class CustomButton;
 class EmptyState;
-class NoticeBox;
 class FeesMasterCardDelegate;
 class FeesMasterCardMenu;
 class FeesMasterDialog;
@@ -45,9 +44,10 @@ public:
     EmptyState* emptyState() const { return m_empty; }
     bool isEmptyStateShown() const;
     QListView* list() const { return m_view; }
-    // Names each master whose stored amounts cannot be read, above the cards, for as long as
-    // the store holds them unread: the list is then not the whole year.
-    NoticeBox* unreadableNotice() const { return m_unreadable; }
+    // Says, above the cards, what the list lacks, with "Try again": each master whose stored
+    // amounts cannot be read, for as long as the store holds them unread, or the failed load
+    // under which the cards of an earlier read stand.
+    StandingFailure* unreadableNotice() const { return m_unreadable; }
     // The cards shown, in order.
     QList<const FeesMasterCardEntry*> cards() const;
     // Null when no card shows that master.
@@ -81,7 +81,7 @@ private:
     CustomButton* m_add = nullptr;
     QBoxLayout* m_heading = nullptr;
     QHBoxLayout* m_buttons = nullptr;
-    NoticeBox* m_unreadable = nullptr;
+    StandingFailure* m_unreadable = nullptr;
     QStackedWidget* m_stack = nullptr;
     EmptyState* m_empty = nullptr;
     // The page's load failed: no masters then says nothing of the school.

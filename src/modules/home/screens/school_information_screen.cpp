@@ -134,6 +134,9 @@ SchoolInformationScreen::SchoolInformationScreen(AppContext& context, QWidget* p
     // details, and saving them would replace the stored ones.
     m_body = new QStackedWidget(this);
     m_body->addWidget(card);
+    auto* standing = new StandingFailure(this);
+    m_loadFailure.setStandingLine(standing);
+    body->addWidget(standing);
     body->addWidget(m_body, 1);
     body->addWidget(m_save);
 
@@ -152,10 +155,10 @@ void SchoolInformationScreen::loadSchoolInfo()
     LoadOutcome load;
     load.read(QStringLiteral("Error loading school information: "), store.tryLoadSchoolInfo());
     m_loadFailure.finish(load, m_context.messenger);
-    // A profile held from an earlier read stands; without one the failure takes the form's place.
+    // A profile held from an earlier read stands, under the failure; without one the failure
+    // takes the form's place.
     const std::optional<SchoolInfo>& profile = store.schoolInfo();
-    if (!profile) {
-        showLoadFailure(m_body, m_loadFailure);
+    if (showLoadFailure(m_body, m_loadFailure, profile.has_value()) || !profile) {
         m_save->setEnabled(false);
         return;
     }

@@ -72,6 +72,11 @@ StaffScreen::StaffScreen(AppContext& context, QWidget* parent) : QWidget(parent)
     });
     layout->addWidget(m_search);
     layout->addSpacing(24);
+    // Cards held from an earlier visit stay under a failed load, with the failure said over them.
+    auto* standing = new StandingFailure(this);
+    standing->setContentsMargins(0, 0, 0, 16);
+    m_loadFailure.setStandingLine(standing);
+    layout->addWidget(standing);
 
     m_model = new StaffListModel(m_context.photos, this);
     m_proxy = new StaffSearchProxy(this);
@@ -128,7 +133,7 @@ void StaffScreen::refreshView()
 {
     if (m_context.payroll.isLoading())
         m_stack->setCurrentIndex(LoadingPage);
-    else if (m_model->rowCount() > 0 || !showLoadFailure(m_stack, m_loadFailure))
+    else if (!showLoadFailure(m_stack, m_loadFailure, m_model->rowCount() > 0))
         m_stack->setCurrentIndex(m_proxy->rowCount() == 0 ? EmptyPage : ListPage);
 }
 
