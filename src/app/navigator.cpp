@@ -16,9 +16,7 @@ namespace {
 // page instead of leaving it; the arrow when the page has no other.
 bool focusPageContent(QWidget* page)
 {
-    const AppBar* bar = page->findChild<AppBar*>();
-    return focusFirstControl(page, Qt::OtherFocusReason, bar ? bar->backButton() : nullptr) ||
-           focusFirstControl(page, Qt::OtherFocusReason);
+    return focusPageStart(page) || focusFirstControl(page, Qt::OtherFocusReason);
 }
 
 }  // namespace
@@ -72,6 +70,7 @@ void Navigator::pushEntry(Entry entry)
 {
     Q_ASSERT(m_stack && entry.page);
     entry.focusBefore = FocusReturn::fromFocus();
+    markAsPage(entry.page);
     // The page's layout stops above the band; its own ground still fills it.
     QMargins margins = entry.page->contentsMargins();
     margins.setBottom(margins.bottom() + m_footBand);

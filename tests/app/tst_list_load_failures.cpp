@@ -19,6 +19,7 @@
 #include "shared/widgets/focus_mark.h"
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/keyboard_driver.h"
+#include "support/gui/page_ways.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
 #include "support/held_lock.h"
@@ -38,30 +39,6 @@ using namespace tessivo;
 using namespace tessivo::test;
 
 namespace {
-
-// How a test reaches a list page: a home page by its index, a route by its name, or a page
-// pushed as its own button pushes it.
-struct Way {
-    int homeIndex = -1;
-    QString route;
-    std::function<QWidget*(AppContext&)> make;
-};
-
-Way home(int index)
-{
-    return {index, {}, {}};
-}
-
-Way route(const QString& name)
-{
-    return {-1, name, {}};
-}
-
-template <class Page>
-Way pushed()
-{
-    return {-1, {}, [](AppContext& context) { return new Page(context); }};
-}
 
 bool showsText(QWidget* page, const QString& text)
 {
@@ -176,8 +153,6 @@ CustomButton* tryAgainShown(QWidget* page)
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Way)
-
 // A list page whose first load fails tells the reason on the red bar and where its records
 // stand, never the display of a school without records ("No ... found" and its add button).
 class TestListLoadFailures : public QObject {
@@ -207,19 +182,7 @@ private:
 
 QWidget* TestListLoadFailures::open(const Way& way)
 {
-    if (way.homeIndex >= 0) {
-        m_shell->home().selectPage(way.homeIndex);
-        if (!runQueuedWork())
-            return nullptr;
-        return m_shell->home().currentPage();
-    }
-    if (way.make)
-        m_shell->navigator.push(way.make(m_shell->context));
-    else
-        m_shell->navigator.pushNamed(way.route);
-    if (!runQueuedWork())
-        return nullptr;
-    return m_shell->topPage();
+    return openPage(*m_shell, way);
 }
 
 int TestListLoadFailures::count(const QString& text) const
