@@ -1,4 +1,17 @@
 #include "app/my_app.h"
+#include "core/models/staff.h"
+#include "modules/academic/widgets/academic_year_dialog.h"
+#include "modules/admission/widgets/student_filter_dialog.h"
+#include "modules/expense/widgets/expense_dialog.h"
+#include "modules/fees/screens/fees_master_screen.h"
+#include "modules/fees/widgets/assign_to_class_dialog.h"
+#include "modules/fees/widgets/fees_master_dialog.h"
+#include "modules/payroll/widgets/payroll_edit_dialog.h"
+#include "modules/payroll/widgets/payroll_generation_dialog.h"
+#include "modules/payroll/widgets/staff_dialog.h"
+#include "shared/widgets/date_picker.h"
+#include "shared/widgets/named_record_screen.h"
+#include "support/fees_seed.h"
 #include "core/database/database_helper.h"
 #include "modules/fees/screens/fees_category_screen.h"
 #include "modules/fees/screens/fees_type_screen.h"
@@ -58,6 +71,7 @@ CustomButton* tryAgainShown(QWidget* page)
 }  // namespace
 
 Q_DECLARE_METATYPE(Seed)
+Q_DECLARE_METATYPE(std::function<void(tessivo::test::ShellFixture&)>)
 
 // When a page's own rebuild takes away the control that has the focus, the focus goes to the
 // page's first control, never to the back arrow or out of the page; and a click in the sidebar
@@ -72,6 +86,8 @@ private Q_SLOTS:
     void tryAgainLeavesTheFocusOnTheFirstControl();
     void lastCardGoneLeavesTheFocusOnTheFirstControl_data();
     void lastCardGoneLeavesTheFocusOnTheFirstControl();
+    void everyDialogOpensOnItsFirstFieldOrList_data();
+    void everyDialogOpensOnItsFirstFieldOrList();
     void aClickNeverScrollsTheSidebar_data();
     void aClickNeverScrollsTheSidebar();
 
@@ -280,6 +296,67 @@ void TestFocusAfterRebuild::lastCardGoneLeavesTheFocusOnTheFirstControl()
     QVERIFY(!m_shell->dialogs->currentDialog());
     QVERIFY(!target || !target->isVisibleTo(page->window()));
     verifyFocusOn(page, firstControl);
+}
+
+using OpenDialog = std::function<void(ShellFixture&)>;
+
+void TestFocusAfterRebuild::everyDialogOpensOnItsFirstFieldOrList_data()
+{
+    QTest::addColumn<Seed>("seed");
+    QTest::addColumn<OpenDialog>("openDialog");
+    QTest::addColumn<QString>("control");
+
+    const Seed none;
+    Staff staff;
+    staff.id = 1;
+    staff.name = QStringLiteral("Meena Iyer");
+    staff.monthlySalary = 30000;
+    const Row payroll{{QStringLiteral("id"), 1}, {QStringLiteral("staff_id"), 1},
+                      {QStringLiteral("staff_name"), QStringLiteral("Meena Iyer")}, {QStringLiteral("month"), 6},
+                      {QStringLiteral("year"), 2024}, {QStringLiteral("basic_salary"), 30000.0},
+                      {QStringLiteral("allowances"), 0.0}, {QStringLiteral("deductions"), 0.0},
+                      {QStringLiteral("net_salary"), 30000.0}, {QStringLiteral("status"), QStringLiteral("pending")}};
+    QTest::newRow("year") << none << OpenDialog([](ShellFixture& shell) { AcademicYearDialog::open(shell.context, std::nullopt); }) << "nameField";
+    QTest::newRow("student filter") << none << OpenDialog([](ShellFixture& shell) {
+        StudentFilterDialog::open(*shell.dialogs, {{QVariant(1), QStringLiteral("Class 1")}}, {}, {}, [](const StudentFilters&) {});
+    }) << "classFilter";
+    QTest::newRow("staff") << none << OpenDialog([](ShellFixture& shell) { StaffDialog::open(shell.context, std::nullopt); }) << "fullNameField";
+    QTest::newRow("payroll generation") << none << OpenDialog([staff](ShellFixture& shell) { PayrollGenerationDialog::open(shell.context, staff); }) << "monthField";
+    QTest::newRow("payroll edit") << none << OpenDialog([payroll](ShellFixture& shell) { PayrollEditDialog::open(shell.context, payroll, [] {}); }) << "basicSalaryField";
+    QTest::newRow("expense") << none << OpenDialog([](ShellFixture& shell) { ExpenseDialog::open(shell.context, std::nullopt); }) << "titleField";
+    QTest::newRow("fees master") << none << OpenDialog([](ShellFixture& shell) { FeesMasterDialog::open(shell.context, std::nullopt); }) << "nameField";
+    QTest::newRow("assign to classes") << Seed([](DatabaseHelper& db) {
+        fees_seed::addMaster(db, QStringLiteral("Tuition"), {{1, 100.0}});
+    }) << OpenDialog([](ShellFixture& shell) {
+        // As its card's menu opens it, over the page that loaded the classes.
+        shell.navigator.pushNamed(QStringLiteral("/fees-master"));
+        runQueuedWork();
+        static_cast<FeesMasterScreen*>(shell.topPage())->assignToClass(shell.context.fees.feesMasters().first());
+    }) << "classCheck_4";  // the first class by name
+    QTest::newRow("class name") << none << OpenDialog([](ShellFixture& shell) {
+        shell.navigator.pushNamed(QStringLiteral("/classes"));
+        runQueuedWork();
+        static_cast<NamedRecordScreen*>(shell.topPage())->showDialog(std::nullopt);
+    }) << "nameField";
+    QTest::newRow("date picker") << none << OpenDialog([](ShellFixture& shell) {
+        const QDate day(2024, 6, 15);
+        DatePickerDialog::pick(*shell.dialogs, day.addYears(-1), day, day, [](const QDate&) {});
+    }) << "datePickerCalendar";
+}
+
+// Every dialog with a field or a list opens with the focus there, never on "Cancel".
+void TestFocusAfterRebuild::everyDialogOpensOnItsFirstFieldOrList()
+{
+    QFETCH(Seed, seed);
+    QFETCH(OpenDialog, openDialog);
+    QFETCH(QString, control);
+    start(seed);
+    openDialog(*m_shell);
+    QVERIFY(runQueuedWork());
+    QWidget* dialog = m_shell->dialogs->currentDialog();
+    QVERIFY(dialog);
+    verifyFocusOn(dialog, control);
+    QVERIFY(keyTarget()->objectName() != QStringLiteral("cancelButton"));
 }
 
 void TestFocusAfterRebuild::aClickNeverScrollsTheSidebar_data()
