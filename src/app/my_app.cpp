@@ -120,11 +120,13 @@ void MyApp::applyTheme(QApplication& application)
 
     application.setStyleSheet(themeStyleSheet());
     // How every page feels: the wheel scrolls it and never changes a choice, Tab goes
-    // from control to control, the control Tab reaches shows it and is in view, Enter
+    // from control to control, the control Tab reaches shows it and is in view, a control a
+    // page's rebuild takes away hands the focus to the page's first control, Enter
     // presses a focused button, and a menu's highlighted entry keeps its icon in sight.
     WheelGuard::guardApplication(application);
     keepScrollAreasOutOfTabOrder(application);
     keepFocusInView(application);
+    keepFocusOnRebuiltPages(application);
     showFocusMarks(application);
     pressButtonsOnEnter(application);
     keepMenuIconsOnHighlight(application);

@@ -17,9 +17,7 @@ namespace {
 // page instead of leaving it; the arrow when the page has no other.
 bool focusPageContent(QWidget* page)
 {
-    const AppBar* bar = page->findChild<AppBar*>();
-    return focusFirstControl(page, Qt::OtherFocusReason, bar ? bar->backButton() : nullptr) ||
-           focusFirstControl(page, Qt::OtherFocusReason);
+    return focusPageStart(page) || focusFirstControl(page, Qt::OtherFocusReason);
 }
 
 }  // namespace
@@ -75,6 +73,7 @@ void Navigator::pushEntry(Entry entry)
     if (m_hold)
         holdUntilNextTurn(m_hold());
     entry.focusBefore = FocusReturn::fromFocus();
+    markAsPage(entry.page);
     // The page's layout stops above the band; its own ground still fills it.
     QMargins margins = entry.page->contentsMargins();
     margins.setBottom(margins.bottom() + m_footBand);

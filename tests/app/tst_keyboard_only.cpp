@@ -58,22 +58,6 @@ QMenu* openMenu()
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
-// Takes the entry of the open menu that reads `text`, with the arrows and Enter.
-bool takeMenuEntry(const QString& text)
-{
-    QMenu* menu = openMenu();
-    if (!menu)
-        return false;
-    for (int i = 0; i < menu->actions().size() + 1; ++i) {
-        QTest::keyClick(menu, Qt::Key_Down);
-        if (menu->activeAction() && menu->activeAction()->text() == text) {
-            QTest::keyClick(menu, Qt::Key_Return);
-            return true;
-        }
-    }
-    return false;
-}
-
 // Whether a cell of the sheet holds `text`.
 bool sheetHolds(const QJsonObject& sheet, const QString& text)
 {

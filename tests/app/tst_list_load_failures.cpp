@@ -19,6 +19,7 @@
 #include "shared/widgets/focus_mark.h"
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/keyboard_driver.h"
+#include "support/gui/page_ways.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
 #include "support/held_lock.h"
@@ -53,30 +54,6 @@ using namespace tessivo;
 using namespace tessivo::test;
 
 namespace {
-
-// How a test reaches a list page: a home page by its index, a route by its name, or a page
-// pushed as its own button pushes it.
-struct Way {
-    int homeIndex = -1;
-    QString route;
-    std::function<QWidget*(AppContext&)> make;
-};
-
-Way home(int index)
-{
-    return {index, {}, {}};
-}
-
-Way route(const QString& name)
-{
-    return {-1, name, {}};
-}
-
-template <class Page>
-Way pushed()
-{
-    return {-1, {}, [](AppContext& context) { return new Page(context); }};
-}
 
 bool showsText(QWidget* page, const QString& text)
 {
@@ -191,8 +168,6 @@ CustomButton* tryAgainShown(QWidget* page)
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Way)
-
 namespace {
 
 // What a row of the sweep probes: a page, or what that page opens as its buttons and card menus
@@ -276,23 +251,6 @@ bool standingFailureShown(QWidget* root)
     return false;
 }
 
-// What the sweep finds today on pages and dialogs that are being mended elsewhere: the rows
-// whose names start so, and what they show.
-const char* mendedElsewhere(const QString& row)
-{
-    static const QList<QPair<QString, const char*>> known{
-        {QStringLiteral("admissions, first visit, unreadable row"),
-         "the admission list tells an unreadable student on the bar alone"},
-        {QStringLiteral("admissions, later visit, unreadable row"),
-         "the admission list tells an unreadable student on the bar alone"},
-    };
-    for (const auto& [start, why] : known) {
-        if (row.startsWith(start))
-            return why;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Opening)
@@ -330,19 +288,7 @@ private:
 
 QWidget* TestListLoadFailures::open(const Way& way)
 {
-    if (way.homeIndex >= 0) {
-        m_shell->home().selectPage(way.homeIndex);
-        if (!runQueuedWork())
-            return nullptr;
-        return m_shell->home().currentPage();
-    }
-    if (way.make)
-        m_shell->navigator.push(way.make(m_shell->context));
-    else
-        m_shell->navigator.pushNamed(way.route);
-    if (!runQueuedWork())
-        return nullptr;
-    return m_shell->topPage();
+    return openPage(*m_shell, way);
 }
 
 int TestListLoadFailures::count(const QString& text) const
@@ -900,8 +846,6 @@ void TestListLoadFailures::failureStaysUntilTryAgain()
                          : !failureShownInPlace(probed) && !standingFailureShown(probed)
                              ? "the failure went with the bar"
                              : !tryAgainShown(probed) ? "a failure in place without \"Try again\"" : nullptr;
-    if (const char* why = mendedElsewhere(QString::fromLatin1(QTest::currentDataTag())))
-        QEXPECT_FAIL("", why, Abort);
     QVERIFY2(!untold, untold);
 
     if (lock)

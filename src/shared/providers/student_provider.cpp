@@ -104,13 +104,20 @@ Result<void> StudentProvider::tryLoadStudents()
 
 void StudentProvider::loadAdmissions()
 {
-    if (!attempt(QStringLiteral("Error loading admissions: "), [&] {
-            m_admissions = recordsOf<StudentAdmission>(
-                m_db.rawQuery(QStringLiteral("SELECT * FROM student_admissions ORDER BY created_at DESC, id DESC")));
-        }))
-        return;
+    tryLoadAdmissions();
+}
+
+Result<void> StudentProvider::tryLoadAdmissions()
+{
+    const Result<void> read = attempt(QStringLiteral("Error loading admissions: "), [&] {
+        m_admissions = recordsOf<StudentAdmission>(
+            m_db.rawQuery(QStringLiteral("SELECT * FROM student_admissions ORDER BY created_at DESC, id DESC")));
+    });
+    if (!read)
+        return read;
     m_lastError.reset();
     Q_EMIT changed();
+    return read;
 }
 
 Rows StudentProvider::getStudentsWithAdmissionDetails(std::optional<qint64> academicYearId)

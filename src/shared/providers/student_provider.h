@@ -46,6 +46,8 @@ public:
     // The same, answering the read's failure.
     Result<void> tryLoadStudents();
     void loadAdmissions();
+    // The same, answering the read's failure.
+    Result<void> tryLoadAdmissions();
     // Student rows: every column of the student, then roll_no, class_id, section_id,
     // admission_date, academic_year_id, is_active, class_name and section_name of the
     // admission. With a year: its admissions, active or not; without: the active

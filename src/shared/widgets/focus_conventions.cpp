@@ -1,5 +1,7 @@
 #include "shared/widgets/focus_conventions.h"
 
+#include "shared/widgets/app_bar.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
@@ -7,11 +9,22 @@
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 namespace tessivo {
 
 namespace {
+
+// Each of the application-wide filters below is installed once, however often it is asked for.
+template <class Filter>
+void installOnce(QApplication& application)
+{
+    if (!application.findChild<Filter*>(QString(), Qt::FindDirectChildrenOnly))
+        application.installEventFilter(new Filter(&application));
+}
 
 class ScrollAreaFocus : public QObject {
     Q_OBJECT
@@ -33,9 +46,7 @@ protected:
 
 void keepScrollAreasOutOfTabOrder(QApplication& application)
 {
-    if (application.findChild<ScrollAreaFocus*>(QString(), Qt::FindDirectChildrenOnly))
-        return;
-    application.installEventFilter(new ScrollAreaFocus(&application));
+    installOnce<ScrollAreaFocus>(application);
 }
 
 namespace {
@@ -208,9 +219,144 @@ void revealFocusedControl(QWidget* control)
 
 void keepFocusInView(QApplication& application)
 {
-    if (application.findChild<FocusInView*>(QString(), Qt::FindDirectChildrenOnly))
+    installOnce<FocusInView>(application);
+}
+
+namespace {
+
+constexpr char kPage[] = "tessivoPage";
+// A check of the page's focus is queued: 1, or 2 when its first control takes the focus whatever
+// control the rebuild gave it.
+constexpr char kFocusCheck[] = "tessivoFocusCheck";
+
+QWidget* pageOf(QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget->property(kPage).toBool())
+            return widget;
+        if (widget->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+const QWidget* backArrowOf(const QWidget* page)
+{
+    const AppBar* bar = page->findChild<AppBar*>();
+    return bar ? bar->backButton() : nullptr;
+}
+
+bool isTabStopOn(const QWidget* widget, const QWidget* page)
+{
+    return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
+           widget != backArrowOf(page);
+}
+
+// After the rebuild has run to its end: what it left the focus on, unless that is a control of
+// the page a clerk could have reached with Tab.
+void checkPageFocus(QWidget* page)
+{
+    const bool always = page->property(kFocusCheck).toInt() == 2;
+    page->setProperty(kFocusCheck, QVariant());
+    if (!page->isVisible())
         return;
-    application.installEventFilter(new FocusInView(&application));
+    const QWidget* focused = QApplication::focusWidget();
+    // A dialog or another page has it: not this page's to place.
+    if (focused && !page->isAncestorOf(focused))
+        return;
+    if (focused && !always && isTabStopOn(focused, page))
+        return;
+    if (!focusPageStart(page))
+        page->setFocus(Qt::OtherFocusReason);
+}
+
+void queuePageFocusCheck(QWidget* page, bool always)
+{
+    const int pending = page->property(kFocusCheck).toInt();
+    page->setProperty(kFocusCheck, qMax(pending, always ? 2 : 1));
+    if (pending == 0)
+        QTimer::singleShot(0, page, [page] { checkPageFocus(page); });
+}
+
+class RebuiltPageFocus : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType())
+            return QObject::eventFilter(watched, event);
+        auto* widget = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::FocusOut:
+            // A stack takes the focus from the state it leaves just before it hides it.
+            if (!QApplication::focusWidget() && static_cast<QFocusEvent*>(event)->reason() == Qt::OtherFocusReason)
+                m_dropped = widget;
+            break;
+        case QEvent::FocusIn:
+            m_dropped = nullptr;
+            break;
+        case QEvent::Hide:
+            if (!event->spontaneous())
+                controlGoes(widget, true);
+            break;
+        case QEvent::DeferredDelete:
+            if (widget->isVisible())
+                controlGoes(widget, false);
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Runs before Qt hands the focus of a hidden control to the next one in the window's chain.
+    void controlGoes(QWidget* widget, bool hidden)
+    {
+        QWidget* focused = QApplication::focusWidget();
+        const QWidget* had = focused ? focused : m_dropped.data();
+        if (!had || (had != widget && !widget->isAncestorOf(had)))
+            return;
+        m_dropped = nullptr;
+        QWidget* page = pageOf(widget);
+        if (!page)
+            return;
+        if (page == widget) {
+            if (focused)
+                focused->clearFocus();
+            return;
+        }
+        // Hidden with the page, or with what holds the page.
+        if (!page->isVisible())
+            return;
+        // A stack shows its next state and then moves the focus into it itself.
+        const bool stateChange = !focused || (hidden && qobject_cast<QStackedWidget*>(widget->parentWidget()));
+        if (!stateChange)
+            focusPageStart(page);
+        queuePageFocusCheck(page, stateChange);
+    }
+
+    QPointer<QWidget> m_dropped;
+};
+
+}  // namespace
+
+void markAsPage(QWidget* page)
+{
+    page->setProperty(kPage, true);
+}
+
+bool focusPageStart(QWidget* page, Qt::FocusReason reason)
+{
+    return focusFirstControl(page, reason, backArrowOf(page));
+}
+
+void keepFocusOnRebuiltPages(QApplication& application)
+{
+    installOnce<RebuiltPageFocus>(application);
 }
 
 FocusReturn FocusReturn::fromFocus()
@@ -239,6 +385,14 @@ bool FocusReturn::restore(Qt::FocusReason reason) const
         if (i == 0 && widget->isEnabled()) {
             widget->setFocus(reason);
             return true;
+        }
+        // The control was on a state of a stack that has given way to another (the records to
+        // "No ... found"): the page's first control takes it, as when the page rebuilt under it.
+        const auto* stack = qobject_cast<QStackedWidget*>(widget);
+        if (stack && i > 0 && m_chain.at(i - 1) != stack->currentWidget()) {
+            QWidget* page = pageOf(widget);
+            if (page && focusPageStart(page, reason))
+                return true;
         }
         if (i > 0 && focusFirstControl(widget, reason))
             return true;

@@ -25,6 +25,21 @@ void setTabChain(const QList<QWidget*>& widgets);
 bool focusFirstControl(QWidget* container, Qt::FocusReason reason = Qt::TabFocusReason,
                        const QWidget* passOver = nullptr);
 
+// Marks `page` as one of the window's pages (a home page, a page pushed above the home page)
+// for keepFocusOnRebuiltPages.
+void markAsPage(QWidget* page);
+
+// Puts the focus on the page's first control past its app bar's back arrow. False (and the
+// focus left where it was) when it has none.
+bool focusPageStart(QWidget* page, Qt::FocusReason reason = Qt::OtherFocusReason);
+
+// When a page's own rebuild hides or deletes the control that has the focus (a retry's display
+// giving way to the records, the last card a search showed, deleted), the page's first control
+// takes it, never the back arrow, where the next Enter would leave the page. When a page itself
+// goes, the focus does not wander into what stays (the sidebar, which would scroll to show it):
+// whatever opens the next page places it.
+void keepFocusOnRebuiltPages(QApplication& application);
+
 // While `control` has the focus, scrolls the pages and forms around it (every QScrollArea it
 // lies in, the innermost first) just enough to show it, or a list's or table's current item;
 // its top when it is taller than the view.
@@ -42,7 +57,8 @@ void keepFocusInView(QApplication& application);
 // Where the focus goes back to when a dialog or a pushed page closes: the control that had
 // it when the dialog or page opened. When that control has gone in the meantime (a list
 // rebuilt its cards), the first control of the nearest part of the page still standing
-// takes it, the rebuilt list's current card.
+// takes it, the rebuilt list's current card; the page's first control when the part it was on
+// gave way to another state (the last record deleted, "No ... found" in its place).
 class FocusReturn {
 public:
     // The control that has the focus now.

@@ -31,6 +31,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
@@ -112,6 +113,8 @@ private Q_SLOTS:
     void enterSavesAndEscapeCancels();
     void tabGoesDownTheFormToTheButtons();
     void longCategoryNameIsCutAndAmountsKeepTheirWidth();
+    void dialogTakesTheWindowsHeight_data();
+    void dialogTakesTheWindowsHeight();
 
     void assignment_data();
     void assignment();
@@ -212,8 +215,60 @@ void TestFeesMasterScreen::pageFace()
     QVERIFY(!dialog->feesTypeField()->value().isValid());
     QVERIFY(!dialog->academicYearField()->value().isValid());
     QCOMPARE(dialog->width(), FeesMasterDialog::kWidth);
-    QCOMPARE(dialog->height(), qRound(m_shell->dialogs->host()->height() * FeesMasterDialog::kHeightShare));
-    QCOMPARE(dialog->categoryBox()->height(), FeesMasterDialog::kCategoryBoxHeight);
+}
+
+void TestFeesMasterScreen::dialogTakesTheWindowsHeight_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("leastRowsShown");
+    QTest::newRow("800 x 600") << QSize(800, 600) << 2;
+    QTest::newRow("1200 x 800") << QSize(1200, 800) << 5;
+}
+
+// The dialog is as tall as the window lets a dialog be, as the payment dialog is; its body does
+// not scroll, and the category list takes the height the fields leave.
+void TestFeesMasterScreen::dialogTakesTheWindowsHeight()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, leastRowsShown);
+    start();
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    m_shell->resizeWindow(window.width(), window.height());
+    press(page->addButton());
+    FeesMasterDialog* dialog = masterDialog();
+    QVERIFY(dialog);
+    QApplication::processEvents();
+
+    // All the room the host gives a dialog taller than the window, as it gives the payment dialog.
+    struct Tallest : QWidget {
+        QSize sizeHint() const override { return {400, 5000}; }
+    };
+    auto* tallest = new Tallest;
+    m_shell->dialogs->open(tallest);
+    const QRect room = tallest->geometry();
+    m_shell->dialogs->close(tallest);
+    QCOMPARE(dialog->geometry().top(), room.top());
+    QCOMPARE(dialog->geometry().bottom(), room.bottom());
+    QVERIFY(room.height() > window.height() - 120);
+
+    // One scroll bar: the category list's.
+    for (const QScrollArea* area : dialog->findChildren<QScrollArea*>()) {
+        if (area != dialog->categoryBox())
+            QVERIFY2(!area->isVisible() || area->verticalScrollBar()->maximum() == 0, qPrintable(area->objectName()));
+    }
+    QWidget* rows = dialog->categoryBox()->viewport();
+    int shown = 0;
+    for (const FeesCategory& category : m_shell->context.fees.feesCategories()) {
+        QWidget* row = dialog->categoryCheck(*category.id)->parentWidget();
+        const QRect inView(row->mapTo(rows, QPoint(0, 0)), row->size());
+        shown += rows->rect().contains(inView) ? 1 : 0;
+    }
+    QVERIFY2(shown >= leastRowsShown, qPrintable(QString::number(shown)));
+    // The list ends at the buttons, with no room left unused under it.
+    const int listFoot = dialog->categoryBox()->mapTo(dialog, QPoint(0, dialog->categoryBox()->height())).y();
+    const int buttonsTop = dialog->confirmButton()->mapTo(dialog, QPoint(0, 0)).y();
+    QVERIFY2(buttonsTop - listFoot <= 24, qPrintable(QString::number(buttonsTop - listFoot)));
 }
 
 void TestFeesMasterScreen::unreadableMasterIsToldByName()

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QTest>
 
 namespace tessivo::test {
@@ -107,6 +108,21 @@ bool chooseByKeys(CustomDropdown* dropdown, const QString& text)
         QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
     return combo->currentIndex() == target;
+}
+
+bool takeMenuEntry(const QString& text)
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    for (int i = 0; i < menu->actions().size() + 1; ++i) {
+        QTest::keyClick(menu, Qt::Key_Down);
+        if (menu->activeAction() && menu->activeAction()->text() == text) {
+            QTest::keyClick(menu, Qt::Key_Return);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace tessivo::test

@@ -25,5 +25,8 @@ void typeOver(const QString& text);
 // With a drop-down focused: opens its list with the keyboard, moves to the entry `text` and
 // takes it with Enter. False when no entry reads so.
 bool chooseByKeys(CustomDropdown* dropdown, const QString& text);
+// In the open menu, moves down to the entry that reads `text` and takes it with Enter. False
+// when no menu is open or none of its entries reads so.
+bool takeMenuEntry(const QString& text);
 
 }  // namespace tessivo::test

@@ -94,6 +94,12 @@ AdmissionListScreen::AdmissionListScreen(AppContext& context, QWidget* parent) :
     m_delegate = new StudentCardDelegate(this);
     connect(m_delegate, &StudentCardDelegate::menuRequested, this, &AdmissionListScreen::showCardMenu);
 
+    // Rows that stand while a load behind them failed keep the failure said over them.
+    auto* standing = new StandingFailure(this);
+    standing->setContentsMargins(0, 0, 0, 16);
+    m_loadFailure.setStandingLine(standing);
+    layout->addWidget(standing);
+
     m_stack = new QStackedWidget(this);
     m_view = new QListView(m_stack);
     m_view->setObjectName(QStringLiteral("studentList"));
@@ -149,6 +155,8 @@ void AdmissionListScreen::fetchRows()
     LoadOutcome load;
     if (!rows)
         load.fail(store_failure::loadFailureText(rows.error()));
+    else if (m_storeLoads.failure())
+        load.fail(*m_storeLoads.failure());
     const bool toldAlready = bool(m_loadFailure);
     m_loadFailure.keep(load);
     if (!toldAlready)
@@ -160,14 +168,15 @@ void AdmissionListScreen::fetchRows()
 
 void AdmissionListScreen::loadData()
 {
-    m_context.students.loadStudents();
-    m_context.students.loadAdmissions();
+    m_storeLoads = {};
+    m_storeLoads.read(QStringLiteral("Error loading students: "), m_context.students.tryLoadStudents());
+    m_storeLoads.read(QStringLiteral("Error loading admissions: "), m_context.students.tryLoadAdmissions());
 }
 
 void AdmissionListScreen::loadFilterOptions()
 {
-    m_context.academic.loadClasses();
-    m_context.academic.loadSections();
+    m_storeLoads.read(QStringLiteral("Error loading classes: "), m_context.academic.tryLoadClasses());
+    m_storeLoads.read(QStringLiteral("Error loading sections: "), m_context.academic.tryLoadSections());
     m_classOptions = recordEntries(m_context.academic.classes());
     m_sectionOptions = recordEntries(m_context.academic.sections());
 }
@@ -177,7 +186,7 @@ void AdmissionListScreen::refreshView()
     const int filters = m_proxy->filters().count();
     m_filterButton->setText(filters == 0 ? QStringLiteral("Filter") : QStringLiteral("Filter (%1)").arg(filters));
     m_clearButton->setVisible(filters > 0);
-    if (!showLoadFailure(m_stack, m_loadFailure))
+    if (!showLoadFailure(m_stack, m_loadFailure, m_model->rowCount() > 0))
         m_stack->setCurrentIndex(m_proxy->rowCount() == 0 ? 1 : 0);
 }
 

@@ -67,6 +67,9 @@ private:
     bool m_fetchPending = false;
     // The last read failed: told once on the red bar, and in place of the list until a read succeeds.
     LoadFailure m_loadFailure;
+    // The stores' loads behind the cards (a card's details and edit, the filter's lists): a failure
+    // stays said over the rows, which the page reads apart from them.
+    LoadOutcome m_storeLoads;
 };
 
 }  // namespace tessivo

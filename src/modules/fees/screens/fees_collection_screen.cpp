@@ -9,6 +9,7 @@
 #include "modules/fees/widgets/fees_student_list.h"
 #include "modules/fees/widgets/payment_dialog.h"
 #include "shared/providers/academic_provider.h"
+#include "shared/providers/fees_due_queries.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/providers/student_provider.h"
 #include "shared/widgets/card_face.h"
@@ -246,6 +247,9 @@ void FeesCollectionScreen::loadProviders()
     load.read(QStringLiteral("Error loading academic years: "), m_context.academic.tryLoadAcademicYears());
     load.read(QStringLiteral("Error loading fees masters: "),
               m_context.fees.tryLoadFeesMasters(m_context.academic.activeAcademicYearId()));
+    // A master left out of the load is left out of every student's dues: said until it reads.
+    if (!load.failure() && !m_context.fees.unreadableMasters().isEmpty())
+        load.fail(unreadableMastersText(m_context.fees.unreadableMasters()));
     load.tell(m_context.messenger);
     // The search and the dues take the year and the fee lists from these: a failure stays said.
     m_loadsFailure->setText(load.failure().value_or(QString()));

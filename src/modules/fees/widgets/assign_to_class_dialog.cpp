@@ -133,6 +133,12 @@ AssignToClassDialog* AssignToClassDialog::open(AppContext& context, const FeesMa
 {
     auto* dialog = new AssignToClassDialog(context, master);
     context.dialogs.open(dialog, true);
+    // On the list, not on "Cancel": the rows are made after the buttons, which Qt keeps first in
+    // the window's chain.
+    QWidget* list = dialog->m_assignedFailure ? dialog->m_assignedFailure.existingDisplay()->button()
+                                              : dialog->m_classKeys->currentBox();
+    if (list)
+        list->setFocus(Qt::OtherFocusReason);
     return dialog;
 }
 

@@ -124,12 +124,8 @@ FeesMasterDialog::FeesMasterDialog(AppContext& context, const std::optional<Fees
         }
     }
 
-    auto* scroll = scrollingBox(this);
-    scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setStyleSheet(QStringLiteral("QScrollArea#formScroll, QScrollArea#formScroll > QWidget > QWidget#feesMasterForm"
-                                         " { background: transparent; }"));
-    scroll->setWidget(buildForm());
-    bodyLayout()->addWidget(scroll, 1);
+    // The body does not scroll: the category list takes the height the fields leave, and it alone scrolls.
+    bodyLayout()->addWidget(buildForm(), 1);
 
     m_cancel = new CustomButton(QStringLiteral("Cancel"), [this] { m_context.dialogs.close(this); }, this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
@@ -160,7 +156,7 @@ QWidget* FeesMasterDialog::buildForm()
     auto* form = new QWidget;
     form->setObjectName(QStringLiteral("feesMasterForm"));
     auto* layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 8, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
 
     m_name = new CustomTextField(QStringLiteral("Fees Master Name"), form);
@@ -207,7 +203,7 @@ QWidget* FeesMasterDialog::buildForm()
     m_categoryBox->setStyleSheet(QStringLiteral("QScrollArea#categoryBox { border: 1px solid %1; border-radius: 8px;"
                                                 " background: white; }")
                                      .arg(colors::kFieldBorder.name()));
-    m_categoryBox->setFixedHeight(kCategoryBoxHeight);
+    m_categoryBox->setMinimumHeight(kLeastCategoryBoxHeight);
     m_rowsHolder = new QWidget;
     m_rowsHolder->setObjectName(QStringLiteral("categoryRows"));
     // One sheet for every row; a row's own sheet cost more than building the row.
@@ -221,8 +217,7 @@ QWidget* FeesMasterDialog::buildForm()
     m_rowsLayout->addStretch(1);
     m_categoryBox->setWidget(m_rowsHolder);
     m_categoryKeys = new TickListKeys(m_categoryBox);
-    layout->addWidget(m_categoryBox);
-    layout->addStretch(1);
+    layout->addWidget(m_categoryBox, 1);
 
     m_form = new FormValidator(this);
     m_form->addField(m_name);
@@ -233,8 +228,9 @@ QWidget* FeesMasterDialog::buildForm()
 
 QSize FeesMasterDialog::sizeHint() const
 {
+    // As tall as the window: the dialog host keeps every panel inside the room it leaves.
     const QWidget* host = m_context.dialogs.host();
-    return QSize(kWidth, host ? qRound(host->height() * kHeightShare) : DialogPanel::sizeHint().height());
+    return QSize(kWidth, host ? host->height() : DialogPanel::sizeHint().height());
 }
 
 int FeesMasterDialog::heightForWidth(int) const

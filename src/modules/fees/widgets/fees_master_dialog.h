@@ -30,8 +30,8 @@ class FeesMasterDialog : public DialogPanel {
     Q_OBJECT
 public:
     static constexpr int kWidth = 600;
-    static constexpr double kHeightShare = 0.8;  // of the window
-    static constexpr int kCategoryBoxHeight = 300;
+    // The category list takes the height the fields leave, never less than this.
+    static constexpr int kLeastCategoryBoxHeight = 120;
 
     FeesMasterDialog(AppContext& context, const std::optional<FeesMaster>& master, QWidget* parent = nullptr);
 

@@ -95,6 +95,7 @@ void HomeScreen::showPage(int index)
         m_page->deleteLater();
     }
     m_page = m_pages.createHomePage(index, m_context, [this](int next) { selectPage(next); });
+    markAsPage(m_page);
     m_wrapper->setChild(m_page);
     m_sidebar->setSelectedIndex(index);
 }
