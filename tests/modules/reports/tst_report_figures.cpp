@@ -36,23 +36,41 @@ void TestReportFigures::collectionHours_data()
 {
     QTest::addColumn<QList<std::optional<qint64>>>("times");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("failure");
     const std::optional<qint64> unreadable;
-    QTest::newRow("no payments") << QList<std::optional<qint64>>{} << "N/A";
-    QTest::newRow("one payment") << QList<std::optional<qint64>>{at(10, 15)} << "10:15 - 10:15";
+    QTest::newRow("no payments") << QList<std::optional<qint64>>{} << "N/A" << QString();
+    QTest::newRow("one payment") << QList<std::optional<qint64>>{at(10, 15)} << "10:15 - 10:15" << QString();
     // The list comes newest first from the store, but the hours must not depend on its order.
-    QTest::newRow("in any order") << QList<std::optional<qint64>>{at(11, 0), at(9, 5), at(14, 30)} << "09:05 - 14:30";
-    QTest::newRow("latest first") << QList<std::optional<qint64>>{at(14, 30), at(11, 0), at(9, 5)} << "09:05 - 14:30";
-    QTest::newRow("an unreadable date is left out")
-        << QList<std::optional<qint64>>{at(11, 0), unreadable, at(9, 5), at(14, 30)} << "09:05 - 14:30";
-    QTest::newRow("only an unreadable date") << QList<std::optional<qint64>>{unreadable} << "N/A";
-    QTest::newRow("seconds do not round up") << QList<std::optional<qint64>>{at(9, 59, 59, 999)} << "09:59 - 09:59";
+    QTest::newRow("in any order") << QList<std::optional<qint64>>{at(11, 0), at(9, 5), at(14, 30)} << "09:05 - 14:30"
+                                  << QString();
+    QTest::newRow("latest first") << QList<std::optional<qint64>>{at(14, 30), at(11, 0), at(9, 5)} << "09:05 - 14:30"
+                                  << QString();
+    // Left out, the day's last payment would be missing from the hours.
+    QTest::newRow("an unreadable time fails the hours")
+        << QList<std::optional<qint64>>{at(11, 0), unreadable, at(9, 5), at(14, 30)} << QString()
+        << "the payment time 'stored 1' of receipt RCP1_CAT1 is not a date and time";
+    QTest::newRow("only an unreadable time") << QList<std::optional<qint64>>{unreadable} << QString()
+                                             << "the payment time 'stored 0' of receipt RCP0_CAT1 is not a date and time";
+    QTest::newRow("seconds do not round up") << QList<std::optional<qint64>>{at(9, 59, 59, 999)} << "09:59 - 09:59"
+                                             << QString();
 }
 
 void TestReportFigures::collectionHours()
 {
     QFETCH(QList<std::optional<qint64>>, times);
     QFETCH(QString, expected);
-    QCOMPARE(report_cells::collectionHours(times), expected);
+    QFETCH(QString, failure);
+    QList<CollectionLine> lines;
+    for (int i = 0; i < times.size(); ++i) {
+        CollectionLine line;
+        line.paymentWallMs = times.at(i);
+        line.paymentDate = QStringLiteral("stored %1").arg(i);
+        line.receiptNo = QStringLiteral("RCP%1_CAT1").arg(i);
+        lines.append(line);
+    }
+    const Result<QString> hours = report_cells::collectionHours(lines);
+    QCOMPARE(hours.isOk(), failure.isEmpty());
+    QCOMPARE(hours ? hours.value() : hours.error(), hours ? expected : failure);
 }
 
 // The widest texts come from the lines with the longest stored parts, as the page shows them,

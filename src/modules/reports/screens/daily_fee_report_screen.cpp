@@ -10,6 +10,7 @@
 #include "modules/reports/widgets/wrapping_row.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
+#include "shared/providers/store_failure.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/custom_text_field.h"
@@ -191,15 +192,11 @@ void DailyFeeReportScreen::takeLines()
     const report_cells::CollectionFigures figures = report_cells::collectionFigures(m_lines);
     m_total = figures.total;
     QList<report_cells::ClassPayment> payments;
-    QList<std::optional<qint64>> times;
     payments.reserve(m_lines.size());
-    times.reserve(m_lines.size());
-    for (const CollectionLine& line : std::as_const(m_lines)) {
+    for (const CollectionLine& line : std::as_const(m_lines))
         payments.append({line.className, line.studentId, line.paidAmount});
-        times.append(line.paymentWallMs);
-    }
     m_classes = report_cells::classWiseSummary(payments);
-    m_hours = report_cells::collectionHours(times);
+    m_hours = report_cells::collectionHours(m_lines);
     m_widest = QStringList(kReceipt + 1);
     m_widest[kTime] = QStringLiteral("00:00");
     m_widest[kAmount] = number_format::rupees(m_total.largestRupees(), number_format::RupeeStyle::IndianWhole);
@@ -233,7 +230,10 @@ void DailyFeeReportScreen::showTotals()
     m_summary.at(0)->setValue(number_format::rupees(m_total.rupees(), number_format::RupeeStyle::IndianWhole));
     m_summary.at(1)->setValue(QString::number(m_total.count));
     m_summary.at(2)->setValue(number_format::rupees(m_total.averageRupees(), number_format::RupeeStyle::IndianWhole));
-    m_summary.at(3)->setValue(m_hours);
+    if (m_hours)
+        m_summary.at(3)->setValue(m_hours.value());
+    else
+        m_summary.at(3)->setFailure(store_failure::withReason(QStringLiteral("Could not be read"), m_hours.error()));
 }
 
 void DailyFeeReportScreen::showClassStrip()

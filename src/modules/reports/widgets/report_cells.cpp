@@ -75,23 +75,26 @@ QString longest(const QString& a, const QString& b)
     return b.size() > a.size() ? b : a;
 }
 
-QString collectionHours(const QList<std::optional<qint64>>& paymentWallMs)
+Result<QString> collectionHours(const QList<CollectionLine>& lines)
 {
     std::optional<qint64> earliest;
     std::optional<qint64> latest;
-    for (const std::optional<qint64>& wallMs : paymentWallMs) {
-        if (!wallMs)
-            continue;
-        if (!earliest || *wallMs < *earliest)
+    for (const CollectionLine& line : lines) {
+        if (!line.paymentWallMs) {
+            return Result<QString>::failure(QStringLiteral("the payment time '%1' of receipt %2 is not a date and time")
+                                                .arg(line.paymentDate, orNotAvailable(line.receiptNo)));
+        }
+        const qint64 wallMs = *line.paymentWallMs;
+        if (!earliest || wallMs < *earliest)
             earliest = wallMs;
-        if (!latest || *wallMs > *latest)
+        if (!latest || wallMs > *latest)
             latest = wallMs;
     }
     if (!earliest)
-        return QStringLiteral("N/A");
+        return Result<QString>::ok(QStringLiteral("N/A"));
     const QString format = QStringLiteral("HH:mm");
-    return wall_time::toDateTime(*earliest).toString(format) + QStringLiteral(" - ") +
-           wall_time::toDateTime(*latest).toString(format);
+    return Result<QString>::ok(wall_time::toDateTime(*earliest).toString(format) + QStringLiteral(" - ") +
+                               wall_time::toDateTime(*latest).toString(format));
 }
 
 QList<ClassTotal> classWiseSummary(const QList<ClassPayment>& payments)

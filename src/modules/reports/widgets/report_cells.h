@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/money.h"
+#include "core/utils/result.h"
 #include "shared/providers/fees_report_queries.h"
 
 #include <QList>
@@ -51,9 +52,10 @@ QString longest(const QString& a, const QString& b);
 // Sums of amounts in paise, as every other total adds them.
 using tessivo::money::MoneyTotal;
 
-// The earliest and the latest payment time as "HH:mm - HH:mm"; times that could not be read
-// (none) are left out, and "N/A" stands for no time at all.
-QString collectionHours(const QList<std::optional<qint64>>& paymentWallMs);
+// The earliest and the latest payment time of the lines as "HH:mm - HH:mm", "N/A" for no
+// lines. A stored time that does not read fails the figure, naming it: hours without it could
+// end before the day's last payment.
+Result<QString> collectionHours(const QList<CollectionLine>& lines);
 
 // One payment as the class strip counts it.
 struct ClassPayment {
