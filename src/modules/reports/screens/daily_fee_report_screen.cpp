@@ -7,6 +7,7 @@
 #include "core/widgets/colors.h"
 #include "modules/reports/widgets/report_summary_card.h"
 #include "modules/reports/widgets/report_table.h"
+#include "modules/reports/widgets/scroll_box.h"
 #include "modules/reports/widgets/wrapping_row.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
@@ -39,16 +40,16 @@ namespace tessivo {
 namespace {
 
 constexpr int kClassCardWidth = 180;
+constexpr int kClassCardSpacing = 12;
 
 enum Column { kTime, kStudent, kClass, kFeesType, kCategory, kAmount, kReceipt };
 
 // The class cards side by side in one line that scrolls sideways, never up and down.
 QScrollArea* classStripArea(QWidget* parent)
 {
-    auto* area = new QScrollArea(parent);
+    auto* area = new ScrollBox(Qt::Horizontal, parent);
     area->setObjectName(QStringLiteral("classStrip"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
+    area->setStep(kClassCardWidth + kClassCardSpacing);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -208,13 +209,14 @@ void DailyFeeReportScreen::takeLines()
     strip->setStyleSheet(QStringLiteral("QWidget#classCards { background: transparent; }"));
     auto* cards = new QHBoxLayout(strip);
     cards->setContentsMargins(0, 0, 0, 0);
-    cards->setSpacing(12);
+    cards->setSpacing(kClassCardSpacing);
     for (const report_cells::ClassTotal& entry : std::as_const(m_classes))
         cards->addWidget(classCard(entry, double(m_total.paise), strip));
     cards->addStretch(1);
     m_classStrip->setWidget(strip);
-    // As tall as a card, and the sideways bar when the cards overflow.
-    m_classStrip->setFixedHeight(strip->sizeHint().height() + m_classStrip->horizontalScrollBar()->sizeHint().height());
+    // As tall as a card with the room round it, and the sideways bar when the cards overflow.
+    m_classStrip->setFixedHeight(strip->sizeHint().height() + 2 * ScrollBox::kInset +
+                                 m_classStrip->horizontalScrollBar()->sizeHint().height());
 }
 
 void DailyFeeReportScreen::showReport()
