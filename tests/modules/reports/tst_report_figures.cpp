@@ -3,6 +3,7 @@
 #include "core/utils/number_format.h"
 #include "core/utils/wall_time.h"
 
+#include <QFontMetrics>
 #include <QTest>
 
 using namespace tessivo;
@@ -74,7 +75,8 @@ void TestReportFigures::collectionHours()
 }
 
 // The widest texts come from the lines with the longest stored parts, as the page shows them,
-// and a blank part's placeholder counts when it is longer than every stored text.
+// and a blank part's placeholder counts when it is longer than every stored text; a class's
+// is the one that draws widest, whatever its length.
 void TestReportFigures::widestTextsOfTheLines()
 {
     const auto line = [](const QString& first, const QString& className, const QString& feeType,
@@ -95,12 +97,23 @@ void TestReportFigures::widestTextsOfTheLines()
     const CollectionFigures figures = collectionFigures(lines);
     QStringList widest(7);
     widest[5] = QStringLiteral("kept");
-    setCollectionCellWidest(widest, figures, [&](int row, int column) { return collectionCell(lines.at(row), column); });
+    QFont font;
+    font.setPixelSize(14);
+    const auto cell = [&](int row, int column) { return collectionCell(lines.at(row), column); };
+    setCollectionCellWidest(widest, figures, cell, font);
     QCOMPARE(widest, (QStringList{{}, QStringLiteral("Lakshmi Rao"), QStringLiteral("Unknown-A"),
                                   QStringLiteral("Examination Fees"), QStringLiteral("April"), QStringLiteral("kept"), {}}));
-    // A class alone: "Unknown" is longer than every stored name.
-    setWidest(widest, {{0, &figures.className}}, [&](int row, int) { return orUnknown(lines.at(row).className); });
+    // A class alone: "Unknown" is wider than every stored name.
+    setWidest(widest, 0, figures.className, [&](int row, int) { return orUnknown(lines.at(row).className); }, font);
     QCOMPARE(widest.at(0), QStringLiteral("Unknown"));
+    // The fewer letters that draw wider win over the more that draw narrower.
+    const QList<CollectionLine> narrowAndWide{line(QStringLiteral("Ravi"), QStringLiteral("Illi"), {}, {}),
+                                              line(QStringLiteral("Anu"), QStringLiteral("WM"), {}, {})};
+    const QFontMetrics metrics(font);
+    QVERIFY(metrics.horizontalAdvance(QStringLiteral("WM-A")) > metrics.horizontalAdvance(QStringLiteral("Illi-A")));
+    setCollectionCellWidest(widest, collectionFigures(narrowAndWide),
+                            [&](int row, int column) { return collectionCell(narrowAndWide.at(row), column); }, font);
+    QCOMPARE(widest.at(2), QStringLiteral("WM-A"));
     // No lines: nothing to measure.
     const CollectionFigures none = collectionFigures({});
     QVERIFY(none.feeType.widest([](int) { return QStringLiteral("never asked"); }).isNull());
@@ -168,5 +181,5 @@ void TestReportFigures::bars()
     QCOMPARE(barFraction(part, whole), fraction);
 }
 
-QTEST_APPLESS_MAIN(TestReportFigures)
+QTEST_MAIN(TestReportFigures)
 #include "tst_report_figures.moc"

@@ -150,7 +150,7 @@ DailyFeeReportScreen::DailyFeeReportScreen(AppContext& context, QWidget* parent)
     addSection(m_classCard, 2 * kClassCardWidth + 36);
 
     setColumns({ReportColumn::figure(QStringLiteral("Time")), ReportColumn::text(QStringLiteral("Student Name"), 2),
-                ReportColumn::text(QStringLiteral("Class")), ReportColumn::text(QStringLiteral("Fee Type")),
+                ReportColumn::wholeText(QStringLiteral("Class")), ReportColumn::text(QStringLiteral("Fee Type")),
                 ReportColumn::text(QStringLiteral("Category")),
                 ReportColumn::figure(QStringLiteral("Amount"), colors::kSuccess, true),
                 ReportColumn::whole(QStringLiteral("Receipt No"))});
@@ -202,7 +202,8 @@ void DailyFeeReportScreen::takeLines()
     m_widest[kTime] = QStringLiteral("00:00");
     m_widest[kAmount] = number_format::rupees(m_total.largestRupees(), number_format::RupeeStyle::IndianWhole);
     m_widest[kReceipt] = report_cells::longest(QStringLiteral("N/A"), figures.widestReceipt);
-    report_cells::setCollectionCellWidest(m_widest, figures, [this](int row, int column) { return cellText(row, column); });
+    report_cells::setCollectionCellWidest(m_widest, figures, [this](int row, int column) { return cellText(row, column); },
+                                          tableModel()->columns().at(kClass).font());
 
     auto* strip = new QWidget;
     strip->setObjectName(QStringLiteral("classCards"));

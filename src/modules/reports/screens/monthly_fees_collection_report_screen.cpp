@@ -188,7 +188,7 @@ MonthlyFeesCollectionReportScreen::MonthlyFeesCollectionReportScreen(AppContext&
     m_breakdowns->hide();
 
     setColumns({ReportColumn::figure(QStringLiteral("Date")), ReportColumn::text(QStringLiteral("Student Name"), 2),
-                ReportColumn::text(QStringLiteral("Class")), ReportColumn::text(QStringLiteral("Fee Type")),
+                ReportColumn::wholeText(QStringLiteral("Class")), ReportColumn::text(QStringLiteral("Fee Type")),
                 ReportColumn::text(QStringLiteral("Category")),
                 ReportColumn::figure(QStringLiteral("Amount"), colors::kSuccess, true),
                 ReportColumn::whole(QStringLiteral("Receipt No"))});
@@ -279,7 +279,8 @@ void MonthlyFeesCollectionReportScreen::showReport()
     widest[0] = QStringLiteral("00/00");
     widest[5] = number_format::rupees(figures.total.largestRupees(), number_format::RupeeStyle::IndianWhole);
     widest[6] = report_cells::longest(QStringLiteral("N/A"), figures.widestReceipt);
-    report_cells::setCollectionCellWidest(widest, figures, [this](int row, int column) { return cellText(row, column); });
+    report_cells::setCollectionCellWidest(widest, figures, [this](int row, int column) { return cellText(row, column); },
+                                          tableModel()->columns().at(2).font());
     tableModel()->setRows(int(m_lines.size()), [this](int row, int column) { return cellText(row, column); }, widest);
     showSummary();
 }

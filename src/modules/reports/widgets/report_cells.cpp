@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QFontMetrics>
 #include <QHash>
 #include <QProgressBar>
 #include <QSet>
@@ -169,9 +170,26 @@ QString LongestLine::widest(const std::function<QString(int line)>& text) const
     return widest;
 }
 
-qsizetype classAndSectionLength(const QString& className, const QString& sectionName)
+void FewTexts::consider(int line, const QString& part, const QString& otherPart)
 {
-    return orUnknown(className).size() + orUnknown(sectionName).size();
+    // Any line of the pair shows the same text.
+    m_lineOf.insert(std::pair<QString, QString>(part, otherPart), line);
+}
+
+QString FewTexts::widest(const std::function<QString(int line)>& text, const QFont& font) const
+{
+    const QFontMetrics metrics(font);
+    QString widest;
+    int width = -1;
+    for (const int line : m_lineOf) {
+        const QString shown = text(line);
+        const int drawn = metrics.horizontalAdvance(shown);
+        if (drawn > width) {
+            widest = shown;
+            width = drawn;
+        }
+    }
+    return widest;
 }
 
 void setWidest(QStringList& widest, const QList<std::pair<int, const LongestLine*>>& columns,
@@ -184,6 +202,14 @@ void setWidest(QStringList& widest, const QList<std::pair<int, const LongestLine
     }
 }
 
+void setWidest(QStringList& widest, int column, const FewTexts& texts,
+               const std::function<QString(int line, int column)>& cell, const QFont& font)
+{
+    if (column >= widest.size())
+        widest.resize(column + 1);
+    widest[column] = texts.widest([&cell, column](int line) { return cell(line, column); }, font);
+}
+
 CollectionFigures collectionFigures(const QList<CollectionLine>& lines)
 {
     CollectionFigures figures;
@@ -193,8 +219,8 @@ CollectionFigures collectionFigures(const QList<CollectionLine>& lines)
         figures.widestReceipt = longest(figures.widestReceipt, line.receiptNo);
         figures.widestStoredDate = longest(figures.widestStoredDate, line.paymentDate);
         figures.name.consider(i, line.studentFirstName.size() + line.studentLastName.size());
-        figures.className.consider(i, line.className.size());
-        figures.classAndSection.consider(i, classAndSectionLength(line.className, line.sectionName));
+        figures.className.consider(i, line.className);
+        figures.classAndSection.consider(i, line.className, line.sectionName);
         figures.feeType.consider(i, line.feesTypeName.size());
         figures.category.consider(i, line.categoryName.size());
     }
@@ -202,10 +228,10 @@ CollectionFigures collectionFigures(const QList<CollectionLine>& lines)
 }
 
 void setCollectionCellWidest(QStringList& widest, const CollectionFigures& figures,
-                             const std::function<QString(int line, int column)>& cell)
+                             const std::function<QString(int line, int column)>& cell, const QFont& classFont)
 {
-    setWidest(widest, {{1, &figures.name}, {2, &figures.classAndSection}, {3, &figures.feeType}, {4, &figures.category}},
-              cell);
+    setWidest(widest, {{1, &figures.name}, {3, &figures.feeType}, {4, &figures.category}}, cell);
+    setWidest(widest, 2, figures.classAndSection, cell, classFont);
 }
 
 }  // namespace tessivo::report_cells
