@@ -127,20 +127,22 @@ QList<int> shareColumnWidths(const QList<ColumnNeed>& columns, int width)
     }
 
     // Texts are cut even with the titles wrapped. Where the least widths do not fit either, the
-    // shared columns give below theirs, evenly, so the columns that fit their content stay in view.
+    // shared columns give below theirs, evenly, so the columns that fit their content, and those
+    // that keep their texts whole, stay in view.
+    const auto gives = [](const ColumnNeed& column) { return !column.fitsContent && !column.keepsWhole; };
     qint64 least = 0;
-    int sharedCount = 0;
+    int giving = 0;
     for (const ColumnNeed& column : needs) {
         least += column.minimum;
-        sharedCount += column.fitsContent ? 0 : 1;
+        giving += gives(column) ? 1 : 0;
     }
-    if (least > width && sharedCount > 0) {
-        qint64 fitted = 0;
+    if (least > width && giving > 0) {
+        qint64 kept = 0;
         for (const ColumnNeed& column : needs)
-            fitted += column.fitsContent ? column.minimum : 0;
-        const int each = int(std::max<qint64>(kLeastShared, (width - fitted) / sharedCount));
+            kept += gives(column) ? 0 : column.minimum;
+        const int each = int(std::max<qint64>(kLeastShared, (width - kept) / giving));
         for (ColumnNeed& column : needs) {
-            if (!column.fitsContent)
+            if (gives(column))
                 column.minimum = std::min(column.minimum, each);
         }
     }

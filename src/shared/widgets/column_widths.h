@@ -16,6 +16,9 @@ struct ColumnNeed {
     int ratio = 1;
     // Money, counts, dates: exactly as wide as its minimum, never cut.
     bool fitsContent = false;
+    // A shared column whose texts must show whole (a class): its minimum holds its widest
+    // text, and it keeps that however narrow the table, though it shares room to spare.
+    bool keepsWhole = false;
     // The width that keeps its title on one line; 0 where the least width already does.
     int titleLine = 0;
 };
@@ -27,8 +30,8 @@ struct ColumnNeed {
 // every text fits, go by the ratios. Titles stay on one line while every text fits so; else they
 // wrap before any text is cut, and room that is left unwraps the titles that cost least. When even
 // the minimums do not fit, the shared columns give below theirs (down to `kLeastShared`), so the
-// columns that fit their content stay whole and in view. The widths fill `width` exactly unless
-// even that does not fit.
+// columns that fit their content, and those that keep their texts whole, stay whole and in view.
+// The widths fill `width` exactly unless even that does not fit.
 QList<int> shareColumnWidths(const QList<ColumnNeed>& columns, int width);
 
 // The narrowest a shared column goes: an ellipsis with a letter or two.

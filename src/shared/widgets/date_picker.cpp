@@ -4,6 +4,8 @@
 #include "core/widgets/icons.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/focus_mark.h"
+
 
 #include <QCalendarWidget>
 #include <QFrame>
@@ -22,12 +24,20 @@ namespace {
 
 const QColor kUnchoosableDay{0xFFBDBDBDu};
 const QColor kUnchoosableFill{0xFFF5F5F5u};
+// The focus mark's width and a pixel.
+constexpr int kDaysInset = int(focus_mark::kWidth) + 2;
 
 // The calendar's own cells draw the days outside the range like any other; here every day
 // that cannot be chosen, before the first as after the last, is drawn greyed.
 class BoundedCalendar : public QCalendarWidget {
 public:
     using QCalendarWidget::QCalendarWidget;
+
+    // The calendar's own measure (its size hint too) leaves out the room round its days.
+    QSize minimumSizeHint() const override
+    {
+        return QCalendarWidget::minimumSizeHint() + QSize(0, 2 * kDaysInset);
+    }
 
 protected:
     void paintCell(QPainter* painter, const QRect& rect, QDate date) const override
@@ -63,8 +73,11 @@ BoundedCalendar* newCalendar(QWidget* parent)
         "QWidget#qt_calendar_navigationbar { background: white; }"
         "QToolButton { color: %1; background: transparent; border: none; font-size: 16px; font-weight: 500;"
         " padding: 4px 8px; }"
-        "QToolButton:hover { background: #E3F2FD; border-radius: 4px; }")
-                                .arg(colors::kTextDark.name()));
+        "QToolButton:hover { background: #E3F2FD; border-radius: 4px; }"
+        // The days stand clear of the focus mark laid round their view, the last week's too.
+        "QTableView#qt_calendar_calendarview { border: none; padding: %2px; }")
+                                .arg(colors::kTextDark.name())
+                                .arg(kDaysInset));
     if (auto* previous = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth")))
         previous->setIcon(icons::icon(QStringLiteral("chevron_left"), colors::kTextDark));
     if (auto* next = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")))

@@ -1,5 +1,6 @@
 #include "modules/reports/screens/daily_fee_report_screen.h"
 
+#include "modules/reports/widgets/report_summary_card.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/date_picker.h"
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void classStrip();
     void anotherDayWaitsForApply();
     void receiptDetails();
+    void unreadableDate_data();
     void unreadableDate();
     void classAndTypeFilters();
     void failedLoadHidesTheLines();
@@ -206,27 +208,60 @@ void TestDailyFeeReportTab::receiptDetails()
                   MessageKind::Plain);
 }
 
+void TestDailyFeeReportTab::unreadableDate_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("no time at all") << QStringLiteral("2024-06-15Tlate");
+    // Stored after the day's last readable payment: left out, the hours would end too early.
+    QTest::newRow("hour 24") << QStringLiteral("2024-06-15T24:30:00.000");
+}
+
+// A payment whose time does not read counts in the totals, and fails "Collection Hours",
+// which names it, until the time reads again.
 void TestDailyFeeReportTab::unreadableDate()
 {
+    QFETCH(QString, stored);
     DatabaseHelper& db = m_shell->data.db();
     const qint64 asha = scalar(db, "SELECT id FROM students WHERE first_name = 'Asha'").toLongLong();
     db.execute(QStringLiteral("INSERT INTO fees_collections (student_id, fees_master_id, total_amount, paid_amount,"
                               " discount_amount, fine_amount, balance_amount, payment_date, receipt_no,"
-                              " academic_year_id, created_at, updated_at) VALUES (%1, 1, 0, 50, 0, 0, 0,"
-                              " '2024-06-15Tlate', 'RCP015_CAT1', 1, '2024-06-15', '2024-06-15')")
-                   .arg(asha));
+                              " academic_year_id, created_at, updated_at) VALUES (?, 1, 0, 50, 0, 0, 0,"
+                              " ?, 'RCP015_CAT1', 1, '2024-06-15', '2024-06-15')"),
+               {asha, stored});
     pressButton("applyFiltersButton");
     QCOMPARE(lineCount(tab()), 5);
-    QCOMPARE(line(tab(), 0).mid(0, 2), (QStringList{"N/A", "Asha Rao"}));
-    // The line counts in the totals but not in the hours.
-    QCOMPARE(summaries(tab(), 4), (QStringList{"\u20B9" "2,400", "5", "\u20B9" "480", "09:05 - 14:30"}));
-    openReceipt(0);
+    const QStringList cells = column(tab(), 6);
+    const int unreadable = int(cells.indexOf(QStringLiteral("RCP015_CAT1")));
+    QVERIFY(unreadable >= 0);
+    QCOMPARE(line(tab(), unreadable).mid(0, 2), (QStringList{"N/A", "Asha Rao"}));
+    QCOMPARE(summaries(tab(), 4), (QStringList{"\u20B9" "2,400", "5", "\u20B9" "480", kFailedFigure}));
+    auto* hours = tab()->findChild<ReportSummaryCard*>(QStringLiteral("summaryCard_3"));
+    QCOMPARE(hours->failure(), QStringLiteral("Could not be read: the payment time '%1' of receipt RCP015_CAT1 is not"
+                                              " a date and time")
+                                   .arg(stored));
+    auto* failure = hours->findChild<QWidget*>(QStringLiteral("summaryFailure"));
+    QVERIFY(failure && failure->isVisible());
+    QCOMPARE(hours->toolTip(), hours->failure());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(tab()->findChild<ReportSummaryCard*>(QStringLiteral("summaryCard_%1").arg(i))->failure().isEmpty());
+
+    openReceipt(unreadable);
     auto* dialog = qobject_cast<DialogPanel*>(m_shell->dialogs->currentDialog());
     QVERIFY(dialog);
     QStringList lines;
     for (QLabel* label : dialog->findChildren<QLabel*>())
         lines << label->text();
-    QVERIFY(lines.contains(QStringLiteral("Date: 2024-06-15Tlate")));
+    QVERIFY(lines.contains(QStringLiteral("Date: ") + stored));
+    m_shell->dialogs->close(dialog);
+
+    // Mended, the hours read again, the late payment's among them.
+    db.execute(QStringLiteral("UPDATE fees_collections SET payment_date = '2024-06-15T16:58:00.000'"
+                              " WHERE receipt_no = 'RCP015_CAT1'"));
+    pressButton("refreshButton");
+    QCOMPARE(summaries(tab(), 4), (QStringList{"\u20B9" "2,400", "5", "\u20B9" "480", "09:05 - 16:58"}));
+    QVERIFY(hours->failure().isEmpty());
+    QVERIFY(!failure->isVisible());
+    QVERIFY(hours->toolTip().isEmpty());
 }
 
 void TestDailyFeeReportTab::classAndTypeFilters()

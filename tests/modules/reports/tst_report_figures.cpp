@@ -3,6 +3,7 @@
 #include "core/utils/number_format.h"
 #include "core/utils/wall_time.h"
 
+#include <QFontMetrics>
 #include <QTest>
 
 using namespace tessivo;
@@ -36,27 +37,46 @@ void TestReportFigures::collectionHours_data()
 {
     QTest::addColumn<QList<std::optional<qint64>>>("times");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("failure");
     const std::optional<qint64> unreadable;
-    QTest::newRow("no payments") << QList<std::optional<qint64>>{} << "N/A";
-    QTest::newRow("one payment") << QList<std::optional<qint64>>{at(10, 15)} << "10:15 - 10:15";
+    QTest::newRow("no payments") << QList<std::optional<qint64>>{} << "N/A" << QString();
+    QTest::newRow("one payment") << QList<std::optional<qint64>>{at(10, 15)} << "10:15 - 10:15" << QString();
     // The list comes newest first from the store, but the hours must not depend on its order.
-    QTest::newRow("in any order") << QList<std::optional<qint64>>{at(11, 0), at(9, 5), at(14, 30)} << "09:05 - 14:30";
-    QTest::newRow("latest first") << QList<std::optional<qint64>>{at(14, 30), at(11, 0), at(9, 5)} << "09:05 - 14:30";
-    QTest::newRow("an unreadable date is left out")
-        << QList<std::optional<qint64>>{at(11, 0), unreadable, at(9, 5), at(14, 30)} << "09:05 - 14:30";
-    QTest::newRow("only an unreadable date") << QList<std::optional<qint64>>{unreadable} << "N/A";
-    QTest::newRow("seconds do not round up") << QList<std::optional<qint64>>{at(9, 59, 59, 999)} << "09:59 - 09:59";
+    QTest::newRow("in any order") << QList<std::optional<qint64>>{at(11, 0), at(9, 5), at(14, 30)} << "09:05 - 14:30"
+                                  << QString();
+    QTest::newRow("latest first") << QList<std::optional<qint64>>{at(14, 30), at(11, 0), at(9, 5)} << "09:05 - 14:30"
+                                  << QString();
+    // Left out, the day's last payment would be missing from the hours.
+    QTest::newRow("an unreadable time fails the hours")
+        << QList<std::optional<qint64>>{at(11, 0), unreadable, at(9, 5), at(14, 30)} << QString()
+        << "the payment time 'stored 1' of receipt RCP1_CAT1 is not a date and time";
+    QTest::newRow("only an unreadable time") << QList<std::optional<qint64>>{unreadable} << QString()
+                                             << "the payment time 'stored 0' of receipt RCP0_CAT1 is not a date and time";
+    QTest::newRow("seconds do not round up") << QList<std::optional<qint64>>{at(9, 59, 59, 999)} << "09:59 - 09:59"
+                                             << QString();
 }
 
 void TestReportFigures::collectionHours()
 {
     QFETCH(QList<std::optional<qint64>>, times);
     QFETCH(QString, expected);
-    QCOMPARE(report_cells::collectionHours(times), expected);
+    QFETCH(QString, failure);
+    QList<CollectionLine> lines;
+    for (int i = 0; i < times.size(); ++i) {
+        CollectionLine line;
+        line.paymentWallMs = times.at(i);
+        line.paymentDate = QStringLiteral("stored %1").arg(i);
+        line.receiptNo = QStringLiteral("RCP%1_CAT1").arg(i);
+        lines.append(line);
+    }
+    const Result<QString> hours = report_cells::collectionHours(lines);
+    QCOMPARE(hours.isOk(), failure.isEmpty());
+    QCOMPARE(hours ? hours.value() : hours.error(), hours ? expected : failure);
 }
 
 // The widest texts come from the lines with the longest stored parts, as the page shows them,
-// and a blank part's placeholder counts when it is longer than every stored text.
+// and a blank part's placeholder counts when it is longer than every stored text; a class's
+// is the one that draws widest, whatever its length.
 void TestReportFigures::widestTextsOfTheLines()
 {
     const auto line = [](const QString& first, const QString& className, const QString& feeType,
@@ -77,12 +97,23 @@ void TestReportFigures::widestTextsOfTheLines()
     const CollectionFigures figures = collectionFigures(lines);
     QStringList widest(7);
     widest[5] = QStringLiteral("kept");
-    setCollectionCellWidest(widest, figures, [&](int row, int column) { return collectionCell(lines.at(row), column); });
+    QFont font;
+    font.setPixelSize(14);
+    const auto cell = [&](int row, int column) { return collectionCell(lines.at(row), column); };
+    setCollectionCellWidest(widest, figures, cell, font);
     QCOMPARE(widest, (QStringList{{}, QStringLiteral("Lakshmi Rao"), QStringLiteral("Unknown-A"),
                                   QStringLiteral("Examination Fees"), QStringLiteral("April"), QStringLiteral("kept"), {}}));
-    // A class alone: "Unknown" is longer than every stored name.
-    setWidest(widest, {{0, &figures.className}}, [&](int row, int) { return orUnknown(lines.at(row).className); });
+    // A class alone: "Unknown" is wider than every stored name.
+    setWidest(widest, 0, figures.className, [&](int row, int) { return orUnknown(lines.at(row).className); }, font);
     QCOMPARE(widest.at(0), QStringLiteral("Unknown"));
+    // The fewer letters that draw wider win over the more that draw narrower.
+    const QList<CollectionLine> narrowAndWide{line(QStringLiteral("Ravi"), QStringLiteral("Illi"), {}, {}),
+                                              line(QStringLiteral("Anu"), QStringLiteral("WM"), {}, {})};
+    const QFontMetrics metrics(font);
+    QVERIFY(metrics.horizontalAdvance(QStringLiteral("WM-A")) > metrics.horizontalAdvance(QStringLiteral("Illi-A")));
+    setCollectionCellWidest(widest, collectionFigures(narrowAndWide),
+                            [&](int row, int column) { return collectionCell(narrowAndWide.at(row), column); }, font);
+    QCOMPARE(widest.at(2), QStringLiteral("WM-A"));
     // No lines: nothing to measure.
     const CollectionFigures none = collectionFigures({});
     QVERIFY(none.feeType.widest([](int) { return QStringLiteral("never asked"); }).isNull());
@@ -150,5 +181,5 @@ void TestReportFigures::bars()
     QCOMPARE(barFraction(part, whole), fraction);
 }
 
-QTEST_APPLESS_MAIN(TestReportFigures)
+QTEST_MAIN(TestReportFigures)
 #include "tst_report_figures.moc"

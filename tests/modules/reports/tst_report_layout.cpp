@@ -12,9 +12,11 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <functional>
 #include <memory>
@@ -43,6 +45,8 @@ private Q_SLOTS:
     void textColumnsShareByWhatTheyHold();
     void fiveLinesAboveTheMessageBar_data();
     void fiveLinesAboveTheMessageBar();
+    void cutTextsShowWhole_data();
+    void cutTextsShowWhole();
 
 private:
     // A tab of the reports page (0 to 3), or a page of the sidebar (60 to 62), over the rows
@@ -123,23 +127,53 @@ void seedExaminationDay(DatabaseHelper& db)
     }
 }
 
+// 15 June 2024: a student in each class and section with a long name, a long fee type and
+// category, owing and paying that day, so the small window cuts names, categories and titles.
+void seedEveryClassAndSection(DatabaseHelper& db)
+{
+    const qint64 type = db.insert(QStringLiteral("fees_types"),
+                                  {{QStringLiteral("name"), QStringLiteral("Laboratory and Library Fees")},
+                                   {QStringLiteral("created_at"), QStringLiteral("2024-04-01T09:00:00.000")},
+                                   {QStringLiteral("updated_at"), QStringLiteral("2024-04-01T09:00:00.000")}});
+    for (qint64 classId = 1; classId <= 15; ++classId) {
+        const qint64 master = fs::addMaster(db, QStringLiteral("Master %1").arg(classId), {{14, 25000.0}},
+                                            fs::kDefaultYear, type);
+        fs::assign(db, master, classId);
+        const qint64 student = fs::addStudent(db, QStringLiteral("Student%1 Withaverylongfirstname").arg(classId),
+                                              QStringLiteral("Andaverylonglastname"));
+        fs::admit(db, student, classId, fs::kDefaultYear, true, 1 + classId % 5);
+        fs::addPayment(db, {student, master, QStringLiteral("RCP%1_CAT14").arg(100 + classId), 1000.0 + classId, 0, 0,
+                            QStringLiteral("2024-06-15T10:%1:00.000").arg(classId, 2, 10, QChar('0'))});
+    }
+}
+
+// The text a cell of `table` draws, cut to its room as the table cuts it.
+QString drawnText(const ReportTable* table, const QModelIndex& index)
+{
+    const QFontMetrics metrics(index.data(Qt::FontRole).value<QFont>());
+    return metrics.elidedText(index.data().toString(), Qt::ElideRight, table->columnWidth(index.column()) - 12);
+}
+
+// The tooltip a pause of the pointer at `at` in `viewport` shows; empty for none.
+QString toolTipAt(QWidget* viewport, QPoint at)
+{
+    // Gone at once, not after the tooltip's own delay.
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+        if (shown->inherits("QTipLabel"))
+            shown->hide();
+    }
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
 }  // namespace
 
 ReportFrame* TestReportLayout::open(int report, const std::function<void(DatabaseHelper&)>& seed)
 {
     m_shell = std::make_unique<ShellFixture>(seed ? seed : &seedBusyDay);
     m_shell->services.academic.loadAcademicYears();
-    if (report < 4) {
-        m_shell->home().selectPage(6);
-        reportsPage(*m_shell)->tabBar()->setCurrentIndex(report);
-        auto* tab = qobject_cast<ReportFrame*>(reportsPage(*m_shell)->currentTabPage());
-        QSignalSpy loaded(tab, SIGNAL(reportLoaded()));
-        return loaded.wait(5000) ? tab : nullptr;
-    }
-    m_shell->home().selectPage(report);
-    auto* page = qobject_cast<StandaloneReportPage*>(m_shell->home().currentPage());
-    QSignalSpy loaded(page, &StandaloneReportPage::reportLoaded);
-    return loaded.wait(5000) ? page : nullptr;
+    return openReport(*m_shell, report);
 }
 
 QScrollArea* TestReportLayout::pageScroll(ReportFrame* frame) const
@@ -443,6 +477,86 @@ void TestReportLayout::fiveLinesAboveTheMessageBar()
     page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
     const int lines = visibleLines(frame->table(), page, bar);
     QVERIFY2(lines >= 5, qPrintable(QString::number(lines)));
+}
+
+void TestReportLayout::cutTextsShowWhole_data()
+{
+    QTest::addColumn<int>("report");
+    QTest::addColumn<QSize>("window");
+    const QList<std::pair<const char*, int>> reports{{"due tab", 0},      {"daily tab", 1},  {"monthly tab", 2},
+                                                     {"collection tab", 3}, {"due page", 60}, {"daily page", 61},
+                                                     {"monthly page", 62}};
+    for (const auto& [name, report] : reports) {
+        for (const QSize& window : {QSize(1200, 800), QSize(800, 600)})
+            QTest::addRow("%s at %dx%d", name, window.width(), window.height()) << report << window;
+    }
+}
+
+// However narrow the table: no class is cut; a title that must be cut ends in "…" and shows
+// whole as its tooltip; every cut cell shows its whole text as its tooltip, and a whole one none.
+void TestReportLayout::cutTextsShowWhole()
+{
+    QFETCH(int, report);
+    QFETCH(QSize, window);
+    ReportFrame* frame = open(report, &seedEveryClassAndSection);
+    QVERIFY(frame);
+    m_shell->resizeWindow(window.width(), window.height());
+    QVERIFY(runQueuedWork());
+    ReportTable* table = frame->table();
+    const ReportTableModel* model = table->reportModel();
+    QCOMPARE(model->rowCount(), 15);
+    QHeaderView* header = table->horizontalHeader();
+
+    int cutTitles = 0;
+    int cutCells = 0;
+    for (int column = 0; column < model->columns().size(); ++column) {
+        const QString title = model->columns().at(column).title;
+        const QStringList lines = table->shownTitle(column);
+        const int room = header->sectionSize(column) - 12;
+        QFont bold;
+        bold.setPixelSize(14);
+        bold.setBold(true);
+        for (const QString& line : lines)
+            QVERIFY2(QFontMetrics(bold).horizontalAdvance(line) <= room, qPrintable(line));
+        table->scrollTo(model->index(0, column));
+        const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                            header->height() / 2);
+        if (lines.join(QLatin1Char(' ')) == title) {
+            QVERIFY2(toolTipAt(header->viewport(), middle).isEmpty(), qPrintable(title));
+        } else {
+            ++cutTitles;
+            // Whole words, and the line that cuts one ends in "…".
+            for (const QString& line : lines) {
+                if (!line.endsWith(QChar(0x2026)))
+                    QVERIFY2(title.split(QLatin1Char(' ')).contains(line.split(QLatin1Char(' ')).last()),
+                             qPrintable(title + QStringLiteral(": ") + lines.join(QLatin1Char('|'))));
+            }
+            QVERIFY2(lines.last().endsWith(QChar(0x2026)) || lines.first().endsWith(QChar(0x2026)),
+                     qPrintable(lines.join(QLatin1Char('|'))));
+            QCOMPARE(toolTipAt(header->viewport(), middle), title);
+        }
+
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, column);
+            const QString whole = index.data().toString();
+            const bool cut = drawnText(table, index) != whole;
+            QVERIFY2(!(cut && title == QLatin1String("Class")), qPrintable(whole + QStringLiteral(" cut")));
+            table->scrollTo(index);
+            const QPoint at = table->visualRect(index).center();
+            if (cut) {
+                ++cutCells;
+                QCOMPARE(toolTipAt(table->viewport(), at), whole);
+            } else if (row == 0) {
+                QVERIFY2(toolTipAt(table->viewport(), at).isEmpty(), qPrintable(whole));
+            }
+        }
+    }
+    QToolTip::hideText();
+    // The small window cuts names, and on the daily tab the titles once cut mid-word.
+    if (window.width() < 1200)
+        QVERIFY(cutCells > 0);
+    if (window.width() < 1200 && report == 1)
+        QVERIFY(cutTitles > 0);
 }
 
 QTEST_MAIN(TestReportLayout)

@@ -140,6 +140,7 @@ private Q_SLOTS:
     void dailyDatePicker();
     void dailyClearFilters();
     void dailyExport();
+    void dailyUnreadableTime();
 
     // The monthly page.
     void monthlyChoices();
@@ -349,6 +350,24 @@ void TestReportPages::dailyOpensOnToday()
     QCOMPARE(cells(page, 5), QStringList(2, QStringLiteral("2025-04-09T09:15:00.000")));
     QCOMPARE(page->collectionsCard()->value(), QStringLiteral("2"));
     QCOMPARE(page->amountCard()->value(), QStringLiteral("₹500.50"));
+}
+
+// A payment whose time does not read is listed with its time as stored and counts in both
+// totals: the page has no figure the time would fail.
+void TestReportPages::dailyUnreadableTime()
+{
+    start();
+    addPayment(m_shell->data.db(), {m_ids.asha, m_ids.master, QStringLiteral("RCP004_CAT9"), 99.5, 0, 0,
+                                    QStringLiteral("2025-04-09T24:30:00.000")});
+    auto* page = open<DailyFeeReportScreenStandalone>(kDailyPage);
+    QVERIFY(page);
+    QCOMPARE(cells(page, 5), (QStringList{"2025-04-09T24:30:00.000", "2025-04-09T09:15:00.000",
+                                          "2025-04-09T09:15:00.000"}));
+    QCOMPARE(cells(page, 4).first(), QStringLiteral("₹99.50"));
+    QCOMPARE(page->collectionsCard()->value(), QStringLiteral("3"));
+    QCOMPARE(page->amountCard()->value(), QStringLiteral("₹600.00"));
+    QVERIFY(page->collectionsCard()->failure().isEmpty());
+    QVERIFY(page->amountCard()->failure().isEmpty());
 }
 
 void TestReportPages::dailyDatePicker()

@@ -26,10 +26,18 @@ ColumnNeed figure(int minimum, int titleLine)
     return need;
 }
 
+// A class: as wide as its widest text at least, sharing the room to spare.
+ColumnNeed whole(int widest, int titleLine)
+{
+    ColumnNeed need = text(widest, widest, titleLine);
+    need.keepsWhole = true;
+    return need;
+}
+
 }  // namespace
 
 // How the columns of a table share its width: titles on one line while every text fits so,
-// wrapped before a text is cut, and the figures whole however narrow the table.
+// wrapped before a text is cut, and the figures and the classes whole however narrow the table.
 class TestColumnWidths : public QObject {
     Q_OBJECT
 
@@ -60,6 +68,13 @@ void TestColumnWidths::widths_data()
     QTest::newRow("the room left unwraps the title that costs least")
         << QList<ColumnNeed>{figure(50, 60), figure(50, 90), text(30, 60, 30)} << 180 << QList<int>{60, 50, 70}
         << QList<bool>{false, true, false};
+    const QList<ColumnNeed> nameClassAmount{text(40, 100, 60), whole(70, 60), figure(50, 90)};
+    QTest::newRow("room to spare: the class takes its part of it")
+        << nameClassAmount << 400 << QList<int>{170, 140, 90} << QList<bool>{false, false, false};
+    QTest::newRow("the name cut, the class whole beside it")
+        << nameClassAmount << 160 << QList<int>{40, 70, 50} << QList<bool>{true, false, true};
+    QTest::newRow("too narrow for the titles: the name gives, the class and the amount stay whole")
+        << nameClassAmount << 120 << QList<int>{kLeastShared, 70, 50} << QList<bool>{true, false, true};
 }
 
 void TestColumnWidths::widths()

@@ -2,6 +2,7 @@
 
 #include "modules/home/screens/home_screen.h"
 #include "modules/reports/screens/reports_main_screen.h"
+#include "modules/reports/widgets/report_frame.h"
 #include "modules/reports/widgets/report_summary_card.h"
 #include "modules/reports/widgets/report_table.h"
 #include "shared/widgets/custom_dropdown.h"
@@ -39,6 +40,25 @@ T* openTab(ShellFixture& shell, int tab)
         return nullptr;
     runQueuedWork();
     return shown;
+}
+
+// Opens a tab of the reports page (0 to 3) or a report page of the sidebar (60 to 62) and waits
+// for its first load.
+inline ReportFrame* openReport(ShellFixture& shell, int report)
+{
+    ReportFrame* frame = nullptr;
+    if (report < 4) {
+        shell.home().selectPage(6);
+        reportsPage(shell)->tabBar()->setCurrentIndex(report);
+        frame = qobject_cast<ReportFrame*>(reportsPage(shell)->currentTabPage());
+    } else {
+        shell.home().selectPage(report);
+        frame = qobject_cast<ReportFrame*>(shell.home().currentPage());
+    }
+    if (!frame)
+        return nullptr;
+    QSignalSpy loaded(frame, SIGNAL(reportLoaded()));
+    return loaded.wait(5000) ? frame : nullptr;
 }
 
 inline QString summary(QWidget* tab, int index)

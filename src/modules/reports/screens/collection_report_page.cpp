@@ -20,7 +20,7 @@ CollectionReportPage::CollectionReportPage(AppContext& context, const QString& o
                                            QWidget* parent)
     : StandaloneReportPage(context, objectName, title,
                            {{ReportColumn::text(QStringLiteral("Student Name"), 2), QStringLiteral("Student Name")},
-                            {ReportColumn::text(QStringLiteral("Class")), QStringLiteral("Class")},
+                            {ReportColumn::wholeText(QStringLiteral("Class")), QStringLiteral("Class")},
                             {ReportColumn::text(QStringLiteral("Fee Type")), QStringLiteral("Fee Type")},
                             {ReportColumn::text(QStringLiteral("Category")), QStringLiteral("Category")},
                             {ReportColumn::figure(QStringLiteral("Amount"), colors::kSuccess, true),
@@ -83,12 +83,10 @@ QStringList CollectionReportPage::updateTotals()
     QStringList widest(kPaymentDate + 1);
     widest[kAmount] = number_format::rupees(figures.total.largestRupees(), number_format::RupeeStyle::TwoDecimals);
     widest[kPaymentDate] = report_cells::longest(QStringLiteral("Unknown"), figures.widestStoredDate);
-    report_cells::setWidest(widest,
-                            {{kName, &figures.name},
-                             {kClass, &figures.className},
-                             {kFeeType, &figures.feeType},
-                             {kCategory, &figures.category}},
-                            [this](int line, int column) { return cellText(line, column); });
+    const auto cell = [this](int line, int column) { return cellText(line, column); };
+    report_cells::setWidest(widest, {{kName, &figures.name}, {kFeeType, &figures.feeType}, {kCategory, &figures.category}},
+                            cell);
+    report_cells::setWidest(widest, kClass, figures.className, cell, tableModel()->columns().at(kClass).font());
     return widest;
 }
 

@@ -7,9 +7,11 @@
 #include "core/widgets/colors.h"
 #include "modules/reports/widgets/report_summary_card.h"
 #include "modules/reports/widgets/report_table.h"
+#include "modules/reports/widgets/scroll_box.h"
 #include "modules/reports/widgets/wrapping_row.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
+#include "shared/providers/store_failure.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/custom_text_field.h"
@@ -38,16 +40,16 @@ namespace tessivo {
 namespace {
 
 constexpr int kClassCardWidth = 180;
+constexpr int kClassCardSpacing = 12;
 
 enum Column { kTime, kStudent, kClass, kFeesType, kCategory, kAmount, kReceipt };
 
 // The class cards side by side in one line that scrolls sideways, never up and down.
 QScrollArea* classStripArea(QWidget* parent)
 {
-    auto* area = new QScrollArea(parent);
+    auto* area = new ScrollBox(Qt::Horizontal, parent);
     area->setObjectName(QStringLiteral("classStrip"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
+    area->setStep(kClassCardWidth + kClassCardSpacing);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -148,7 +150,7 @@ DailyFeeReportScreen::DailyFeeReportScreen(AppContext& context, QWidget* parent)
     addSection(m_classCard, 2 * kClassCardWidth + 36);
 
     setColumns({ReportColumn::figure(QStringLiteral("Time")), ReportColumn::text(QStringLiteral("Student Name"), 2),
-                ReportColumn::text(QStringLiteral("Class")), ReportColumn::text(QStringLiteral("Fee Type")),
+                ReportColumn::wholeText(QStringLiteral("Class")), ReportColumn::text(QStringLiteral("Fee Type")),
                 ReportColumn::text(QStringLiteral("Category")),
                 ReportColumn::figure(QStringLiteral("Amount"), colors::kSuccess, true),
                 ReportColumn::whole(QStringLiteral("Receipt No"))});
@@ -191,33 +193,31 @@ void DailyFeeReportScreen::takeLines()
     const report_cells::CollectionFigures figures = report_cells::collectionFigures(m_lines);
     m_total = figures.total;
     QList<report_cells::ClassPayment> payments;
-    QList<std::optional<qint64>> times;
     payments.reserve(m_lines.size());
-    times.reserve(m_lines.size());
-    for (const CollectionLine& line : std::as_const(m_lines)) {
+    for (const CollectionLine& line : std::as_const(m_lines))
         payments.append({line.className, line.studentId, line.paidAmount});
-        times.append(line.paymentWallMs);
-    }
     m_classes = report_cells::classWiseSummary(payments);
-    m_hours = report_cells::collectionHours(times);
+    m_hours = report_cells::collectionHours(m_lines);
     m_widest = QStringList(kReceipt + 1);
     m_widest[kTime] = QStringLiteral("00:00");
     m_widest[kAmount] = number_format::rupees(m_total.largestRupees(), number_format::RupeeStyle::IndianWhole);
     m_widest[kReceipt] = report_cells::longest(QStringLiteral("N/A"), figures.widestReceipt);
-    report_cells::setCollectionCellWidest(m_widest, figures, [this](int row, int column) { return cellText(row, column); });
+    report_cells::setCollectionCellWidest(m_widest, figures, [this](int row, int column) { return cellText(row, column); },
+                                          tableModel()->columns().at(kClass).font());
 
     auto* strip = new QWidget;
     strip->setObjectName(QStringLiteral("classCards"));
     strip->setStyleSheet(QStringLiteral("QWidget#classCards { background: transparent; }"));
     auto* cards = new QHBoxLayout(strip);
     cards->setContentsMargins(0, 0, 0, 0);
-    cards->setSpacing(12);
+    cards->setSpacing(kClassCardSpacing);
     for (const report_cells::ClassTotal& entry : std::as_const(m_classes))
         cards->addWidget(classCard(entry, double(m_total.paise), strip));
     cards->addStretch(1);
     m_classStrip->setWidget(strip);
-    // As tall as a card, and the sideways bar when the cards overflow.
-    m_classStrip->setFixedHeight(strip->sizeHint().height() + m_classStrip->horizontalScrollBar()->sizeHint().height());
+    // As tall as a card with the room round it, and the sideways bar when the cards overflow.
+    m_classStrip->setFixedHeight(strip->sizeHint().height() + 2 * ScrollBox::kInset +
+                                 m_classStrip->horizontalScrollBar()->sizeHint().height());
 }
 
 void DailyFeeReportScreen::showReport()
@@ -233,7 +233,10 @@ void DailyFeeReportScreen::showTotals()
     m_summary.at(0)->setValue(number_format::rupees(m_total.rupees(), number_format::RupeeStyle::IndianWhole));
     m_summary.at(1)->setValue(QString::number(m_total.count));
     m_summary.at(2)->setValue(number_format::rupees(m_total.averageRupees(), number_format::RupeeStyle::IndianWhole));
-    m_summary.at(3)->setValue(m_hours);
+    if (m_hours)
+        m_summary.at(3)->setValue(m_hours.value());
+    else
+        m_summary.at(3)->setFailure(store_failure::withReason(QStringLiteral("Could not be read"), m_hours.error()));
 }
 
 void DailyFeeReportScreen::showClassStrip()

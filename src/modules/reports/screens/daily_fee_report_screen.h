@@ -60,7 +60,7 @@ private:
     QList<CollectionLine> m_lines;
     QList<report_cells::ClassTotal> m_classes;
     report_cells::MoneyTotal m_total;
-    QString m_hours = QStringLiteral("N/A");
+    Result<QString> m_hours = Result<QString>::ok(QStringLiteral("N/A"));
 
     QLabel* m_subtitle = nullptr;
     CustomTextField* m_dateField = nullptr;

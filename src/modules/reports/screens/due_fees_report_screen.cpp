@@ -62,7 +62,7 @@ DueFeesReportScreen::DueFeesReportScreen(AppContext& context, QWidget* parent)
                                 colors::kWarning),
                  addSummaryCard(QStringLiteral("Average Due"), QStringLiteral("analytics"), colors::kPrimary)};
 
-    setColumns({ReportColumn::text(QStringLiteral("Student Name"), 2), ReportColumn::text(QStringLiteral("Class")),
+    setColumns({ReportColumn::text(QStringLiteral("Student Name"), 2), ReportColumn::wholeText(QStringLiteral("Class")),
                 ReportColumn::text(QStringLiteral("Fee Type")), ReportColumn::text(QStringLiteral("Category")),
                 ReportColumn::figure(QStringLiteral("Total Amount")), ReportColumn::figure(QStringLiteral("Paid Amount")),
                 ReportColumn::figure(QStringLiteral("Due Amount"), colors::kFailure, true)});
@@ -127,7 +127,7 @@ QStringList DueFeesReportScreen::showFigures()
     qint64 largestAmount = 0;
     qint64 largestPaid = 0;
     report_cells::LongestLine student;
-    report_cells::LongestLine classAndSection;
+    report_cells::FewTexts classAndSection;
     report_cells::LongestLine feesType;
     report_cells::LongestLine category;
     for (int row = 0; row < int(m_shown.size()); ++row) {
@@ -136,7 +136,7 @@ QStringList DueFeesReportScreen::showFigures()
         largestAmount = std::max(largestAmount, money::toPaise(entry.amount));
         largestPaid = std::max(largestPaid, entry.totals.paidPaise);
         student.consider(row, entry.owner.firstName.size() + entry.owner.lastName.size());
-        classAndSection.consider(row, report_cells::classAndSectionLength(entry.owner.className, entry.owner.sectionName));
+        classAndSection.consider(row, entry.owner.className, entry.owner.sectionName);
         feesType.consider(row, entry.owner.feesTypeName.size());
         category.consider(row, entry.categoryName.size());
     }
@@ -147,9 +147,9 @@ QStringList DueFeesReportScreen::showFigures()
     widest[kAmount] = number_format::rupees(money::fromPaise(largestAmount), number_format::RupeeStyle::IndianWhole);
     widest[kPaid] = number_format::rupees(money::fromPaise(largestPaid), number_format::RupeeStyle::IndianWhole);
     widest[kDue] = number_format::rupees(due.largestRupees(), number_format::RupeeStyle::IndianWhole);
-    report_cells::setWidest(
-        widest, {{kStudent, &student}, {kClass, &classAndSection}, {kFeesType, &feesType}, {kCategory, &category}},
-        [this](int row, int column) { return cellText(row, column); });
+    const auto cell = [this](int row, int column) { return cellText(row, column); };
+    report_cells::setWidest(widest, {{kStudent, &student}, {kFeesType, &feesType}, {kCategory, &category}}, cell);
+    report_cells::setWidest(widest, kClass, classAndSection, cell, tableModel()->columns().at(kClass).font());
     return widest;
 }
 

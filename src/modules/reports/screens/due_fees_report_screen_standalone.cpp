@@ -22,7 +22,7 @@ enum DueColumn { kName, kClass, kFeeType, kCategory, kDue };
 DueFeesReportScreenStandalone::DueFeesReportScreenStandalone(AppContext& context, QWidget* parent)
     : StandaloneReportPage(context, QStringLiteral("DueFeesReportScreenStandalone"), QStringLiteral("Due Fees Report"),
                            {{ReportColumn::text(QStringLiteral("Student Name"), 2), QStringLiteral("Student Name")},
-                            {ReportColumn::text(QStringLiteral("Class")), QStringLiteral("Class")},
+                            {ReportColumn::wholeText(QStringLiteral("Class")), QStringLiteral("Class")},
                             {ReportColumn::text(QStringLiteral("Fee Type")), QStringLiteral("Fee Type")},
                             {ReportColumn::text(QStringLiteral("Category")), QStringLiteral("Category")},
                             {ReportColumn::figure(QStringLiteral("Due Amount"), colors::kFailure, true),
@@ -50,7 +50,7 @@ QStringList DueFeesReportScreenStandalone::updateTotals()
     QSet<qint64> students;
     report_cells::MoneyTotal due;
     report_cells::LongestLine name;
-    report_cells::LongestLine className;
+    report_cells::FewTexts className;
     report_cells::LongestLine feeType;
     report_cells::LongestLine category;
     students.reserve(m_entries.size());
@@ -59,7 +59,7 @@ QStringList DueFeesReportScreenStandalone::updateTotals()
         students.insert(entry.owner.studentId);
         due.addPaise(entry.balancePaise);
         name.consider(i, entry.owner.firstName.size() + entry.owner.lastName.size());
-        className.consider(i, entry.owner.className.size());
+        className.consider(i, entry.owner.className);
         feeType.consider(i, entry.owner.feesTypeName.size());
         category.consider(i, entry.categoryName.size());
     }
@@ -68,8 +68,9 @@ QStringList DueFeesReportScreenStandalone::updateTotals()
     m_amount->setValue(number_format::rupees(due.rupees(), number_format::RupeeStyle::TwoDecimals));
     QStringList widest(kDue + 1);
     widest[kDue] = number_format::rupees(due.largestRupees(), number_format::RupeeStyle::TwoDecimals);
-    report_cells::setWidest(widest, {{kName, &name}, {kClass, &className}, {kFeeType, &feeType}, {kCategory, &category}},
-                            [this](int line, int column) { return cellText(line, column); });
+    const auto cell = [this](int line, int column) { return cellText(line, column); };
+    report_cells::setWidest(widest, {{kName, &name}, {kFeeType, &feeType}, {kCategory, &category}}, cell);
+    report_cells::setWidest(widest, kClass, className, cell, tableModel()->columns().at(kClass).font());
     return widest;
 }
 

@@ -93,7 +93,7 @@ FeesCollectionReportScreen::FeesCollectionReportScreen(AppContext& context, QWid
         stripRow->addWidget(button, 0, false);
     addTableStrip(strip);
     setColumns({ReportColumn::figure(QStringLiteral("Date")), ReportColumn::text(QStringLiteral("Student Name")),
-                ReportColumn::text(QStringLiteral("Class")), ReportColumn::text(QStringLiteral("Fees Type")),
+                ReportColumn::wholeText(QStringLiteral("Class")), ReportColumn::text(QStringLiteral("Fees Type")),
                 ReportColumn::figure(QStringLiteral("Amount")), ReportColumn::whole(QStringLiteral("Receipt No"))});
     EmptyState* empty = report_frame::tabEmptyState(QStringLiteral("receipt"), QString(), this);
     empty->setText(QStringLiteral("No collections found for the selected period"));
@@ -137,8 +137,9 @@ void FeesCollectionReportScreen::showReport()
     widest[kDate] = QStringLiteral("00/00/0000");
     widest[kAmount] = number_format::rupees(total.largestRupees(), number_format::RupeeStyle::IndianWhole);
     widest[kReceipt] = report_cells::longest(QStringLiteral("N/A"), figures.widestReceipt);
-    report_cells::setWidest(widest, {{kStudent, &figures.name}, {kClass, &figures.className}, {kFeesType, &figures.feeType}},
-                            [this](int row, int column) { return cellText(row, column); });
+    const auto cell = [this](int row, int column) { return cellText(row, column); };
+    report_cells::setWidest(widest, {{kStudent, &figures.name}, {kFeesType, &figures.feeType}}, cell);
+    report_cells::setWidest(widest, kClass, figures.className, cell, tableModel()->columns().at(kClass).font());
     tableModel()->setRows(int(m_lines.size()), [this](int row, int column) { return cellText(row, column); }, widest);
     // The cards only over lines.
     summaryRow()->setVisible(!m_lines.isEmpty());

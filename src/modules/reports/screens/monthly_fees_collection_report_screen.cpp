@@ -9,6 +9,7 @@
 #include "modules/reports/widgets/report_cells.h"
 #include "modules/reports/widgets/report_summary_card.h"
 #include "modules/reports/widgets/report_table.h"
+#include "modules/reports/widgets/scroll_box.h"
 #include "modules/reports/widgets/wrapping_row.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
@@ -45,11 +46,18 @@ QFrame* breakdownCard(const QString& heading, const QString& objectName, QVBoxLa
 {
     QFrame* card = report_frame::card(parent, heading);
     card->setObjectName(objectName);
-    auto* scroll = new QScrollArea(card);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
+    // The list's room for the focus mark comes out of the card's margins and spacing, so the
+    // heading and the entries stand where they would without it.
+    QVBoxLayout* layout = report_frame::cardLayout(card);
+    const int inset = ScrollBox::kInset;
+    const QMargins margins = layout->contentsMargins();
+    layout->setContentsMargins(margins - QMargins(inset, inset, inset, inset));
+    layout->itemAt(0)->widget()->setContentsMargins(inset, inset, inset, 0);
+    layout->setSpacing(layout->spacing() - inset);
+    auto* scroll = new ScrollBox(Qt::Vertical, card);
+    scroll->setObjectName(objectName + QStringLiteral("List"));
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFixedHeight(kBreakdownListHeight);
+    scroll->setFixedHeight(kBreakdownListHeight + 2 * inset);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget(scroll);
@@ -58,7 +66,7 @@ QFrame* breakdownCard(const QString& heading, const QString& objectName, QVBoxLa
     (*list)->setContentsMargins(0, 0, 8, 0);
     (*list)->setSpacing(8);
     scroll->setWidget(content);
-    report_frame::cardLayout(card)->addWidget(scroll);
+    layout->addWidget(scroll);
     return card;
 }
 
@@ -180,7 +188,7 @@ MonthlyFeesCollectionReportScreen::MonthlyFeesCollectionReportScreen(AppContext&
     m_breakdowns->hide();
 
     setColumns({ReportColumn::figure(QStringLiteral("Date")), ReportColumn::text(QStringLiteral("Student Name"), 2),
-                ReportColumn::text(QStringLiteral("Class")), ReportColumn::text(QStringLiteral("Fee Type")),
+                ReportColumn::wholeText(QStringLiteral("Class")), ReportColumn::text(QStringLiteral("Fee Type")),
                 ReportColumn::text(QStringLiteral("Category")),
                 ReportColumn::figure(QStringLiteral("Amount"), colors::kSuccess, true),
                 ReportColumn::whole(QStringLiteral("Receipt No"))});
@@ -271,7 +279,8 @@ void MonthlyFeesCollectionReportScreen::showReport()
     widest[0] = QStringLiteral("00/00");
     widest[5] = number_format::rupees(figures.total.largestRupees(), number_format::RupeeStyle::IndianWhole);
     widest[6] = report_cells::longest(QStringLiteral("N/A"), figures.widestReceipt);
-    report_cells::setCollectionCellWidest(widest, figures, [this](int row, int column) { return cellText(row, column); });
+    report_cells::setCollectionCellWidest(widest, figures, [this](int row, int column) { return cellText(row, column); },
+                                          tableModel()->columns().at(2).font());
     tableModel()->setRows(int(m_lines.size()), [this](int row, int column) { return cellText(row, column); }, widest);
     showSummary();
 }
@@ -326,13 +335,19 @@ void MonthlyFeesCollectionReportScreen::fillBreakdown(QVBoxLayout* list, const c
         list->addWidget(none, 1);
         return;
     }
+    QWidget* first = nullptr;
     for (const QVariant& each : entries) {
         const Row entry = each.toMap();
         const double total = entry.value(QLatin1String(totalKey)).toDouble();
-        list->addWidget(breakdownEntry(report_cells::orUnknown(entry.value(QLatin1String(nameKey)).toString()), total,
-                                       report_cells::barFraction(total, whole), color, parent));
+        QWidget* shown = breakdownEntry(report_cells::orUnknown(entry.value(QLatin1String(nameKey)).toString()), total,
+                                        report_cells::barFraction(total, whole), color, parent);
+        first = first ? first : shown;
+        list->addWidget(shown);
     }
     list->addStretch(1);
+    // An arrow moves the list one entry on.
+    if (auto* box = qobject_cast<ScrollBox*>(parent->parentWidget()->parentWidget()))
+        box->setStep(first->sizeHint().height() + list->spacing());
 }
 
 QString MonthlyFeesCollectionReportScreen::cellText(int row, int column) const

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QFontMetrics>
 #include <QHash>
 #include <QProgressBar>
 #include <QSet>
@@ -75,23 +76,26 @@ QString longest(const QString& a, const QString& b)
     return b.size() > a.size() ? b : a;
 }
 
-QString collectionHours(const QList<std::optional<qint64>>& paymentWallMs)
+Result<QString> collectionHours(const QList<CollectionLine>& lines)
 {
     std::optional<qint64> earliest;
     std::optional<qint64> latest;
-    for (const std::optional<qint64>& wallMs : paymentWallMs) {
-        if (!wallMs)
-            continue;
-        if (!earliest || *wallMs < *earliest)
+    for (const CollectionLine& line : lines) {
+        if (!line.paymentWallMs) {
+            return Result<QString>::failure(QStringLiteral("the payment time '%1' of receipt %2 is not a date and time")
+                                                .arg(line.paymentDate, orNotAvailable(line.receiptNo)));
+        }
+        const qint64 wallMs = *line.paymentWallMs;
+        if (!earliest || wallMs < *earliest)
             earliest = wallMs;
-        if (!latest || *wallMs > *latest)
+        if (!latest || wallMs > *latest)
             latest = wallMs;
     }
     if (!earliest)
-        return QStringLiteral("N/A");
+        return Result<QString>::ok(QStringLiteral("N/A"));
     const QString format = QStringLiteral("HH:mm");
-    return wall_time::toDateTime(*earliest).toString(format) + QStringLiteral(" - ") +
-           wall_time::toDateTime(*latest).toString(format);
+    return Result<QString>::ok(wall_time::toDateTime(*earliest).toString(format) + QStringLiteral(" - ") +
+                               wall_time::toDateTime(*latest).toString(format));
 }
 
 QList<ClassTotal> classWiseSummary(const QList<ClassPayment>& payments)
@@ -166,9 +170,26 @@ QString LongestLine::widest(const std::function<QString(int line)>& text) const
     return widest;
 }
 
-qsizetype classAndSectionLength(const QString& className, const QString& sectionName)
+void FewTexts::consider(int line, const QString& part, const QString& otherPart)
 {
-    return orUnknown(className).size() + orUnknown(sectionName).size();
+    // Any line of the pair shows the same text.
+    m_lineOf.insert(std::pair<QString, QString>(part, otherPart), line);
+}
+
+QString FewTexts::widest(const std::function<QString(int line)>& text, const QFont& font) const
+{
+    const QFontMetrics metrics(font);
+    QString widest;
+    int width = -1;
+    for (const int line : m_lineOf) {
+        const QString shown = text(line);
+        const int drawn = metrics.horizontalAdvance(shown);
+        if (drawn > width) {
+            widest = shown;
+            width = drawn;
+        }
+    }
+    return widest;
 }
 
 void setWidest(QStringList& widest, const QList<std::pair<int, const LongestLine*>>& columns,
@@ -181,6 +202,14 @@ void setWidest(QStringList& widest, const QList<std::pair<int, const LongestLine
     }
 }
 
+void setWidest(QStringList& widest, int column, const FewTexts& texts,
+               const std::function<QString(int line, int column)>& cell, const QFont& font)
+{
+    if (column >= widest.size())
+        widest.resize(column + 1);
+    widest[column] = texts.widest([&cell, column](int line) { return cell(line, column); }, font);
+}
+
 CollectionFigures collectionFigures(const QList<CollectionLine>& lines)
 {
     CollectionFigures figures;
@@ -190,8 +219,8 @@ CollectionFigures collectionFigures(const QList<CollectionLine>& lines)
         figures.widestReceipt = longest(figures.widestReceipt, line.receiptNo);
         figures.widestStoredDate = longest(figures.widestStoredDate, line.paymentDate);
         figures.name.consider(i, line.studentFirstName.size() + line.studentLastName.size());
-        figures.className.consider(i, line.className.size());
-        figures.classAndSection.consider(i, classAndSectionLength(line.className, line.sectionName));
+        figures.className.consider(i, line.className);
+        figures.classAndSection.consider(i, line.className, line.sectionName);
         figures.feeType.consider(i, line.feesTypeName.size());
         figures.category.consider(i, line.categoryName.size());
     }
@@ -199,10 +228,10 @@ CollectionFigures collectionFigures(const QList<CollectionLine>& lines)
 }
 
 void setCollectionCellWidest(QStringList& widest, const CollectionFigures& figures,
-                             const std::function<QString(int line, int column)>& cell)
+                             const std::function<QString(int line, int column)>& cell, const QFont& classFont)
 {
-    setWidest(widest, {{1, &figures.name}, {2, &figures.classAndSection}, {3, &figures.feeType}, {4, &figures.category}},
-              cell);
+    setWidest(widest, {{1, &figures.name}, {3, &figures.feeType}, {4, &figures.category}}, cell);
+    setWidest(widest, 2, figures.classAndSection, cell, classFont);
 }
 
 }  // namespace tessivo::report_cells

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/utils/money.h"
+#include "core/utils/result.h"
 #include "shared/providers/fees_report_queries.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,7 @@
 #include <utility>
 
 class QColor;
+class QFont;
 class QProgressBar;
 class QWidget;
 
@@ -51,9 +54,10 @@ QString longest(const QString& a, const QString& b);
 // Sums of amounts in paise, as every other total adds them.
 using tessivo::money::MoneyTotal;
 
-// The earliest and the latest payment time as "HH:mm - HH:mm"; times that could not be read
-// (none) are left out, and "N/A" stands for no time at all.
-QString collectionHours(const QList<std::optional<qint64>>& paymentWallMs);
+// The earliest and the latest payment time of the lines as "HH:mm - HH:mm", "N/A" for no
+// lines. A stored time that does not read fails the figure, naming it: hours without it could
+// end before the day's last payment.
+Result<QString> collectionHours(const QList<CollectionLine>& lines);
 
 // One payment as the class strip counts it.
 struct ClassPayment {
@@ -97,12 +101,27 @@ private:
     int m_blank = -1;
 };
 
-// The length of classAndSection's text for these parts, a blank part counted as its "Unknown".
-qsizetype classAndSectionLength(const QString& className, const QString& sectionName);
+// The different texts of a column that holds few (the classes of a list), each with a line
+// that shows it, so that the widest is measured as drawn rather than told by its length:
+// a class column shows its widest text whole.
+class FewTexts {
+public:
+    void consider(int line, const QString& part, const QString& otherPart = QString());
+    // Of the kept lines' texts as `text` shows them, the one that draws widest in `font`; null
+    // when no line was seen.
+    QString widest(const std::function<QString(int line)>& text, const QFont& font) const;
+
+private:
+    QHash<std::pair<QString, QString>, int> m_lineOf;
+};
 
 // Sets `widest` at each of the columns to the widest text of its longest line, as `cell` shows it.
 void setWidest(QStringList& widest, const QList<std::pair<int, const LongestLine*>>& columns,
                const std::function<QString(int line, int column)>& cell);
+
+// Sets `widest` at `column` to the widest text of `texts` as `cell` shows it, drawn in `font`.
+void setWidest(QStringList& widest, int column, const FewTexts& texts,
+               const std::function<QString(int line, int column)>& cell, const QFont& font);
 
 // What a list of payment lines needs besides its cells: the total, the widest receipt number
 // and stored date, and the lines with the longest name, class, fee type and category, for the
@@ -112,15 +131,15 @@ struct CollectionFigures {
     QString widestReceipt;
     QString widestStoredDate;
     LongestLine name;
-    LongestLine className;
-    LongestLine classAndSection;
+    FewTexts className;
+    FewTexts classAndSection;
     LongestLine feeType;
     LongestLine category;
 };
 CollectionFigures collectionFigures(const QList<CollectionLine>& lines);
 // Sets `widest` at the columns 1 to 4 of collectionCell (student, class and section, fee type,
-// category) from the figures, as `cell` shows them.
+// category) from the figures, as `cell` shows them; the class's as drawn in `classFont`.
 void setCollectionCellWidest(QStringList& widest, const CollectionFigures& figures,
-                             const std::function<QString(int line, int column)>& cell);
+                             const std::function<QString(int line, int column)>& cell, const QFont& classFont);
 
 }  // namespace tessivo::report_cells

@@ -2,6 +2,8 @@
 
 #include "core/widgets/colors.h"
 #include "core/widgets/icons.h"
+#include "shared/widgets/elided_label.h"
+#include "shared/widgets/page_states.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,6 +64,29 @@ ReportSummaryCard::ReportSummaryCard(const QString& title, const QString& iconNa
     layout->addLayout(texts, 1);
 }
 
+void ReportSummaryCard::setFailure(const QString& reason)
+{
+    m_value->setText(kFailedFigure);
+    if (!m_failure) {
+        auto* texts = static_cast<QVBoxLayout*>(layout()->itemAt(1)->layout());
+        m_failure = new ElidedLabel(reason, this);
+        m_failure->setObjectName(QStringLiteral("summaryFailure"));
+        m_failure->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_failure->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; border: none;").arg(colors::kFailure.name()));
+        texts->addWidget(m_failure);
+    } else {
+        m_failure->setText(reason);
+    }
+    m_failure->show();
+    setToolTip(reason);
+    updateGeometry();
+}
+
+QString ReportSummaryCard::failure() const
+{
+    return m_failure && !m_failure->isHidden() ? m_failure->text() : QString();
+}
+
 QString ReportSummaryCard::title() const
 {
     return m_title->text();
@@ -75,6 +100,10 @@ QString ReportSummaryCard::value() const
 void ReportSummaryCard::setValue(const QString& value)
 {
     m_value->setText(value);
+    if (m_failure && !m_failure->isHidden()) {
+        m_failure->hide();
+        setToolTip(QString());
+    }
     updateGeometry();
 }
 

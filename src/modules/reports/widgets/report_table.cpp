@@ -23,14 +23,6 @@ constexpr int kCellPadding = 6;
 // Room for the rounding of a measured text.
 constexpr int kSlack = 2;
 
-QFont cellFont(const ReportColumn& column)
-{
-    QFont font;
-    font.setPixelSize(column.pixelSize);
-    font.setBold(column.bold);
-    return font;
-}
-
 QFont titleFont()
 {
     QFont font;
@@ -43,6 +35,81 @@ QRect textArea(const QRect& cell)
 {
     return cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
 }
+
+const QColor kTitleFill{0xFFEEEEEEu};
+
+// A title on at most `maxLines` lines of `width`, broken between its words; a line that does not
+// fit (a word too long, or the rest of the title on the last line) ends in "…" (`cut` then set).
+QStringList titleLines(const QString& title, int width, int maxLines, bool* cut = nullptr)
+{
+    const QFontMetrics metrics(titleFont());
+    QStringList lines;
+    for (const QString& word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString joined = lines.isEmpty() ? word : lines.last() + QLatin1Char(' ') + word;
+        if (!lines.isEmpty() && metrics.horizontalAdvance(joined) <= width)
+            lines.last() = joined;
+        else
+            lines.append(word);
+    }
+    while (lines.size() > std::max(1, maxLines)) {
+        const QString last = lines.takeLast();
+        lines.last() += QLatin1Char(' ') + last;
+    }
+    bool elided = false;
+    for (QString& line : lines) {
+        const QString shown = metrics.elidedText(line, Qt::ElideRight, width);
+        elided = elided || shown != line;
+        line = shown;
+    }
+    if (cut)
+        *cut = elided;
+    return lines;
+}
+
+// The titles, bold on a light grey strip, on as many lines as the strip is high; a title that
+// must be cut ends in "…" and shows whole as its tooltip.
+class ReportHeader : public QHeaderView {
+public:
+    explicit ReportHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    QStringList shownLines(int section, bool* cut = nullptr) const
+    {
+        const int lines = height() >= ReportTable::kWrappedHeaderHeight ? 2 : 1;
+        return titleLines(model()->headerData(section, Qt::Horizontal).toString(),
+                          sectionSize(section) - 2 * kCellPadding, lines, cut);
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int section) const override
+    {
+        painter->save();
+        painter->fillRect(rect, kTitleFill);
+        painter->setFont(titleFont());
+        painter->setPen(colors::kTextDark);
+        const int alignment = model()->headerData(section, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
+        painter->drawText(textArea(rect), (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+                          shownLines(section).join(QLatin1Char('\n')));
+        painter->restore();
+    }
+
+    bool viewportEvent(QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QHeaderView::viewportEvent(event);
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int section = logicalIndexAt(help->pos());
+        bool cut = false;
+        if (section >= 0)
+            shownLines(section, &cut);
+        if (cut) {
+            QToolTip::showText(help->globalPos(), model()->headerData(section, Qt::Horizontal).toString(), this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+};
 
 // Draws a line's cells with the look of the report tables: the model's fill and text, the
 // action icon centred, and the rule below.
@@ -107,6 +174,21 @@ ReportColumn ReportColumn::text(const QString& title, int widthRatio)
     column.title = title;
     column.widthRatio = widthRatio;
     return column;
+}
+
+ReportColumn ReportColumn::wholeText(const QString& title)
+{
+    ReportColumn column = text(title);
+    column.keepsWhole = true;
+    return column;
+}
+
+QFont ReportColumn::font() const
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
 }
 
 ReportColumn ReportColumn::figure(const QString& title, const QColor& color, bool bold)
@@ -214,7 +296,7 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         return column.color.isValid() ? column.color : colors::kTextDark;
     case Qt::FontRole:
-        return cellFont(column);
+        return column.font();
     case Qt::TextAlignmentRole:
         return int(column.alignment);
     default:
@@ -237,6 +319,7 @@ QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, 
 ReportTable::ReportTable(ReportTableModel* model, QWidget* parent) : QTableView(parent), m_model(model)
 {
     setObjectName(QStringLiteral("reportTable"));
+    setHorizontalHeader(new ReportHeader(this));
     setModel(model);
     setItemDelegate(new ReportCellDelegate(this));
     setShowGrid(false);
@@ -259,10 +342,7 @@ ReportTable::ReportTable(ReportTableModel* model, QWidget* parent) : QTableView(
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setFixedHeight(kHeaderHeight);
-    horizontalHeader()->setStyleSheet(QStringLiteral(
-        "QHeaderView { background: #EEEEEE; border: none; }"
-        "QHeaderView::section { background: #EEEEEE; color: #212121; font-weight: bold; font-size: 14px;"
-        " border: none; padding-left: 6px; padding-right: 6px; }"));
+    horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView { background: #EEEEEE; border: none; }"));
     setStyleSheet(QStringLiteral("QTableView { background: white; border: none; }"));
 
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
@@ -324,12 +404,13 @@ void ReportTable::measureColumns()
         const QString widest = m_model->widestText(i);
         const int content = widest.isNull()
                                 ? -1
-                                : QFontMetrics(cellFont(column)).horizontalAdvance(widest) + 2 * kCellPadding + kSlack;
+                                : QFontMetrics(column.font()).horizontalAdvance(widest) + 2 * kCellPadding + kSlack;
         ColumnNeed need;
-        need.minimum = column.fitsContent ? std::max(title, content) : title;
+        need.minimum = column.fitsContent || column.keepsWhole ? std::max(title, content) : title;
         need.wanted = column.fitsContent || content < 0 ? -1 : std::max(title, content);
         need.ratio = column.widthRatio;
         need.fitsContent = column.fitsContent;
+        need.keepsWhole = column.keepsWhole;
         need.titleLine = line;
         m_needs.append(need);
     }
@@ -357,6 +438,11 @@ void ReportTable::applyWidths()
         horizontalHeader()->setFixedHeight(header);
         setMinimumLines(m_minimumLines);
     }
+}
+
+QStringList ReportTable::shownTitle(int column) const
+{
+    return static_cast<const ReportHeader*>(horizontalHeader())->shownLines(column);
 }
 
 void ReportTable::setMinimumLines(int lines)

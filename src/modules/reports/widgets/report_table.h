@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,7 +20,8 @@ namespace tessivo {
 // the width left, never narrower than their titles, and elide their cells. A shared column
 // whose widest text the page gives takes no more than that text needs, so a column of short
 // texts leaves its room to the ones that would be cut, which share it evenly; columns of
-// unknown texts, and the room left when every text fits, go by the ratios.
+// unknown texts, and the room left when every text fits, go by the ratios. A class column shares
+// the width too, but never goes narrower than its widest text: no class is cut.
 struct ReportColumn {
     QString title;
     int widthRatio = 1;
@@ -28,13 +30,19 @@ struct ReportColumn {
     int pixelSize = 14;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool fitsContent = false;
+    bool keepsWhole = false;
 
     // A name or category column.
     static ReportColumn text(const QString& title, int widthRatio = 1);
+    // A class column: a text column whose texts show whole however narrow the table.
+    static ReportColumn wholeText(const QString& title);
     // A figure (money, a count, a time): right-aligned, as wide as its widest value.
     static ReportColumn figure(const QString& title, const QColor& color = {}, bool bold = false);
     // A code or date shown whole, left-aligned.
     static ReportColumn whole(const QString& title, int pixelSize = 14);
+
+    // The font of its cells.
+    QFont font() const;
 };
 
 // The lines of a report over the page's own rows. A cell's text comes from the page's cell
@@ -106,6 +114,8 @@ public:
     QWidget* overlay() const { return m_overlay; }
     // The table is never lower than its titles and `lines` lines.
     void setMinimumLines(int lines);
+    // A column's title as drawn, line by line.
+    QStringList shownTitle(int column) const;
 
 Q_SIGNALS:
     void actionTriggered(int row);
