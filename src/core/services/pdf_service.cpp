@@ -368,20 +368,15 @@ DocumentDelivery PdfService::generateFeesReceipt(const std::optional<SchoolInfo>
 
 DocumentDelivery PdfService::printFeesReceipt(const std::optional<SchoolInfo>& school, const FeesReceipt& receipt)
 {
-    const PlacedPage page = feesReceiptPage(receipt, school);
-    const Result<bool> printed =
-        m_output.print([&page](QPainter& painter, const QRectF& pagePt) { page.paint(painter, pagePt); },
-                       a4Portrait(kMarginPt), feesReceiptFileName(receipt.receiptNo));
-    if (!printed) {
-        qWarning().noquote() << "ERROR: Exception in PdfService.generateFeesReceipt: " + printed.error();
-        return DocumentDelivery::failed(printed.error());
-    }
-    if (!printed.value()) {
+    const DocumentDelivery printed =
+        printPage(feesReceiptPage(receipt, school), a4Portrait(kMarginPt), feesReceiptFileName(receipt.receiptNo));
+    if (printed.isFailure())
+        qWarning().noquote() << "ERROR: Exception in PdfService.generateFeesReceipt: " + printed.error;
+    else if (printed.outcome == DocumentDelivery::Outcome::Cancelled)
         qInfo().noquote() << "DEBUG: Printing cancelled";
-        return {DocumentDelivery::Outcome::Cancelled, {}, {}};
-    }
-    qInfo().noquote() << "DEBUG: PDF generated and printed successfully";
-    return {DocumentDelivery::Outcome::Printed, {}, {}};
+    else
+        qInfo().noquote() << "DEBUG: PDF generated and printed successfully";
+    return printed;
 }
 
 DocumentDelivery PdfService::printPage(const PlacedPage& page, const QPageLayout& layout, const QString& docName)

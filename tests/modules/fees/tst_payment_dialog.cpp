@@ -896,6 +896,7 @@ void TestPaymentDialog::printReceiptSaysWhereTheReceiptWent_data()
     QTest::newRow("a viewer takes it") << true << QString();
     QTest::newRow("no viewer, printed instead") << false << "print";
     QTest::newRow("no viewer, not printed") << false << "close";
+    QTest::newRow("no viewer, printed to a file") << false << "print to a file";
 }
 
 // On a desktop with no PDF viewer the receipt was saved and nothing was said.
@@ -932,7 +933,9 @@ void TestPaymentDialog::printReceiptSaysWhereTheReceiptWent()
     QCOMPARE(offer->confirmButton()->text(), QStringLiteral("Print"));
     // Enter prints, Esc closes.
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(offer->confirmButton()));
-    QTest::keyClick(QApplication::focusWidget(), answer == QLatin1String("print") ? Qt::Key_Return : Qt::Key_Escape);
+    const bool toFile = answer == QLatin1String("print to a file");
+    m_shell->documents.printToFiles(toFile);
+    QTest::keyClick(QApplication::focusWidget(), answer == QLatin1String("close") ? Qt::Key_Escape : Qt::Key_Return);
     QTRY_VERIFY(!m_shell->dialogs->currentDialog());
     QCoreApplication::processEvents();
     if (answer == QLatin1String("close")) {
@@ -944,6 +947,15 @@ void TestPaymentDialog::printReceiptSaysWhereTheReceiptWent()
     const QString printed = pdfText(m_shell->documents.prints().first().path);
     QVERIFY2(hasTextLine(printed, QStringLiteral("Receipt No: RCP001_CAT1 Date: 15/06/2024")), qPrintable(printed));
     QCOMPARE(m_shell->documents.shares().size(), 1);
+    // A print to a file says where it went; a print on paper adds nothing to the bar.
+    const QList<Message> after = messages();
+    if (toFile) {
+        QCOMPARE(after.size(), 3);
+        QCOMPARE(after.at(2).text, QStringLiteral("Receipt saved to Documents/receipt_RCP001_CAT1.pdf"));
+        QCOMPARE(after.at(2).kind, MessageKind::Info);
+    } else {
+        QCOMPARE(after.size(), 2);
+    }
 }
 
 void TestPaymentDialog::aReceiptThatCannotBeSavedIsToldThenOfferedToThePrinter_data()

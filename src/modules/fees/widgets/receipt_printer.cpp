@@ -151,9 +151,14 @@ void ReceiptPrinter::offerPrint(const FeesReceipt& receipt, const QString& quest
                 AppContext& context = printer.m_context;
                 const DocumentDelivery printed =
                     context.pdf.printFeesReceipt(context.schoolInfo.loadedSchoolInfo(), receipt);
-                if (printed.isFailure())
+                if (printed.isFailure()) {
                     printer.fail(printed.error);
-                else if (announce && printed.delivered())
+                    return;
+                }
+                // A print to a file says where it went, as a saved receipt does.
+                if (!printed.shownPath.isEmpty())
+                    context.messenger.show(QStringLiteral("Receipt saved to ") + printed.shownPath, MessageKind::Info);
+                if (announce && printed.delivered())
                     context.messenger.show(QStringLiteral("Receipt generated successfully!"), MessageKind::Success);
             });
         },
