@@ -94,6 +94,7 @@ private Q_SLOTS:
     void enterOnTheCurrentCardCollects();
     void focusRingShowsWholeBesideTheScrollBar();
     void duesThatFailToLoadAreToldInTheDialog();
+    void firstLoadsThatFailStayToldUntilTryAgain_data();
     void firstLoadsThatFailStayToldUntilTryAgain();
     void opensWithTheFocusInTheSearch_data();
     void opensWithTheFocusInTheSearch();
@@ -401,9 +402,18 @@ void TestFeesCollectionScreen::duesThatFailToLoadAreToldInTheDialog()
 }
 
 // A first load that failed was said on the bar for its seconds, then the page read as sound.
+void TestFeesCollectionScreen::firstLoadsThatFailStayToldUntilTryAgain_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1200 x 800") << QSize(1200, 800);
+    QTest::newRow("800 x 600") << QSize(800, 600);
+}
+
 void TestFeesCollectionScreen::firstLoadsThatFailStayToldUntilTryAgain()
 {
+    QFETCH(QSize, window);
     m_shell = std::make_unique<ShellFixture>();
+    m_shell->resizeWindow(window.width(), window.height());
     m_shell->data.db().setLockWaitBudget(std::chrono::milliseconds(100));
     auto lock = std::make_unique<HeldLock>(m_shell->paths.databaseFile());
     QVERIFY(lock->isHeld());
@@ -416,6 +426,27 @@ void TestFeesCollectionScreen::firstLoadsThatFailStayToldUntilTryAgain()
     QVERIFY(!m_shell->messenger->isShowing());
     QVERIFY(line->isVisibleTo(page()));
     QVERIFY(line->button()->isVisibleTo(page()));
+    // The line takes room of its own: the header's buttons, the search, the line and the idle
+    // state's words show whole and apart, on the short window too.
+    QApplication::processEvents();
+    const auto placed = [this](const QWidget* widget) {
+        return QRect(widget->mapTo(page(), QPoint()), widget->size());
+    };
+    QList<const QWidget*> whole;
+    for (const QWidget* button : page()->findChild<QWidget*>(QStringLiteral("headerButtons"))->findChildren<CustomButton*>())
+        whole << button;
+    whole << page()->searchField() << line << line->button()
+          << page()->idleState()->findChild<QLabel*>(QStringLiteral("idleText"))
+          << page()->idleState()->findChild<QLabel*>(QStringLiteral("idleHint"));
+    for (const QWidget* widget : std::as_const(whole)) {
+        QVERIFY(widget);
+        QVERIFY2(page()->rect().contains(placed(widget)), qPrintable(widget->objectName()));
+        QVERIFY2(widget->visibleRegion().boundingRect() == widget->rect(), qPrintable(widget->objectName()));
+    }
+    for (const QLabel* words : page()->idleState()->findChildren<QLabel*>()) {
+        if (words->isVisibleTo(page()))
+            QVERIFY2(!placed(words).intersects(placed(line)), qPrintable(words->objectName()));
+    }
 
     lock.reset();
     m_shell->click(line->button());

@@ -21,6 +21,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,6 +42,29 @@ namespace {
 
 const QColor kIdleGrey{0xFFBDBDBDu};
 
+// The idle state's large icon gives way when the state has less height than it needs (a short
+// window with a failure said over the page), so that its words stay whole and nothing overlaps.
+class IconGivesWay : public QObject {
+public:
+    IconGivesWay(QWidget* state, QWidget* icon) : QObject(state), m_icon(icon) { state->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto* state = static_cast<QWidget*>(watched);
+            if (m_needed == 0 && m_icon->isVisibleTo(state))
+                m_needed = state->layout()->minimumSize().height();
+            m_icon->setVisible(state->height() >= m_needed);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_icon;
+    int m_needed = 0;
+};
+
 QLabel* styledLabel(const QString& text, const QString& style, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -57,9 +81,14 @@ FeesCollectionScreen::FeesCollectionScreen(AppContext& context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(buildHeader());
+    // The header's buttons and the search are what the page is for: never squeezed on a short window.
+    QWidget* header = buildHeader();
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->addWidget(header);
     layout->addSpacing(24);
-    layout->addWidget(buildSearchCard());
+    QWidget* searchCard = buildSearchCard();
+    searchCard->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->addWidget(searchCard);
     layout->addSpacing(24);
     m_loadsFailure = new StandingFailure(this);
     m_loadsFailure->setObjectName(QStringLiteral("firstLoadsFailure"));
@@ -218,8 +247,10 @@ QWidget* FeesCollectionScreen::buildIdleState()
     icon->setPixmap(icons::pixmap(QStringLiteral("search"), kIdleGrey, 80));
     icon->setAlignment(Qt::AlignCenter);
     icon->setStyleSheet(QStringLiteral("background: transparent;"));
+    icon->setObjectName(QStringLiteral("idleIcon"));
     layout->addWidget(icon);
     layout->addSpacing(8);
+    new IconGivesWay(idle, icon);
     auto* line = styledLabel(QStringLiteral("Search for students to collect fees"),
                              QStringLiteral("color: %1; font-size: 18px;").arg(colors::kGrey.name()), idle);
     line->setObjectName(QStringLiteral("idleText"));
