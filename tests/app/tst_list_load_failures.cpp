@@ -818,6 +818,7 @@ void TestListLoadFailures::failureStaysUntilTryAgain()
             run(db, damage);
     });
     QVERIFY(runQueuedWork());
+    m_shell->resizeWindow(800, 600);
     // Another page first, so that a home page is made anew.
     if (opening.page.homeIndex == 0)
         m_shell->home().selectPage(2);
@@ -847,6 +848,13 @@ void TestListLoadFailures::failureStaysUntilTryAgain()
                              ? "the failure went with the bar"
                              : !tryAgainShown(probed) ? "a failure in place without \"Try again\"" : nullptr;
     QVERIFY2(!untold, untold);
+    // On the short window too the failure's "Try again", reached by Tab, shows whole in the window.
+    CustomButton* shownTryAgain = tryAgainShown(probed);
+    QVERIFY(tabTo(shownTryAgain));
+    QApplication::processEvents();
+    QCOMPARE(shownTryAgain->visibleRegion().boundingRect(), shownTryAgain->rect());
+    QVERIFY(m_shell->window.rect().contains(
+        QRect(shownTryAgain->mapTo(&m_shell->window, QPoint()), shownTryAgain->size())));
 
     if (lock)
         lock->release();
