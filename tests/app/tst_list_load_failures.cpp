@@ -415,24 +415,30 @@ void TestListLoadFailures::loadAfterTheFailureShowsTheEmptyStateAgain()
 void TestListLoadFailures::openingUnderALockWaitsOnce_data()
 {
     QTest::addColumn<Way>("way");
+    QTest::addColumn<bool>("reads");  // false: the page reads nothing as it opens, and waits for nothing
     const QStringList homePages{"dashboard", "admissions", "academic years", "fee collection",
                                 "staff",     "expenses",   "reports"};
     for (int index = 0; index < homePages.size(); ++index)
-        QTest::newRow(qPrintable(homePages.at(index))) << home(index);
-    for (const char* name : {"/classes", "/sections", "/fees-master", "/fees-collection-history", "/payroll-generation",
-                             "/expense-categories", "/student-promotion"})
-        QTest::newRow(name) << route(QString::fromLatin1(name));
-    QTest::newRow("fee types") << pushed<FeesTypeScreen>();
-    QTest::newRow("fee categories") << pushed<FeesCategoryScreen>();
-    QTest::newRow("school information") << pushed<SchoolInformationScreen>();
-    QTest::newRow("due fees report") << pushed<DueFeesReportScreenStandalone>();
-    QTest::newRow("daily fee report") << pushed<DailyFeeReportScreenStandalone>();
-    QTest::newRow("monthly collection report") << pushed<MonthlyFeesCollectionReportScreenStandalone>();
+        QTest::newRow(qPrintable(homePages.at(index))) << home(index) << true;
+    // The settings page and the report pages the sidebar's Reports entries open.
+    QTest::newRow("settings") << home(7) << false;
+    for (const int index : {60, 61, 62})
+        QTest::addRow("report page %d", index) << home(index) << true;
+    for (const char* name : {"/classes", "/sections", "/fees-master", "/fees-collection-history", "/fees-collection",
+                             "/payroll-generation", "/expense-categories", "/student-promotion"})
+        QTest::newRow(name) << route(QString::fromLatin1(name)) << true;
+    QTest::newRow("fee types") << pushed<FeesTypeScreen>() << true;
+    QTest::newRow("fee categories") << pushed<FeesCategoryScreen>() << true;
+    QTest::newRow("school information") << pushed<SchoolInformationScreen>() << true;
+    QTest::newRow("due fees report") << pushed<DueFeesReportScreenStandalone>() << true;
+    QTest::newRow("daily fee report") << pushed<DailyFeeReportScreenStandalone>() << true;
+    QTest::newRow("monthly collection report") << pushed<MonthlyFeesCollectionReportScreenStandalone>() << true;
 }
 
 void TestListLoadFailures::openingUnderALockWaitsOnce()
 {
     QFETCH(Way, way);
+    QFETCH(bool, reads);
     m_shell = std::make_unique<ShellFixture>();
     QVERIFY(runQueuedWork());
     // Another page first, so that a home page is made anew.
@@ -449,6 +455,10 @@ void TestListLoadFailures::openingUnderALockWaitsOnce()
     QWidget* page = open(way);
     QVERIFY(page);
     QVERIFY(runQueuedWork(4));
+    if (!reads) {
+        QCOMPARE(clock.waitedMs(), qint64(0));
+        return;
+    }
     QCOMPARE(clock.waitedMs(), qint64(kBusyTimeoutMs));
     // The failure is told, once, and nothing the page shows reads as a fact: records it holds
     // from an earlier read stand, but no "none", no "In Use", no tick, no figure.
