@@ -84,6 +84,13 @@ public:
         update();
     }
 
+    void keepClearOfBar(int height)
+    {
+        m_barRoom = height;
+        m_restSize = {};
+        place();
+    }
+
     void focusFirst()
     {
         if (!focusFirstControl(m_panel, Qt::OtherFocusReason))
@@ -198,7 +205,7 @@ private:
         if (!m_footBar)
             return 0;
         const int shown = m_footBar->isVisibleTo(parentWidget()) ? m_footBar->height() : 0;
-        return qMax(m_footBar->minimumHeight(), shown) + kFootBarGap;
+        return qMax(qMax(m_footBar->minimumHeight(), m_barRoom), shown) + kFootBarGap;
     }
 
     QSize wantedSize() const
@@ -221,6 +228,8 @@ private:
     std::function<void()> m_onDismiss;
     // The panel's size at opening, before any message took room.
     QSize m_restSize;
+    // The foot bar's height the panel keeps clear of while it is hidden, beyond its least.
+    int m_barRoom = 0;
     bool m_pressedOutside = false;
 };
 
@@ -288,6 +297,13 @@ void DialogHost::keepClearOf(QWidget* footBar)
     m_footBar = footBar;
     if (footBar)
         footBar->installEventFilter(this);
+}
+
+void DialogHost::keepClearOfBar(QWidget* panel, int height)
+{
+    const int index = indexOf(panel);
+    if (index >= 0 && m_stack.at(index).scrim)
+        static_cast<Scrim*>(m_stack.at(index).scrim.data())->keepClearOfBar(height);
 }
 
 void DialogHost::close(QWidget* panel)

@@ -34,6 +34,9 @@ public:
     // the band it takes when shown at its least height, whether it shows now or not, and
     // moves up only when a message wraps to more lines than that band holds.
     void keepClearOf(QWidget* footBar);
+    // Keeps an open panel clear of the foot bar `height` high from now on, shown or not: a panel
+    // whose own failures come on the bar in more lines than one keeps still while they show.
+    void keepClearOfBar(QWidget* panel, int height);
     // What an opening holds: what the dialog read as it was made and what it reads in the turn
     // of the event loop after wait for another program's lock once (see ActionHold).
     void holdOpeningsWith(std::function<ActionHold()> hold) { m_hold = std::move(hold); }

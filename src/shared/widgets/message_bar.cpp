@@ -3,6 +3,7 @@
 #include "core/widgets/colors.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +11,13 @@
 #include <QWidget>
 
 namespace tessivo {
+
+namespace {
+
+// The size of the message's text.
+constexpr int kTextPixels = 14;
+
+}  // namespace
 
 QColor messageColor(MessageKind kind)
 {
@@ -93,6 +101,16 @@ int Messenger::footBand() const
     return m_bar ? m_bar->minimumHeight() : 0;
 }
 
+int Messenger::heightWithLines(int lines) const
+{
+    if (!m_bar)
+        return 0;
+    QFont font = m_label->font();
+    font.setPixelSize(kTextPixels);
+    const QMargins margins = m_bar->layout()->contentsMargins();
+    return qMax(m_bar->minimumHeight(), margins.top() + margins.bottom() + lines * QFontMetrics(font).lineSpacing());
+}
+
 bool Messenger::isShowing() const
 {
     return m_bar && m_bar->isVisibleTo(m_host);
@@ -146,11 +164,12 @@ void Messenger::showNext()
     m_action->setText(m_current.actionText);
     m_action->setVisible(!m_current.actionText.isEmpty());
     m_bar->setStyleSheet(QStringLiteral("QWidget#messageBar { background: %1; }"
-                                        "QLabel#messageText { color: white; font-size: 14px; }"
+                                        "QLabel#messageText { color: white; font-size: %2px; }"
                                         "QPushButton#messageAction { color: #90CAF9; font-size: 14px;"
                                         " font-weight: 600; border: none; padding: 4px 8px; }"
                                         "QPushButton#messageAction:hover { background: rgba(255, 255, 255, 26); }")
-                             .arg(color.name()));
+                             .arg(color.name())
+                             .arg(kTextPixels));
     m_bar->setProperty("messageText", m_current.text);
     m_bar->setProperty("messageKind", messageKindName(m_current.kind));
     m_bar->setProperty("messageColor", color);

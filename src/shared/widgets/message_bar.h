@@ -53,6 +53,8 @@ public:
     // bar's height with one line, so it covers none of their controls and its coming moves
     // nothing.
     int footBand() const;
+    // The bar's height with `lines` lines of text.
+    int heightWithLines(int lines) const;
     bool isShowing() const;
     // The message on the bar now (an empty text and Plain while none shows).
     QString currentText() const { return m_current.text; }

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void payments_data();
     void payments();
     void ticksFollowWhatIsOwed();
+    void rowsReadAgain_data();
+    void rowsReadAgain();
 };
 
 void TestPaymentAmounts::proposedPaid_data()
@@ -213,6 +215,45 @@ void TestPaymentAmounts::ticksFollowWhatIsOwed()
     // A row that is gone loses its tick for good.
     amounts.setDues(amountsOwing({500.0, 200.0}).dues());
     QVERIFY(amounts.tickedIds().isEmpty());
+}
+
+void TestPaymentAmounts::rowsReadAgain_data()
+{
+    QTest::addColumn<QList<double>>("before");  // balances of categories 1, 2, ...
+    QTest::addColumn<QList<int>>("ticks");
+    QTest::addColumn<QList<double>>("after");
+    QTest::addColumn<QList<int>>("ticked");
+    QTest::addColumn<bool>("changed");
+
+    QTest::newRow("the same rows keep a tick taken off")
+        << QList<double>{500.0, 700.0} << QList<int>{1} << QList<double>{500.0, 700.0} << QList<int>{1} << false;
+    QTest::newRow("a master's rows restored beside rows unticked")
+        << QList<double>{500.0} << QList<int>{} << QList<double>{500.0, 700.0, 300.0} << QList<int>{2, 3} << true;
+    QTest::newRow("a restored row that owes nothing")
+        << QList<double>{500.0} << QList<int>{1} << QList<double>{500.0, 0.0} << QList<int>{1} << false;
+    QTest::newRow("a ticked row paid meanwhile")
+        << QList<double>{500.0, 700.0} << QList<int>{1, 2} << QList<double>{0.0, 700.0} << QList<int>{2} << true;
+    QTest::newRow("every row, after none could be read")
+        << QList<double>{} << QList<int>{} << QList<double>{500.0, 0.0, 700.0} << QList<int>{1, 3} << true;
+    QTest::newRow("none read") << QList<double>{500.0} << QList<int>{1} << QList<double>{} << QList<int>{} << true;
+}
+
+// Rows read again keep the ticks of the rows that were there; a row new to the list (its
+// master could not be read before) is ticked while it owes, as at opening.
+void TestPaymentAmounts::rowsReadAgain()
+{
+    QFETCH(QList<double>, before);
+    QFETCH(QList<int>, ticks);
+    QFETCH(QList<double>, after);
+    QFETCH(QList<int>, ticked);
+    QFETCH(bool, changed);
+
+    PaymentAmounts amounts = ::ticked(before, ticks);
+    QCOMPARE(amounts.setDues(amountsOwing(after).dues()), changed);
+    QStringList expected;
+    for (int category : ticked)
+        expected << rowId(category);
+    QCOMPARE(amounts.tickedIds(), expected);
 }
 
 QTEST_APPLESS_MAIN(TestPaymentAmounts)

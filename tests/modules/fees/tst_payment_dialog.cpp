@@ -61,6 +61,14 @@ constexpr qint64 kFebruary = 2;
 constexpr qint64 kMarch = 3;
 constexpr qint64 kMiscellaneous = 16;
 
+// The faults a read of the dues meets, the rows of a test that takes a "fault".
+void addDuesFaults()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("another program's lock") << "lock";
+    QTest::newRow("a master's amounts damaged") << "unreadable master";
+}
+
 
 }  // namespace
 
@@ -107,6 +115,10 @@ private Q_SLOTS:
     void aReceiptThatCannotBeSavedIsToldThenOfferedToThePrinter();
     void duesThatCannotBeReadStayToldUntilTryAgain_data();
     void duesThatCannotBeReadStayToldUntilTryAgain();
+    void collectWaitsForTheWholeDues_data();
+    void collectWaitsForTheWholeDues();
+    void restoredRowsAreTickedBesideTheClerksChoices_data();
+    void restoredRowsAreTickedBesideTheClerksChoices();
     void aHistoryThatCannotBeReadIsToldNotNone();
     void reprintNamesTheCategory();
     void dialogFitsTheWindow();
@@ -131,6 +143,8 @@ private Q_SLOTS:
     void messageBarLeavesTheButtonsClear();
     void amountsKeepStillUnderAWrappedBar_data();
     void amountsKeepStillUnderAWrappedBar();
+    void fieldsKeepStillWhileMastersAreUnread_data();
+    void fieldsKeepStillWhileMastersAreUnread();
 
 private:
     // A shell whose student Asha (LKG, default year) owes the given masters' categories;
@@ -152,12 +166,17 @@ private:
     QWidget* paymentLine(qint64 paymentId) const { return shown(QStringLiteral("paymentLine_%1").arg(paymentId)); }
     // Makes the window active, opens the dialog and waits until its first row has the focus.
     PaymentDialog* openFromTheKeys();
+    // Asha owes January 500 of one master and February 700 of another; the dialog opens under
+    // another program's lock ("lock", held in `lock`) or with the second master's amounts damaged.
+    PaymentDialog* openUnderFault(const QString& fault, std::unique_ptr<HeldLock>& lock);
     QString dueId(qint64 masterIndex, qint64 categoryId) const
     {
         return QStringLiteral("%1_%2").arg(m_masters.at(masterIndex)).arg(categoryId);
     }
     QString status(const QString& dueId) const;
     Rows payments() const;
+    // Asha's balance on one master's category, by plain SQL over its amounts and her payments.
+    qint64 balancePaise(qint64 masterId, qint64 categoryId) const;
     Message lastMessage() const
     {
         const QList<Message> waiting = m_shell->messenger->queued();
@@ -243,6 +262,20 @@ PaymentDialog* TestPaymentDialog::openFromTheKeys()
     return d;
 }
 
+PaymentDialog* TestPaymentDialog::openUnderFault(const QString& fault, std::unique_ptr<HeldLock>& lock)
+{
+    start({{{kJanuary, 500.0}}, {{kFebruary, 700.0}}});
+    DatabaseHelper& db = m_shell->data.db();
+    db.setLockWaitBudget(std::chrono::milliseconds(100));
+    return openDialog([&] {
+        if (fault == QLatin1String("lock"))
+            lock = std::make_unique<HeldLock>(m_shell->paths.databaseFile());
+        else
+            db.rawQuery(QStringLiteral("UPDATE fees_master SET category_amounts = '{broken' WHERE id = ?"),
+                        {m_masters.at(1)});
+    });
+}
+
 QString TestPaymentDialog::status(const QString& dueId) const
 {
     for (const StudentFeeDue& due : dialog()->feesDetails()) {
@@ -257,6 +290,17 @@ Rows TestPaymentDialog::payments() const
     return m_shell->data.db().rawQuery(
         QStringLiteral("SELECT id, student_id, fees_master_id, total_amount, paid_amount, discount_amount, fine_amount,"
                        " balance_amount, receipt_no, academic_year_id FROM fees_collections ORDER BY id"));
+}
+
+qint64 TestPaymentDialog::balancePaise(qint64 masterId, qint64 categoryId) const
+{
+    const Rows rows = m_shell->data.db().rawQuery(
+        QStringLiteral("SELECT CAST(ROUND((SELECT json_extract(category_amounts, '$.\"' || ?2 || '\"') FROM fees_master"
+                       " WHERE id = ?1) * 100) AS INTEGER) - COALESCE((SELECT CAST(ROUND(SUM(paid_amount +"
+                       " discount_amount - fine_amount) * 100) AS INTEGER) FROM fees_collections WHERE student_id = ?3"
+                       " AND fees_master_id = ?1 AND receipt_no LIKE '%\\_CAT' || ?2 ESCAPE '\\'), 0) AS balance"),
+        {masterId, categoryId, m_asha});
+    return rows.isEmpty() ? -1 : rows.first().value(QStringLiteral("balance")).toLongLong();
 }
 
 void TestPaymentDialog::pressDelete(qint64 paymentId, bool confirm)
@@ -463,8 +507,9 @@ void TestPaymentDialog::keepsItsPlaceWhileMessagesComeAndGo()
     PaymentDialog* d = openDialog();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QRect opened = d->geometry();
-    // 750 high where the window has room; here as high as it leaves above the message bar's band.
-    QCOMPARE(opened.size(), QSize(950, 720));
+    // 750 high where the window has room; here as high as it leaves above the band of a message
+    // bar of two lines.
+    QCOMPARE(opened.size(), QSize(950, 800 - 24 - (m_shell->messenger->heightWithLines(2) + 8)));
     const QPoint collectAt = d->collectButton()->mapTo(d->window(), QPoint(0, 0));
     const QList<CustomTextField*> fields{d->paidAmountField(), d->discountField(), d->fineField()};
     const auto fieldPlaces = [&fields] {
@@ -1068,9 +1113,7 @@ void TestPaymentDialog::aReceiptThatCannotBeSavedIsToldThenOfferedToThePrinter()
 
 void TestPaymentDialog::duesThatCannotBeReadStayToldUntilTryAgain_data()
 {
-    QTest::addColumn<QString>("fault");
-    QTest::newRow("another program's lock") << "lock";
-    QTest::newRow("a master's amounts damaged") << "unreadable master";
+    addDuesFaults();
 }
 
 // A master that could not be read was named on the bar; once the bar had gone the dialog showed
@@ -1078,18 +1121,10 @@ void TestPaymentDialog::duesThatCannotBeReadStayToldUntilTryAgain_data()
 void TestPaymentDialog::duesThatCannotBeReadStayToldUntilTryAgain()
 {
     QFETCH(QString, fault);
-    start({{{kJanuary, 500.0}}, {{kFebruary, 700.0}}});
-    DatabaseHelper& db = m_shell->data.db();
-    db.setLockWaitBudget(std::chrono::milliseconds(100));
     std::unique_ptr<HeldLock> lock;
+    PaymentDialog* d = openUnderFault(fault, lock);
+    DatabaseHelper& db = m_shell->data.db();
     const qint64 broken = m_masters.at(1);
-    PaymentDialog* d = openDialog([&] {
-        if (fault == QLatin1String("lock")) {
-            lock = std::make_unique<HeldLock>(m_shell->paths.databaseFile());
-        } else {
-            db.rawQuery(QStringLiteral("UPDATE fees_master SET category_amounts = '{broken' WHERE id = ?"), {broken});
-        }
-    });
     QVERIFY(d);
     const auto told = [&]() -> QWidget* {
         if (fault == QLatin1String("lock"))
@@ -1104,10 +1139,12 @@ void TestPaymentDialog::duesThatCannotBeReadStayToldUntilTryAgain()
     } else {
         QVERIFY2(d->unreadableLine()->text().startsWith(QStringLiteral("Fees master \"Master 1\" cannot be read: ")),
                  qPrintable(d->unreadableLine()->text()));
-        // The sound master stays collectable, with the keyboard on its row.
+        // The sound master's row stays ticked, with the keyboard on it; it is collected once
+        // every master is read.
         QCOMPARE(d->tickedIds(), QStringList{dueId(0, kJanuary)});
         QCOMPARE(QApplication::focusWidget(), rowTitle(dueId(0, kJanuary)));
     }
+    QVERIFY(!d->collectButton()->isEnabled());
     QCOMPARE(lastMessage().kind, MessageKind::Failure);
 
     QVERIFY(letMessagesPass(*m_shell->messenger));
@@ -1142,9 +1179,147 @@ void TestPaymentDialog::duesThatCannotBeReadStayToldUntilTryAgain()
     QVERIFY(d->unreadableLine()->isHidden());
     QVERIFY(!d->duesFailureDisplay());
     // Rows shown for the first time are ticked as at opening.
-    if (fault == QLatin1String("lock"))
-        QCOMPARE(d->tickedIds(), (QStringList{dueId(0, kJanuary), dueId(1, kFebruary)}));
+    QCOMPARE(d->tickedIds(), (QStringList{dueId(0, kJanuary), dueId(1, kFebruary)}));
     QVERIFY(rowTitle(dueId(1, kFebruary)));
+    QVERIFY(d->collectButton()->isEnabled());
+}
+
+void TestPaymentDialog::collectWaitsForTheWholeDues_data()
+{
+    addDuesFaults();
+}
+
+// Opened under another program's lock, "Collect Payment" answered "Please select at least one
+// fee to collect". While the dues are not read whole it is not offered: the button is inactive,
+// Enter in the paid field collects nothing, also once the fault has gone, until "Try again" has
+// read them; then every row is ticked and collected.
+void TestPaymentDialog::collectWaitsForTheWholeDues()
+{
+    QFETCH(QString, fault);
+    std::unique_ptr<HeldLock> lock;
+    PaymentDialog* d = openUnderFault(fault, lock);
+    QVERIFY(d);
+    CustomButton* tryAgain = nullptr;
+    if (fault == QLatin1String("lock")) {
+        QVERIFY(d->duesFailureDisplay());
+        tryAgain = d->duesFailureDisplay()->button();
+    } else {
+        QVERIFY(d->unreadableLine()->isVisibleTo(d));
+        tryAgain = d->unreadableLine()->button();
+        // The sound row is ticked alone: its paid field takes Enter.
+        QCOMPARE(d->tickedIds(), QStringList{dueId(0, kJanuary)});
+        QVERIFY(d->paidAmountField()->isEnabled());
+    }
+    QVERIFY(letMessagesPass(*m_shell->messenger));
+    lock.reset();
+    DatabaseHelper& db = m_shell->data.db();
+    db.rawQuery(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"2\":700.0}' WHERE id = ?"),
+                {m_masters.at(1)});
+
+    // The fault has gone, but the dialog has not read the dues again.
+    const auto stored = [&db] {
+        return db.rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM fees_collections")).first().value(QStringLiteral("n")).toInt();
+    };
+    QCOMPARE(stored(), 0);
+    QVERIFY(!d->collectButton()->isEnabled());
+    m_shell->click(d->collectButton());
+    QTest::keyClick(d->paidAmountField()->lineEdit(), Qt::Key_Return);
+    QCOMPARE(stored(), 0);
+    QCOMPARE(dialog(), d);
+    QVERIFY2(!m_shell->messenger->isShowing(), qPrintable(m_shell->messenger->currentText()));
+    QVERIFY(d->paidAmountField()->errorText().isEmpty());
+
+    m_shell->click(tryAgain);
+    QTRY_VERIFY(!d->duesFailureDisplay() && d->unreadableLine()->isHidden());
+    QCOMPARE(d->tickedIds(), (QStringList{dueId(0, kJanuary), dueId(1, kFebruary)}));
+    QCOMPARE(d->paidAmountField()->text(), QStringLiteral("1200.00"));
+    QVERIFY(d->collectButton()->isEnabled());
+    m_shell->click(d->collectButton());
+    QTRY_VERIFY(dialog() != d);
+    QCOMPARE(stored(), 2);
+    QCOMPARE(db.rawQuery(QStringLiteral("SELECT SUM(paid_amount) AS paid FROM fees_collections")).first().value(QStringLiteral("paid")).toDouble(),
+             1200.0);
+}
+
+void TestPaymentDialog::restoredRowsAreTickedBesideTheClerksChoices_data()
+{
+    QTest::addColumn<QList<qint64>>("unticked");  // January and February of the sound master
+    QTest::addColumn<QString>("typedPaid");       // on the one row left ticked, else empty
+    QTest::addColumn<bool>("restoredPaidOff");    // the mended master's rows were paid meanwhile
+    QTest::addColumn<QList<qint64>>("ticked");    // afterwards, by category
+    QTest::addColumn<QString>("paid");            // afterwards; empty: the ticked balances' sum
+
+    const QList<qint64> all{kJanuary, kFebruary, kMarch, 13};
+    QTest::newRow("nothing changed") << QList<qint64>{} << QString() << false << all << QString();
+    QTest::newRow("February unticked") << QList<qint64>{kFebruary} << QString() << false
+                                       << QList<qint64>{kJanuary, kMarch, 13} << QString();
+    QTest::newRow("both unticked") << QList<qint64>{kJanuary, kFebruary} << QString() << false
+                                   << QList<qint64>{kMarch, 13} << QString();
+    // Several rows are paid whole: the typed amount cannot stand beside the restored rows.
+    QTest::newRow("an amount typed, rows restored") << QList<qint64>{kFebruary} << QStringLiteral("300") << false
+                                                    << QList<qint64>{kJanuary, kMarch, 13} << QString();
+    QTest::newRow("an amount typed, nothing owed on the restored rows")
+        << QList<qint64>{kFebruary} << QStringLiteral("300") << true << QList<qint64>{kJanuary} << QStringLiteral("300");
+}
+
+// With one master unreadable, "Try again" after it was mended brought its rows back unticked and
+// left the paid field at the old sum, so less than the student owed was collected unsaid. The
+// restored rows are ticked as at opening and the paid field takes the sum of the ticked balances
+// (to the paisa, as plain SQL has them); the rows that were shown keep the clerk's ticks, and an
+// amount typed for one row stays while that row is still ticked alone.
+void TestPaymentDialog::restoredRowsAreTickedBesideTheClerksChoices()
+{
+    QFETCH(QList<qint64>, unticked);
+    QFETCH(QString, typedPaid);
+    QFETCH(bool, restoredPaidOff);
+    QFETCH(QList<qint64>, ticked);
+    QFETCH(QString, paid);
+    start({{{kJanuary, 500.25}, {kFebruary, 700.0}}, {{kMarch, 1200.5}, {13, 1900.0}}}, [&](DatabaseHelper& db) {
+        if (restoredPaidOff) {
+            seed::addPayment(db, {m_asha, m_masters.at(1), QStringLiteral("RCP001_CAT3"), 1200.5});
+            seed::addPayment(db, {m_asha, m_masters.at(1), QStringLiteral("RCP001_CAT13"), 1900.0});
+        }
+    });
+    DatabaseHelper& db = m_shell->data.db();
+    const qint64 restored = m_masters.at(1);
+    const QString mended =
+        db.rawQuery(QStringLiteral("SELECT category_amounts FROM fees_master WHERE id = ?"), {restored}).first().value(
+            QStringLiteral("category_amounts")).toString();
+    PaymentDialog* d = openDialog([&] {
+        db.rawQuery(QStringLiteral("UPDATE fees_master SET category_amounts = '{broken' WHERE id = ?"), {restored});
+    });
+    QVERIFY(d);
+    QVERIFY(d->unreadableLine()->isVisibleTo(d));
+    QCOMPARE(d->feesDetails().size(), 2);
+    for (const qint64 category : unticked)
+        m_shell->click(tick(dueId(0, category)));
+    if (!typedPaid.isEmpty()) {
+        QVERIFY(d->paidAmountField()->isEnabled());
+        setField(d->discountField(), QStringLiteral("50"));
+        setField(d->paidAmountField(), typedPaid);
+    }
+
+    db.rawQuery(QStringLiteral("UPDATE fees_master SET category_amounts = ? WHERE id = ?"), {mended, restored});
+    m_shell->click(d->unreadableLine()->button());
+    QTRY_VERIFY(d->unreadableLine()->isHidden());
+    QCOMPARE(d->feesDetails().size(), 4);
+
+    QStringList expected;
+    qint64 sum = 0;
+    for (const qint64 category : ticked) {
+        const qint64 master = category == kJanuary || category == kFebruary ? 0 : 1;
+        expected << dueId(master, category);
+        sum += balancePaise(m_masters.at(master), category);
+    }
+    QCOMPARE(d->tickedIds(), expected);
+    for (const StudentFeeDue& due : d->feesDetails())
+        QCOMPARE(tick(due.id())->isChecked(), expected.contains(due.id()));
+    if (paid.isEmpty())
+        paid = QStringLiteral("%1.%2").arg(sum / 100).arg(sum % 100, 2, 10, QLatin1Char('0'));
+    QCOMPARE(d->paidAmountField()->text(), paid);
+    // Discount and fine go back to 0 once several rows are ticked, as for any change of the ticks.
+    QCOMPARE(d->discountField()->text(), expected.size() > 1 || typedPaid.isEmpty() ? QStringLiteral("0") : QStringLiteral("50"));
+    QVERIFY(d->collectButton()->isEnabled());
 }
 
 // A history whose read failed read "No payment history found", under a row that shows payments.
@@ -1573,9 +1748,10 @@ void TestPaymentDialog::tableTakesTheFreeHeight()
     QVERIFY(rows && table && firstRow);
     const auto bottomOf = [d](QWidget* widget) { return widget->mapTo(d, QPoint(0, widget->height())).y(); };
     const auto topOf = [d](QWidget* widget) { return widget->mapTo(d, QPoint(0, 0)).y(); };
-    // On a short window the dialog takes its height, but for a thin edge and the message bar's band.
+    // On a short window the dialog takes its height, but for a thin edge and the band of a message
+    // bar of two lines.
     if (window.height() < 700)
-        QCOMPARE(d->height(), window.height() - 8 - (m_shell->messenger->footBand() + 8));
+        QCOMPARE(d->height(), window.height() - 8 - (m_shell->messenger->heightWithLines(2) + 8));
     QVERIFY2(rows->viewport()->height() >= rowsShown * firstRow->height(),
              qPrintable(QStringLiteral("%1 px of rows %2 px high").arg(rows->viewport()->height()).arg(firstRow->height())));
     // Below the fields with their message room, only the gap the dialog keeps before its buttons.
@@ -1798,7 +1974,8 @@ void TestPaymentDialog::longNamesEndInAnEllipsis()
     QVERIFY(d);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
-    QCOMPARE(d->size(), QSize(950, 720));  // 750 less the message bar's band
+    // 750 less the band of a message bar of two lines.
+    QCOMPARE(d->size(), QSize(950, 800 - 24 - (m_shell->messenger->heightWithLines(2) + 8)));
 
     const auto label = [&](qint64 category, const char* name) {
         QWidget* row = d->findChild<QWidget*>(QStringLiteral("dueRow_") + dueId(0, category));
@@ -1926,6 +2103,76 @@ void TestPaymentDialog::amountsKeepStillUnderAWrappedBar()
     settle();
     QCOMPARE(places(), opened);
     messageComesAndGoes();
+}
+
+void TestPaymentDialog::fieldsKeepStillWhileMastersAreUnread_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1200x800") << QSize(1200, 800);
+    QTest::newRow("800x600") << QSize(800, 600);
+}
+
+// With two masters unreadable their names came on the bar in two lines, and "Payment Details",
+// the fields and the buttons rose 18 px until it went. They keep their places under the line of
+// two masters, of one and of none, with the bar of each and after it, its buttons clear of it.
+void TestPaymentDialog::fieldsKeepStillWhileMastersAreUnread()
+{
+    QFETCH(QSize, window);
+    start({{{kJanuary, 500.0}}, {{kFebruary, 700.0}}, {{kMarch, 300.0}}});
+    m_shell->resizeWindow(window.width(), window.height());
+    DatabaseHelper& db = m_shell->data.db();
+    PaymentDialog* d = openDialog([&] {
+        db.rawQuery(QStringLiteral("UPDATE fees_master SET category_amounts = '{broken' WHERE id IN (?, ?)"),
+                    {m_masters.at(1), m_masters.at(2)});
+    });
+    QVERIFY(d);
+    const QList<QWidget*> watched{d->findChild<QWidget*>(QStringLiteral("paymentDetailsTitle")),
+                                  d->paidAmountField()->editor(),
+                                  d->discountField()->editor(),
+                                  d->fineField()->editor(),
+                                  d->findChild<QWidget*>(QStringLiteral("cancelButton")),
+                                  d->collectButton()};
+    QVERIFY(!watched.contains(nullptr));
+    QWidget* bar = m_shell->messenger->bar();
+    const auto places = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+        QList<QRect> at;
+        for (QWidget* widget : watched) {
+            at << QRect(widget->mapTo(&m_shell->window, QPoint(0, 0)), widget->size());
+            if (bar->isVisible() && at.last().intersects(bar->geometry()))
+                return QList<QRect>{};
+        }
+        return at;
+    };
+    const auto lines = [&] {
+        auto* text = bar->findChild<QLabel*>(QStringLiteral("messageText"));
+        return text->height() / text->fontMetrics().lineSpacing();
+    };
+
+    const QList<QRect> opened = places();
+    QVERIFY(!opened.isEmpty());
+    QCOMPARE(d->unreadableLine()->text().count(QLatin1Char('\n')), 1);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(lines(), 2);
+    QVERIFY(letMessagesPass(*m_shell->messenger));
+    QCOMPARE(places(), opened);
+
+    db.rawQuery(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"2\":700.0}' WHERE id = ?"), {m_masters.at(1)});
+    m_shell->click(d->unreadableLine()->button());
+    QTRY_VERIFY(!d->unreadableLine()->text().contains(QLatin1Char('\n')));
+    QVERIFY(d->unreadableLine()->isVisibleTo(d));
+    QVERIFY(bar->isVisible());
+    QCOMPARE(lines(), 1);
+    QCOMPARE(places(), opened);
+    QVERIFY(letMessagesPass(*m_shell->messenger));
+    QCOMPARE(places(), opened);
+
+    db.rawQuery(QStringLiteral("UPDATE fees_master SET category_amounts = '{\"3\":300.0}' WHERE id = ?"), {m_masters.at(2)});
+    m_shell->click(d->unreadableLine()->button());
+    QTRY_VERIFY(d->unreadableLine()->isHidden());
+    QCOMPARE(d->feesDetails().size(), 3);
+    QCOMPARE(places(), opened);
 }
 
 QTEST_MAIN(TestPaymentDialog)

@@ -16,8 +16,12 @@ const StudentFeeDue* PaymentAmounts::due(const QString& id) const
     return nullptr;
 }
 
-void PaymentAmounts::setDues(QList<StudentFeeDue> dues)
+bool PaymentAmounts::setDues(QList<StudentFeeDue> dues)
 {
+    const QSet<QString> before = m_ticked;
+    QSet<QString> held;
+    for (const StudentFeeDue& row : std::as_const(m_dues))
+        held.insert(row.id());
     m_dues = std::move(dues);
     for (auto it = m_ticked.begin(); it != m_ticked.end();) {
         const StudentFeeDue* row = due(*it);
@@ -26,6 +30,11 @@ void PaymentAmounts::setDues(QList<StudentFeeDue> dues)
         else
             ++it;
     }
+    for (const StudentFeeDue& row : std::as_const(m_dues)) {
+        if (!held.contains(row.id()) && isOwed(row))
+            m_ticked.insert(row.id());
+    }
+    return m_ticked != before;
 }
 
 void PaymentAmounts::tickEveryOwed()

@@ -25,8 +25,10 @@ public:
 
     const QList<StudentFeeDue>& dues() const { return m_dues; }
     const StudentFeeDue* due(const QString& id) const;
-    // Takes rows read again: a tick stays on a row that is still owed, none on a row paid off.
-    void setDues(QList<StudentFeeDue> dues);
+    // Takes rows read again: a tick stays on a row that is still owed, none on a row paid off,
+    // and a row the list did not hold (its master could not be read before) is ticked while
+    // owed, as at opening. Whether the ticks changed.
+    bool setDues(QList<StudentFeeDue> dues);
 
     // A row can be ticked while something is owed on it.
     static bool isOwed(const StudentFeeDue& due) { return due.balancePaise > 0; }

@@ -49,8 +49,13 @@ constexpr int kTickColumn = 40;
 constexpr int kExpandColumn = 32;
 // Below this height the panel's gaps shrink to these.
 constexpr int kCompactHeight = 600;
-constexpr int kCompactEdge = 12;
+constexpr int kCompactEdge = 8;
 constexpr int kCompactSpacing = 4;
+// Above the buttons, beside the room the fields keep for their messages.
+constexpr int kCompactActionsGap = 4;
+// Above and below the column titles.
+constexpr int kHeaderPadding = 8;
+constexpr int kCompactHeaderPadding = 4;
 // Around a payment line's texts: room for the focus mark, which is drawn inside the line.
 constexpr int kLineMarginX = 8;
 constexpr int kLineMarginY = 6;
@@ -336,8 +341,10 @@ PaymentDialog::PaymentDialog(AppContext& context, Row student, QList<StudentFeeD
     body->addWidget(m_tableArea, 1);
 
     auto* detailsRow = new QHBoxLayout;
-    detailsRow->addWidget(
-        label(QStringLiteral("Payment Details"), colorStyle(colors::kTextDark, 16, "font-weight: bold;"), this));
+    QLabel* detailsTitle =
+        label(QStringLiteral("Payment Details"), colorStyle(colors::kTextDark, 16, "font-weight: bold;"), this);
+    detailsTitle->setObjectName(QStringLiteral("paymentDetailsTitle"));
+    detailsRow->addWidget(detailsTitle);
     detailsRow->addStretch(1);
     m_partialNote = label(QStringLiteral("Partial payment available for single fee only"),
                           colorStyle(colors::kWarning, 12), this);
@@ -384,6 +391,12 @@ PaymentDialog::PaymentDialog(AppContext& context, Row student, QList<StudentFeeD
 
     m_roomyMargins = layout()->contentsMargins();
     m_roomySpacing = body->spacing();
+    for (int i = 0; i < layout()->count(); ++i) {
+        QLayout* row = layout()->itemAt(i)->layout();
+        if (row && row->indexOf(m_collect) >= 0)
+            m_actionsRow = row;
+    }
+    m_roomyActionsGap = m_actionsRow ? m_actionsRow->contentsMargins().top() : 0;
 
     rebuildRows();
     calculateTotals();
@@ -392,7 +405,8 @@ PaymentDialog::PaymentDialog(AppContext& context, Row student, QList<StudentFeeD
 void PaymentDialog::resizeEvent(QResizeEvent* event)
 {
     DialogPanel::resizeEvent(event);
-    // On a short window (800 x 600) the gaps give room to the fee rows: a third row shows.
+    // On a short window (800 x 600) the gaps give room to the fee rows: a third row shows, also
+    // with the room kept clear of a message bar of two lines.
     const bool compact = height() < kCompactHeight;
     QMargins margins = m_roomyMargins;
     if (compact) {
@@ -401,6 +415,10 @@ void PaymentDialog::resizeEvent(QResizeEvent* event)
     }
     layout()->setContentsMargins(margins);
     bodyLayout()->setSpacing(compact ? kCompactSpacing : m_roomySpacing);
+    if (m_actionsRow)
+        m_actionsRow->setContentsMargins(0, compact ? kCompactActionsGap : m_roomyActionsGap, 0, 0);
+    const int padding = compact ? kCompactHeaderPadding : kHeaderPadding;
+    m_headerColumns->setContentsMargins(kHeaderPadding, padding, kHeaderPadding, padding);
 }
 
 // ---- building ----
@@ -448,6 +466,7 @@ QWidget* PaymentDialog::buildTable()
                               .arg(kHeaderFill.name()));
     QHBoxLayout* columns = columnsLayout();
     header->setLayout(columns);
+    m_headerColumns = columns;
     auto* tickSpace = new QWidget(header);
     tickSpace->setFixedWidth(kTickColumn);
     columns->addWidget(tickSpace);
@@ -916,11 +935,27 @@ void PaymentDialog::updateEnabling()
     for (CustomTextField* field : {m_paid, m_discount, m_fine})
         field->setEnabled(single);
     m_partialNote->setVisible(!single);
+    // Only dues read whole are collected: rows beside a master that could not be read are less
+    // than the student owes, and a failed read leaves none.
+    if (duesReadWhole())
+        m_collect->setOnPressed([this] { collectPayment(); });
+    else
+        m_collect->setOnPressed({});
+}
+
+bool PaymentDialog::duesReadWhole() const
+{
+    return !m_duesFailure && m_unreadableLine->text().isEmpty();
 }
 
 void PaymentDialog::tickChanged(const QString& dueId, bool ticked)
 {
     m_amounts.setTicked(dueId, ticked);
+    ticksTaken();
+}
+
+void PaymentDialog::ticksTaken()
+{
     if (!isSingleFeeSelected()) {
         m_discount->setText(QStringLiteral("0"));
         m_fine->setText(QStringLiteral("0"));
@@ -955,7 +990,8 @@ bool PaymentDialog::isShown() const
 
 void PaymentDialog::collectPayment()
 {
-    if (m_processing)
+    // Enter in a field comes here too; the failure in view says why nothing is collected.
+    if (m_processing || !duesReadWhole())
         return;
     if (tickedIds().isEmpty()) {
         m_context.messenger.show(PaymentAmounts::nothingTickedText(), MessageKind::Failure);
@@ -1058,6 +1094,8 @@ PaymentDialog* PaymentDialog::open(AppContext& context, Row student, const DuesR
     if (!read.dues || !read.unreadable.isEmpty())
         dialog->showRead(read, true);
     context.dialogs.open(dialog, true);
+    // Each master that cannot be read has a line of its own on the bar: two of them move nothing.
+    context.dialogs.keepClearOfBar(dialog, context.messenger.heightWithLines(2));
     // The rows are what the clerk came for, also under the line that names those left out.
     if (!dialog->duesFailureDisplay() && !dialog->m_cards.isEmpty())
         dialog->m_keys->moveTo(dialog->m_keys->currentIndex());
@@ -1083,16 +1121,24 @@ void PaymentDialog::showRead(const DuesRead& read, bool tell)
         m_duesFailure.keep(load);
     }
     m_unreadableLine->setText(unreadable);
+    // The paid field follows the ticks unless the clerk typed an amount of their own.
+    const std::optional<QString> proposed = m_amounts.proposedPaid(m_discount->text(), m_fine->text());
+    const bool paidFollowed = proposed && *proposed == m_paid->text();
     // No rows are left to collect from when none could be read: they may be paid meanwhile.
-    m_amounts.setDues(read.dues.valueOr({}));
+    // The rows that were shown keep the clerk's ticks; those shown for the first time (all of
+    // them after a failed read, a mended master's) are ticked as at opening.
+    const bool ticksChanged = m_amounts.setDues(read.dues.valueOr({}));
     rebuildRows();
     if (!showLoadFailure(m_tableArea, m_duesFailure))
         m_tableArea->setCurrentWidget(m_table);
-    // Rows shown for the first time are ticked as at opening.
     if (nothingShown && read.dues)
         calculateTotals();
-    else
+    else if (ticksChanged)
+        ticksTaken();
+    else if (paidFollowed || !isSingleFeeSelected())
         updatePaidAmount();
+    else
+        updateEnabling();
     fixTabOrder();
 }
 

@@ -129,6 +129,11 @@ private:
     void updatePaidAmount();
     void updateEnabling();
     void tickChanged(const QString& dueId, bool ticked);
+    // After the ticks changed: discount and fine go back to 0 unless one row is ticked, and the
+    // paid field follows.
+    void ticksTaken();
+    // The dues were read and no master was left out.
+    bool duesReadWhole() const;
     void adjustmentEdited();
     void collectPayment();
 
@@ -154,6 +159,9 @@ private:
     // The panel's own gaps, kept to be given back when a short window gave them to the rows.
     QMargins m_roomyMargins;
     int m_roomySpacing = 0;
+    QLayout* m_actionsRow = nullptr;
+    int m_roomyActionsGap = 0;
+    QLayout* m_headerColumns = nullptr;
 
     QToolButton* m_closeIcon = nullptr;
     StandingFailure* m_unreadableLine = nullptr;
