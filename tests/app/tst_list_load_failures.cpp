@@ -934,6 +934,12 @@ void TestListLoadFailures::failureStaysUntilTryAgain_data()
         {"reports tab 2", reportsTab(1), payment, QStringLiteral("Bina"), paymentSaid},
         {"reports tab 3", reportsTab(2), payment, QStringLiteral("Class 1"), paymentSaid},
         {"reports tab 4", reportsTab(3), payment, QStringLiteral("Asha"), paymentSaid},
+        // What stands beside the figures and lists: the years' chip, the report's filter lists.
+        {"dashboard, its years", onPage(home(0)), year, QStringLiteral("\u20B91.5K"), said("start_date", "not a date")},
+        {"admissions, their years", onPage(home(1)), year, QStringLiteral("Asha"), said("start_date", "not a date"),
+         {}, true, {QStringLiteral("Database is busy")}},
+        {"due fees report page, its classes", onPage(home(60)), namedRow("classes"), QStringLiteral("Bina"),
+         createdSaid},
         {"settings", onPage(home(7)), none, QStringLiteral("School Information"), {}, {}, false},
         {"due fees report page", onPage(home(60)), master, QStringLiteral("Bina"), masterSaid},
         {"daily fee report page", onPage(home(61)), payment, QStringLiteral("Bina"), paymentSaid},
