@@ -23,6 +23,7 @@
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
 #include "support/held_lock.h"
+#include "support/db_dump.h"
 #include "support/gui/message_time.h"
 #include "support/dashboard_seed.h"
 #include "support/payroll_seed.h"
@@ -43,10 +44,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -251,6 +254,90 @@ bool standingFailureShown(QWidget* root)
     return false;
 }
 
+// The words of every failure `root` shows: in place of its records, over what stands, on a figure.
+QStringList failureWords(QWidget* root)
+{
+    QStringList words;
+    for (const EmptyState* failure : root->findChildren<EmptyState*>(QStringLiteral("loadFailure"))) {
+        if (seen(failure, root))
+            words << failure->text();
+    }
+    for (const NoticeBox* notice : root->findChildren<NoticeBox*>(QStringLiteral("unreadableMasters"))) {
+        if (seen(notice, root))
+            words << notice->text();
+    }
+    for (const ReportFrame* report : root->findChildren<ReportFrame*>()) {
+        if (seen(report, root) && report->isLoadFailureShown() && report->loadFailure())
+            words << *report->loadFailure();
+    }
+    for (const DashboardCard* card : root->findChildren<DashboardCard*>()) {
+        if (!card->failure().isEmpty())
+            words << card->failure();
+    }
+    for (const StandingFailure* standing : root->findChildren<StandingFailure*>()) {
+        if (seen(standing, root))
+            words << standing->text();
+    }
+    return words;
+}
+
+// What reads as "none" beside a failure: a "No ... found" display, a placeholder, "Not Set", a
+// drop-down that offers nothing or only its "All ..." entry. Empty when nothing does.
+QStringList noneShown(QWidget* root)
+{
+    QStringList none;
+    for (const EmptyState* empty : root->findChildren<EmptyState*>()) {
+        if (empty->objectName() != QStringLiteral("loadFailure") && seen(empty, root))
+            none << QStringLiteral("empty state \"%1\"").arg(empty->text());
+    }
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        const QString text = label->text();
+        if (seen(label, root) &&
+            (label->objectName() == QStringLiteral("emptyHistory") ||
+             label->objectName() == QStringLiteral("placeholderText") || text.contains(QStringLiteral("Not Set")) ||
+             (text.startsWith(QStringLiteral("No ")) && text.endsWith(QStringLiteral(" found")))))
+            none << QStringLiteral("\"%1\"").arg(text);
+    }
+    for (const CustomDropdown* dropdown : root->findChildren<CustomDropdown*>()) {
+        if (!seen(dropdown, root))
+            continue;
+        const QStringList entries = entryTexts(dropdown);
+        const bool onlyAll = std::all_of(entries.cbegin(), entries.cend(), [](const QString& entry) {
+            return entry.startsWith(QStringLiteral("All "));
+        });
+        // An empty list waiting, disabled, for another choice says nothing of the school.
+        if (entries.isEmpty() ? dropdown->comboBox()->isEnabled() : onlyAll)
+            none << QStringLiteral("drop-down %1 offering %2")
+                        .arg(dropdown->objectName(),
+                             entries.isEmpty() ? QStringLiteral("nothing") : entries.join(QStringLiteral(", ")));
+    }
+    return none;
+}
+
+// The buttons of a page or dialog that write or collect.
+const QStringList kWritingActions{QStringLiteral("saveButton"),    QStringLiteral("collectPaymentButton"),
+                                  QStringLiteral("promoteButton"), QStringLiteral("generateButton"),
+                                  QStringLiteral("updateButton"),  QStringLiteral("confirmButton"),
+                                  QStringLiteral("assignButton"),  QStringLiteral("applyButton")};
+
+QList<QAbstractButton*> writingActions(QWidget* root)
+{
+    QList<QAbstractButton*> actions;
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        if (kWritingActions.contains(button->objectName()))
+            actions << button;
+    }
+    return actions;
+}
+
+QStringList objectNames(const QList<QAbstractButton*>& buttons)
+{
+    QStringList names;
+    for (const QAbstractButton* button : buttons)
+        names << button->objectName();
+    return names;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Opening)
@@ -280,6 +367,10 @@ private:
     QWidget* reach(const Opening& opening);
     void leave(const Opening& opening, QWidget* probed);
     int count(const QString& text) const;
+    int countOf(MessageKind kind) const;
+    // Presses each of `probed`'s saves and collects (a click, Enter) while its failure stands:
+    // what it did, or would have done, that acts on what the failed read left; empty when none.
+    QStringList actionsTaken(QWidget* probed);
     // Every failure on the bar is told once, and at least one is told.
     void verifyFailureToldOnce() const;
 
@@ -297,6 +388,50 @@ int TestListLoadFailures::count(const QString& text) const
     for (const Message& message : messagesOf(*m_shell->messenger))
         found += message.text == text ? 1 : 0;
     return found;
+}
+
+int TestListLoadFailures::countOf(MessageKind kind) const
+{
+    int found = 0;
+    for (const Message& message : messagesOf(*m_shell->messenger))
+        found += message.kind == kind ? 1 : 0;
+    return found;
+}
+
+QStringList TestListLoadFailures::actionsTaken(QWidget* probed)
+{
+    QStringList taken;
+    const QString file = m_shell->paths.databaseFile();
+    const QStringList before = dumpRows(file);
+    const int successes = countOf(MessageKind::Success);
+    QList<QPointer<QAbstractButton>> actions;
+    for (QAbstractButton* button : writingActions(probed)) {
+        actions << button;
+        if (button->isEnabled())
+            taken << QStringLiteral("%1 \"%2\" is offered").arg(button->objectName(), button->text());
+    }
+    for (const QPointer<QAbstractButton>& button : std::as_const(actions)) {
+        if (button && seen(button, probed))
+            m_shell->click(button);
+        if (!runQueuedWork(4))
+            taken << QStringLiteral("a click on %1 did not end").arg(button ? button->objectName() : QString());
+        if (button)
+            QTest::keyClick(button, Qt::Key_Return);
+        if (!runQueuedWork(4))
+            taken << QStringLiteral("Enter on %1 did not end").arg(button ? button->objectName() : QString());
+    }
+    const QStringList after = dumpRows(file);
+    if (after != before) {
+        QStringList written;
+        for (const QString& row : after) {
+            if (!before.contains(row))
+                written << row;
+        }
+        taken << QStringLiteral("the file changed: %1").arg(written.join(QStringLiteral("; ")));
+    }
+    if (countOf(MessageKind::Success) != successes)
+        taken << QStringLiteral("a success was said: ") + messagesOf(*m_shell->messenger).last().text;
+    return taken;
 }
 
 void TestListLoadFailures::verifyFailureToldOnce() const
@@ -667,6 +802,12 @@ void TestListLoadFailures::failureStaysUntilTryAgain_data()
     QTest::addColumn<QString>("repair");
     // What the probed page or dialog shows once "Try again" has read everything.
     QTest::addColumn<QString>("content");
+    // What its failure says: the lock, or what the damaged row holds and where.
+    QTest::addColumn<QStringList>("words");
+    // The saves and collects it offers, none of which may act while the failure stands.
+    QTest::addColumn<QStringList>("actions");
+    // False for a page that reads nothing: nothing fails there, and nothing waits.
+    QTest::addColumn<bool>("reads");
 
     // Each damage is a stored value no reader can take, in a row the probed page or dialog reads,
     // and its mending. Rows added for it are marked 'Damaged' and mended by deleting them.
@@ -748,54 +889,106 @@ void TestListLoadFailures::failureStaysUntilTryAgain_data()
         return shell.topPage();
     };
 
+    // A slip as a caller pushes its route with it.
+    const QVariantMap slip{{QStringLiteral("payroll"),
+                            QVariantMap{{QStringLiteral("name"), QStringLiteral("Meera")},
+                                        {QStringLiteral("staff_id"), QStringLiteral("STF002")},
+                                        {QStringLiteral("position"), QStringLiteral("Teacher")},
+                                        {QStringLiteral("basic_salary"), 25000.0},
+                                        {QStringLiteral("allowances"), 0.0},
+                                        {QStringLiteral("deductions"), 0.0},
+                                        {QStringLiteral("net_salary"), 25000.0}}},
+                           {QStringLiteral("month"), 6},
+                           {QStringLiteral("year"), 2024}};
+    // What the reader says of a damaged row: the column, and what it holds.
+    const auto said = [](const char* column, const char* holds) {
+        return QStringList{QString::fromLatin1(column), QString::fromLatin1(holds)};
+    };
+    const QStringList expenseSaid = said("amount", "1,000");
+    const QStringList paymentSaid = said("paid_amount", "1,000");
+    const QStringList masterSaid{QStringLiteral("Damaged"), QStringLiteral("not valid JSON")};
+    const QStringList createdSaid = said("created_at", "not a date");
+
     struct Case {
         const char* name;
         Opening opening;
         Damage damage;
         QString content;
+        QStringList words;    // of the damage; the lock says "database is locked"
+        QStringList actions;  // the saves and collects offered
+        bool reads = true;
+        // What the lock makes it say.
+        QStringList lockSaid{QStringLiteral("database is locked")};
     };
     const QList<Case> cases{
-        {"dashboard", onPage(home(0)), expense, QStringLiteral("\u20B91.5K")},
-        {"admissions", onPage(home(1)), student, QStringLiteral("Asha")},
-        {"academic years", onPage(home(2)), year, QStringLiteral("2025-26")},
-        {"fee collection", onPage(home(3)), master, QStringLiteral("Search for students to collect fees")},
-        {"staff", onPage(home(4)), staff, QStringLiteral("Meera")},
-        {"expenses", onPage(home(5)), expense, QStringLiteral("Chalk")},
-        {"reports", onPage(home(6)), payment, QStringLiteral("Asha")},
-        {"reports tab 2", reportsTab(1), payment, QStringLiteral("Bina")},
-        {"reports tab 3", reportsTab(2), payment, QStringLiteral("Class 1")},
-        {"reports tab 4", reportsTab(3), payment, QStringLiteral("Asha")},
-        {"classes", onPage(route("/classes")), namedRow("classes"), QStringLiteral("Class 1")},
-        {"sections", onPage(route("/sections")), namedRow("sections"), QStringLiteral("A")},
-        {"fee masters", onPage(route("/fees-master")), master, QStringLiteral("Tuition 2024-25")},
-        {"collection history", onPage(route("/fees-collection-history")), payment, QStringLiteral("Bina Rao")},
-        {"payroll list", onPage(route("/payroll-generation")), payroll, QStringLiteral("Meera")},
+        {"dashboard", onPage(home(0)), expense, QStringLiteral("\u20B91.5K"), expenseSaid},
+        // The students' store words the lock as its own message says it.
+        {"admissions", onPage(home(1)), student, QStringLiteral("Asha"), said("date_of_birth", "not a date"), {},
+         true, {QStringLiteral("Database is busy")}},
+        {"academic years", onPage(home(2)), year, QStringLiteral("2025-26"), said("start_date", "not a date")},
+        {"fee collection", onPage(home(3)), master, QStringLiteral("Search for students to collect fees"),
+         masterSaid},
+        {"staff", onPage(home(4)), staff, QStringLiteral("Meera"), said("monthly_salary", "lots")},
+        {"expenses", onPage(home(5)), expense, QStringLiteral("Chalk"), expenseSaid},
+        {"reports", onPage(home(6)), payment, QStringLiteral("Asha"), paymentSaid},
+        {"reports tab 2", reportsTab(1), payment, QStringLiteral("Bina"), paymentSaid},
+        {"reports tab 3", reportsTab(2), payment, QStringLiteral("Class 1"), paymentSaid},
+        {"reports tab 4", reportsTab(3), payment, QStringLiteral("Asha"), paymentSaid},
+        // What stands beside the figures and lists: the years' chip, the report's filter lists.
+        {"dashboard, its years", onPage(home(0)), year, QStringLiteral("\u20B91.5K"), said("start_date", "not a date")},
+        {"admissions, their years", onPage(home(1)), year, QStringLiteral("Asha"), said("start_date", "not a date"),
+         {}, true, {QStringLiteral("Database is busy")}},
+        {"due fees report page, its classes", onPage(home(60)), namedRow("classes"), QStringLiteral("Bina"),
+         createdSaid},
+        {"settings", onPage(home(7)), none, QStringLiteral("School Information"), {}, {}, false},
+        {"due fees report page", onPage(home(60)), master, QStringLiteral("Bina"), masterSaid},
+        {"daily fee report page", onPage(home(61)), payment, QStringLiteral("Bina"), paymentSaid},
+        {"monthly collection report page", onPage(home(62)), payment, QStringLiteral("Class 1"), paymentSaid},
+        {"classes", onPage(route("/classes")), namedRow("classes"), QStringLiteral("Class 1"), createdSaid},
+        {"sections", onPage(route("/sections")), namedRow("sections"), QStringLiteral("A"), createdSaid},
+        {"fee masters", onPage(route("/fees-master")), master, QStringLiteral("Tuition 2024-25"), masterSaid},
+        {"collection history", onPage(route("/fees-collection-history")), payment, QStringLiteral("Bina Rao"),
+         paymentSaid},
+        {"collection history by its second route", onPage(route("/fees-collection")), payment,
+         QStringLiteral("Bina Rao"), paymentSaid},
+        {"payroll list", onPage(route("/payroll-generation")), payroll, QStringLiteral("Meera"),
+         said("basic_salary", "1,000")},
         {"expense categories", onPage(route("/expense-categories")), namedRow("expense_categories"),
-         QStringLiteral("Supplies")},
-        {"promotion", onPage(route("/student-promotion")), namedRow("classes"), QStringLiteral("Class 1")},
-        {"fee types", onPage(pushed<FeesTypeScreen>()), namedRow("fees_types"),
-         QStringLiteral("Tuition Fees")},
+         QStringLiteral("Supplies"), createdSaid},
+        {"promotion", onPage(route("/student-promotion")), namedRow("classes"), QStringLiteral("Class 1"),
+         createdSaid, {QStringLiteral("promoteButton")}},
+        {"payslip", onPage(route(QStringLiteral("/payslip"), slip)), none, QStringLiteral("Meera"), {}, {}, false},
+        {"fee types", onPage(pushed<FeesTypeScreen>()), namedRow("fees_types"), QStringLiteral("Tuition Fees"),
+         createdSaid},
         {"fee categories", onPage(pushed<FeesCategoryScreen>()), namedRow("fees_categories"),
-         QStringLiteral("January")},
-        {"school information", onPage(pushed<SchoolInformationScreen>()), school,
-         QStringLiteral("Green Valley")},
-        {"due fees report", onPage(pushed<DueFeesReportScreenStandalone>()), master, QStringLiteral("Bina")},
-        {"daily fee report", onPage(pushed<DailyFeeReportScreenStandalone>()), payment, QStringLiteral("Bina")},
+         QStringLiteral("January"), createdSaid},
+        {"school information", onPage(pushed<SchoolInformationScreen>()), school, QStringLiteral("Green Valley"),
+         createdSaid, {QStringLiteral("saveButton")}},
+        {"due fees report", onPage(pushed<DueFeesReportScreenStandalone>()), master, QStringLiteral("Bina"),
+         masterSaid},
+        {"daily fee report", onPage(pushed<DailyFeeReportScreenStandalone>()), payment, QStringLiteral("Bina"),
+         paymentSaid},
         {"monthly collection report", onPage(pushed<MonthlyFeesCollectionReportScreenStandalone>()), payment,
-         QStringLiteral("Class 1")},
-        {"admission form", from(home(1), admissionForm), namedRow("classes"), QStringLiteral("Class 1")},
-        {"staff dialog", from(home(4), staffDialog), none, QStringLiteral("STF003")},
-        {"class assignment dialog", from(route("/fees-master"), assignDialog), none, QStringLiteral("Class 1")},
-        {"payment dialog", from(home(3), paymentDialog), master, QStringLiteral("January")},
+         QStringLiteral("Class 1"), paymentSaid},
+        {"admission form", from(home(1), admissionForm), namedRow("classes"), QStringLiteral("Class 1"), createdSaid,
+         {QStringLiteral("saveButton")}},
+        {"staff dialog", from(home(4), staffDialog), none, QStringLiteral("STF003"), {},
+         {QStringLiteral("confirmButton")}},
+        {"class assignment dialog", from(route("/fees-master"), assignDialog), none, QStringLiteral("Class 1"), {},
+         {QStringLiteral("assignButton")}},
+        {"payment dialog", from(home(3), paymentDialog), master, QStringLiteral("January"), masterSaid,
+         {QStringLiteral("collectPaymentButton")}},
     };
     for (const Case& c : cases) {
         for (const bool later : {false, true}) {
             const char* visit = later ? "later" : "first";
-            QTest::addRow("%s, %s visit, locked", c.name, visit) << c.opening << true << later << QString() << QString()
-                                                                   << c.content;
+            QTest::addRow("%s, %s visit, locked", c.name, visit)
+                << c.opening << true << later << QString() << QString() << c.content
+                << c.lockSaid << c.actions << c.reads;
             if (!c.damage.make.isEmpty())
                 QTest::addRow("%s, %s visit, unreadable row", c.name, visit)
-                    << c.opening << false << later << c.damage.make << c.damage.mend << c.content;
+                    << c.opening << false << later << c.damage.make << c.damage.mend << c.content << c.words
+                    << c.actions << c.reads;
         }
     }
 }
@@ -811,6 +1004,9 @@ void TestListLoadFailures::failureStaysUntilTryAgain()
     QFETCH(QString, damage);
     QFETCH(QString, repair);
     QFETCH(QString, content);
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, actions);
+    QFETCH(bool, reads);
     const auto run = [](DatabaseHelper& db, const QString& script) {
         for (const QString& statement : script.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             db.execute(statement);
@@ -853,6 +1049,17 @@ void TestListLoadFailures::failureStaysUntilTryAgain()
     QWidget* probed = reach(opening);
     QVERIFY(runQueuedWork(4));
     QVERIFY(letMessagesPass(*m_shell->messenger));
+    if (!reads) {
+        // What reads nothing shows all it has, under the lock too, and tells no failure.
+        QVERIFY(probed);
+        QCOMPARE(clock.waitedMs(), qint64(0));
+        QCOMPARE(countOf(MessageKind::Failure), 0);
+        const QStringList left = failuresLeft(probed);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral("; "))));
+        QVERIFY(!standingFailureShown(probed) && !tryAgainShown(probed));
+        QVERIFY2(showsContent(probed, content), qPrintable(content));
+        return;
+    }
     const char* untold = !probed ? "nothing opened, and the bar has gone"
                          : !failureShownInPlace(probed) && !standingFailureShown(probed)
                              ? "the failure went with the bar"
@@ -866,10 +1073,31 @@ void TestListLoadFailures::failureStaysUntilTryAgain()
     QVERIFY(m_shell->window.rect().contains(
         QRect(shownTryAgain->mapTo(&m_shell->window, QPoint()), shownTryAgain->size())));
 
+    // Its words say why: the lock, or the damaged row's column and what it holds. Nothing beside
+    // it says "none".
+    QStringList faults;
+    const QString told = failureWords(probed).join(QStringLiteral(" | "));
+    for (const QString& word : std::as_const(words)) {
+        if (!told.contains(word))
+            faults << QStringLiteral("\"%1\" is not said in \"%2\"").arg(word, told);
+    }
+    faults << noneShown(probed);
+    const QStringList offered = objectNames(writingActions(probed));
+    for (const QString& action : std::as_const(actions)) {
+        if (!offered.contains(action))
+            faults << QStringLiteral("no %1 in %2").arg(action, offered.join(QStringLiteral(", ")));
+    }
+
+    // Once the fault has gone, and before "Try again", no save or collect acts on what the failed
+    // read left: none is offered, a click or Enter on it writes nothing and says no success.
     if (lock)
         lock->release();
     else
         run(db, repair);
+    QPointer<QWidget> stands(probed);
+    faults << actionsTaken(probed);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    QVERIFY(stands);
     int pressed = 0;
     while (CustomButton* tryAgain = tryAgainShown(probed)) {
         QVERIFY2(++pressed <= 3, "the failure stays");

@@ -114,6 +114,16 @@ public:
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
     }
 
+    // Moves to the first line of a list, as the keys do, and presses Enter on it.
+    void enterOnFirstRow(const QString& viewName)
+    {
+        auto* view = find<QAbstractItemView>(viewName);
+        QVERIFY(view && view->model()->rowCount() > 0);
+        view->setFocus(Qt::TabFocusReason);
+        view->setCurrentIndex(view->model()->index(0, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+    }
+
     // Opens the menu of the first card of class T the same way.
     template <class T>
     QMenu* cardMenu()
@@ -185,6 +195,11 @@ template <class Card>
 std::function<void(OpeningDriver&)> cardEntry(const QString& entry)
 {
     return [entry](OpeningDriver& d) { d.choose(d.cardMenu<Card>(), entry); };
+}
+
+std::function<void(OpeningDriver&)> enterOnRow(const QString& view)
+{
+    return [view](OpeningDriver& d) { d.enterOnFirstRow(view); };
 }
 
 // Starts on the fee collection page with the search for Asha done.
@@ -312,6 +327,7 @@ QMap<QString, Opening> openings()
 
     // Staff: the add button, the card's menu, the payroll page.
     add("add staff", fromHome(4, click("addStaffButton"), true));
+    add("staff: view payrolls", fromHome(4, click("viewPayrollsButton"), true));
     add("staff card: generate payroll", fromHome(4, rowEntry("staffList", "generatePayrollAction")));
     add("staff card: edit", fromHome(4, rowEntry("staffList", "editAction")));
     add("staff card: delete", fromHome(4, rowEntry("staffList", "deleteAction")));
@@ -320,6 +336,7 @@ QMap<QString, Opening> openings()
 
     // Expenses: the add button, the card's menu, the categories page.
     add("add expense", fromHome(5, click("addExpenseButton")));
+    add("expenses: categories", fromHome(5, click("categoriesButton"), true));
     add("expense card: edit", fromHome(5, rowEntry("expenseList", "editAction")));
     add("expense card: view logs", fromHome(5, rowEntry("expenseList", "viewLogsAction")));
 
@@ -329,6 +346,9 @@ QMap<QString, Opening> openings()
         return qobject_cast<ReportsMainScreen*>(d.front())->currentTabIndex() == 1;
     };
     add("report quick card", quickCard);
+    // The due fees tab, the reports page's first: Enter on a line opens its collection history.
+    add("due fees row: collect fees", fromHome(6, enterOnRow("reportTable"), true));
+    add("dashboard: classes card", fromHome(0, click("classesCard"), true));
     add("school information", fromHome(7, click("schoolInformationItem"), true));
     return all;
 }

@@ -17,7 +17,7 @@ QWidget* openPage(ShellFixture& shell, const Way& way)
     if (way.make)
         shell.navigator.push(way.make(shell.context));
     else
-        shell.navigator.pushNamed(way.route);
+        shell.navigator.pushNamed(way.route, way.arguments);
     if (!runQueuedWork())
         return nullptr;
     return shell.topPage();

@@ -2,6 +2,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -21,6 +22,8 @@ struct Way {
     int homeIndex = -1;
     QString route;
     std::function<QWidget*(AppContext&)> make;
+    // What a route is given, as a caller pushing it by name gives it.
+    QVariant arguments;
 };
 
 inline Way home(int index)
@@ -31,6 +34,11 @@ inline Way home(int index)
 inline Way route(const QString& name)
 {
     return {-1, name, {}};
+}
+
+inline Way route(const QString& name, const QVariant& arguments)
+{
+    return {-1, name, {}, arguments};
 }
 
 template <class Page>

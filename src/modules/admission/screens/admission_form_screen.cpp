@@ -451,6 +451,7 @@ void AdmissionFormScreen::loadDropdownData()
     load.tell(m_context.messenger);
     m_loadFailure->setText(load.failure().value_or(QString()));
     offerSave();
+    offerChoices();
 }
 
 Result<bool> AdmissionFormScreen::checkStudentFeesStatus()
@@ -489,6 +490,14 @@ void AdmissionFormScreen::refreshClassAndSectionItems()
     };
     settle(m_class, recordEntries(m_context.academic.classes()), m_classId);
     settle(m_section, recordEntries(m_context.academic.sections()), m_sectionId);
+    offerChoices();
+}
+
+void AdmissionFormScreen::offerChoices()
+{
+    // A list that could not be read, with nothing held from before, is not offered as an empty one.
+    for (CustomDropdown* field : {m_class, m_section})
+        field->setEnabled(m_listsRead || !field->items().isEmpty());
 }
 
 void AdmissionFormScreen::applyClassSectionLock()

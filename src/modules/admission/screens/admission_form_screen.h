@@ -82,6 +82,7 @@ private:
     // The fee lock from the collected-fees check; the check's failure, if any.
     Result<bool> checkStudentFeesStatus();
     void offerSave();
+    void offerChoices();
     void refreshClassAndSectionItems();
     void applyClassSectionLock();
     void refreshPhoto();

@@ -363,6 +363,9 @@ void StudentPromotionScreen::refresh()
         validationMessage(m_choice, m_context.academic.activeAcademicYear(), m_context.academic.academicYears());
     m_warning->setText(message);
     m_warning->setVisible(selected > 0 && targetsSet && !message.isEmpty());
+    // A list that could not be read, with nothing held from before, is not offered as an empty one.
+    for (CustomDropdown* field : {m_fromClass, m_fromSection, m_toClass, m_toSection, m_toYear})
+        field->setEnabled(!(m_choicesFailure && field->items().isEmpty()));
     if (!showLoadFailure(m_area, m_choicesFailure) && !showLoadFailure(m_area, m_loadFailure))
         m_area->setCurrentIndex(m_eligible->rowCount() == 0 ? 0 : 1);
 }

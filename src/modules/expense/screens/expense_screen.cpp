@@ -295,11 +295,15 @@ bool ExpenseScreen::isEmptyStateShown() const
 void ExpenseScreen::loadData()
 {
     LoadOutcome load;
-    load.read(QStringLiteral("Error loading expense categories: "), m_context.expenses.tryLoadExpenseCategories());
+    const Result<void> categories = m_context.expenses.tryLoadExpenseCategories();
+    m_categoriesUnread = !categories;
+    load.read(QStringLiteral("Error loading expense categories: "), categories);
     load.read(QStringLiteral("Error loading expenses: "), m_context.expenses.tryLoadExpenses());
     m_loadFailure.finish(load, m_context.messenger);
     const auto [start, end] = defaultRange(m_context.clock.now());
     setRange(start, end);
+    // A failed read notifies nothing, and the category filter follows it.
+    scheduleRebuild();
 }
 
 void ExpenseScreen::scheduleRebuild()
@@ -323,8 +327,13 @@ void ExpenseScreen::rebuild()
         ++m_modelBuilds;
         m_view->verticalScrollBar()->setValue(scrolled);
     }
-    if (categoriesChanged) {
-        m_categoryFilter->setItems(recordEntries(m_builtCategories, QStringLiteral("All Categories")));
+    // Categories that could not be read, with none held from before, offer nothing: "All
+    // Categories" alone would read as a school without them.
+    const bool unread = m_categoriesUnread && m_builtCategories.isEmpty();
+    if (categoriesChanged || m_categoryFilter->isEnabled() == unread) {
+        m_categoryFilter->setItems(unread ? QList<DropdownEntry>()
+                                          : recordEntries(m_builtCategories, QStringLiteral("All Categories")));
+        m_categoryFilter->setEnabled(!unread);
     }
     const std::optional<qint64> category = store.filterCategoryId();
     m_categoryFilter->setValue(category ? QVariant(*category) : QVariant());

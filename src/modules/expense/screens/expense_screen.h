@@ -107,6 +107,7 @@ private:
     QScrollArea* m_emptyHolder = nullptr;
     // The page's load failed: no expenses then says nothing of the school.
     LoadFailure m_loadFailure;
+    bool m_categoriesUnread = false;  // the last read of the categories failed
     QLabel* m_title = nullptr;
     QBoxLayout* m_filtersLayout = nullptr;
     QBoxLayout* m_firstRow = nullptr;

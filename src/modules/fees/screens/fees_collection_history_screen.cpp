@@ -256,6 +256,8 @@ void FeesCollectionHistoryScreen::loadInitialData()
     LoadOutcome load;
     load.read(QStringLiteral("Error loading classes: "), classes);
     m_classesFailure->setText(load.failure().value_or(QString()));
+    m_classesUnread = !classes;
+    refreshClassFilter();
     loadFeesHistory();
     // A lock that failed both reads is told once, by the list's failure.
     if (!m_failure)
@@ -264,7 +266,12 @@ void FeesCollectionHistoryScreen::loadInitialData()
 
 void FeesCollectionHistoryScreen::refreshClassFilter()
 {
-    m_classFilter->setItems(recordEntries(m_context.academic.classes(), QStringLiteral("All Classes")));
+    // Classes that could not be read, with none held from before, offer nothing: "All Classes"
+    // alone would read as a school without classes.
+    const bool unread = m_classesUnread && m_context.academic.classes().isEmpty();
+    m_classFilter->setItems(unread ? QList<DropdownEntry>()
+                                   : recordEntries(m_context.academic.classes(), QStringLiteral("All Classes")));
+    m_classFilter->setEnabled(!unread);
     m_classFilter->setValue(m_classId ? QVariant(*m_classId) : QVariant());
 }
 

@@ -78,6 +78,7 @@ private:
     std::optional<QDate> m_end;
     std::optional<qint64> m_classId;
     bool m_loading = false;
+    bool m_classesUnread = false;  // the last read of the classes failed
 
     AppBar* m_appBar = nullptr;
     CustomTextField* m_startBox = nullptr;
