@@ -1,5 +1,8 @@
 #include "core/database/database_helper.h"
 #include "modules/expense/screens/expense_category_screen.h"
+#include "modules/expense/screens/expense_screen.h"
+#include "modules/expense/widgets/expense_dialog.h"
+#include "modules/fees/widgets/fees_master_dialog.h"
 #include "modules/fees/screens/fees_category_screen.h"
 #include "modules/fees/screens/fees_type_screen.h"
 #include "modules/home/screens/home_screen.h"
@@ -743,6 +746,16 @@ void TestListLoadFailures::failureStaysUntilTryAgain_data()
         static_cast<FeesCollectionScreen*>(page)->collectFees(asha);
         return shell.dialogs->currentDialog();
     };
+    const auto expenseDialog = [](QWidget* page, ShellFixture&) -> QWidget* {
+        return static_cast<ExpenseScreen*>(page)->showExpenseDialog();
+    };
+    const auto feesMasterDialog = [](QWidget* page, ShellFixture&) -> QWidget* {
+        return static_cast<FeesMasterScreen*>(page)->showFeesMasterDialog(std::nullopt);
+    };
+    const auto filterDialog = [](QWidget* page, ShellFixture& shell) -> QWidget* {
+        static_cast<AdmissionListScreen*>(page)->showFilterDialog();
+        return shell.dialogs->currentDialog();
+    };
     const auto admissionForm = [](QWidget* page, ShellFixture& shell) -> QWidget* {
         static_cast<AdmissionListScreen*>(page)->navigateToAdmissionForm();
         return shell.topPage();
@@ -785,8 +798,13 @@ void TestListLoadFailures::failureStaysUntilTryAgain_data()
          QStringLiteral("Class 1")},
         {"admission form", from(home(1), admissionForm), namedRow("classes"), QStringLiteral("Class 1")},
         {"staff dialog", from(home(4), staffDialog), none, QStringLiteral("STF003")},
-        {"class assignment dialog", from(route("/fees-master"), assignDialog), none, QStringLiteral("Class 1")},
+        {"class assignment dialog", from(route("/fees-master"), assignDialog), namedRow("classes"),
+         QStringLiteral("Class 1")},
         {"payment dialog", from(home(3), paymentDialog), master, QStringLiteral("January")},
+        {"expense dialog", from(home(5), expenseDialog), namedRow("expense_categories"), QStringLiteral("Supplies")},
+        {"fee master dialog", from(route("/fees-master"), feesMasterDialog), namedRow("fees_types"),
+         QStringLiteral("Tuition Fees")},
+        {"student filter dialog", from(home(1), filterDialog), namedRow("sections"), QStringLiteral("A")},
     };
     for (const Case& c : cases) {
         for (const bool later : {false, true}) {
