@@ -318,7 +318,7 @@ void TestFocusAfterRebuild::everyDialogOpensOnItsFirstFieldOrList_data()
                       {QStringLiteral("net_salary"), 30000.0}, {QStringLiteral("status"), QStringLiteral("pending")}};
     QTest::newRow("year") << none << OpenDialog([](ShellFixture& shell) { AcademicYearDialog::open(shell.context, std::nullopt); }) << "nameField";
     QTest::newRow("student filter") << none << OpenDialog([](ShellFixture& shell) {
-        StudentFilterDialog::open(*shell.dialogs, {{QVariant(1), QStringLiteral("Class 1")}}, {}, {}, [](const StudentFilters&) {});
+        StudentFilterDialog::open(shell.context, {}, [](const StudentFilters&) {});
     }) << "classFilter";
     QTest::newRow("staff") << none << OpenDialog([](ShellFixture& shell) { StaffDialog::open(shell.context, std::nullopt); }) << "fullNameField";
     QTest::newRow("payroll generation") << none << OpenDialog([staff](ShellFixture& shell) { PayrollGenerationDialog::open(shell.context, staff); }) << "monthField";

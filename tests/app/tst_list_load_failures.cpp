@@ -1,5 +1,8 @@
 #include "core/database/database_helper.h"
 #include "modules/expense/screens/expense_category_screen.h"
+#include "modules/expense/screens/expense_screen.h"
+#include "modules/expense/widgets/expense_dialog.h"
+#include "modules/fees/widgets/fees_master_dialog.h"
 #include "modules/fees/screens/fees_category_screen.h"
 #include "modules/fees/screens/fees_type_screen.h"
 #include "modules/home/screens/home_screen.h"
@@ -884,6 +887,16 @@ void TestListLoadFailures::failureStaysUntilTryAgain_data()
         static_cast<FeesCollectionScreen*>(page)->collectFees(asha);
         return shell.dialogs->currentDialog();
     };
+    const auto expenseDialog = [](QWidget* page, ShellFixture&) -> QWidget* {
+        return static_cast<ExpenseScreen*>(page)->showExpenseDialog();
+    };
+    const auto feesMasterDialog = [](QWidget* page, ShellFixture&) -> QWidget* {
+        return static_cast<FeesMasterScreen*>(page)->showFeesMasterDialog(std::nullopt);
+    };
+    const auto filterDialog = [](QWidget* page, ShellFixture& shell) -> QWidget* {
+        static_cast<AdmissionListScreen*>(page)->showFilterDialog();
+        return shell.dialogs->currentDialog();
+    };
     const auto admissionForm = [](QWidget* page, ShellFixture& shell) -> QWidget* {
         static_cast<AdmissionListScreen*>(page)->navigateToAdmissionForm();
         return shell.topPage();
@@ -974,10 +987,16 @@ void TestListLoadFailures::failureStaysUntilTryAgain_data()
          {QStringLiteral("saveButton")}},
         {"staff dialog", from(home(4), staffDialog), none, QStringLiteral("STF003"), {},
          {QStringLiteral("confirmButton")}},
-        {"class assignment dialog", from(route("/fees-master"), assignDialog), none, QStringLiteral("Class 1"), {},
-         {QStringLiteral("assignButton")}},
+        {"class assignment dialog", from(route("/fees-master"), assignDialog), namedRow("classes"),
+         QStringLiteral("Class 1"), createdSaid, {QStringLiteral("assignButton")}},
         {"payment dialog", from(home(3), paymentDialog), master, QStringLiteral("January"), masterSaid,
          {QStringLiteral("collectPaymentButton")}},
+        {"expense dialog", from(home(5), expenseDialog), namedRow("expense_categories"), QStringLiteral("Supplies"),
+         createdSaid, {QStringLiteral("saveButton")}},
+        {"fee master dialog", from(route("/fees-master"), feesMasterDialog), namedRow("fees_types"),
+         QStringLiteral("Tuition Fees"), createdSaid, {QStringLiteral("confirmButton")}},
+        {"student filter dialog", from(home(1), filterDialog), namedRow("sections"), QStringLiteral("A"), createdSaid,
+         {QStringLiteral("applyButton")}},
     };
     for (const Case& c : cases) {
         for (const bool later : {false, true}) {

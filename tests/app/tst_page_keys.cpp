@@ -314,8 +314,7 @@ void TestPageKeys::everyFocusableControlShowsItsFocus()
     else if (page == QLatin1String("year dialog"))
         AcademicYearDialog::open(m_shell->context, std::nullopt);
     else if (page == QLatin1String("filter dialog"))
-        StudentFilterDialog::open(*m_shell->dialogs, {{QVariant(1), QStringLiteral("Class 1")}}, {}, {},
-                                  [](const StudentFilters&) {});
+        StudentFilterDialog::open(m_shell->context, {}, [](const StudentFilters&) {});
     else if (page == QLatin1String("staff dialog"))
         StaffDialog::open(m_shell->context, std::nullopt);
     else if (page == QLatin1String("payroll generation dialog"))

@@ -99,6 +99,15 @@ void LabeledField::keepMessageRoom()
     m_errorLabel->setMinimumHeight(m_errorLabel->fontMetrics().height() + margins.top() + margins.bottom());
 }
 
+void LabeledField::keepMessageRoom(int lines)
+{
+    keepMessageRoom();
+    m_errorLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QMargins margins = m_errorLabel->contentsMargins();
+    m_errorLabel->setMinimumHeight(lines * m_errorLabel->fontMetrics().lineSpacing() + margins.top() +
+                                   margins.bottom());
+}
+
 void LabeledField::setError(const QString& message)
 {
     if (m_error == message)

@@ -34,6 +34,8 @@ public:
     // Keeps a line for the message under the editor while none shows, so neither the field nor
     // what lies around it moves when a message of one line appears or goes.
     void keepMessageRoom();
+    // The same for a message of up to `lines` lines, at the top of its room.
+    void keepMessageRoom(int lines);
 
     // The outline as drawn now.
     QColor borderColor() const;

@@ -12,8 +12,11 @@
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/page_states.h"
 #include "support/academic_seed.h"
 #include "support/gui/admission_pages.h"
+#include "support/gui/keyboard_driver.h"
+#include "support/gui/message_time.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
 #include "support/held_lock.h"
@@ -51,6 +54,8 @@ private Q_SLOTS:
     void searchAndFilters();
     void filterLabelAndClear();
     void filterDialogEditsACopy();
+    void unreadListsApplyNoFilter_data();
+    void unreadListsApplyNoFilter();
     void nothingLeftShowsTheEmptyView();
     void failedLoadShowsItsReasonOnce();
     void keystrokesFetchNothing();
@@ -243,6 +248,70 @@ void TestAdmissionList::filterLabelAndClear()
     QVERIFY(!clear->isVisible());
     QCOMPARE(field(list(), "searchField")->text(), QStringLiteral("a"));
     QCOMPARE(shownNames(), (QStringList{"Dev", "Chitra", "Bala", "Asha"}));
+}
+
+void TestAdmissionList::unreadListsApplyNoFilter_data()
+{
+    QTest::addColumn<bool>("locked");  // another program's lock, else one unreadable section
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("under another program's lock") << true << "Error loading classes: database is locked";
+    QTest::newRow("one section unreadable")
+        << false
+        << "Error loading sections: Section \"Damaged\" cannot be read: Column created_at holds \"not a date\", which"
+           " is not a date";
+}
+
+// The classes or sections could not be read as the filter dialog opened: it says so under its
+// fields with "Try again", and "Apply" filters nothing from what an earlier read left. Once the
+// fault is gone "Try again" reads them and "Apply" filters.
+void TestAdmissionList::unreadListsApplyNoFilter()
+{
+    QFETCH(bool, locked);
+    QFETCH(QString, failure);
+    seedSchool();
+    openList();
+    const WaitClock clock(db());
+    std::unique_ptr<HeldLock> lock;
+    if (locked)
+        lock = std::make_unique<HeldLock>(m_shell->paths.databaseFile());
+    else
+        db().execute("INSERT INTO sections (name, created_at, updated_at) VALUES ('Damaged', 'not a date',"
+                     " '2024-01-01T08:00:00.000')");
+    StudentFilterDialog* dialog = openFilterDialog();
+    QVERIFY(dialog);
+    QVERIFY(runQueuedWork(4));
+    QVERIFY(letMessagesPass(*m_shell->messenger));
+    StandingFailure* line = dialog->listsFailure();
+    QVERIFY(line->isVisibleTo(dialog));
+    QCOMPARE(line->text(), failure);
+    QVERIFY(line->button()->isVisibleTo(dialog));
+    QVERIFY(!dialog->applyButton()->isEnabled());
+    choose(dialog->classField(), "Class 1");
+    m_shell->click(dialog->applyButton());
+    QVERIFY(runQueuedWork());
+    QCOMPARE(m_shell->dialogs->currentDialog(), dialog);
+    QCOMPARE(list()->filters().count(), 0);
+
+    if (lock)
+        lock->release();
+    else
+        db().execute("DELETE FROM sections WHERE name = 'Damaged'");
+    const QPoint classAt = dialog->classField()->mapTo(dialog->window(), QPoint());
+    const QPoint genderAt = dialog->genderField()->mapTo(dialog->window(), QPoint());
+    QVERIFY(tabTo(line->button()));
+    press(Qt::Key_Return);
+    QVERIFY(runQueuedWork(4));
+    QApplication::processEvents();
+    QVERIFY(!line->isVisibleTo(dialog));
+    QCOMPARE(dialog->classField()->mapTo(dialog->window(), QPoint()), classAt);
+    QCOMPARE(dialog->genderField()->mapTo(dialog->window(), QPoint()), genderAt);
+    QCOMPARE(dialog->classField()->comboBox()->currentText(), QStringLiteral("Class 1"));
+    QVERIFY(entryIndex(dialog->sectionField(), "B") >= 0);
+    QVERIFY(dialog->applyButton()->isEnabled());
+    m_shell->click(dialog->applyButton());
+    QVERIFY(!m_shell->dialogs->currentDialog());
+    QCOMPARE(list()->filters().count(), 1);
+    QTRY_COMPARE(shownNames(), (QStringList{"Bala", "Asha"}));
 }
 
 void TestAdmissionList::filterDialogEditsACopy()

@@ -6,18 +6,26 @@
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/page_states.h"
 #include "support/academic_seed.h"
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/admission_pages.h"
 #include "support/gui/expense_pages.h"
+#include "support/gui/keyboard_driver.h"
+#include "support/gui/message_time.h"
 #include "support/gui/widget_helpers.h"
+#include "support/held_lock.h"
+#include "support/queued_work.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTest>
 
 #include <memory>
@@ -31,6 +39,18 @@ namespace {
 const QString kRupee = QStringLiteral("\u20B9");
 // The fixture's clock: 15 June 2024, 10:30.
 const QDateTime kOpened(QDate(2024, 6, 15), QTime(10, 30));
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+}
+
+// The expense form's controls, as controlPlaces places them.
+Places places(QWidget* dialog)
+{
+    return controlPlaces(dialog, dialog->findChild<QScrollArea*>(QStringLiteral("expenseFormScroll"))->widget());
+}
 
 }  // namespace
 
@@ -51,6 +71,10 @@ private Q_SLOTS:
     void editOfACategoryNoLongerLoaded();
     void failedWriteKeepsTheDialogOpen();
     void keyboard();
+    void unreadCategoriesOfferNoSave_data();
+    void unreadCategoriesOfferNoSave();
+    void fieldsKeepStillWhenMessagesShow_data();
+    void fieldsKeepStillWhenMessagesShow();
 
 private:
     DatabaseHelper& db() { return m_shell->data.db(); }
@@ -362,6 +386,163 @@ void TestExpenseDialog::keyboard()
     QTest::keyClick(d->amountField()->lineEdit(), Qt::Key_Return);
     QVERIFY(!dialog());
     QCOMPARE(onlyRow().value(QStringLiteral("title")).toString(), QStringLiteral("Bus"));
+}
+
+void TestExpenseDialog::unreadCategoriesOfferNoSave_data()
+{
+    QTest::addColumn<bool>("locked");  // another program's lock, else one unreadable category
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("reason");
+    const QString lock = QStringLiteral("database is locked");
+    const QString row = QStringLiteral("Expense category \"Damaged\" cannot be read: Column created_at holds"
+                                       " \"not a date\", which is not a date");
+    QTest::newRow("adding, under another program's lock") << true << false << lock;
+    QTest::newRow("adding, one category unreadable") << false << false << row;
+    QTest::newRow("editing, under another program's lock") << true << true << lock;
+    QTest::newRow("editing, one category unreadable") << false << true << row;
+}
+
+// The categories could not be read as the dialog opened: it says so under its fields, with
+// "Try again", long after the bar has gone, and neither its button nor Enter saves. Once the
+// fault is gone "Try again" reads them, no field moves as the line goes, and the save stores.
+void TestExpenseDialog::unreadCategoriesOfferNoSave()
+{
+    QFETCH(bool, locked);
+    QFETCH(bool, editing);
+    QFETCH(QString, reason);
+    if (editing)
+        insertExpense(db(), {.title = QStringLiteral("Rent"), .amount = 1500, .category = QStringLiteral("Others")});
+    m_page = openExpensePage(*m_shell);
+    QVERIFY(m_page);
+    const WaitClock clock(db());
+    std::unique_ptr<HeldLock> lock;
+    if (locked)
+        lock = std::make_unique<HeldLock>(m_shell->paths.databaseFile());
+    else
+        db().execute(QStringLiteral("INSERT INTO expense_categories (name, created_at, updated_at) VALUES"
+                                    " ('Damaged', 'not a date', '2024-01-01T08:00:00.000')"));
+    ExpenseDialog* d = nullptr;
+    if (editing) {
+        ExpenseCardMenu* menu = openCardMenu(m_page, QStringLiteral("Rent"));
+        QVERIFY(menu);
+        chooseAction(menu, menu->editAction());
+        QTRY_VERIFY((d = dialog()));
+    } else {
+        m_shell->click(m_page->findChild<CustomButton*>(QStringLiteral("addExpenseButton")));
+        d = dialog();
+    }
+    QVERIFY(d);
+    QVERIFY(runQueuedWork(4));
+    QVERIFY(letMessagesPass(*m_shell->messenger));
+
+    StandingFailure* line = d->categoriesFailure();
+    QVERIFY(line->isVisibleTo(d));
+    QCOMPARE(line->text(), QStringLiteral("Error loading expense categories: ") + reason);
+    QVERIFY(line->button()->isVisibleTo(d));
+    QVERIFY(!d->saveButton()->isEnabled());
+    d->titleField()->setText(QString());
+    admission::type(d->titleField(), QStringLiteral("Chalk"));
+    admission::type(d->remarksField(), QStringLiteral("checked"));
+    d->amountField()->setText(QStringLiteral("12"));
+    // The categories an earlier read brought stand; what is chosen from them is not saved.
+    chooseCategory(d, QStringLiteral("Supplies"));
+    m_shell->click(d->saveButton());
+    QTest::keyClick(d->amountField()->lineEdit(), Qt::Key_Return);
+    QVERIFY(runQueuedWork());
+    QCOMPARE(dialog(), d);
+    QVERIFY(!d->saveButton()->isLoading());
+
+    if (lock)
+        lock->release();
+    else
+        db().execute(QStringLiteral("DELETE FROM expense_categories WHERE name = 'Damaged'"));
+    QCOMPARE(seed::count(db(), QStringLiteral("expenses")), editing ? 1 : 0);
+    QCOMPARE(seed::count(db(), QStringLiteral("expenses"), QStringLiteral("title = 'Chalk'")), 0);
+    settle();
+    const Places before = places(d);
+    QVERIFY(tabTo(line->button()));
+    press(Qt::Key_Return);
+    QVERIFY(runQueuedWork(4));
+    settle();
+    QVERIFY(!line->isVisibleTo(d));
+    QCOMPARE(d->categoryField()->items().size(), 8);
+    QCOMPARE(d->categoryField()->comboBox()->currentText(), QStringLiteral("Supplies"));
+    QVERIFY(d->saveButton()->isEnabled());
+    // The keyboard, on the line that went, goes to the first field.
+    QCOMPARE(QApplication::focusWidget(), d->titleField()->lineEdit());
+    const QString moves = movedControls(before, places(d));
+    QVERIFY2(moves.isEmpty(), qPrintable(moves));
+
+    m_shell->click(d->saveButton());
+    QVERIFY(!dialog());
+    QCOMPARE(seed::count(db(), QStringLiteral("expenses")), 1);
+    const QVariantMap row = onlyRow();
+    QCOMPARE(row.value(QStringLiteral("title")).toString(), QStringLiteral("Chalk"));
+    QCOMPARE(row.value(QStringLiteral("amount")).toDouble(), 12.0);
+    QCOMPARE(row.value(QStringLiteral("category_id")).toLongLong(), categoryId(db(), QStringLiteral("Supplies")));
+}
+
+void TestExpenseDialog::fieldsKeepStillWhenMessagesShow_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("how");  // typed into Amount, pasted into it, or the empty form saved
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("message");  // under Amount
+    for (const QSize size : {QSize(1200, 800), QSize(800, 600)}) {
+        const QString at = QStringLiteral(" at %1x%2").arg(size.width()).arg(size.height());
+        const auto row = [&](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(QString::fromLatin1(name) + at)) << size;
+        };
+        row("a comma that groups nothing") << "type" << "1," << "Commas can only group digits, as in 1,00,000";
+        row("a paste that is no amount") << "paste" << "12a.345" << "Only digits and a decimal point can be entered";
+        row("twelve digits") << "type" << "999999999999" << "Amount cannot exceed 10 digits";
+        row("the empty form saved") << "save" << "" << "Amount is required";
+    }
+}
+
+// Every message has its room under its field from the start, the half-wide Amount's two lines:
+// none moves a field or the buttons, and at 1200 x 800 Expense Date stays whole in view.
+void TestExpenseDialog::fieldsKeepStillWhenMessagesShow()
+{
+    QFETCH(QSize, window);
+    QFETCH(QString, how);
+    QFETCH(QString, input);
+    QFETCH(QString, message);
+    m_shell->resizeWindow(window.width(), window.height());
+    ExpenseDialog* d = openAddDialog();
+    QVERIFY(d);
+    settle();
+    const bool roomy = window.height() >= 800;
+    const auto dateWhole = [d] {
+        const QWidget* date = d->expenseDateField();
+        return date->visibleRegion().boundingRect() == date->rect();
+    };
+    if (roomy)
+        QVERIFY(dateWhole());
+    const Places before = places(d);
+
+    QLineEdit* amount = d->amountField()->lineEdit();
+    amount->setFocus();
+    if (how == QLatin1String("type")) {
+        QTest::keyClicks(amount, input);
+    } else if (how == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(input);
+        QTest::keyClick(amount, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        m_shell->click(d->saveButton());
+        QCOMPARE(d->titleField()->errorText(), QStringLiteral("Title is required"));
+        QCOMPARE(d->categoryField()->errorText(), QStringLiteral("Category is required"));
+    }
+    settle();
+    QCOMPARE(d->amountField()->errorText(), message);
+    QLabel* shownMessage = d->amountField()->errorLabel();
+    QVERIFY(shownMessage->isVisible());
+    // The whole message shows in the room it had.
+    QVERIFY2(shownMessage->height() >= shownMessage->heightForWidth(shownMessage->width()), qPrintable(message));
+    const QString moves = movedControls(before, places(d));
+    QVERIFY2(moves.isEmpty(), qPrintable(moves));
+    if (roomy)
+        QVERIFY(dateWhole());
 }
 
 QTEST_MAIN(TestExpenseDialog)

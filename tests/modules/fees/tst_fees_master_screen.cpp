@@ -17,6 +17,8 @@
 #include "support/fees_seed.h"
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/admission_pages.h"
+#include "support/gui/keyboard_driver.h"
+#include "support/gui/message_time.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
 #include "support/held_lock.h"
@@ -121,9 +123,13 @@ private Q_SLOTS:
     void assignmentPanelAndButton();
     void refusedInsertAssignsNothing();
     void unreadAssignmentsAreNoTicks();
+    void unreadListsOfferNoSave_data();
+    void unreadListsOfferNoSave();
 
 private:
     void start(const std::function<void(DatabaseHelper&)>& seed = {});
+    // Starts with one master, "Tuition", assigned to Class 3; gives its id.
+    qint64 startWithAssignedMaster();
     DatabaseHelper& db() { return m_shell->data.db(); }
     FeesMasterScreen* openPage();
     FeesMasterDialog* masterDialog() { return openDialog<FeesMasterDialog>(*m_shell->dialogs); }
@@ -139,6 +145,16 @@ private:
 void TestFeesMasterScreen::start(const std::function<void(DatabaseHelper&)>& seed)
 {
     m_shell = std::make_unique<ShellFixture>(seed);
+}
+
+qint64 TestFeesMasterScreen::startWithAssignedMaster()
+{
+    qint64 id = 0;
+    start([&](DatabaseHelper& db) {
+        id = fees_seed::addMaster(db, QStringLiteral("Tuition"), {{kJanuary, 100.0}});
+        fees_seed::assign(db, id, kClass3);
+    });
+    return id;
 }
 
 FeesMasterScreen* TestFeesMasterScreen::openPage()
@@ -1062,11 +1078,7 @@ void TestFeesMasterScreen::assignmentPanelAndButton()
 
 void TestFeesMasterScreen::unreadAssignmentsAreNoTicks()
 {
-    qint64 id = 0;
-    start([&](DatabaseHelper& db) {
-        id = fees_seed::addMaster(db, QStringLiteral("Tuition"), {{kJanuary, 100.0}});
-        fees_seed::assign(db, id, kClass3);
-    });
+    const qint64 id = startWithAssignedMaster();
     FeesMasterScreen* page = openPage();
     QVERIFY(page);
     const FeesMaster master = m_shell->context.fees.feesMasters().first();
@@ -1127,6 +1139,126 @@ void TestFeesMasterScreen::refusedInsertAssignsNothing()
     QCOMPARE(dialog->selectedClassIds(), (QList<qint64>{kClass1, kClass2}));
     QCOMPARE(seed::count(db(), QStringLiteral("fees_assignments")), 0);
     QVERIFY(!m_shell->context.fees.lastError());
+}
+
+void TestFeesMasterScreen::unreadListsOfferNoSave_data()
+{
+    QTest::addColumn<QString>("dialog");  // "master" or "assign"
+    QTest::addColumn<bool>("locked");      // another program's lock, else one unreadable row
+    QTest::addColumn<QString>("failure");
+    const QString unreadable = QStringLiteral(" \"Damaged\" cannot be read: Column created_at holds \"not a date\","
+                                              " which is not a date");
+    QTest::newRow("fee master, under another program's lock")
+        << "master" << true << "Error loading fees types: database is locked";
+    QTest::newRow("fee master, one fee type unreadable")
+        << "master" << false << QStringLiteral("Error loading fees types: Fees type") + unreadable;
+    QTest::newRow("class assignment, under another program's lock")
+        << "assign" << true << "Error loading assigned classes: database is locked";
+    QTest::newRow("class assignment, one class unreadable")
+        << "assign" << false << QStringLiteral("Error loading classes: Class") + unreadable;
+}
+
+// A list the dialog shows could not be read as it opened: the failure stands in the dialog with
+// "Try again" once the bar has gone, and neither its button nor Enter writes. Once the fault is
+// gone "Try again" reads the lists, no field moves, and the save writes.
+void TestFeesMasterScreen::unreadListsOfferNoSave()
+{
+    QFETCH(QString, dialog);
+    QFETCH(bool, locked);
+    QFETCH(QString, failure);
+    const bool master = dialog == QLatin1String("master");
+    const qint64 id = startWithAssignedMaster();
+    FeesMasterScreen* page = openPage();
+    QVERIFY(page);
+    const FeesMaster stored = m_shell->context.fees.feesMasters().first();
+    const QString table = master ? QStringLiteral("fees_types") : QStringLiteral("classes");
+    const WaitClock clock(db());
+    std::unique_ptr<HeldLock> lock;
+    if (locked)
+        lock = std::make_unique<HeldLock>(m_shell->paths.databaseFile());
+    else
+        db().execute(QStringLiteral("INSERT INTO %1 (name, created_at, updated_at) VALUES ('Damaged', 'not a date',"
+                                    " '2024-01-01T08:00:00.000')")
+                         .arg(table));
+
+    QWidget* shown = nullptr;
+    StandingFailure* line = nullptr;
+    CustomButton* save = nullptr;
+    FeesMasterDialog* masterOpen = nullptr;
+    AssignToClassDialog* assignOpen = nullptr;
+    if (master) {
+        m_shell->click(page->addButton());
+        QVERIFY((masterOpen = masterDialog()));
+        shown = masterOpen;
+        line = masterOpen->listsFailure();
+        save = masterOpen->confirmButton();
+    } else {
+        QVERIFY((assignOpen = page->assignToClass(stored)));
+        shown = assignOpen;
+        save = assignOpen->assignButton();
+    }
+    QVERIFY(runQueuedWork(4));
+    QVERIFY(letMessagesPass(*m_shell->messenger));
+    CustomButton* tryAgain = shown->findChild<CustomButton*>(QStringLiteral("tryAgainButton"));
+    QVERIFY(tryAgain && tryAgain->isVisibleTo(shown));
+    if (master) {
+        QVERIFY(line->isVisibleTo(shown));
+        QCOMPARE(line->text(), failure);
+        // What the held lists offer can be filled in; it is not saved.
+        fill(masterOpen, QStringLiteral("Term fees"), {{kFebruary, QStringLiteral("250")}});
+        QTest::keyClick(masterOpen->amountField(kFebruary)->lineEdit(), Qt::Key_Return);
+    } else {
+        QCOMPARE(assignOpen->loadFailure(), std::optional<QString>(failure));
+        QVERIFY(assignOpen->isLoadFailureShown());
+        QTest::keyClick(assignOpen, Qt::Key_Return);
+    }
+    QVERIFY(!save->isEnabled());
+    m_shell->click(save);
+    QVERIFY(runQueuedWork());
+    QCOMPARE(m_shell->dialogs->currentDialog(), shown);
+
+    if (lock)
+        lock->release();
+    else
+        db().execute(QStringLiteral("DELETE FROM %1 WHERE name = 'Damaged'").arg(table));
+    QCOMPARE(seed::count(db(), QStringLiteral("fees_master")), 1);
+    QCOMPARE(seed::count(db(), QStringLiteral("fees_assignments")), 1);
+    const auto place = [shown](QWidget* widget) { return QRect(widget->mapTo(shown->window(), QPoint()), widget->size()); };
+    QApplication::processEvents();
+    const QRect dialogBefore = place(shown);
+    const QRect nameBefore = master ? place(masterOpen->nameField()) : QRect();
+    const QRect boxBefore = master ? place(masterOpen->categoryBox()) : QRect();
+    QVERIFY(tabTo(tryAgain));
+    press(Qt::Key_Return);
+    QVERIFY(runQueuedWork(4));
+    QApplication::processEvents();
+    QVERIFY(!shown->findChild<CustomButton*>(QStringLiteral("tryAgainButton"))->isVisibleTo(shown));
+    // The assignment dialog grows below for the panel of the ticks read; its top stays.
+    QCOMPARE(place(shown).topLeft(), dialogBefore.topLeft());
+
+    if (master) {
+        QVERIFY(!line->isVisibleTo(shown));
+        QCOMPARE(place(shown), dialogBefore);
+        QCOMPARE(place(masterOpen->nameField()), nameBefore);
+        QCOMPARE(place(masterOpen->categoryBox()).topLeft(), boxBefore.topLeft());
+        // The list read again keeps what was chosen and typed.
+        QVERIFY(admission::entryIndex(masterOpen->feesTypeField(), QStringLiteral("Tuition Fees")) >= 0);
+        QVERIFY(masterOpen->categoryCheck(kFebruary)->isChecked());
+        QVERIFY(save->isEnabled());
+        m_shell->click(save);
+        QVERIFY(!m_shell->dialogs->currentDialog());
+        QCOMPARE(jsonOf(db(), QStringLiteral("Term fees")), QStringLiteral("{\"2\":250.0}"));
+    } else {
+        QVERIFY(!assignOpen->loadFailure());
+        QVERIFY(assignOpen->classCheck(kClass3)->isChecked());
+        clickBox(assignOpen->classCheck(kClass1));
+        QVERIFY(save->isEnabled());
+        m_shell->click(save);
+        QVERIFY(!m_shell->dialogs->currentDialog());
+        QCOMPARE(seed::count(db(), QStringLiteral("fees_assignments"),
+                             QStringLiteral("fees_master_id = %1 AND class_id = %2").arg(id).arg(kClass1)),
+                 1);
+    }
 }
 
 QTEST_MAIN(TestFeesMasterScreen)

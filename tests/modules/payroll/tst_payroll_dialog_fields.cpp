@@ -33,27 +33,14 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-// Where each control the user points at stands: the fields, the lines of the employee box and
-// the buttons, in the window (so a dialog that grows or moves counts too), or in the scrolling
-// form for those in it (so a scroll to a message does not).
+// Where each control the user points at stands (controlPlaces), the lines of the employee box too.
 QMap<QString, QRect> places(QWidget* dialog)
 {
-    QMap<QString, QRect> found;
     QWidget* form = dialog->findChild<ScrollingBody*>()->widget();
-    const auto note = [&](QWidget* widget, const QString& name) {
-        QWidget* frame = form->isAncestorOf(widget) ? form : dialog->window();
-        found.insert(name, QRect(widget->mapTo(frame, QPoint(0, 0)), widget->size()));
-    };
-    note(dialog, QStringLiteral("dialog"));
-    for (LabeledField* field : dialog->findChildren<LabeledField*>())
-        note(field, field->objectName());
+    Places found = controlPlaces(dialog, form);
     if (QWidget* box = dialog->findChild<QWidget*>(QStringLiteral("employeeBox"))) {
         for (QLabel* line : box->findChildren<QLabel*>())
-            note(line, line->text());
-    }
-    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
-        if (button->isVisible() && !button->text().isEmpty())
-            note(button, button->text());
+            notePlace(found, form, line, line->text());
     }
     return found;
 }

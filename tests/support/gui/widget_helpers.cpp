@@ -4,6 +4,8 @@
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/focus_mark.h"
+#include "shared/widgets/labeled_field.h"
+#include "shared/widgets/page_states.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -173,6 +175,39 @@ void dismissDialog(DialogHost& host, const QString& how, QAbstractButton* cancel
         clickOutsideDialog(host);
     else
         QTest::keyClick(focused, Qt::Key_Escape);
+}
+
+void notePlace(Places& places, QWidget* form, QWidget* widget, const QString& name)
+{
+    QWidget* frame = form->isAncestorOf(widget) ? form : widget->window();
+    places.insert(name, QRect(widget->mapTo(frame, QPoint(0, 0)), widget->size()));
+}
+
+Places controlPlaces(QWidget* dialog, QWidget* form)
+{
+    Places found;
+    notePlace(found, form, dialog, QStringLiteral("dialog"));
+    for (LabeledField* field : dialog->findChildren<LabeledField*>())
+        notePlace(found, form, field, field->objectName());
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        const bool ofAFailure = button->parentWidget() && qobject_cast<StandingFailure*>(button->parentWidget());
+        if (button->isVisible() && !button->text().isEmpty() && !ofAFailure)
+            notePlace(found, form, button, button->text());
+    }
+    return found;
+}
+
+QString movedControls(const Places& before, const Places& after)
+{
+    const auto shown = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QStringList moves;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (after.value(it.key()) != it.value())
+            moves << QStringLiteral("%1 from %2 to %3").arg(it.key(), shown(it.value()), shown(after.value(it.key())));
+    }
+    return moves.join(QStringLiteral("; "));
 }
 
 }  // namespace tessivo::test

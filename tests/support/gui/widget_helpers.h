@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMap>
 #include <QRect>
 #include <QStringList>
 #include <QWidget>
@@ -33,6 +34,17 @@ struct EditorState {
     QString selected;
 };
 EditorState editorState(const CustomTextField* field);
+
+// Where each control the user points at in a dialog stands: its fields in `form` (its scrolling
+// form, so that a scroll does not count), the dialog and its captioned buttons in the window (so
+// that a dialog that grows or moves does). A failure's "Try again" is left out: it comes and goes
+// with its line.
+using Places = QMap<QString, QRect>;
+Places controlPlaces(QWidget* dialog, QWidget* form);
+// Adds one more control under `name`, placed as controlPlaces places them.
+void notePlace(Places& places, QWidget* form, QWidget* widget, const QString& name);
+// Empty when every control of `before` stands in `after` as it did; else which moved, and where.
+QString movedControls(const Places& before, const Places& after);
 
 // A click on the top dialog's scrim, away from its panel.
 void clickOutsideDialog(DialogHost& host);

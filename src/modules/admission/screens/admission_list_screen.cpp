@@ -16,7 +16,6 @@
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
-#include "shared/widgets/dropdown_entries.h"
 #include "shared/widgets/first_loads.h"
 #include "shared/widgets/form_controls.h"
 #include "shared/widgets/message_bar.h"
@@ -177,8 +176,6 @@ void AdmissionListScreen::loadFilterOptions()
 {
     m_storeLoads.read(QStringLiteral("Error loading classes: "), m_context.academic.tryLoadClasses());
     m_storeLoads.read(QStringLiteral("Error loading sections: "), m_context.academic.tryLoadSections());
-    m_classOptions = recordEntries(m_context.academic.classes());
-    m_sectionOptions = recordEntries(m_context.academic.sections());
 }
 
 void AdmissionListScreen::refreshView()
@@ -194,7 +191,7 @@ void AdmissionListScreen::refreshView()
 
 void AdmissionListScreen::showFilterDialog()
 {
-    StudentFilterDialog::open(m_context.dialogs, m_classOptions, m_sectionOptions, m_proxy->filters(),
+    StudentFilterDialog::open(m_context, m_proxy->filters(),
                               [self = QPointer<AdmissionListScreen>(this)](const StudentFilters& filters) {
                                   if (self)
                                       self->applyFilters(filters);

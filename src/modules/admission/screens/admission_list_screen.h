@@ -62,8 +62,6 @@ private:
     CustomTextField* m_search = nullptr;
     CustomButton* m_filterButton = nullptr;
     CustomButton* m_clearButton = nullptr;
-    QList<DropdownEntry> m_classOptions;
-    QList<DropdownEntry> m_sectionOptions;
     bool m_fetchPending = false;
     // The last read failed: told once on the red bar, and in place of the list until a read succeeds.
     LoadFailure m_loadFailure;

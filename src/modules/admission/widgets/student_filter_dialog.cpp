@@ -1,8 +1,11 @@
 #include "modules/admission/widgets/student_filter_dialog.h"
 
+#include "app/app_context.h"
 #include "core/widgets/colors.h"
+#include "shared/providers/academic_provider.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/dialog_host.h"
+#include "shared/widgets/dropdown_entries.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -30,43 +33,62 @@ std::optional<qint64> idOrNone(const QVariant& value)
     return value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
 }
 
+QVariant valueOf(const std::optional<qint64>& id)
+{
+    return id ? QVariant(*id) : QVariant();
+}
+
+// The entries of a filter: "All ..." (no value) first.
+QList<DropdownEntry> withAll(const QString& allText, const QList<DropdownEntry>& entries)
+{
+    QList<DropdownEntry> items{{QVariant(), allText}};
+    items.append(entries);
+    return items;
+}
+
 }  // namespace
 
-StudentFilterDialog::StudentFilterDialog(const QList<DropdownEntry>& classes, const QList<DropdownEntry>& sections,
-                                         const StudentFilters& filters, QWidget* parent)
-    : DialogPanel(QStringLiteral("Filter Students"), parent), m_draft(filters)
+StudentFilterDialog::StudentFilterDialog(AppContext& context, const StudentFilters& filters, QWidget* parent)
+    : DialogPanel(QStringLiteral("Filter Students"), parent),
+      m_context(context),
+      m_draft(filters),
+      m_lists(
+          this, context,
+          [&context](LoadOutcome& load) {
+              load.read(QStringLiteral("Error loading classes: "), context.academic.tryLoadClasses());
+              load.read(QStringLiteral("Error loading sections: "), context.academic.tryLoadSections());
+          },
+          [this] { refillOptions(); })
 {
     setObjectName(QStringLiteral("studentFilterDialog"));
     setFixedWidth(kWidth);
 
-    const auto addField = [this](const QString& title, const QString& hint, const QString& allText,
-                                 const QList<DropdownEntry>& entries, const QVariant& value, const QString& name) {
+    const auto addField = [this](const QString& title, const QString& hint, const QString& name) {
         auto* block = new QVBoxLayout;
         block->setSpacing(8);
         block->addWidget(heading(title, this));
         auto* field = new CustomDropdown(this);
         field->setObjectName(name);
         field->setHint(hint);
-        QList<DropdownEntry> items{{QVariant(), allText}};
-        items.append(entries);
-        field->setItems(items);
-        field->setValue(value);
         block->addWidget(field);
         bodyLayout()->addLayout(block);
         return field;
     };
     bodyLayout()->setSpacing(16);
-    m_class = addField(QStringLiteral("Class"), QStringLiteral("Select Class"), QStringLiteral("All Classes"), classes,
-                       m_draft.classId ? QVariant(*m_draft.classId) : QVariant(), QStringLiteral("classFilter"));
-    m_section = addField(QStringLiteral("Section"), QStringLiteral("Select Section"), QStringLiteral("All Sections"),
-                         sections, m_draft.sectionId ? QVariant(*m_draft.sectionId) : QVariant(),
-                         QStringLiteral("sectionFilter"));
+    m_class = addField(QStringLiteral("Class"), QStringLiteral("Select Class"), QStringLiteral("classFilter"));
+    m_section =
+        addField(QStringLiteral("Section"), QStringLiteral("Select Section"), QStringLiteral("sectionFilter"));
+    m_gender = addField(QStringLiteral("Gender"), QStringLiteral("Select Gender"), QStringLiteral("genderFilter"));
     QList<DropdownEntry> genders;
     for (const QString& gender : kGenderOptions)
         genders.append({gender, gender});
-    m_gender = addField(QStringLiteral("Gender"), QStringLiteral("Select Gender"), QStringLiteral("All Genders"),
-                        genders, m_draft.gender ? QVariant(*m_draft.gender) : QVariant(),
-                        QStringLiteral("genderFilter"));
+    m_gender->setItems(withAll(QStringLiteral("All Genders"), genders));
+    m_gender->setValue(m_draft.gender ? QVariant(*m_draft.gender) : QVariant());
+    // Under the fields: none of them moves when it comes or goes.
+    bodyLayout()->addWidget(m_lists.makeLine());
+    // Room the dialog keeps after the line has gone stays below it.
+    bodyLayout()->addStretch(1);
+    m_lists.read();
 
     m_class->setOnChanged([this](const QVariant& v) { m_draft.classId = idOrNone(v); });
     m_section->setOnChanged([this](const QVariant& v) { m_draft.sectionId = idOrNone(v); });
@@ -83,13 +105,22 @@ StudentFilterDialog::StudentFilterDialog(const QList<DropdownEntry>& classes, co
     addAction(m_clearAll);
     addAction(m_cancel);
     addAction(m_apply);
+    m_lists.focusAfterRead(m_class);
 }
 
-StudentFilterDialog* StudentFilterDialog::open(DialogHost& host, const QList<DropdownEntry>& classes,
-                                               const QList<DropdownEntry>& sections, const StudentFilters& filters,
+void StudentFilterDialog::refillOptions()
+{
+    m_class->setItems(withAll(QStringLiteral("All Classes"), recordEntries(m_context.academic.classes())));
+    m_class->setValue(valueOf(m_draft.classId));
+    m_section->setItems(withAll(QStringLiteral("All Sections"), recordEntries(m_context.academic.sections())));
+    m_section->setValue(valueOf(m_draft.sectionId));
+}
+
+StudentFilterDialog* StudentFilterDialog::open(AppContext& context, const StudentFilters& filters,
                                                std::function<void(const StudentFilters&)> onCommit)
 {
-    auto* dialog = new StudentFilterDialog(classes, sections, filters);
+    auto* dialog = new StudentFilterDialog(context, filters);
+    DialogHost& host = context.dialogs;
     QPointer<DialogHost> owner(&host);
     auto answered = std::make_shared<bool>(false);
     const auto finish = [dialog, owner, answered, onCommit](const std::optional<StudentFilters>& committed) {
@@ -103,7 +134,8 @@ StudentFilterDialog* StudentFilterDialog::open(DialogHost& host, const QList<Dro
     };
     connect(dialog->m_clearAll, &QPushButton::clicked, dialog, [finish] { finish(StudentFilters{}); });
     connect(dialog->m_cancel, &QPushButton::clicked, dialog, [finish] { finish(std::nullopt); });
-    dialog->m_apply->setOnPressed([finish, dialog] { finish(dialog->m_draft); });
+    // Filters chosen from lists that could not be read are not applied.
+    dialog->m_lists.offerSave(dialog->m_apply, [finish, dialog] { finish(dialog->m_draft); });
     host.open(dialog, true);
     return dialog;
 }

@@ -2,6 +2,7 @@
 
 #include "modules/admission/widgets/student_list_model.h"
 #include "shared/widgets/custom_dropdown.h"
+#include "shared/widgets/dialog_lists.h"
 #include "shared/widgets/dialog_panel.h"
 
 #include <QList>
@@ -12,24 +13,22 @@ class QPushButton;
 
 namespace tessivo {
 
+struct AppContext;
 class CustomButton;
-class DialogHost;
 
 // "Filter Students": class, section and gender. The dialog works on a copy of the filters:
 // "Apply" hands the copy back, "Clear All" hands back no filter at all, "Cancel" and a
-// click outside hand back nothing.
+// click outside hand back nothing. The classes and sections are read as it opens: while they
+// could not be read it says so under its fields, with "Try again", and "Apply" is off.
 class StudentFilterDialog : public DialogPanel {
     Q_OBJECT
 public:
     static constexpr int kWidth = 400;
     static const QStringList kGenderOptions;
 
-    // Class and section options are record entries (value the id, text the name).
-    StudentFilterDialog(const QList<DropdownEntry>& classes, const QList<DropdownEntry>& sections,
-                        const StudentFilters& filters, QWidget* parent = nullptr);
+    StudentFilterDialog(AppContext& context, const StudentFilters& filters, QWidget* parent = nullptr);
 
-    static StudentFilterDialog* open(DialogHost& host, const QList<DropdownEntry>& classes,
-                                     const QList<DropdownEntry>& sections, const StudentFilters& filters,
+    static StudentFilterDialog* open(AppContext& context, const StudentFilters& filters,
                                      std::function<void(const StudentFilters&)> onCommit);
 
     const StudentFilters& draft() const { return m_draft; }
@@ -39,8 +38,14 @@ public:
     QPushButton* clearAllButton() const { return m_clearAll; }
     QPushButton* cancelButton() const { return m_cancel; }
     CustomButton* applyButton() const { return m_apply; }
+    // The line under the fields while the classes or sections could not be read.
+    StandingFailure* listsFailure() const { return m_lists.line(); }
 
 private:
+    // The class and section entries as the academic store holds them, the choices kept.
+    void refillOptions();
+
+    AppContext& m_context;
     StudentFilters m_draft;
     CustomDropdown* m_class = nullptr;
     CustomDropdown* m_section = nullptr;
@@ -48,6 +53,7 @@ private:
     QPushButton* m_clearAll = nullptr;
     QPushButton* m_cancel = nullptr;
     CustomButton* m_apply = nullptr;
+    DialogLists m_lists;
 };
 
 }  // namespace tessivo

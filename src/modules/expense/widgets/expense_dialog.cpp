@@ -44,7 +44,14 @@ std::optional<QString> textOrNone(const QString& text)
 ExpenseDialog::ExpenseDialog(AppContext& context, const std::optional<Expense>& expense, QWidget* parent)
     : DialogPanel(expense ? QStringLiteral("Edit Expense") : QStringLiteral("Add Expense"), parent),
       m_context(context),
-      m_expense(expense)
+      m_expense(expense),
+      m_categories(
+          this, context,
+          [&context](LoadOutcome& load) {
+              load.read(QStringLiteral("Error loading expense categories: "),
+                        context.expenses.tryLoadExpenseCategories());
+          },
+          [this] { refillCategories(); })
 {
     setObjectName(QStringLiteral("expenseDialog"));
     setFixedWidth(kWidth);
@@ -58,7 +65,9 @@ ExpenseDialog::ExpenseDialog(AppContext& context, const std::optional<Expense>& 
     form->setObjectName(QStringLiteral("expenseForm"));
     auto* fields = new QVBoxLayout(form);
     fields->setContentsMargins(0, 0, 0, 0);
-    fields->setSpacing(16);
+    // The room each message keeps under its field is the gap to the next one: the whole form
+    // still shows at 1200 x 800.
+    fields->setSpacing(0);
     scroll->setWidget(form);
     bodyLayout()->addWidget(scroll, 1);
 
@@ -124,11 +133,20 @@ ExpenseDialog::ExpenseDialog(AppContext& context, const std::optional<Expense>& 
     m_date->setOnTap([this] { selectExpenseDate(); });
     fields->addWidget(m_date);
     fields->addStretch(1);
+    // Under the form, out of its scrolling: the fields above keep their places when it comes or
+    // goes, and it stays in view however short the window.
+    bodyLayout()->addWidget(m_categories.makeLine());
 
     m_form = new FormValidator(this);
     for (CustomTextField* field : {m_title, m_description, m_remarks, m_amount})
         m_form->addField(field);
     m_form->addField(m_category);
+    // A message of the half-wide Amount may take two lines ("Commas can only group digits, as in
+    // 1,00,000"); those across the dialog, one.
+    for (CustomTextField* field : {m_title, m_description, m_remarks})
+        field->keepMessageRoom();
+    m_amount->keepMessageRoom(2);
+    m_category->keepMessageRoom(2);
 
     m_cancel = new CustomButton(QStringLiteral("Cancel"), [this] { m_context.dialogs.close(this); }, this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
@@ -137,6 +155,8 @@ ExpenseDialog::ExpenseDialog(AppContext& context, const std::optional<Expense>& 
     m_save->setObjectName(QStringLiteral("saveButton"));
     addAction(m_cancel);
     addAction(m_save);
+    m_categories.offerSave(m_save, [this] { save(); });
+    m_categories.focusAfterRead(m_title->editor());
 
     if (expense) {
         m_title->setText(expense->title);
@@ -150,7 +170,7 @@ ExpenseDialog::ExpenseDialog(AppContext& context, const std::optional<Expense>& 
         m_expenseDate = m_context.clock.now();
     }
     m_date->setText(shownDay(m_expenseDate));
-    refillCategories();
+    m_categories.read();
     connect(&m_context.expenses, &ExpenseProvider::changed, this, &ExpenseDialog::refillCategories);
 }
 
@@ -224,7 +244,8 @@ Expense ExpenseDialog::buildExpense(const QDateTime& now) const
 
 void ExpenseDialog::save()
 {
-    if (m_save->isLoading())
+    // Enter in a field too: a category list that could not be read offers nothing to save.
+    if (m_save->isLoading() || m_categories)
         return;
     m_form->setValidateOnChange(true);
     if (!m_form->validate())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/expense.h"
+#include "shared/widgets/dialog_lists.h"
 #include "shared/widgets/dialog_panel.h"
 
 #include <QDateTime>
@@ -19,7 +20,9 @@ class FormValidator;
 // Adds an expense, or changes one, and writes one entry of its edit log at every save. Adding
 // starts with no category and the moment the dialog opened as the expense's date; editing
 // needs remarks. Fields are checked at the first press of the confirm button and at every
-// change after it. A click outside or Esc is "Cancel".
+// change after it. A click outside or Esc is "Cancel". The categories are read as it opens:
+// while they could not be read the dialog says so under its fields, with "Try again", and saves
+// nothing. Every message has its room under its field from the start, so no field moves.
 class ExpenseDialog : public DialogPanel {
     Q_OBJECT
 public:
@@ -46,6 +49,8 @@ public:
     CustomTextField* expenseDateField() const { return m_date; }
     CustomButton* cancelButton() const { return m_cancel; }
     CustomButton* saveButton() const { return m_save; }
+    // The line under the fields while the categories could not be read.
+    StandingFailure* categoriesFailure() const { return m_categories.line(); }
 
     DatePickerDialog* selectExpenseDate();
     void save();
@@ -68,6 +73,7 @@ private:
     CustomButton* m_cancel = nullptr;
     CustomButton* m_save = nullptr;
     FormValidator* m_form = nullptr;
+    DialogLists m_categories;
 };
 
 }  // namespace tessivo

@@ -103,30 +103,36 @@ AssignToClassDialog::AssignToClassDialog(AppContext& context, const FeesMaster& 
     addAction(m_cancel);
     addAction(m_assign);
 
-    // Read before anything can be ticked: the store answers at once.
-    m_assignedFailure.setRetry(loadsAgain(this, m_context, [this] {
-        readAssigned();
+    // Read before anything can be ticked, inside the opening's wait: the store answers at once.
+    m_listFailure.setRetry(loadsAgain(this, m_context, [this] {
+        readLists();
         refreshRows();
     }));
-    readAssigned();
+    readLists();
     refreshRows();
     connect(&m_context.academic, &AcademicProvider::changed, this, [this] {
+        // The dialog's own read of the classes notifies too; the rows follow once it has ended.
+        if (m_reading)
+            return;
         // A read that failed (another program's lock) is tried again with the new rows.
-        if (m_assignedFailure)
-            readAssigned();
+        if (m_listFailure)
+            readLists();
         refreshRows();
     });
 }
 
-void AssignToClassDialog::readAssigned()
+void AssignToClassDialog::readLists()
 {
-    if (!m_master.id)
-        return;
-    const Result<QList<qint64>> assigned = m_context.fees.readAssignedClassIds(*m_master.id);
+    m_reading = true;
     LoadOutcome load;
-    load.read(QStringLiteral("Error loading assigned classes: "), assigned);
-    m_assignedFailure.finish(load, m_context.messenger);
-    m_selected = assigned.valueOr({});
+    if (m_master.id) {
+        const Result<QList<qint64>> assigned = m_context.fees.readAssignedClassIds(*m_master.id);
+        load.read(QStringLiteral("Error loading assigned classes: "), assigned);
+        m_selected = assigned.valueOr({});
+    }
+    load.read(QStringLiteral("Error loading classes: "), m_context.academic.tryLoadClasses());
+    m_listFailure.finish(load, m_context.messenger);
+    m_reading = false;
 }
 
 AssignToClassDialog* AssignToClassDialog::open(AppContext& context, const FeesMaster& master)
@@ -135,7 +141,7 @@ AssignToClassDialog* AssignToClassDialog::open(AppContext& context, const FeesMa
     context.dialogs.open(dialog, true);
     // On the list, not on "Cancel": the rows are made after the buttons, which Qt keeps first in
     // the window's chain.
-    QWidget* list = dialog->m_assignedFailure ? dialog->m_assignedFailure.existingDisplay()->button()
+    QWidget* list = dialog->m_listFailure ? dialog->m_listFailure.existingDisplay()->button()
                                               : dialog->m_classKeys->currentBox();
     if (list)
         list->setFocus(Qt::OtherFocusReason);
@@ -201,11 +207,11 @@ void AssignToClassDialog::refreshRows()
     }
     m_classKeys->setBoxes(boxes);
     order = boxes;
-    if (!showLoadFailure(m_classArea, m_assignedFailure))
+    if (!showLoadFailure(m_classArea, m_listFailure))
         m_classArea->setCurrentWidget(m_classBox);
     // The rows are made after the buttons; Tab still goes down the list to the buttons.
-    if (m_assignedFailure)
-        order = {m_assignedFailure.existingDisplay()->button()};
+    if (m_listFailure)
+        order = {m_listFailure.existingDisplay()->button()};
     order << m_cancel << m_assign;
     setTabChain(order);
     refreshSelection();
@@ -222,10 +228,10 @@ void AssignToClassDialog::toggle(qint64 classId, bool ticked)
 void AssignToClassDialog::refreshSelection()
 {
     // Nothing ticked can be told from a failed read only by the read: with none, nothing is assigned.
-    const qsizetype count = m_assignedFailure ? 0 : m_selected.size();
+    const qsizetype count = m_listFailure ? 0 : m_selected.size();
     m_panel->setVisible(count > 0);
     QStringList names;
-    for (const qint64 id : m_assignedFailure ? QList<qint64>() : m_selected) {
+    for (const qint64 id : m_listFailure ? QList<qint64>() : m_selected) {
         QString name = QStringLiteral("Unknown");
         for (const ClassModel& schoolClass : m_context.academic.classes()) {
             if (schoolClass.id == id) {
@@ -247,7 +253,7 @@ void AssignToClassDialog::refreshSelection()
 
 void AssignToClassDialog::assign()
 {
-    if (m_selected.isEmpty() || m_assignedFailure || m_assign->isLoading() || !m_master.id)
+    if (m_selected.isEmpty() || m_listFailure || m_assign->isLoading() || !m_master.id)
         return;
     QPointer<AssignToClassDialog> self(this);
     DialogHost& host = m_context.dialogs;

@@ -22,7 +22,8 @@ class TickListKeys;
 
 // Assigns one stored fee master to classes: every class with a tick, the classes it is
 // already assigned to ticked from the start. Assignments are only ever added: unticking an
-// assigned class keeps its assignment.
+// assigned class keeps its assignment. The classes and the master's assignments are read as
+// the dialog opens.
 class AssignToClassDialog : public DialogPanel {
     Q_OBJECT
 public:
@@ -41,17 +42,17 @@ public:
     QLabel* selectionNames() const { return m_panelNames; }
     CustomButton* cancelButton() const { return m_cancel; }
     CustomButton* assignButton() const { return m_assign; }
-    // The master's assigned classes could not be read: why, shown in the list's place until a
-    // read succeeds; none after a read that did.
-    const std::optional<QString>& loadFailure() const { return m_assignedFailure.failure(); }
-    bool isLoadFailureShown() const { return m_assignedFailure.isShownOn(m_classArea); }
+    // The classes or the master's assigned classes could not be read: why, shown in the list's
+    // place until a read succeeds; none after a read that did.
+    const std::optional<QString>& loadFailure() const { return m_listFailure.failure(); }
+    bool isLoadFailureShown() const { return m_listFailure.isShownOn(m_classArea); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Reads the classes the master is assigned to, the ticks they start with.
-    void readAssigned();
+    // Reads the classes, and those the master is assigned to, the ticks they start with.
+    void readLists();
     void refreshRows();
     void toggle(qint64 classId, bool ticked);
     void refreshSelection();
@@ -61,10 +62,11 @@ private:
     FeesMaster m_master;
     QList<qint64> m_selected;  // in tick order
 
-    // The class list, or in its place the failure of the read of the assigned classes: no tick
-    // then reads as a fact, and nothing can be assigned from it.
+    // The class list, or in its place the failure of the read of the classes or of the assigned
+    // ones: no tick then reads as a fact, and nothing can be assigned from it.
     QStackedWidget* m_classArea = nullptr;
-    LoadFailure m_assignedFailure;
+    LoadFailure m_listFailure;
+    bool m_reading = false;
     QScrollArea* m_classBox = nullptr;
     QWidget* m_rowsHolder = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;

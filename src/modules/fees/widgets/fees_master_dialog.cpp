@@ -108,7 +108,16 @@ QScrollArea* scrollingBox(QWidget* parent)
 FeesMasterDialog::FeesMasterDialog(AppContext& context, const std::optional<FeesMaster>& master, QWidget* parent)
     : DialogPanel(master ? QStringLiteral("Edit Fees Master") : QStringLiteral("Add Fees Master"), parent),
       m_context(context),
-      m_master(master)
+      m_master(master),
+      // Each read notifies: the refresh after the burst fills the dialog again.
+      m_lists(this, context,
+              [&context](LoadOutcome& load) {
+                  load.read(QStringLiteral("Error loading fees types: "), context.fees.tryLoadFeesTypes());
+                  load.read(QStringLiteral("Error loading fees categories: "), context.fees.tryLoadFeesCategories());
+                  load.read(QStringLiteral("Error loading academic years: "),
+                            context.academic.tryLoadAcademicYears());
+              },
+              {})
 {
     setObjectName(QStringLiteral("feesMasterDialog"));
     setFixedWidth(kWidth);
@@ -126,6 +135,8 @@ FeesMasterDialog::FeesMasterDialog(AppContext& context, const std::optional<Fees
 
     // The body does not scroll: the category list takes the height the fields leave, and it alone scrolls.
     bodyLayout()->addWidget(buildForm(), 1);
+    // Under the category list, which gives it its room: no field moves when it comes or goes.
+    bodyLayout()->addWidget(m_lists.makeLine());
 
     m_cancel = new CustomButton(QStringLiteral("Cancel"), [this] { m_context.dialogs.close(this); }, this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
@@ -134,9 +145,12 @@ FeesMasterDialog::FeesMasterDialog(AppContext& context, const std::optional<Fees
     m_confirm->setObjectName(QStringLiteral("confirmButton"));
     addAction(m_cancel);
     addAction(m_confirm);
+    m_lists.offerSave(m_confirm, [this] { save(); });
+    m_lists.focusAfterRead(m_name->editor());
 
     if (master)
         m_name->setText(master->name);
+    m_lists.read();
     refreshTypes();
     refreshYears();
     refreshCategoryRows();
@@ -336,7 +350,7 @@ void FeesMasterDialog::refreshCategoryRows()
     }
     // The ticks are one Tab stop; Tab goes from the current one to its amount when that is open.
     m_categoryKeys->setBoxes(ticks, amounts);
-    order << m_cancel << m_confirm;
+    order << m_lists.line()->button() << m_cancel << m_confirm;
     setTabChain(order);
 }
 
@@ -398,7 +412,8 @@ QString FeesMasterDialog::checkAmount(qint64 categoryId, const QString& text) co
 
 void FeesMasterDialog::save()
 {
-    if (m_confirm->isLoading() || !m_form->validate())
+    // Enter too: a list that could not be read offers nothing to save.
+    if (m_confirm->isLoading() || m_lists || !m_form->validate())
         return;
     if (m_selected.isEmpty()) {
         m_context.messenger.show(QStringLiteral("Please select at least one category"), MessageKind::Failure);

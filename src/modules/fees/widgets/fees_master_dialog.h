@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/fees_master.h"
+#include "shared/widgets/dialog_lists.h"
 #include "shared/widgets/dialog_panel.h"
 
 #include <QHash>
@@ -25,7 +26,9 @@ class FormValidator;
 // Adds a fee master (opened without one) or edits one: its name, fee type, academic year and
 // an amount for each ticked fee category. The ticks are kept in the order they were made,
 // which is the order the amounts are stored in. The drop-downs and the category rows show the
-// stores' lists as loaded and follow them. Nothing is locked in edit mode.
+// stores' lists, read as the dialog opens, and follow them: while one could not be read the
+// dialog says so under its fields, with "Try again", and saves nothing. Nothing is locked in
+// edit mode.
 class FeesMasterDialog : public DialogPanel {
     Q_OBJECT
 public:
@@ -51,6 +54,8 @@ public:
     CustomTextField* amountField(qint64 categoryId) const;
     CustomButton* cancelButton() const { return m_cancel; }
     CustomButton* confirmButton() const { return m_confirm; }
+    // The line under the fields while a list could not be read.
+    StandingFailure* listsFailure() const { return m_lists.line(); }
 
     QSize sizeHint() const override;
     int heightForWidth(int width) const override;
@@ -94,6 +99,7 @@ private:
     CustomButton* m_cancel = nullptr;
     CustomButton* m_confirm = nullptr;
     FormValidator* m_form = nullptr;
+    DialogLists m_lists;
 };
 
 }  // namespace tessivo

@@ -110,11 +110,7 @@ QList<DropdownEntry> yearEntries(QDate today)
 
 void keepMessageRoom(LabeledField* field, int lines)
 {
-    field->keepMessageRoom();
-    QLabel* message = field->errorLabel();
-    message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    const QMargins margins = message->contentsMargins();
-    message->setMinimumHeight(lines * message->fontMetrics().lineSpacing() + margins.top() + margins.bottom());
+    field->keepMessageRoom(lines);
 }
 
 }  // namespace payroll_controls
