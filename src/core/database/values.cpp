@@ -147,8 +147,7 @@ Row Values::toRow() const
 double heldAmount(double amount, const QString& column)
 {
     if (!money::paiseOf(amount))
-        throw RecordError(QStringLiteral("Column %1 holds %2, which is too large to be held as money")
-                              .arg(column, values::numberInWords(amount)));
+        throw RecordError(values::tooLargeForMoney(QStringLiteral("Column ") + column, amount));
     return amount;
 }
 
@@ -200,6 +199,11 @@ QString numberInWords(double number)
     if (std::isinf(number))
         return number > 0 ? QStringLiteral("infinity") : QStringLiteral("minus infinity");
     return QString::number(number, 'g', 17);
+}
+
+QString tooLargeForMoney(const QString& holder, double amount)
+{
+    return QStringLiteral("%1 holds %2, which is too large to be held as money").arg(holder, numberInWords(amount));
 }
 
 QString inWords(const QVariant& value)

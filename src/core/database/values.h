@@ -74,6 +74,9 @@ bool isNumber(const QVariant& value);
 QString inWords(const QVariant& value);
 // A number as an error names it: "infinity", "minus infinity" or its shortest exact text.
 QString numberInWords(double number);
+// The refusal of an amount money cannot hold, after what holds it: "Column fine_amount holds
+// infinity, which is too large to be held as money".
+QString tooLargeForMoney(const QString& holder, double amount);
 // The value of a whole number that 64 signed bits hold; absent for any other value and for an
 // unsigned one above the largest qint64.
 std::optional<qint64> wholeNumber(const QVariant& value);

@@ -156,6 +156,7 @@ Result<void> AcademicProvider::tryLoadAcademicYears()
                                   .arg(active.yearName)
                                   .arg(active.id ? QString::number(*active.id) : QStringLiteral("null"));
     });
+    m_academicYearsRead = loaded;
     m_isLoading = false;
     Q_EMIT changed();
     return loaded;

@@ -54,6 +54,9 @@ public:
         return m_activeAcademicYear ? m_activeAcademicYear->id : std::nullopt;
     }
     bool isLoading() const { return m_isLoading; }
+    // How the last load of the years went: failed with why, or done (also before the first
+    // load). While it failed, the active year is held from an earlier read, or none.
+    const Result<void>& academicYearsRead() const { return m_academicYearsRead; }
 
     // The academic-year change hook: started (queued, never waited for) when
     // setActiveAcademicYear made a year active. Each call replaces the previous hook.
@@ -110,6 +113,7 @@ private:
     QList<ClassModel> m_classes;
     QList<Section> m_sections;
     std::optional<AcademicYear> m_activeAcademicYear;
+    Result<void> m_academicYearsRead = Result<void>::ok();
     bool m_isLoading = false;
     std::function<void()> m_onActiveYearChanged;
 };

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void read();
     void readRefuses_data();
     void readRefuses();
+    void readSaysWhatAnAmountHolds_data();
+    void readSaysWhatAnAmountHolds();
     void readLegacy_data();
     void readLegacy();
 };
@@ -106,15 +108,61 @@ void TestCategoryAmounts::readRefuses_data()
     QTest::newRow("amount as text") << R"({"1":"1500"})" << "amount of category 1 is not a number";
     QTest::newRow("amount null") << R"({"1":null})" << "amount of category 1 is not a number";
     QTest::newRow("amount boolean") << R"({"1":true})" << "amount of category 1 is not a number";
-    // An infinite amount, as an outside edit can leave it, is refused rather than owed.
-    QTest::newRow("amount beyond a double") << R"({"1":1e999})" << "number overflow parsing '1e999'";
-    QTest::newRow("amount below a double") << R"({"1":-1e999})" << "number overflow parsing '-1e999'";
     // Twenty digits as an older file's upgrade wrote them: no paise can hold it.
     QTest::newRow("amount too large for money")
         << R"({"2":100.0,"1":1.2345678901234567e+19})"
-        << "the amount of category 1 is too large to be held as money: 1.2345678901234567e+19";
-    QTest::newRow("amount far too large") << R"({"1":1e300})" << "amount of category 1 is too large to be held as money";
-    QTest::newRow("negative amount too large") << R"({"1":-1e300})" << "amount of category 1 is too large to be held as money";
+        << "the amount of category 1 holds 1.2345678901234567e+19, which is too large to be held as money";
+}
+
+// What a refused amount inside valid JSON holds is said in the words the payment columns use;
+// the parser's own words stay for text that is no JSON at all.
+void TestCategoryAmounts::readSaysWhatAnAmountHolds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("words");
+
+    const QString tooLarge = QStringLiteral(", which is too large to be held as money");
+    QTest::newRow("an infinity") << R"({"15":1e400})"
+                                 << "category amounts: the amount of category 15 holds infinity" + tooLarge;
+    QTest::newRow("minus infinity") << R"({"15":-1e400})"
+                                    << "category amounts: the amount of category 15 holds minus infinity" + tooLarge;
+    QTest::newRow("an infinity after a sound amount")
+        << R"({"2":100.5, "15" : 1E+999 })" << "category amounts: the amount of category 15 holds infinity" + tooLarge;
+    QTest::newRow("an infinity after an amount as text")
+        << R"({"2":"100","15":1e400})" << R"(category amounts: the amount of category 2 is not a number: "100")";
+    QTest::newRow("two infinities") << R"({"3":1e400,"4":-1e999})"
+                                    << "category amounts: the amount of category 3 holds infinity" + tooLarge;
+    QTest::newRow("an infinity under a name that is no id")
+        << R"({"x":1e400})" << R"(category amounts: member name "x" is not a category id)";
+    QTest::newRow("1e300") << R"({"15":1e300})"
+                           << "category amounts: the amount of category 15 holds 1.0000000000000001e+300" + tooLarge;
+    QTest::newRow("-1e300") << R"({"15":-1e300})"
+                            << "category amounts: the amount of category 15 holds -1.0000000000000001e+300" + tooLarge;
+    QTest::newRow("1e308") << R"({"15":1e308})"
+                           << "category amounts: the amount of category 15 holds 1e+308" + tooLarge;
+    // One paisa past 2^53 paise; the largest amount money holds reads (read_data).
+    QTest::newRow("beyond 2^53 paise") << R"({"15":90071992547409.94})"
+                                       << "category amounts: the amount of category 15 holds 90071992547409.938" + tooLarge;
+    QTest::newRow("a string") << R"({"15":"1e400"})"
+                              << R"(category amounts: the amount of category 15 is not a number: "1e400")";
+    QTest::newRow("null") << R"({"15":null})" << "category amounts: the amount of category 15 is not a number: null";
+    QTest::newRow("an array") << R"({"15":[1e400]})" << "category amounts is not valid JSON";
+    QTest::newRow("an infinity in text cut short") << R"({"15":1e400)" << "category amounts is not valid JSON";
+    QTest::newRow("an infinity before a broken member")
+        << R"({"15":1e400,"2":})" << "category amounts is not valid JSON";
+    QTest::newRow("broken") << "{broken" << "category amounts is not valid JSON";
+}
+
+void TestCategoryAmounts::readSaysWhatAnAmountHolds()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, words);
+    try {
+        category_amounts::read(text);
+        QFAIL("no error");
+    } catch (const RecordError& e) {
+        QCOMPARE(e.text(), words);
+    }
 }
 
 void TestCategoryAmounts::readRefuses()

@@ -19,6 +19,8 @@
 #include "support/gui/message_time.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
+#include "support/gui/years_unreadable_at_start.h"
+#include "shared/widgets/page_states.h"
 #include "support/held_lock.h"
 #include "support/queued_work.h"
 #include "support/statement_counter.h"
@@ -69,6 +71,8 @@ private Q_SLOTS:
     void promoteStudentsOpensItsPage();
     void cardsFollowTheWindowWidth_data();
     void cardsFollowTheWindowWidth();
+    void yearsThatCannotBeReadShowNoRows_data();
+    void yearsThatCannotBeReadShowNoRows();
 
 private:
     void openList();
@@ -613,6 +617,46 @@ void TestAdmissionList::cardsFollowTheWindowWidth()
     StudentCardMenu* menu = openMenuOf("Asha");
     QVERIFY(menu);
     menu->close();
+}
+
+void TestAdmissionList::yearsThatCannotBeReadShowNoRows_data()
+{
+    YearsUnreadableAtStart::addRows();
+}
+
+// The program starts while its academic years cannot be read, so no year is known: the
+// students of every year are not listed as the year's; the failure stands in their place
+// until a read of the years succeeds.
+void TestAdmissionList::yearsThatCannotBeReadShowNoRows()
+{
+    QFETCH(bool, locked);
+    m_shell.reset();
+    YearsUnreadableAtStart school(locked);
+    ShellFixture& shell = school.shell();
+    QVERIFY(runQueuedWork());
+    shell.home().selectPage(1);
+    QVERIFY(runQueuedWork());
+    auto* page = qobject_cast<AdmissionListScreen*>(shell.home().currentPage());
+    QVERIFY(page);
+
+    const QString told = QStringLiteral("Error loading academic years: ") + school.reason();
+    auto* failure = page->findChild<EmptyState*>(QStringLiteral("loadFailure"));
+    QVERIFY(failure && failure->isVisible());
+    QCOMPARE(failure->text(), told);
+    QVERIFY(failure->button()->isVisible());
+    QVERIFY(!page->listView()->isVisible());
+    QCOMPARE(page->model()->rowCount(), 0);
+    QVERIFY(!page->findChild<EmptyState*>(QStringLiteral("emptyState"))->isVisible());
+
+    school.mend();
+    QTest::mouseClick(failure->button(), Qt::LeftButton);
+    QVERIFY(runQueuedWork());
+    QVERIFY(!failure->isVisible());
+    QVERIFY(page->listView()->isVisible());
+    QStringList names;
+    for (int i = 0; i < page->proxy()->rowCount(); ++i)
+        names << page->proxy()->index(i, 0).data(StudentCardDelegate::RowRole).toMap().value("first_name").toString();
+    QCOMPARE(names, (QStringList{"Bina", "Asha"}));
 }
 
 QTEST_MAIN(TestAdmissionList)

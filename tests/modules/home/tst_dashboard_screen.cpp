@@ -6,9 +6,11 @@
 #include "modules/home/widgets/sidebar.h"
 #include "support/dashboard_seed.h"
 #include "support/gui/shell_fixture.h"
+#include "support/gui/years_unreadable_at_start.h"
 #include "support/held_lock.h"
 #include "support/queued_work.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/custom_button.h"
 #include "shared/widgets/page_states.h"
 
 #include <QApplication>
@@ -73,6 +75,8 @@ private Q_SLOTS:
     void openingUnderALongLockWaitsOnce();
     void picksUpRowsWrittenBehindItsBack_data();
     void picksUpRowsWrittenBehindItsBack();
+    void yearsThatCannotBeReadAreToldInPlace_data();
+    void yearsThatCannotBeReadAreToldInPlace();
 
 private:
     DashboardScreen* page() const { return qobject_cast<DashboardScreen*>(m_shell->home().currentPage()); }
@@ -456,6 +460,42 @@ void TestDashboardScreen::picksUpRowsWrittenBehindItsBack()
     QTRY_COMPARE(card(QStringLiteral("totalStaffCard"))->value(), QStringLiteral("3"));
     QCOMPARE(card(QStringLiteral("totalExpensesCard"))->value(), QStringLiteral("\u20B91.0L"));
     QCOMPARE(card(QStringLiteral("totalStudentsCard"))->value(), seed::TwoYearSchool::kFiguresA.students);
+}
+
+void TestDashboardScreen::yearsThatCannotBeReadAreToldInPlace_data()
+{
+    YearsUnreadableAtStart::addRows();
+}
+
+// The program starts while its academic years cannot be read: the dashboard does not say there
+// is no year beside its own card's year, and its figures stand under the failure until a read
+// of the years succeeds.
+void TestDashboardScreen::yearsThatCannotBeReadAreToldInPlace()
+{
+    QFETCH(bool, locked);
+    m_shell.reset();
+    YearsUnreadableAtStart school(locked);
+    ShellFixture& shell = school.shell();
+    QVERIFY(runQueuedWork());
+    auto* dashboard = qobject_cast<DashboardScreen*>(shell.home().currentPage());
+    QVERIFY(dashboard);
+    QVERIFY(!shell.services.academic.activeAcademicYear());
+
+    const QString told = QStringLiteral("Error loading academic years: ") + school.reason();
+    QVERIFY(!dashboard->yearChipText()->text().contains(QStringLiteral("Not Set")));
+    QCOMPARE(dashboard->yearChipText()->text(), QStringLiteral("Academic Year: ") + kFailedFigure);
+    auto* line = dashboard->findChild<StandingFailure*>(QStringLiteral("standingFailure"));
+    QVERIFY(line && line->isVisible());
+    QCOMPARE(line->text(), told);
+    QVERIFY(line->button()->isVisible());
+    QVERIFY(school.wasTold(told));
+
+    school.mend();
+    QTest::mouseClick(line->button(), Qt::LeftButton);
+    QVERIFY(runQueuedWork());
+    QCOMPARE(dashboard->yearChipText()->text(), QStringLiteral("Academic Year: 2024-25"));
+    QVERIFY(!line->isVisible());
+    verifyFigures(*dashboard, seed::TwoYearSchool::kFiguresA);
 }
 
 QTEST_MAIN(TestDashboardScreen)

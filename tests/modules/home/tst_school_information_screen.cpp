@@ -13,6 +13,10 @@
 #include "support/gui/button_looks.h"
 #include "support/gui/photo_files.h"
 #include "support/gui/shell_fixture.h"
+#include "support/gui/message_time.h"
+#include "support/held_lock.h"
+#include "support/queued_work.h"
+#include "shared/widgets/page_states.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -39,6 +43,7 @@ private Q_SLOTS:
     void failedSaveKeepsThePageOpen_data();
     void failedSaveKeepsThePageOpen();
     void unreadableProfileShowsSaveDisabled();
+    void heldDetailsUnderALockAreNeverSaved();
 
 private:
     // Opens the page from the settings page, as the user does, once its profile is in.
@@ -210,6 +215,7 @@ void TestSchoolInformationScreen::twoSavesLeaveOneRow()
     QCOMPARE(field(QStringLiteral("schoolNameField"))->text(), QStringLiteral("Green Valley School"));
     QCOMPARE(field(QStringLiteral("addressField"))->text(), QStringLiteral("12 Main Road\nPune"));
     retype(QStringLiteral("phoneField"), QStringLiteral("9876543210"));
+    QVERIFY(letMessagesPass(*m_shell->messenger));
     save();
 
     QVERIFY(!pageIsOpen());
@@ -315,6 +321,58 @@ void TestSchoolInformationScreen::unreadableProfileShowsSaveDisabled()
     save();
     QCOMPARE(rows(), 1);
     QVERIFY(pageIsOpen());
+}
+
+// A later visit while another program holds the file, after it renamed the school: the details
+// held from the first visit stand under the failure, and nothing writes them over the new name
+// until a read has brought that name in.
+void TestSchoolInformationScreen::heldDetailsUnderALockAreNeverSaved()
+{
+    DatabaseHelper& db = m_shell->data.db();
+    db.execute(QStringLiteral("INSERT INTO school_info (school_name, created_at, updated_at) VALUES ('Green Valley', ?, ?)"),
+               {seed::kStamp, seed::kStamp});
+    QVERIFY(openPage());
+    QCOMPARE(field(QStringLiteral("schoolNameField"))->text(), QStringLiteral("Green Valley"));
+    m_page->appBar()->backButton()->click();
+    QTRY_VERIFY(!m_page);
+    QVERIFY(letMessagesPass(*m_shell->messenger));
+
+    db.execute(QStringLiteral("UPDATE school_info SET school_name = 'Blue Hills'"));
+    const WaitClock clock(db);
+    auto lock = std::make_unique<HeldLock>(m_shell->paths.databaseFile());
+    QVERIFY(lock->isHeld());
+    QTest::ignoreMessage(QtWarningMsg, "Error loading school info: database is locked");
+    QVERIFY(openPage());
+    QVERIFY(runQueuedWork());
+    auto* line = m_page->findChild<StandingFailure*>(QStringLiteral("standingFailure"));
+    QVERIFY(line && line->isVisible());
+    QCOMPARE(line->text(), QStringLiteral("Error loading school information: database is locked"));
+    QVERIFY(line->button()->isVisible());
+    QCOMPARE(field(QStringLiteral("schoolNameField"))->text(), QStringLiteral("Green Valley"));
+    QVERIFY(!saveButton()->isEnabled());
+
+    // Neither the lock's end nor a click or a key on any control saves the held name.
+    lock.reset();
+    save();
+    QTest::keyClick(saveButton(), Qt::Key_Return);
+    QTest::keyClick(field(QStringLiteral("emailField"))->editor(), Qt::Key_Return);
+    QVERIFY(runQueuedWork());
+    QVERIFY(pageIsOpen());
+    QVERIFY(!saveButton()->isEnabled());
+    QCOMPARE(stored(QStringLiteral("school_name")).toString(), QStringLiteral("Blue Hills"));
+    QVERIFY(m_shell->messenger->currentText() != QStringLiteral("School information saved successfully!"));
+
+    QTest::mouseClick(line->button(), Qt::LeftButton);
+    QVERIFY(runQueuedWork());
+    QVERIFY(!line->isVisible());
+    QCOMPARE(field(QStringLiteral("schoolNameField"))->text(), QStringLiteral("Blue Hills"));
+    QVERIFY(saveButton()->isEnabled());
+    retype(QStringLiteral("phoneField"), QStringLiteral("9876543210"));
+    QVERIFY(letMessagesPass(*m_shell->messenger));
+    save();
+    QCOMPARE(m_shell->messenger->currentText(), QStringLiteral("School information saved successfully!"));
+    QCOMPARE(stored(QStringLiteral("school_name")).toString(), QStringLiteral("Blue Hills"));
+    QCOMPARE(stored(QStringLiteral("phone_no")).toString(), QStringLiteral("9876543210"));
 }
 
 QTEST_MAIN(TestSchoolInformationScreen)

@@ -275,8 +275,11 @@ void TestFeesProvider::unreadableMasterIsSkipped_data()
     QTest::newRow("an amount as text") << R"({"2":"100"})"
                                        << "category amounts: the amount of category 2 is not a number: \"100\"" << "";
     QTest::newRow("an infinite amount")
-        << R"({"2":1e999})" << "category amounts is not valid JSON"
-        << "[json.exception.out_of_range.406] number overflow parsing '1e999': " R"({"2":1e999})";
+        << R"({"2":1e999})"
+        << "category amounts: the amount of category 2 holds infinity, which is too large to be held as money" << "";
+    QTest::newRow("not JSON") << R"({"2":)" << "category amounts is not valid JSON"
+                              << R"([json.exception.parse_error.101] parse error at line 1, column 6: syntax error )"
+                                 R"(while parsing value - unexpected end of input; expected '[', '{', or a literal: {"2":)";
     QTest::newRow("a key that is no category id") << R"({"x":100.0})"
                                                   << "category amounts: member name \"x\" is not a category id" << "";
 }

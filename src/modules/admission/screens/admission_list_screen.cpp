@@ -146,15 +146,21 @@ void AdmissionListScreen::fetchRows()
 {
     if (m_context.students.isLoading())
         return;
-    const auto& year = m_context.academic.activeAcademicYear();
+    const AcademicProvider& academic = m_context.academic;
+    const auto& year = academic.activeAcademicYear();
     const std::optional<qint64> yearId = year ? year->id : std::nullopt;
+    // Without a year read, every year's rows would stand as the active year's: none are fetched.
+    const Result<void>& yearsRead = academic.academicYearsRead();
+    const bool noYearRead = !yearsRead && !year;
     const int scrolled = m_view->verticalScrollBar()->value();
-    const Result<Rows> rows = m_context.students.readStudentsWithAdmissionDetails(yearId);
+    const Result<Rows> rows =
+        noYearRead ? Result<Rows>::ok({}) : m_context.students.readStudentsWithAdmissionDetails(yearId);
     // "No students found" alone would read as an empty school; the reason shows once until a read succeeds.
     LoadOutcome load;
     if (!rows)
         load.fail(store_failure::loadFailureText(rows.error()));
-    else if (m_storeLoads.failure())
+    load.read(QStringLiteral("Error loading academic years: "), yearsRead);
+    if (m_storeLoads.failure())
         load.fail(*m_storeLoads.failure());
     const bool toldAlready = bool(m_loadFailure);
     m_loadFailure.keep(load);
@@ -168,6 +174,10 @@ void AdmissionListScreen::fetchRows()
 void AdmissionListScreen::loadData()
 {
     m_storeLoads = {};
+    // The rows are the active year's: a year that could not be read is read again first.
+    AcademicProvider& academic = m_context.academic;
+    if (!academic.academicYearsRead())
+        m_storeLoads.read(QStringLiteral("Error loading academic years: "), academic.tryLoadAcademicYears());
     m_storeLoads.read(QStringLiteral("Error loading students: "), m_context.students.tryLoadStudents());
     m_storeLoads.read(QStringLiteral("Error loading admissions: "), m_context.students.tryLoadAdmissions());
 }

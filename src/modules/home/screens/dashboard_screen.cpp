@@ -39,6 +39,8 @@ constexpr int kStaff = 4;
 constexpr int kExpenses = 5;
 constexpr int kReports = 6;
 
+const QString kYearsLead = QStringLiteral("Error loading academic years: ");
+
 // Room around the grid for the cards' shadows, which the scroll area would cut off.
 constexpr int kShadowRoom = 6;
 
@@ -228,13 +230,39 @@ void DashboardScreen::addCard(const QString& name, const QString& title, const Q
 void DashboardScreen::refreshDashboard()
 {
     const AcademicProvider& academic = m_context.academic;
+    // The figures are the active year's: a year that could not be read is read again first.
+    if (!academic.academicYearsRead())
+        readAcademicYears(m_context);
     m_context.dashboard.refreshDashboard([&academic] { return academic.activeAcademicYearId(); });
+}
+
+void DashboardScreen::readAcademicYears(AppContext& context)
+{
+    LoadOutcome load;
+    load.read(kYearsLead, context.academic.tryLoadAcademicYears());
+    load.tell(context.messenger);
 }
 
 void DashboardScreen::showYear()
 {
-    const std::optional<AcademicYear>& year = m_context.academic.activeAcademicYear();
-    m_yearChipText->setText(QStringLiteral("Academic Year: ") + (year ? year->yearName : QStringLiteral("Not Set")));
+    const AcademicProvider& academic = m_context.academic;
+    const std::optional<AcademicYear>& year = academic.activeAcademicYear();
+    // A year that could not be read is no year "Not Set": the chip marks it failed, the line says why.
+    const QString name = !academic.academicYearsRead() ? kFailedFigure
+                         : year                        ? year->yearName
+                                                       : QStringLiteral("Not Set");
+    m_yearChipText->setText(QStringLiteral("Academic Year: ") + name);
+    showFailure();
+}
+
+void DashboardScreen::showFailure()
+{
+    const DashboardProvider& store = m_context.dashboard;
+    LoadOutcome shown;
+    shown.read(kYearsLead, m_context.academic.academicYearsRead());
+    if (!store.isLoading() && !store.loadResult())
+        shown.fail(store_failure::loadFailureText(store.loadResult().error()));
+    m_failure->setText(shown.failure().value_or(QString()));
 }
 
 void DashboardScreen::showFigures()
@@ -260,8 +288,7 @@ void DashboardScreen::showFigures()
         else
             m_cards[i]->setFailure(store_failure::withReason(QStringLiteral("Could not be read"), read.error()));
     }
-    const Result<void>& loaded = store.loadResult();
-    m_failure->setText(store.isLoading() || loaded ? QString() : store_failure::loadFailureText(loaded.error()));
+    showFailure();
     reportFailedLoad();
 }
 

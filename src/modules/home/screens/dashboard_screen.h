@@ -27,6 +27,9 @@ public:
     // Has the store reload its figures once the event loop next runs, for the academic year
     // active at that moment. The page runs it once after its first frame.
     void refreshDashboard();
+    // Reads the academic years and tells a failure on the red bar, once; the page says it over
+    // its figures, with "Try again", until a read succeeds.
+    static void readAcademicYears(AppContext& context);
 
     QLabel* yearChipText() const { return m_yearChipText; }
     QToolButton* refreshButton() const { return m_refreshButton; }
@@ -39,6 +42,8 @@ private:
                  std::function<void()> onTap);
     void showYear();
     void showFigures();
+    // The line over the figures: the years' failure first (the figures are the year's), then the figures'.
+    void showFailure();
     // A finished load that failed shows its reason on the red bar, once; the failed figures
     // show it in their cards.
     void reportFailedLoad();

@@ -4,6 +4,7 @@
 #include "app/page_registry.h"
 #include "core/utils/responsive_utils.h"
 #include "core/widgets/custom_title_bar.h"
+#include "modules/home/screens/dashboard_screen.h"
 #include "modules/home/widgets/sidebar.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/dashboard_provider.h"
@@ -61,7 +62,7 @@ HomeScreen::HomeScreen(AppContext& context, const PageRegistry& pages, WindowCon
 
 void HomeScreen::loadStartupData(AppContext& context)
 {
-    context.academic.loadAcademicYears();
+    DashboardScreen::readAcademicYears(context);
     context.dashboard.loadDashboardData(context.academic.activeAcademicYearId());
     context.schoolInfo.loadSchoolInfo();
 }

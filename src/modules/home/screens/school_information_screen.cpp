@@ -124,7 +124,8 @@ SchoolInformationScreen::SchoolInformationScreen(AppContext& context, QWidget* p
     form->addStretch(1);
     scroll->setWidget(details);
 
-    m_save = new CustomButton(QStringLiteral("Save School Information"), [this] { saveSchoolInfo(); }, this);
+    // Offered once the profile is read.
+    m_save = new CustomButton(QStringLiteral("Save School Information"), this);
     m_save->setObjectName(QStringLiteral("saveButton"));
 
     auto* body = new QVBoxLayout;
@@ -158,12 +159,13 @@ void SchoolInformationScreen::loadSchoolInfo()
     // A profile held from an earlier read stands, under the failure; without one the failure
     // takes the form's place.
     const std::optional<SchoolInfo>& profile = store.schoolInfo();
-    if (showLoadFailure(m_body, m_loadFailure, profile.has_value()) || !profile) {
-        m_save->setEnabled(false);
+    const bool failureInPlace = showLoadFailure(m_body, m_loadFailure, profile.has_value());
+    // Held details may be older than the stored ones: saving them would write over what another
+    // program changed, so Save waits for a read that succeeds.
+    offerSave(!m_loadFailure && profile);
+    if (failureInPlace || !profile)
         return;
-    }
     m_body->setCurrentIndex(0);
-    m_save->setEnabled(true);
     m_name->setText(profile->schoolName);
     m_address->setText(profile->address.value_or(QString()));
     m_phone->setText(profile->phoneNo.value_or(QString()));
@@ -186,9 +188,15 @@ void SchoolInformationScreen::setLogoPath(const std::optional<QString>& path)
     m_logoBox->setLogoPath(path);
 }
 
+void SchoolInformationScreen::offerSave(bool offered)
+{
+    m_save->setOnPressed(offered ? std::function<void()>([this] { saveSchoolInfo(); }) : std::function<void()>());
+}
+
 void SchoolInformationScreen::saveSchoolInfo()
 {
-    if (!m_form->validate())
+    // However it is reached, no save writes the details a failed read left standing.
+    if (m_loadFailure || !m_form->validate())
         return;
     m_save->setLoading(true);
 

@@ -36,6 +36,7 @@ private:
     void loadSchoolInfo();
     void pickLogo();
     void setLogoPath(const std::optional<QString>& path);
+    void offerSave(bool offered);
     void saveSchoolInfo();
 
     AppContext& m_context;
