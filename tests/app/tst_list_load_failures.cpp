@@ -932,6 +932,9 @@ void TestListLoadFailures::failureStaysUntilTryAgain_data()
         bool reads = true;
         // What the lock makes it say.
         QStringList lockSaid{QStringLiteral("database is locked")};
+        // Whether a visit reads it again: the home screen's academic years are read at start and
+        // again only after a failed read, so a later visit shows those of the read that succeeded.
+        bool readOnEveryVisit = true;
     };
     const QList<Case> cases{
         {"dashboard", onPage(home(0)), expense, QStringLiteral("\u20B91.5K"), expenseSaid},
@@ -948,9 +951,10 @@ void TestListLoadFailures::failureStaysUntilTryAgain_data()
         {"reports tab 3", reportsTab(2), payment, QStringLiteral("Class 1"), paymentSaid},
         {"reports tab 4", reportsTab(3), payment, QStringLiteral("Asha"), paymentSaid},
         // What stands beside the figures and lists: the years' chip, the report's filter lists.
-        {"dashboard, its years", onPage(home(0)), year, QStringLiteral("\u20B91.5K"), said("start_date", "not a date")},
+        {"dashboard, its years", onPage(home(0)), year, QStringLiteral("\u20B91.5K"), said("start_date", "not a date"),
+         {}, true, {QStringLiteral("database is locked")}, false},
         {"admissions, their years", onPage(home(1)), year, QStringLiteral("Asha"), said("start_date", "not a date"),
-         {}, true, {QStringLiteral("Database is busy")}},
+         {}, true, {QStringLiteral("Database is busy")}, false},
         {"due fees report page, its classes", onPage(home(60)), namedRow("classes"), QStringLiteral("Bina"),
          createdSaid},
         {"settings", onPage(home(7)), none, QStringLiteral("School Information"), {}, {}, false},
@@ -1004,7 +1008,7 @@ void TestListLoadFailures::failureStaysUntilTryAgain_data()
             QTest::addRow("%s, %s visit, locked", c.name, visit)
                 << c.opening << true << later << QString() << QString() << c.content
                 << c.lockSaid << c.actions << c.reads;
-            if (!c.damage.make.isEmpty())
+            if (!c.damage.make.isEmpty() && (!later || c.readOnEveryVisit))
                 QTest::addRow("%s, %s visit, unreadable row", c.name, visit)
                     << c.opening << false << later << c.damage.make << c.damage.mend << c.content << c.words
                     << c.actions << c.reads;

@@ -2,9 +2,13 @@
 
 #include "app/app_context.h"
 #include "shared/widgets/custom_button.h"
+#include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/first_loads.h"
 
 #include <QApplication>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace tessivo {
 
@@ -41,8 +45,41 @@ void DialogLists::read()
     refreshSave();
     if (m_shown)
         m_shown();
+    greyUnreadLists();
     if (hadFocus && !m_failure && m_focusAfter)
         m_focusAfter->setFocus(Qt::OtherFocusReason);
+}
+
+void DialogLists::greyUnreadLists()
+{
+    for (const QPointer<CustomDropdown>& greyed : std::as_const(m_greyed)) {
+        if (greyed)
+            greyed->setEnabled(true);
+    }
+    m_greyed.clear();
+    if (!m_failure)
+        return;
+    // After the owner's refill, which may wait for the next turn: a list that could not be read,
+    // with nothing held from before, offers nothing, as an empty list or "All ..." alone would
+    // read as a school without any.
+    QTimer::singleShot(0, m_dialog, [this] { greyEmptyLists(); });
+}
+
+void DialogLists::greyEmptyLists()
+{
+    if (!m_failure)
+        return;
+    for (CustomDropdown* dropdown : m_dialog->findChildren<CustomDropdown*>()) {
+        const QList<DropdownEntry>& entries = dropdown->items();
+        const bool none = std::all_of(entries.cbegin(), entries.cend(),
+                                      [](const DropdownEntry& entry) { return !entry.value.isValid(); });
+        if (!none || !dropdown->isEnabled())
+            continue;
+        if (!entries.isEmpty())
+            dropdown->setItems({});
+        dropdown->setEnabled(false);
+        m_greyed.append(dropdown);
+    }
 }
 
 void DialogLists::refreshSave()

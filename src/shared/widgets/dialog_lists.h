@@ -2,6 +2,7 @@
 
 #include "shared/widgets/page_states.h"
 
+#include <QList>
 #include <QPointer>
 
 #include <functional>
@@ -12,6 +13,7 @@ namespace tessivo {
 
 struct AppContext;
 class CustomButton;
+class CustomDropdown;
 
 // The stores' lists a dialog shows (its drop-downs' entries, its rows), read through their
 // Result forms as the dialog is made, inside the opening's one wait (DialogHost::open holds the
@@ -44,6 +46,8 @@ public:
 
 private:
     void refreshSave();
+    void greyUnreadLists();
+    void greyEmptyLists();
 
     QWidget* m_dialog = nullptr;
     AppContext& m_context;
@@ -54,6 +58,8 @@ private:
     QPointer<CustomButton> m_save;
     std::function<void()> m_saveAction;
     QPointer<QWidget> m_focusAfter;
+    // The drop-downs greyed while their list could not be read, given back after a read.
+    QList<QPointer<CustomDropdown>> m_greyed;
 };
 
 }  // namespace tessivo
