@@ -402,7 +402,9 @@ void TestPayrollList::staffThatCannotBeReadIsTold()
     StandingFailure* line = page()->staffFailure();
     QVERIFY(line->isVisibleTo(page()));
     QVERIFY2(line->text().startsWith(told), qPrintable(line->text()));
-    QCOMPARE(entryTexts(page()->staffFilter()), QStringList{"All Employees"});
+    // Nothing is offered: "All Employees" alone would read as a school without staff.
+    QVERIFY(entryTexts(page()->staffFilter()).isEmpty());
+    QVERIFY(!page()->staffFilter()->isEnabled());
     QCOMPARE(shownNames(), namesWhileFailed);
 
     if (lock)
@@ -415,6 +417,7 @@ void TestPayrollList::staffThatCannotBeReadIsTold()
     QVERIFY(!line->isVisibleTo(page()));
     const QStringList employed = lock ? QStringList{"Asha", "Bala"} : QStringList{"Asha", "Bala", "Chitra"};
     QCOMPARE(entryTexts(page()->staffFilter()), QStringList{"All Employees"} + employed);
+    QVERIFY(page()->staffFilter()->isEnabled());
     QCOMPARE(shownNames(), (QStringList{"Asha", "Bala"}));
 }
 
