@@ -53,6 +53,13 @@ void DialogPanel::addAction(QWidget* button)
     m_actions->addWidget(button);
 }
 
+void DialogPanel::addFootNote(QWidget* note)
+{
+    // The note takes the room the stretch before the actions held; hidden, the stretch has it again.
+    m_actions->insertWidget(0, note, 1);
+    m_actions->setStretch(1, 0);
+}
+
 QPushButton* DialogPanel::textButton(const QString& text, const QColor& color, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);

@@ -24,6 +24,9 @@ public:
 
     QVBoxLayout* bodyLayout() const { return m_body; }
     void addAction(QWidget* button);
+    // A note at the left of the actions, in the width they leave (a failure that stops them):
+    // the buttons make the row as tall as it is, so nothing above moves as the note comes or goes.
+    void addFootNote(QWidget* note);
 
     // A flat button with a coloured caption, as dialogs use for "Cancel" and the like.
     static QPushButton* textButton(const QString& text, const QColor& color, QWidget* parent = nullptr);

@@ -225,6 +225,7 @@ void keepFocusInView(QApplication& application)
 namespace {
 
 constexpr char kPage[] = "tessivoPage";
+constexpr char kPageStart[] = "tessivoPageStart";
 // A check of the page's focus is queued: 1, or 2 when its first control takes the focus whatever
 // control the rebuild gave it.
 constexpr char kFocusCheck[] = "tessivoFocusCheck";
@@ -253,8 +254,9 @@ bool isTabStopOn(const QWidget* widget, const QWidget* page)
 }
 
 // After the rebuild has run to its end: what it left the focus on, unless that is a control of
-// the page a clerk could have reached with Tab.
-void checkPageFocus(QWidget* page)
+// the page a clerk could have reached with Tab. `taken` is the control the rebuild first took it
+// from: shown again (a list refilled after an action on its row), it has it back.
+void checkPageFocus(QWidget* page, QWidget* taken)
 {
     const bool always = page->property(kFocusCheck).toInt() == 2;
     page->setProperty(kFocusCheck, QVariant());
@@ -264,18 +266,23 @@ void checkPageFocus(QWidget* page)
     // A dialog or another page has it: not this page's to place.
     if (focused && !page->isAncestorOf(focused))
         return;
+    if (taken && page->isAncestorOf(taken) && isTabStopOn(taken, page)) {
+        if (focused != taken)
+            taken->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (focused && !always && isTabStopOn(focused, page))
         return;
     if (!focusPageStart(page))
         page->setFocus(Qt::OtherFocusReason);
 }
 
-void queuePageFocusCheck(QWidget* page, bool always)
+void queuePageFocusCheck(QWidget* page, bool always, QWidget* taken)
 {
     const int pending = page->property(kFocusCheck).toInt();
     page->setProperty(kFocusCheck, qMax(pending, always ? 2 : 1));
     if (pending == 0)
-        QTimer::singleShot(0, page, [page] { checkPageFocus(page); });
+        QTimer::singleShot(0, page, [page, taken = QPointer<QWidget>(taken)] { checkPageFocus(page, taken); });
 }
 
 class RebuiltPageFocus : public QObject {
@@ -317,7 +324,7 @@ private:
     void controlGoes(QWidget* widget, bool hidden)
     {
         QWidget* focused = QApplication::focusWidget();
-        const QWidget* had = focused ? focused : m_dropped.data();
+        QWidget* had = focused ? focused : m_dropped.data();
         if (!had || (had != widget && !widget->isAncestorOf(had)))
             return;
         m_dropped = nullptr;
@@ -336,7 +343,7 @@ private:
         const bool stateChange = !focused || (hidden && qobject_cast<QStackedWidget*>(widget->parentWidget()));
         if (!stateChange)
             focusPageStart(page);
-        queuePageFocusCheck(page, stateChange);
+        queuePageFocusCheck(page, stateChange, had);
     }
 
     QPointer<QWidget> m_dropped;
@@ -349,8 +356,20 @@ void markAsPage(QWidget* page)
     page->setProperty(kPage, true);
 }
 
+void markAsPageStart(QWidget* control)
+{
+    control->setProperty(kPageStart, true);
+}
+
 bool focusPageStart(QWidget* page, Qt::FocusReason reason)
 {
+    for (QWidget* start : page->findChildren<QWidget*>()) {
+        if (start->property(kPageStart).toBool() && pageOf(start) == page && start->isVisible() &&
+            start->isEnabled()) {
+            start->setFocus(reason);
+            return true;
+        }
+    }
     return focusFirstControl(page, reason, backArrowOf(page));
 }
 

@@ -29,13 +29,19 @@ bool focusFirstControl(QWidget* container, Qt::FocusReason reason = Qt::TabFocus
 // for keepFocusOnRebuiltPages.
 void markAsPage(QWidget* page);
 
-// Puts the focus on the page's first control past its app bar's back arrow. False (and the
-// focus left where it was) when it has none.
+// Marks `control` as where its page starts, in place of the page's first control: a page that
+// opens in its search field goes back to it when a rebuild takes the focus away.
+void markAsPageStart(QWidget* control);
+
+// Puts the focus on the page's start: the control marked so while it is shown, else the page's
+// first control past its app bar's back arrow. False (and the focus left where it was) when it
+// has none.
 bool focusPageStart(QWidget* page, Qt::FocusReason reason = Qt::OtherFocusReason);
 
 // When a page's own rebuild hides or deletes the control that has the focus (a retry's display
-// giving way to the records, the last card a search showed, deleted), the page's first control
-// takes it, never the back arrow, where the next Enter would leave the page. When a page itself
+// giving way to the records, the last card a search showed, deleted), the page's start takes it,
+// never the back arrow, where the next Enter would leave the page; when the rebuild shows that
+// control again (a table refilled after an action on its row), it keeps the focus. When a page itself
 // goes, the focus does not wander into what stays (the sidebar, which would scroll to show it):
 // whatever opens the next page places it.
 void keepFocusOnRebuiltPages(QApplication& application);

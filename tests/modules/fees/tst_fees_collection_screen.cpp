@@ -16,6 +16,7 @@
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/admission_pages.h"
 #include "support/gui/shell_fixture.h"
+#include "support/gui/keyboard_driver.h"
 #include "support/gui/widget_helpers.h"
 #include "support/held_lock.h"
 #include "support/queued_work.h"
@@ -96,6 +97,8 @@ private Q_SLOTS:
     void duesThatFailToLoadAreToldInTheDialog();
     void firstLoadsThatFailStayToldUntilTryAgain_data();
     void firstLoadsThatFailStayToldUntilTryAgain();
+    void tryAgainLeavesTheFocusInTheSearch_data();
+    void tryAgainLeavesTheFocusInTheSearch();
     void opensWithTheFocusInTheSearch_data();
     void opensWithTheFocusInTheSearch();
     void unreadableMasterIsToldBesideTheSoundDues_data();
@@ -451,6 +454,56 @@ void TestFeesCollectionScreen::firstLoadsThatFailStayToldUntilTryAgain()
     lock.reset();
     m_shell->click(line->button());
     QTRY_VERIFY(!line->isVisibleTo(page()));
+}
+
+void TestFeesCollectionScreen::tryAgainLeavesTheFocusInTheSearch_data()
+{
+    // A search failed, told where the cards would be; else the first loads, told on the line.
+    QTest::addColumn<bool>("aSearch");
+    QTest::newRow("the first loads") << false;
+    QTest::newRow("a search") << true;
+}
+
+// "Try again" pressed from the keys once the other program has let go: the failure gives way and
+// the focus is in the search field, where the page opens, not on "Fee Types" before it.
+void TestFeesCollectionScreen::tryAgainLeavesTheFocusInTheSearch()
+{
+    QFETCH(bool, aSearch);
+    std::optional<HeldLock> lock;
+    std::optional<WaitClock> clock;
+    if (aSearch) {
+        openPage();
+        QVERIFY(runQueuedWork());
+        clock.emplace(m_shell->data.db());
+        lock.emplace(m_shell->paths.databaseFile());
+        QTest::ignoreMessage(QtWarningMsg, "Error getting students with admission details: database is locked");
+        search(QStringLiteral("rao"));
+    } else {
+        m_shell = std::make_unique<ShellFixture>();
+        clock.emplace(m_shell->data.db());
+        lock.emplace(m_shell->paths.databaseFile());
+        m_shell->home().selectPage(3);
+        QVERIFY(page());
+        QVERIFY(runQueuedWork(4));
+    }
+    QApplication::setActiveWindow(&m_shell->window);
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    CustomButton* tryAgain = nullptr;
+    for (CustomButton* button : page()->findChildren<CustomButton*>(QStringLiteral("tryAgainButton"))) {
+        if (button->isVisibleTo(page()))
+            tryAgain = button;
+    }
+    QVERIFY(tryAgain);
+    lock.reset();
+
+    QVERIFY(tabTo(tryAgain));
+    press(Qt::Key_Return);
+    QVERIFY(runQueuedWork(4));
+    QVERIFY(!tryAgain->isVisibleTo(page()));
+    if (aSearch)
+        QCOMPARE(shownNames(), QStringList{"Asha Rao"});
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY2(focused == page()->searchField()->lineEdit(), focused ? qPrintable(focused->objectName()) : "nothing");
 }
 
 void TestFeesCollectionScreen::opensWithTheFocusInTheSearch_data()

@@ -9,9 +9,12 @@
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
 #include "support/gui/academic_screen_helpers.h"
+#include "support/gui/keyboard_driver.h"
 #include "support/gui/shell_fixture.h"
 #include "support/gui/widget_helpers.h"
+#include "support/held_lock.h"
 #include "support/payroll_seed.h"
+#include "support/queued_work.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,14 +36,16 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-// Where each control the user points at stands (controlPlaces), the lines of the employee box too.
-QMap<QString, QRect> places(QWidget* dialog)
+// Where each control the user points at stands (controlPlaces): in the window (so a dialog that
+// grows or moves counts too), or in the scrolling form for those in it (so a scroll to a message
+// does not) unless `inWindow`; the lines of the employee box too.
+QMap<QString, QRect> places(QWidget* dialog, bool inWindow = false)
 {
     QWidget* form = dialog->findChild<ScrollingBody*>()->widget();
-    Places found = controlPlaces(dialog, form);
+    Places found = controlPlaces(dialog, form, inWindow);
     if (QWidget* box = dialog->findChild<QWidget*>(QStringLiteral("employeeBox"))) {
         for (QLabel* line : box->findChildren<QLabel*>())
-            notePlace(found, form, line, line->text());
+            notePlace(found, form, line, line->text(), inWindow);
     }
     return found;
 }
@@ -86,6 +91,8 @@ private Q_SLOTS:
     void fieldsKeepStill();
     void refusedSaveShowsItsFirstMessage_data();
     void refusedSaveShowsItsFirstMessage();
+    void staffCodeFailureMovesNoField_data();
+    void staffCodeFailureMovesNoField();
 
 private:
     // The dialog ("staff", "generation" or "edit"), opened on the window as its page opens it.
@@ -173,6 +180,9 @@ void TestPayrollDialogFields::fieldsKeepStill_data()
         row("staff: an e-mail too long") << "staff" << "emailField" << longEmail << true
                                          << "Email address too long (max 100 characters)" << "asha@school.in";
         row("staff: no salary") << "staff" << "monthlySalaryField" << "" << true << "Salary is required" << "20000";
+        // The filter keeps a decimal point with its flaw, as it is typed and before any save.
+        row("staff: a decimal point in the salary") << "staff" << "monthlySalaryField" << "20000.5" << false
+                                                    << "Only whole numbers can be entered" << "20000";
     }
 }
 
@@ -271,6 +281,65 @@ void TestPayrollDialogFields::refusedSaveShowsItsFirstMessage()
                             .arg(shown.top())
                             .arg(shown.bottom())
                             .arg(body->viewport()->height())));
+}
+
+void TestPayrollDialogFields::staffCodeFailureMovesNoField_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1200 x 800") << QSize(1200, 800);
+    QTest::newRow("800 x 600") << QSize(800, 600);
+}
+
+// A new member's code that could not be read is told in the dialog with "Try again": neither the
+// line's coming after the dialog has shown nor its going after "Try again" moves or narrows a
+// field, in the window as in the form.
+void TestPayrollDialogFields::staffCodeFailureMovesNoField()
+{
+    QFETCH(QSize, window);
+    m_shell->resizeWindow(window.width(), window.height());
+    QApplication::setActiveWindow(&m_shell->window);
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+    // Where the fields stand in a dialog whose code was read, as a dialog shows before its read.
+    DialogPanel* sound = open(QStringLiteral("staff"));
+    QVERIFY(sound);
+    const QMap<QString, QRect> opened = places(sound, true);
+    QVERIFY(opened.contains(QStringLiteral("monthlySalaryField")));
+    m_shell->dialogs->close(sound);
+    QVERIFY(runQueuedWork());
+
+    const WaitClock clock(m_shell->data.db());
+    auto lock = std::make_unique<HeldLock>(m_shell->paths.databaseFile());
+    StaffDialog* dialog = StaffDialog::open(m_shell->context, std::nullopt);
+    const auto verifyStill = [&](const char* when) {
+        settle();
+        const QMap<QString, QRect> now = places(dialog, true);
+        for (auto it = opened.cbegin(); it != opened.cend(); ++it) {
+            const QRect r = now.value(it.key());
+            QVERIFY2(r == it.value(), qPrintable(QStringLiteral("%1 %2: %3,%4 %5x%6, was %7,%8 %9x%10")
+                                                     .arg(it.key(), QString::fromLatin1(when))
+                                                     .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                                                     .arg(it.value().x()).arg(it.value().y())
+                                                     .arg(it.value().width()).arg(it.value().height())));
+        }
+    };
+
+    QVERIFY(runQueuedWork(4));
+    StandingFailure* line = dialog->codeFailure();
+    QVERIFY(line->isVisibleTo(dialog));
+    QCOMPARE(line->text(), QStringLiteral("Error generating staff ID: database is locked"));
+    verifyStill("with the line");
+    // The line's words show whole where it stands.
+    auto* words = line->findChild<QLabel*>(QStringLiteral("standingFailureText"));
+    QVERIFY(words->height() >= words->heightForWidth(words->width()));
+    QVERIFY(dialog->rect().contains(QRect(line->mapTo(dialog, QPoint()), line->size())));
+
+    lock.reset();
+    QVERIFY(tabTo(line->button()));
+    press(Qt::Key_Return);
+    QVERIFY(runQueuedWork(4));
+    QVERIFY(!line->isVisibleTo(dialog));
+    QCOMPARE(dialog->staffIdField()->text(), QStringLiteral("STF002"));
+    verifyStill("after Try again");
 }
 
 QTEST_MAIN(TestPayrollDialogFields)

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void staffFilterReadsNothing();
     void monthAndYearChoices();
     void markAsPaid();
+    void rowActionsLeaveTheFocusOnTheRow_data();
+    void rowActionsLeaveTheFocusOnTheRow();
     void twoClicksWriteOnce();
     void failedMarkAsPaid_data();
     void failedMarkAsPaid();
@@ -250,6 +252,58 @@ void TestPayrollList::markAsPaid()
     QCOMPARE(summary("pendingValue"), QStringLiteral("0"));
 }
 
+void TestPayrollList::rowActionsLeaveTheFocusOnTheRow_data()
+{
+    QTest::addColumn<QString>("entry");   // taken from the row's menu
+    QTest::addColumn<QString>("finish");  // "update": the edit's Update pressed; "close": Esc on the dialog
+    QTest::addColumn<QString>("status");  // the payroll's stored status afterwards
+    QTest::newRow("Mark as Paid") << "Mark as Paid" << "" << "paid";
+    QTest::newRow("Edit Payroll, updated") << "Edit Payroll" << "update" << "pending";
+    QTest::newRow("View Details, closed") << "View Details" << "close" << "pending";
+    QTest::newRow("Print Payroll") << "Print Payroll" << "" << "pending";
+}
+
+// By keys alone: the row's menu, one of its actions, and the focus is back on the same row of the
+// table, whose menu is the next key away, so the slip prints without walking back to the row.
+void TestPayrollList::rowActionsLeaveTheFocusOnTheRow()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, finish);
+    QFETCH(QString, status);
+    // Bala's row, the second, pending as Asha's is.
+    db().execute("UPDATE payroll SET status = 'pending', payment_date = NULL WHERE id = ?", {m_balaMarch});
+    openPage();
+    QVERIFY(runQueuedWork());
+    QTableView* table = page()->table();
+    QVERIFY(tabTo(table));
+    press(Qt::Key_Down);
+    QCOMPARE(table->currentIndex().row(), rowOf("Bala"));
+    press(Qt::Key_Menu);
+    QVERIFY(takeMenuEntry(entry));
+    QVERIFY(runQueuedWork());
+    if (finish == QLatin1String("update")) {
+        auto* edit = openDialog<PayrollEditDialog>(*m_shell->dialogs);
+        QVERIFY(edit);
+        QVERIFY(tabTo(edit->updateButton()));
+        press(Qt::Key_Return);
+    } else if (finish == QLatin1String("close")) {
+        QVERIFY(openDialog<PayrollDetailsDialog>(*m_shell->dialogs));
+        press(Qt::Key_Escape);
+    }
+    QVERIFY(runQueuedWork());
+    QVERIFY(!m_shell->dialogs->currentDialog());
+    QCOMPARE(stored(m_balaMarch).value("status").toString(), status);
+
+    QWidget* focused = keyTarget();
+    QVERIFY2(focused == table, focused ? qPrintable(focused->objectName()) : "nothing");
+    QCOMPARE(table->currentIndex().row(), rowOf("Bala"));
+    const qsizetype printed = m_shell->documents.prints().size();
+    press(Qt::Key_Menu);
+    QVERIFY(takeMenuEntry(QStringLiteral("Print Payroll")));
+    QTRY_COMPARE(m_shell->documents.prints().size(), printed + 1);
+    QCOMPARE(m_shell->documents.prints().last().docName, QStringLiteral("Payroll_Bala_March_2025.pdf"));
+}
+
 void TestPayrollList::twoClicksWriteOnce()
 {
     db().execute("CREATE TABLE payroll_writes (payroll_id INTEGER)");
@@ -348,7 +402,9 @@ void TestPayrollList::staffThatCannotBeReadIsTold()
     StandingFailure* line = page()->staffFailure();
     QVERIFY(line->isVisibleTo(page()));
     QVERIFY2(line->text().startsWith(told), qPrintable(line->text()));
-    QCOMPARE(entryTexts(page()->staffFilter()), QStringList{"All Employees"});
+    // Nothing is offered: "All Employees" alone would read as a school without staff.
+    QVERIFY(entryTexts(page()->staffFilter()).isEmpty());
+    QVERIFY(!page()->staffFilter()->isEnabled());
     QCOMPARE(shownNames(), namesWhileFailed);
 
     if (lock)
@@ -361,6 +417,7 @@ void TestPayrollList::staffThatCannotBeReadIsTold()
     QVERIFY(!line->isVisibleTo(page()));
     const QStringList employed = lock ? QStringList{"Asha", "Bala"} : QStringList{"Asha", "Bala", "Chitra"};
     QCOMPARE(entryTexts(page()->staffFilter()), QStringList{"All Employees"} + employed);
+    QVERIFY(page()->staffFilter()->isEnabled());
     QCOMPARE(shownNames(), (QStringList{"Asha", "Bala"}));
 }
 

@@ -177,22 +177,22 @@ void dismissDialog(DialogHost& host, const QString& how, QAbstractButton* cancel
         QTest::keyClick(focused, Qt::Key_Escape);
 }
 
-void notePlace(Places& places, QWidget* form, QWidget* widget, const QString& name)
+void notePlace(Places& places, QWidget* form, QWidget* widget, const QString& name, bool inWindow)
 {
-    QWidget* frame = form->isAncestorOf(widget) ? form : widget->window();
+    QWidget* frame = form->isAncestorOf(widget) && !inWindow ? form : widget->window();
     places.insert(name, QRect(widget->mapTo(frame, QPoint(0, 0)), widget->size()));
 }
 
-Places controlPlaces(QWidget* dialog, QWidget* form)
+Places controlPlaces(QWidget* dialog, QWidget* form, bool inWindow)
 {
     Places found;
-    notePlace(found, form, dialog, QStringLiteral("dialog"));
+    notePlace(found, form, dialog, QStringLiteral("dialog"), inWindow);
     for (LabeledField* field : dialog->findChildren<LabeledField*>())
-        notePlace(found, form, field, field->objectName());
+        notePlace(found, form, field, field->objectName(), inWindow);
     for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
         const bool ofAFailure = button->parentWidget() && qobject_cast<StandingFailure*>(button->parentWidget());
         if (button->isVisible() && !button->text().isEmpty() && !ofAFailure)
-            notePlace(found, form, button, button->text());
+            notePlace(found, form, button, button->text(), inWindow);
     }
     return found;
 }

@@ -40,9 +40,9 @@ EditorState editorState(const CustomTextField* field);
 // that a dialog that grows or moves does). A failure's "Try again" is left out: it comes and goes
 // with its line.
 using Places = QMap<QString, QRect>;
-Places controlPlaces(QWidget* dialog, QWidget* form);
+Places controlPlaces(QWidget* dialog, QWidget* form, bool inWindow = false);
 // Adds one more control under `name`, placed as controlPlaces places them.
-void notePlace(Places& places, QWidget* form, QWidget* widget, const QString& name);
+void notePlace(Places& places, QWidget* form, QWidget* widget, const QString& name, bool inWindow = false);
 // Empty when every control of `before` stands in `after` as it did; else which moved, and where.
 QString movedControls(const Places& before, const Places& after);
 

@@ -18,6 +18,7 @@
 #include "shared/widgets/custom_text_field.h"
 #include "shared/widgets/dialog_host.h"
 #include "shared/widgets/first_loads.h"
+#include "shared/widgets/focus_conventions.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 
@@ -227,6 +228,8 @@ QWidget* FeesCollectionScreen::buildSearchCard()
     m_search->setHint(QStringLiteral("Search by name, roll no, mobile..."));
     m_search->setPrefixIcon(QStringLiteral("search"));
     m_search->setOnSubmitted([this](const QString&) { searchStudents(); });
+    // Where the page opens, and where the focus goes back to when a "Try again" takes it.
+    markAsPageStart(m_search);
     row->addWidget(m_search, 1);
     m_searchButton = new CustomButton(QStringLiteral("Search"), [this] { searchStudents(); }, card);
     m_searchButton->setObjectName(QStringLiteral("searchButton"));

@@ -348,10 +348,17 @@ void PayrollGenerationScreen::loadStaff()
 
 void PayrollGenerationScreen::refreshStaffEntries()
 {
-    QList<DropdownEntry> entries{{QVariant(), QStringLiteral("All Employees")}};
-    entries.append(m_staffOptions);
+    // Staff that could not be read, with none held from before, offer nothing: "All Employees"
+    // alone would read as a school without staff.
+    const bool unread = m_staffFailure && m_staffOptions.isEmpty();
+    QList<DropdownEntry> entries;
+    if (!unread) {
+        entries.append({QVariant(), QStringLiteral("All Employees")});
+        entries.append(m_staffOptions);
+    }
     const QVariant chosen = m_staffField->value();
     m_staffField->setItems(entries);
+    m_staffField->setEnabled(!unread);
     m_staffField->setValue(chosen);
 }
 

@@ -138,9 +138,6 @@ StaffDialog::StaffDialog(AppContext& context, const std::optional<Staff>& staff,
     form->addWidget(m_photo, 0, Qt::AlignHCenter);
     // Height the body has beyond the form stays below it.
     form->addStretch(1);
-    // Over the form, out of its scrolling: a code that could not be read stays told in view.
-    m_codeFailureLine = new StandingFailure(this);
-    bodyLayout()->addWidget(m_codeFailureLine);
     m_body = new ScrollingBody(content, this);
     bodyLayout()->addWidget(m_body, 1);
 
@@ -149,6 +146,10 @@ StaffDialog::StaffDialog(AppContext& context, const std::optional<Staff>& staff,
     for (CustomTextField* field : {m_name, m_position, m_email})
         payroll_controls::keepMessageRoom(field, 2);
     payroll_controls::keepMessageRoom(m_salary);
+    // Across the form every salary message stands on one line; wrapped, the form would ask for
+    // two ("Only whole numbers can be entered" at the width a wrapped label measures itself by)
+    // and the dialog would grow and its fields narrow for a scroll bar.
+    m_salary->errorLabel()->setWordWrap(false);
     for (CustomTextField* field : {m_name, m_position, m_email, m_salary}) {
         m_form->addField(field);
         // Enter in any field saves, as the confirm button does.
@@ -163,6 +164,10 @@ StaffDialog::StaffDialog(AppContext& context, const std::optional<Staff>& staff,
     m_confirm->setObjectName(QStringLiteral("confirmButton"));
     addAction(m_cancel);
     addAction(m_confirm);
+    // Beside the button it stops, out of the form's scrolling: a code that could not be read stays
+    // told in view, and its line's coming and going moves no field.
+    m_codeFailureLine = new StandingFailure(this);
+    addFootNote(m_codeFailureLine);
 
     if (staff) {
         m_code->setText(staff->staffId);
