@@ -6,6 +6,7 @@
 
 #include "modules/home/screens/home_screen.h"
 #include "shared/widgets/custom_button.h"
+#include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_states.h"
 #include "support/fees_seed.h"
@@ -105,9 +106,12 @@ private Q_SLOTS:
     void failedLoadOfNewChoiceShowsNoFigure();
     void unreadableCategoryFailsTheLines_data();
     void unreadableCategoryFailsTheLines();
+    void unreadFilterListFailsTheReport_data();
+    void unreadFilterListFailsTheReport();
 
 private:
-    void start();
+    // The school, with `damage` done to it before the program starts.
+    void start(const QString& damage = {});
     // The report at `place` and `index` once its first load has ended.
     ReportFrame* open(Place place, int index);
     // Presses the report's load button and waits for the load.
@@ -117,9 +121,13 @@ private:
     qint64 m_unreadable = 0;
 };
 
-void TestReportLoadFailures::start()
+void TestReportLoadFailures::start(const QString& damage)
 {
-    m_shell = std::make_unique<ShellFixture>([this](DatabaseHelper& db) { m_unreadable = seedSchool(db); });
+    m_shell = std::make_unique<ShellFixture>([this, damage](DatabaseHelper& db) {
+        m_unreadable = seedSchool(db);
+        if (!damage.isEmpty())
+            db.execute(damage);
+    });
     m_shell->clock.set(QDateTime(QDate(2026, 12, 15), QTime(10, 30)));
     QVERIFY(runQueuedWork());
 }
@@ -296,12 +304,7 @@ void TestReportLoadFailures::unreadableCategoryFailsTheLines()
     // The program starts on a file whose category April cannot be read: the store holds no
     // categories, and every line would be named "Unknown Category".
     const QString damage = QStringLiteral("UPDATE fees_categories SET created_at = 'not a date' WHERE name = 'April'");
-    m_shell = std::make_unique<ShellFixture>([this, damage](DatabaseHelper& db) {
-        m_unreadable = seedSchool(db);
-        db.execute(damage);
-    });
-    m_shell->clock.set(QDateTime(QDate(2026, 12, 15), QTime(10, 30)));
-    QVERIFY(runQueuedWork());
+    start(damage);
     ReportFrame* report = open(place, index);
     QVERIFY(report);
 
@@ -321,6 +324,136 @@ void TestReportLoadFailures::unreadableCategoryFailsTheLines()
         for (int column = 0; column < model->columnCount(); ++column)
             QVERIFY(model->index(row, column).data().toString() != QLatin1String("Unknown Category"));
     }
+}
+
+void TestReportLoadFailures::unreadFilterListFailsTheReport_data()
+{
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("lines");
+    // The row made unreadable before the program starts and its mending, or none for another
+    // program's lock held from before the report opens until after its failure.
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("mend");
+
+    const QString notADate = QStringLiteral("Column created_at holds \"not a date\", which is not a date");
+    const QString stamp = QStringLiteral("'2024-04-01T09:00:00.000'");
+    struct List {
+        const char* name;
+        QString damage;
+        QString reason;
+        QString mend;
+    };
+    const List classes{"a class unreadable",
+                       QStringLiteral("UPDATE classes SET created_at = 'not a date' WHERE name = '5'"),
+                       QStringLiteral("Class \"5\" cannot be read: ") + notADate,
+                       QStringLiteral("UPDATE classes SET created_at = %1 WHERE name = '5'").arg(stamp)};
+    const List types{"a fee type unreadable",
+                     QStringLiteral("UPDATE fees_types SET created_at = 'not a date' WHERE name = 'Tuition Fees'"),
+                     QStringLiteral("Fees type \"Tuition Fees\" cannot be read: ") + notADate,
+                     QStringLiteral("UPDATE fees_types SET created_at = %1 WHERE name = 'Tuition Fees'").arg(stamp)};
+    const List categories{
+        "a category unreadable",
+        QStringLiteral("UPDATE fees_categories SET created_at = 'not a date' WHERE name = 'April'"),
+        QStringLiteral("Fees category \"April\" cannot be read: ") + notADate,
+        QStringLiteral("UPDATE fees_categories SET created_at = %1 WHERE name = 'April'").arg(stamp)};
+    const List lock{"under a lock", QString(), QStringLiteral("database is locked"), QString()};
+
+    struct Report {
+        const char* name;
+        Place place;
+        int index;
+        int lines;
+        QList<List> lists;
+    };
+    // Each report with the lists it reads; the categories the due tab reads as a list, the
+    // other reports with their lines (unreadableCategoryFailsTheLines).
+    const QList<Report> reports{{"due fees page", Place::Page, 60, 6, {classes, types}},
+                                {"daily page", Place::Page, 61, 3, {classes, types}},
+                                {"monthly page", Place::Page, 62, 3, {classes, types}},
+                                {"due fees tab", Place::Tab, 0, 6, {types, categories, classes}},
+                                {"daily tab", Place::Tab, 1, 3, {types, classes}},
+                                {"monthly tab", Place::Tab, 2, 3, {types, classes}},
+                                {"fee collection tab", Place::Tab, 3, 3, {types, classes}}};
+    for (const Report& report : reports) {
+        for (const List& list : report.lists + QList<List>{lock}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(report.name, list.name)))
+                << report.place << report.index << report.lines << list.damage << list.reason << list.mend;
+        }
+    }
+}
+
+// A filter list is read with the report's lines: while it cannot be read the report shows its
+// failure, no lines, no drop-down offering "All ..." alone as the school's list, and no export;
+// "Try again" once it reads fills the lists and the lines.
+void TestReportLoadFailures::unreadFilterListFailsTheReport()
+{
+    QFETCH(Place, place);
+    QFETCH(int, index);
+    QFETCH(int, lines);
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    QFETCH(QString, mend);
+    start(damage);
+    // The wait for the lock on its own clock, so it ends at once.
+    const WaitClock waits(m_shell->data.db());
+    std::unique_ptr<HeldLock> lock;
+    if (damage.isEmpty()) {
+        lock = std::make_unique<HeldLock>(m_shell->paths.databaseFile());
+        QVERIFY(lock->isHeld());
+    }
+    ReportFrame* report = open(place, index);
+    QVERIFY(report);
+
+    QVERIFY(report->isLoadFailureShown());
+    QVERIFY(!messagesOf(*m_shell->messenger).isEmpty());
+    QCOMPARE(messagesOf(*m_shell->messenger).last().text, QStringLiteral("Error loading report: ") + reason);
+    QVERIFY(report->loadFailureState()->isVisible());
+    QCOMPARE(report->loadFailureState()->text(), QStringLiteral("Could not load the report: ") + reason);
+    CustomButton* tryAgain = report->loadFailureState()->button();
+    QVERIFY(tryAgain->isVisible());
+    QCOMPARE(report->tableModel()->rowCount(), 0);
+    QVERIFY(shownCards(report).isEmpty());
+    const QList<CustomDropdown*> filters{report->findChild<CustomDropdown*>(QStringLiteral("classFilter")),
+                                         report->findChild<CustomDropdown*>(QStringLiteral("feeTypeFilter"))};
+    for (CustomDropdown* filter : filters) {
+        QVERIFY(filter);
+        const QList<DropdownEntry>& items = filter->items();
+        const bool allAlone = items.size() == 1 && !items.first().value.isValid();
+        QVERIFY2(!allAlone, qPrintable(filter->objectName()));
+        // A drop-down with no list of the school's records cannot be opened.
+        QVERIFY2(items.size() > 1 || !filter->isEnabled(), qPrintable(filter->objectName()));
+    }
+
+    auto* exportButton = report->findChild<CustomButton*>(QStringLiteral("exportExcelButton"));
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QCOMPARE(messagesOf(*m_shell->messenger).last().text,
+             place == Place::Page ? QStringLiteral("Could not load the report: ") + reason
+                                  : QStringLiteral("Excel export functionality to be implemented"));
+    QVERIFY(m_shell->fileDialogs.requests().isEmpty());
+
+    if (lock)
+        lock.reset();
+    else
+        m_shell->data.db().execute(mend);
+    QSignalSpy loaded(report, SIGNAL(reportLoaded()));
+    QTest::mouseClick(tryAgain, Qt::LeftButton);
+    QVERIFY(loaded.wait(5000));
+    QVERIFY(runQueuedWork());
+    QVERIFY(!report->loadFailure());
+    QVERIFY(!report->isLoadFailureShown());
+    QCOMPARE(report->tableModel()->rowCount(), lines);
+    const auto texts = [](const CustomDropdown* filter) {
+        QStringList shown;
+        for (const DropdownEntry& entry : filter->items())
+            shown << entry.text;
+        return shown;
+    };
+    QVERIFY(filters.at(0)->isEnabled());
+    QVERIFY2(texts(filters.at(0)).contains(QStringLiteral("5")), qPrintable(texts(filters.at(0)).join(", ")));
+    QVERIFY(filters.at(1)->isEnabled());
+    QVERIFY2(texts(filters.at(1)).contains(QStringLiteral("Tuition Fees")), qPrintable(texts(filters.at(1)).join(", ")));
 }
 
 void TestReportLoadFailures::failedLoadOfNewChoiceShowsNoFigure_data()

@@ -320,8 +320,9 @@ void TestReportsMainScreen::aTabComesBackAfresh()
     QVERIFY(again && again != due);
     QSignalSpy loads(again, &DueFeesReportScreen::reportLoaded);
     QCOMPARE(again->classFilter(), QString());
-    QCOMPARE(again->findChild<CustomDropdown*>(QStringLiteral("classFilter"))->shownIndex(), 0);
     QTRY_COMPARE(loads.count(), 1);
+    // The class list is the one its own load read, on "All Classes".
+    QCOMPARE(again->findChild<CustomDropdown*>(QStringLiteral("classFilter"))->shownIndex(), 0);
     verifyActive(0);
 }
 

@@ -97,20 +97,22 @@ DailyFeeReportScreen::DailyFeeReportScreen(AppContext& context, QWidget* parent)
 {
     m_subtitle = setTitle(QStringLiteral("Daily Fee Report"), true);
     addTabActions([this] { loadReport(); });
+    readList(List::FeesTypes);
+    readList(List::Classes);
 
     setFilterHeading(QStringLiteral("Report Filters"));
     m_dateField = report_frame::dateField(QStringLiteral("Select Date"), QStringLiteral("dateField"),
                                           [this] { selectDate(); }, this);
     m_classDropdown = new CustomDropdown(QStringLiteral("Filter by Class"), this);
     m_classDropdown->setObjectName(QStringLiteral("classFilter"));
-    report_frame::followClasses(m_classDropdown, context.academic, QStringLiteral("All Classes"), false);
+    followClasses(m_classDropdown, QStringLiteral("All Classes"), false);
     m_classDropdown->setOnChanged([this](const QVariant& value) {
         m_classId = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
         showClassStrip();
     });
     m_typeDropdown = new CustomDropdown(QStringLiteral("Filter by Fee Type"), this);
     m_typeDropdown->setObjectName(QStringLiteral("feeTypeFilter"));
-    report_frame::followFeesTypes(m_typeDropdown, context.fees, QStringLiteral("All Fee Types"), false);
+    followFeesTypes(m_typeDropdown, QStringLiteral("All Fee Types"), false);
     m_typeDropdown->setOnChanged([this](const QVariant& value) {
         m_feesTypeId = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
     });
@@ -161,11 +163,7 @@ DailyFeeReportScreen::DailyFeeReportScreen(AppContext& context, QWidget* parent)
 
     showDate();
     redisplay();
-    startLoads([this] {
-        this->context().fees.loadFeesTypes();
-        this->context().academic.loadClasses();
-        loadReport();
-    });
+    startLoads([this] { loadReport(); });
 }
 
 bool DailyFeeReportScreen::classStripShown() const

@@ -31,17 +31,21 @@ DueFeesReportScreen::DueFeesReportScreen(AppContext& context, QWidget* parent)
 {
     setTitle(QStringLiteral("Due Fees Report"), false);
     addTabActions([this] { loadReport(); });
+    // The lists in the order the tab reads them; it shows no category list.
+    readList(List::FeesTypes);
+    readList(List::FeesCategories);
+    readList(List::Classes);
 
     m_classDropdown = new CustomDropdown(QStringLiteral("Filter by Class"), this);
     m_classDropdown->setObjectName(QStringLiteral("classFilter"));
-    report_frame::followClasses(m_classDropdown, context.academic, QStringLiteral("All Classes"), true);
+    followClasses(m_classDropdown, QStringLiteral("All Classes"), true);
     m_classDropdown->setOnChanged([this](const QVariant& value) {
         m_classFilter = value.toString();
         redisplay();
     });
     m_typeDropdown = new CustomDropdown(QStringLiteral("Filter by Fee Type"), this);
     m_typeDropdown->setObjectName(QStringLiteral("feeTypeFilter"));
-    report_frame::followFeesTypes(m_typeDropdown, context.fees, QStringLiteral("All Fee Types"), true);
+    followFeesTypes(m_typeDropdown, QStringLiteral("All Fee Types"), true);
     m_typeDropdown->setOnChanged([this](const QVariant& value) {
         m_feesTypeFilter = value.toString();
         redisplay();
@@ -74,17 +78,7 @@ DueFeesReportScreen::DueFeesReportScreen(AppContext& context, QWidget* parent)
     setEmptyState(empty);
 
     redisplay();
-    startLoads([this] {
-        loadLists();
-        loadReport();
-    });
-}
-
-void DueFeesReportScreen::loadLists()
-{
-    context().fees.loadFeesTypes();
-    context().fees.loadFeesCategories();
-    context().academic.loadClasses();
+    startLoads([this] { loadReport(); });
 }
 
 void DueFeesReportScreen::loadReport()

@@ -30,7 +30,6 @@ protected:
     void showReport() override;
 
 private:
-    void loadLists();
     void loadReport();
     void clearFilters();
     // The totals of the shown lines; answers the widest amount of each amount column.

@@ -46,19 +46,21 @@ FeesCollectionReportScreen::FeesCollectionReportScreen(AppContext& context, QWid
     setHeaderBar(new AppBar(QStringLiteral("Fees Collection Report"), false, this));
 
     setFilterHeading(QStringLiteral("Report Filters"));
+    readList(List::FeesTypes);
+    readList(List::Classes);
     m_startField = report_frame::dateField(QStringLiteral("Start Date"), QStringLiteral("startDateField"),
                                            [this] { selectStartDate(); }, this);
     m_endField = report_frame::dateField(QStringLiteral("End Date"), QStringLiteral("endDateField"),
                                          [this] { selectEndDate(); }, this);
     auto* classes = new CustomDropdown(QStringLiteral("Class (Optional)"), this);
     classes->setObjectName(QStringLiteral("classFilter"));
-    report_frame::followClasses(classes, context.academic, QStringLiteral("All Classes"), false);
+    followClasses(classes, QStringLiteral("All Classes"), false);
     classes->setOnChanged([this](const QVariant& value) {
         m_classId = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
     });
     auto* types = new CustomDropdown(QStringLiteral("Fees Type (Optional)"), this);
     types->setObjectName(QStringLiteral("feeTypeFilter"));
-    report_frame::followFeesTypes(types, context.fees, QStringLiteral("All Types"), false);
+    followFeesTypes(types, QStringLiteral("All Types"), false);
     types->setOnChanged([this](const QVariant& value) {
         m_feesTypeId = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
     });
@@ -101,11 +103,7 @@ FeesCollectionReportScreen::FeesCollectionReportScreen(AppContext& context, QWid
 
     showDates();
     redisplay();
-    startLoads([this] {
-        this->context().fees.loadFeesTypes();
-        this->context().academic.loadClasses();
-        loadReport();
-    });
+    startLoads([this] { loadReport(); });
 }
 
 bool FeesCollectionReportScreen::summaryShown() const

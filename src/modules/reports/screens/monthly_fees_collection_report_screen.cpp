@@ -118,6 +118,8 @@ MonthlyFeesCollectionReportScreen::MonthlyFeesCollectionReportScreen(AppContext&
     m_year = m_today.year();
     m_subtitle = setTitle(QStringLiteral("Monthly Fees Collection Report"), true);
     addTabActions([this] { loadReport(); });
+    readList(List::FeesTypes);
+    readList(List::Classes);
 
     setFilterHeading(QStringLiteral("Report Filters"));
     QWidget* filters = this;
@@ -137,13 +139,13 @@ MonthlyFeesCollectionReportScreen::MonthlyFeesCollectionReportScreen(AppContext&
     m_yearDropdown->setOnChanged([this](const QVariant& value) { chooseYear(value.toInt()); });
     m_classDropdown = new CustomDropdown(QStringLiteral("Class (Optional)"), filters);
     m_classDropdown->setObjectName(QStringLiteral("classFilter"));
-    report_frame::followClasses(m_classDropdown, context.academic, QStringLiteral("All Classes"), false);
+    followClasses(m_classDropdown, QStringLiteral("All Classes"), false);
     m_classDropdown->setOnChanged([this](const QVariant& value) {
         m_classId = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
     });
     m_typeDropdown = new CustomDropdown(QStringLiteral("Fee Type (Optional)"), filters);
     m_typeDropdown->setObjectName(QStringLiteral("feeTypeFilter"));
-    report_frame::followFeesTypes(m_typeDropdown, context.fees, QStringLiteral("All Fee Types"), false);
+    followFeesTypes(m_typeDropdown, QStringLiteral("All Fee Types"), false);
     m_typeDropdown->setOnChanged([this](const QVariant& value) {
         m_feesTypeId = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
     });
@@ -199,11 +201,7 @@ MonthlyFeesCollectionReportScreen::MonthlyFeesCollectionReportScreen(AppContext&
     fillMonths();
     showPeriod();
     redisplay();
-    startLoads([this] {
-        this->context().fees.loadFeesTypes();
-        this->context().academic.loadClasses();
-        loadReport();
-    });
+    startLoads([this] { loadReport(); });
 }
 
 QString MonthlyFeesCollectionReportScreen::periodText() const

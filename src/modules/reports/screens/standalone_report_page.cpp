@@ -57,7 +57,7 @@ CustomDropdown* StandaloneReportPage::addClassFilter()
     m_classFilter->setObjectName(QStringLiteral("classFilter"));
     m_classFilter->setHint(QStringLiteral("Select Class"));
     m_classFilter->setOnChanged([this](const QVariant&) { loadReport(); });
-    report_frame::followClasses(m_classFilter, context().academic, QStringLiteral("All Classes"), true);
+    followClasses(m_classFilter, QStringLiteral("All Classes"), true);
     addFilter(m_classFilter);
     return m_classFilter;
 }
@@ -68,7 +68,7 @@ CustomDropdown* StandaloneReportPage::addFeeTypeFilter()
     m_feeTypeFilter->setObjectName(QStringLiteral("feeTypeFilter"));
     m_feeTypeFilter->setHint(QStringLiteral("Select Fee Type"));
     m_feeTypeFilter->setOnChanged([this](const QVariant&) { loadReport(); });
-    report_frame::followFeesTypes(m_feeTypeFilter, context().fees, QStringLiteral("All Fee Types"), true);
+    followFeesTypes(m_feeTypeFilter, QStringLiteral("All Fee Types"), true);
     addFilter(m_feeTypeFilter);
     return m_feeTypeFilter;
 }
@@ -114,11 +114,7 @@ void StandaloneReportPage::setEmptyText(const QString& text)
 
 void StandaloneReportPage::startFirstLoad()
 {
-    startLoads([this] {
-        context().academic.loadClasses();
-        context().fees.loadFeesTypes();
-        loadReport();
-    });
+    startLoads([this] { loadReport(); });
 }
 
 void StandaloneReportPage::resetFilters()

@@ -21,6 +21,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tessivo {
 
 namespace {
@@ -37,6 +39,14 @@ QList<DropdownEntry> entriesOf(const QList<Record>& records, const QString& allT
         return recordEntries(records, allText);
     const auto name = [](const Record& record) { return record.name; };
     return dropdownEntries(records, [&name](const Record& record) { return QVariant(name(record)); }, name, allText);
+}
+
+bool sameEntries(const QList<DropdownEntry>& one, const QList<DropdownEntry>& other)
+{
+    return std::equal(one.begin(), one.end(), other.begin(), other.end(),
+                      [](const DropdownEntry& a, const DropdownEntry& b) {
+                          return a.text == b.text && a.value == b.value;
+                      });
 }
 
 // Covers the lines it stands over.
@@ -265,7 +275,8 @@ void ReportFrame::runLoad(const std::function<Result<void>()>& read)
             m_loadButton->setLoading(true);
         m_table->setOverlay(m_spinner);
         LoadOutcome load;
-        load.read(QStringLiteral("Error loading report: "), read());
+        Result<void> lists = readLists();
+        load.read(QStringLiteral("Error loading report: "), lists ? read() : std::move(lists));
         m_failure.finish(load, m_context.messenger);
         m_loading = false;
         if (m_loadButton)
@@ -273,6 +284,67 @@ void ReportFrame::runLoad(const std::function<Result<void>()>& read)
     }
     redisplay();
     emit reportLoaded();
+}
+
+void ReportFrame::readList(List list)
+{
+    if (!m_lists.contains(list))
+        m_lists.append(list);
+}
+
+// One read per list, stopping at the first that fails: under another program's lock the load
+// waits once.
+Result<void> ReportFrame::readLists()
+{
+    for (const List list : std::as_const(m_lists)) {
+        Result<void> read = list == List::Classes     ? m_context.academic.tryLoadClasses()
+                            : list == List::FeesTypes ? m_context.fees.tryLoadFeesTypes()
+                                                      : m_context.fees.tryLoadFeesCategories();
+        if (!read)
+            return read;
+        if (m_listsRead.contains(list))
+            continue;
+        m_listsRead.append(list);
+        for (const auto& [filled, fill] : std::as_const(m_listFills)) {
+            if (filled == list)
+                fill();
+        }
+    }
+    return Result<void>::ok();
+}
+
+void ReportFrame::follow(CustomDropdown* dropdown, List list, std::function<QList<DropdownEntry>()> entries)
+{
+    readList(list);
+    const auto fill = [this, dropdown, list, entries = std::move(entries)] {
+        const bool read = m_listsRead.contains(list);
+        dropdown->setEnabled(read);
+        if (!read)
+            return;
+        QList<DropdownEntry> items = entries();
+        // Every load reads the list again; a drop-down whose entries stay is left as it stands.
+        if (!sameEntries(items, dropdown->items()))
+            dropdown->setItems(std::move(items));
+    };
+    m_listFills.append({list, fill});
+    if (list == List::Classes)
+        connect(&m_context.academic, &AcademicProvider::changed, dropdown, fill);
+    else
+        connect(&m_context.fees, &FeesProvider::changed, dropdown, fill);
+    fill();
+    dropdown->setMinimumWidth(kFieldMinimum);
+}
+
+void ReportFrame::followClasses(CustomDropdown* dropdown, const QString& allText, bool byName)
+{
+    follow(dropdown, List::Classes,
+           [this, allText, byName] { return entriesOf(m_context.academic.classes(), allText, byName); });
+}
+
+void ReportFrame::followFeesTypes(CustomDropdown* dropdown, const QString& allText, bool byName)
+{
+    follow(dropdown, List::FeesTypes,
+           [this, allText, byName] { return entriesOf(m_context.fees.feesTypes(), allText, byName); });
 }
 
 void ReportFrame::startLoads(std::function<void()> loads)
@@ -308,26 +380,6 @@ void ReportFrame::showFailure()
 }
 
 namespace report_frame {
-
-void followClasses(CustomDropdown* dropdown, AcademicProvider& academic, const QString& allText, bool byName)
-{
-    const auto fill = [dropdown, &academic, allText, byName] {
-        dropdown->setItems(entriesOf(academic.classes(), allText, byName));
-    };
-    QObject::connect(&academic, &AcademicProvider::changed, dropdown, fill);
-    fill();
-    dropdown->setMinimumWidth(kFieldMinimum);
-}
-
-void followFeesTypes(CustomDropdown* dropdown, FeesProvider& fees, const QString& allText, bool byName)
-{
-    const auto fill = [dropdown, &fees, allText, byName] {
-        dropdown->setItems(entriesOf(fees.feesTypes(), allText, byName));
-    };
-    QObject::connect(&fees, &FeesProvider::changed, dropdown, fill);
-    fill();
-    dropdown->setMinimumWidth(kFieldMinimum);
-}
 
 CustomTextField* dateField(const QString& label, const QString& objectName, std::function<void()> onOpen,
                            QWidget* parent)

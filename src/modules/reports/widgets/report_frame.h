@@ -21,11 +21,9 @@ class QVBoxLayout;
 namespace tessivo {
 
 struct AppContext;
-class AcademicProvider;
 class CustomButton;
 class CustomTextField;
 class EmptyState;
-class FeesProvider;
 class Messenger;
 class ReportSummaryCard;
 class ReportTable;
@@ -103,11 +101,26 @@ protected:
 
     // The button a load turns busy ("Apply Filters", "Generate Report").
     void setLoadButton(CustomButton* button) { m_loadButton = button; }
+
+    // The store lists a report's filters are drawn from.
+    enum class List { Classes, FeesTypes, FeesCategories };
+    // Reads `list` at the head of every load, in the order first asked, before the report's own
+    // read: a list that cannot be read fails the load as the lines would, and the lines are not read.
+    void readList(List list);
+    // A drop-down over the classes or the fee types, read at every load (readList): the "all"
+    // entry (value none), then one per record, valued by its id or, with `byName`, by its name.
+    // Its entries come only from a read of the list that succeeded: until the report's first
+    // one it has none and cannot be opened, so no "All ..." alone stands for the school's list;
+    // after it, it follows the store's changes.
+    void followClasses(CustomDropdown* dropdown, const QString& allText, bool byName);
+    void followFeesTypes(CustomDropdown* dropdown, const QString& allText, bool byName);
+
     // One report load, alike on every report: the busy display (the cursor, the load button,
-    // the spinner below the table's titles) while `read` asks the store and keeps what it
-    // answers; then what the report holds, or, when the read failed, "Error loading report: "
-    // and the error on the bar (red on a tab, plain on a page) and the failure in place of the
-    // cards and the lines until a load succeeds. Ends in reportLoaded().
+    // the spinner below the table's titles) while the report's lists (readList) and then `read`
+    // ask the store and keep what they answer; then what the report holds, or, when a read
+    // failed, "Error loading report: " and the error on the bar (red on a tab, plain on a page)
+    // and the failure in place of the cards and the lines until a load succeeds. Ends in
+    // reportLoaded().
     void runLoad(const std::function<Result<void>()>& read);
     // The report's first loads, run as every page's are (runFirstLoads); the failure's
     // "Try again" runs them again.
@@ -155,16 +168,18 @@ private:
     QWidget* m_spinner = nullptr;
     CustomButton* m_loadButton = nullptr;
     bool m_loading = false;
+    // The lists read at every load, in order, and those read at least once.
+    QList<List> m_lists;
+    QList<List> m_listsRead;
+    // What fills each drop-down from its list.
+    QList<std::pair<List, std::function<void()>>> m_listFills;
 
+    Result<void> readLists();
+    void follow(CustomDropdown* dropdown, List list, std::function<QList<DropdownEntry>()> entries);
     void showFailure();
 };
 
 namespace report_frame {
-
-// Drop-down entries: the "all" entry (value none), then one per class or fee type, valued by
-// the record's id or, with `byName`, by its name. The drop-down follows its store's changes.
-void followClasses(CustomDropdown* dropdown, AcademicProvider& academic, const QString& allText, bool byName);
-void followFeesTypes(CustomDropdown* dropdown, FeesProvider& fees, const QString& allText, bool byName);
 
 // A read-only date field whose click, and Enter, run `onOpen` (which opens the picker).
 CustomTextField* dateField(const QString& label, const QString& objectName, std::function<void()> onOpen,
