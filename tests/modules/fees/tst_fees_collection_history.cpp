@@ -20,6 +20,8 @@
 #include "support/gui/admission_pages.h"
 #include "support/gui/button_looks.h"
 #include "support/gui/shell_fixture.h"
+#include "support/gui/years_unreadable_at_start.h"
+#include "support/held_lock.h"
 #include "support/gui/widget_helpers.h"
 #include "support/pdf_reading.h"
 #include "support/queued_work.h"
@@ -27,6 +29,7 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -87,6 +90,8 @@ private Q_SLOTS:
     void failedReceipt();
     void receiptSuccessOnlyWhenDelivered_data();
     void receiptSuccessOnlyWhenDelivered();
+    void yearsThatCannotBeReadShowNoPayments_data();
+    void yearsThatCannotBeReadShowNoPayments();
 
 private:
     static void expectSavedReceipt(const Messenger& messenger, const QString& fileName);
@@ -626,6 +631,64 @@ void TestFeesCollectionHistory::clearLooksLikeAnEnabledButtonOfItsKind()
     QVERIFY(!page->applyButton()->isOutlined());
     QCOMPARE(clear->contentColor(), colors::kPrimary);
     QVERIFY(showsColour(opaqueGrab(clear)));
+}
+
+void TestFeesCollectionHistory::yearsThatCannotBeReadShowNoPayments_data()
+{
+    YearsUnreadableAtStart::addRows();
+}
+
+// The program starts while its academic years cannot be read, so no year is known: every
+// year's payments are not listed as the year's; the failure stands in their place, also after
+// "Apply Filters", until "Try again" reads the years.
+void TestFeesCollectionHistory::yearsThatCannotBeReadShowNoPayments()
+{
+    QFETCH(bool, locked);
+    YearsUnreadableAtStart school(locked);
+    ShellFixture& shell = school.shell();
+    QVERIFY(runQueuedWork());
+    QVERIFY(shell.navigator.pushNamed(QStringLiteral("/fees-collection-history")));
+    auto* page = qobject_cast<FeesCollectionHistoryScreen*>(shell.topPage());
+    QVERIFY(page);
+    QVERIFY(runQueuedWork(4));
+
+    const QString told = QStringLiteral("Error loading academic years: ") + school.reason();
+    const auto showsTheFailure = [&] {
+        QCOMPARE(page->shownArea(), QStringLiteral("failed"));
+        QVERIFY(page->failedDisplay()->isVisible());
+        QCOMPARE(page->failedDisplay()->text(), told);
+        QVERIFY(page->failedDisplay()->button()->isVisible());
+        QCOMPARE(page->model()->rowCount(), 0);
+    };
+    showsTheFailure();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(school.wasTold(told));
+    QSignalSpy notices(&shell.services.academic, &AcademicProvider::changed);
+    press(page->applyButton());
+    QVERIFY(runQueuedWork());
+    showsTheFailure();
+    if (QTest::currentTestFailed())
+        return;
+    if (locked) {
+        // A read of the years that fails again is one read: its notices start no other.
+        QCOMPARE(notices.count(), 2);
+        notices.clear();
+        shell.click(page->failedDisplay()->button());
+        QVERIFY(runQueuedWork());
+        QCOMPARE(notices.count(), 2);
+        showsTheFailure();
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    school.mend();
+    shell.click(page->failedDisplay()->button());
+    QVERIFY(runQueuedWork(4));
+    QCOMPARE(page->shownArea(), QStringLiteral("list"));
+    // The one payment, of 2024-25.
+    QCOMPARE(page->model()->rowCount(), 1);
+    QVERIFY(!page->failedDisplay()->isVisible());
 }
 
 QTEST_MAIN(TestFeesCollectionHistory)

@@ -5,6 +5,7 @@
 #include "modules/fees/widgets/payment_dialog.h"
 #include "modules/home/screens/home_screen.h"
 #include "modules/home/widgets/sidebar.h"
+#include "shared/providers/academic_provider.h"
 #include "shared/widgets/busy_cursor.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
@@ -16,6 +17,7 @@
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/admission_pages.h"
 #include "support/gui/shell_fixture.h"
+#include "support/gui/years_unreadable_at_start.h"
 #include "support/gui/keyboard_driver.h"
 #include "support/gui/widget_helpers.h"
 #include "support/held_lock.h"
@@ -108,6 +110,8 @@ private Q_SLOTS:
     void headerButtonsPushTheirPages_data();
     void headerButtonsPushTheirPages();
     void pageFitsNarrowWindows();
+    void yearsThatCannotBeReadFindNoStudents_data();
+    void yearsThatCannotBeReadFindNoStudents();
 
 private:
     void openPage();
@@ -699,6 +703,73 @@ void TestFeesCollectionScreen::pageFitsNarrowWindows()
         const QRect item = view->visualRect(page()->resultsModel()->index(0));
         QVERIFY(FeesStudentCardDelegate::collectButtonRect(item).right() <= view->viewport()->width());
     }
+}
+
+void TestFeesCollectionScreen::yearsThatCannotBeReadFindNoStudents_data()
+{
+    YearsUnreadableAtStart::addRows();
+}
+
+// The program starts while its academic years cannot be read, so no year is known: the page
+// says so, and a search finds no students of every year to collect from as the year's; "Try
+// again" once the years read finds the year's.
+void TestFeesCollectionScreen::yearsThatCannotBeReadFindNoStudents()
+{
+    QFETCH(bool, locked);
+    YearsUnreadableAtStart school(locked);
+    ShellFixture& shell = school.shell();
+    QVERIFY(runQueuedWork());
+    shell.home().selectPage(3);
+    QVERIFY(runQueuedWork());
+    auto* shown = qobject_cast<FeesCollectionScreen*>(shell.home().currentPage());
+    QVERIFY(shown);
+    QVERIFY(!shell.services.academic.activeAcademicYear());
+    // Nothing of a year was read in its place.
+    QVERIFY(shell.services.fees.feesMasters().isEmpty());
+
+    const QString told = QStringLiteral("Error loading academic years: ") + school.reason();
+    auto* line = shown->findChild<StandingFailure*>(QStringLiteral("firstLoadsFailure"));
+    QVERIFY(line && line->isVisible());
+    QCOMPARE(line->text(), told);
+    QVERIFY(line->button()->isVisible());
+    QVERIFY(school.wasTold(told));
+
+    // Every name of both years holds an "a".
+    QLineEdit* editor = shown->searchField()->lineEdit();
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("a"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    auto* failure = shown->findChild<EmptyState*>(QStringLiteral("loadFailure"));
+    QVERIFY(failure && failure->isVisible());
+    QCOMPARE(failure->text(), told);
+    QVERIFY(failure->button()->isVisible());
+    QCOMPARE(shown->resultsModel()->rowCount(), 0);
+    QVERIFY(shown->resultsView()->isHidden());
+
+    if (locked) {
+        // A read of the years that fails again is one read: its notices start no other.
+        QSignalSpy notices(&shell.services.academic, &AcademicProvider::changed);
+        shell.click(failure->button());
+        QVERIFY(runQueuedWork());
+        QCOMPARE(notices.count(), 2);
+        QVERIFY(failure->isVisible());
+        QCOMPARE(failure->text(), told);
+        QCOMPARE(shown->resultsModel()->rowCount(), 0);
+    }
+
+    school.mend();
+    shell.click(failure->button());
+    QVERIFY(runQueuedWork());
+    QVERIFY(failure->isHidden());
+    QVERIFY(line->isHidden());
+    QStringList names;
+    for (int i = 0; i < shown->resultsModel()->rowCount(); ++i)
+        names << shown->resultsModel()->index(i).data(FeesStudentListModel::TextsRole).value<FeesStudentCardTexts>().name;
+    QCOMPARE(names.size(), 2);
+    QVERIFY2(names.first().startsWith(QStringLiteral("Asha")) || names.last().startsWith(QStringLiteral("Asha")),
+             qPrintable(names.join(", ")));
+    QVERIFY(shown->resultsView()->isVisible());
+    QCOMPARE(shell.services.fees.feesMasters().size(), 1);
 }
 
 QTEST_MAIN(TestFeesCollectionScreen)

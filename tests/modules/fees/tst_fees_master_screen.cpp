@@ -20,6 +20,7 @@
 #include "support/gui/keyboard_driver.h"
 #include "support/gui/message_time.h"
 #include "support/gui/shell_fixture.h"
+#include "support/gui/years_unreadable_at_start.h"
 #include "support/gui/widget_helpers.h"
 #include "support/held_lock.h"
 #include "support/queued_work.h"
@@ -34,6 +35,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
@@ -125,6 +127,8 @@ private Q_SLOTS:
     void unreadAssignmentsAreNoTicks();
     void unreadListsOfferNoSave_data();
     void unreadListsOfferNoSave();
+    void yearsThatCannotBeReadShowNoMasters_data();
+    void yearsThatCannotBeReadShowNoMasters();
 
 private:
     void start(const std::function<void(DatabaseHelper&)>& seed = {});
@@ -1259,6 +1263,53 @@ void TestFeesMasterScreen::unreadListsOfferNoSave()
                              QStringLiteral("fees_master_id = %1 AND class_id = %2").arg(id).arg(kClass1)),
                  1);
     }
+}
+
+void TestFeesMasterScreen::yearsThatCannotBeReadShowNoMasters_data()
+{
+    YearsUnreadableAtStart::addRows();
+}
+
+// The program starts while its academic years cannot be read, so no year is known: no masters
+// are read as the year's; the failure stands where the cards would until "Try again" reads the
+// years and the year's masters.
+void TestFeesMasterScreen::yearsThatCannotBeReadShowNoMasters()
+{
+    QFETCH(bool, locked);
+    YearsUnreadableAtStart school(locked);
+    ShellFixture& shell = school.shell();
+    QVERIFY(runQueuedWork());
+    QVERIFY(shell.navigator.pushNamed(QStringLiteral("/fees-master")));
+    auto* page = qobject_cast<FeesMasterScreen*>(shell.topPage());
+    QVERIFY(page);
+    QVERIFY(runQueuedWork(4));
+
+    const QString told = QStringLiteral("Error loading academic years: ") + school.reason();
+    auto* failure = page->findChild<EmptyState*>(QStringLiteral("loadFailure"));
+    QVERIFY(failure && failure->isVisible());
+    QCOMPARE(failure->text(), told);
+    QVERIFY(failure->button()->isVisible());
+    QVERIFY(school.wasTold(told));
+    QVERIFY(page->cards().isEmpty());
+    QVERIFY(!page->list()->isVisible());
+
+    if (locked) {
+        // A read of the years that fails again is one read: its notices start no other.
+        QSignalSpy notices(&shell.services.academic, &AcademicProvider::changed);
+        shell.click(failure->button());
+        QVERIFY(runQueuedWork(4));
+        QCOMPARE(notices.count(), 2);
+        QVERIFY(failure->isVisible());
+        QCOMPARE(failure->text(), told);
+    }
+
+    school.mend();
+    shell.click(failure->button());
+    QVERIFY(runQueuedWork(4));
+    QVERIFY(!failure->isVisible());
+    QVERIFY(page->list()->isVisible());
+    QCOMPARE(page->cards().size(), 1);
+    QCOMPARE(page->cards().first()->master.name, QStringLiteral("Tuition 2024-25"));
 }
 
 QTEST_MAIN(TestFeesMasterScreen)

@@ -5,6 +5,7 @@
 #include "modules/fees/widgets/collection_history_model.h"
 #include "modules/fees/widgets/fees_student_list.h"
 #include "modules/home/screens/home_screen.h"
+#include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/custom_button.h"
@@ -23,8 +24,10 @@
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/keyboard_driver.h"
 #include "support/gui/shell_fixture.h"
+#include "support/gui/years_unreadable_at_start.h"
 #include "support/gui/widget_helpers.h"
 #include "support/pdf_reading.h"
+#include "support/queued_work.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -145,6 +148,10 @@ private Q_SLOTS:
     void amountsKeepStillUnderAWrappedBar();
     void fieldsKeepStillWhileMastersAreUnread_data();
     void fieldsKeepStillWhileMastersAreUnread();
+    void yearsThatCannotBeReadFailTheDues_data();
+    void yearsThatCannotBeReadFailTheDues();
+    void feeListsThatCannotBeReadFailTheDues_data();
+    void feeListsThatCannotBeReadFailTheDues();
 
 private:
     // A shell whose student Asha (LKG, default year) owes the given masters' categories;
@@ -2173,6 +2180,122 @@ void TestPaymentDialog::fieldsKeepStillWhileMastersAreUnread()
     QTRY_VERIFY(d->unreadableLine()->isHidden());
     QCOMPARE(d->feesDetails().size(), 3);
     QCOMPARE(places(), opened);
+}
+
+void TestPaymentDialog::yearsThatCannotBeReadFailTheDues_data()
+{
+    YearsUnreadableAtStart::addRows();
+}
+
+// The program starts while its academic years cannot be read, so no year is known: the dues
+// are not year 1's, read as the year's; the dialog tells the years' failure in their place and
+// collects nothing until "Try again" reads the year's dues.
+void TestPaymentDialog::yearsThatCannotBeReadFailTheDues()
+{
+    QFETCH(bool, locked);
+    YearsUnreadableAtStart school(locked);
+    ShellFixture& shell = school.shell();
+    QVERIFY(runQueuedWork());
+    QVERIFY(!shell.services.academic.activeAcademicYear());
+    // The first student of the fresh file (checked once the file reads).
+    const qint64 asha = 1;
+    PaymentDialog* d = PaymentDialog::open(shell.context, {{QStringLiteral("id"), asha},
+                                                           {QStringLiteral("first_name"), QStringLiteral("Asha")}},
+                                           PaymentDialog::readDues(shell.context, asha), {});
+    QVERIFY(d);
+    QVERIFY(runQueuedWork());
+
+    const QString told = QStringLiteral("Error loading academic years: ") + school.reason();
+    QVERIFY(d->duesFailureDisplay());
+    QCOMPARE(d->duesFailureDisplay()->text(), told);
+    CustomButton* tryAgain = d->duesFailureDisplay()->button();
+    QVERIFY(tryAgain->isVisibleTo(d));
+    QVERIFY(school.wasTold(told));
+    QVERIFY(d->feesDetails().isEmpty());
+    QVERIFY(!d->collectButton()->isEnabled());
+
+    if (locked) {
+        // A read of the years that fails again is one read: its notices start no other.
+        QSignalSpy notices(&shell.services.academic, &AcademicProvider::changed);
+        shell.click(tryAgain);
+        QVERIFY(runQueuedWork());
+        QCOMPARE(notices.count(), 2);
+        QVERIFY(d->duesFailureDisplay());
+        QCOMPARE(d->duesFailureDisplay()->text(), told);
+    }
+
+    school.mend();
+    shell.click(tryAgain);
+    QTRY_VERIFY(!d->duesFailureDisplay());
+    DatabaseHelper& db = shell.data.db();
+    QCOMPARE(scalar(db, QStringLiteral("SELECT first_name FROM students WHERE id = ?"), {asha}).toString(),
+             QStringLiteral("Asha"));
+    const qint64 yearA = scalar(db, QStringLiteral("SELECT id FROM academic_years WHERE year_name = '2024-25'")).toLongLong();
+    // Her one due of 2024-25, 700 of 1000 left, ticked.
+    QCOMPARE(d->feesDetails().size(), 1);
+    QCOMPARE(d->feesDetails().first().academicYearId, yearA);
+    QCOMPARE(d->tickedIds().size(), 1);
+    QCOMPARE(d->paidAmountField()->text(), QStringLiteral("700.00"));
+    QVERIFY(d->collectButton()->isEnabled());
+    shell.click(d->collectButton());
+    QTRY_COMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM fees_collections WHERE student_id = ? AND"
+                                          " academic_year_id = ? AND paid_amount = 700"),
+                        {asha, yearA})
+                     .toInt(),
+                 1);
+}
+
+void TestPaymentDialog::feeListsThatCannotBeReadFailTheDues_data()
+{
+    // A list damaged (and renamed) after the store read it, its failure, and its mending.
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("mend");
+    const QString notADate = QStringLiteral("Column created_at holds \"not a date\", which is not a date");
+    QTest::newRow("a category unreadable")
+        << "UPDATE fees_categories SET name = 'Jan', created_at = 'not a date' WHERE id = 1"
+        << QStringLiteral("Fees category \"Jan\" cannot be read: ") + notADate
+        << "UPDATE fees_categories SET created_at = '2024-04-01T09:00:00.000' WHERE id = 1";
+    QTest::newRow("a fee type unreadable")
+        << "UPDATE fees_types SET name = 'Term Fees', created_at = 'not a date'"
+           " WHERE id = (SELECT fees_type_id FROM fees_master LIMIT 1)"
+        << QStringLiteral("Fees type \"Term Fees\" cannot be read: ") + notADate
+        << "UPDATE fees_types SET created_at = '2024-04-01T09:00:00.000' WHERE name = 'Term Fees'";
+}
+
+// The rows and a reprinted receipt name their categories and types from the lists the dues read
+// reads first: one that cannot be read fails the dues, not left to the names read before.
+void TestPaymentDialog::feeListsThatCannotBeReadFailTheDues()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    QFETCH(QString, mend);
+    start({{{kJanuary, 500.0}}, {{kFebruary, 700.0}}});
+    DatabaseHelper& db = m_shell->data.db();
+    PaymentDialog* d = openDialog([&] { db.execute(damage); });
+    QVERIFY(d);
+
+    const QString told = QStringLiteral("Error loading fees details: ") + reason;
+    QVERIFY(d->duesFailureDisplay());
+    QCOMPARE(d->duesFailureDisplay()->text(), told);
+    QCOMPARE(lastMessage().text, told);
+    QVERIFY(d->feesDetails().isEmpty());
+    QVERIFY(!d->collectButton()->isEnabled());
+
+    db.execute(mend);
+    m_shell->click(d->duesFailureDisplay()->button());
+    QTRY_VERIFY(!d->duesFailureDisplay());
+    QStringList names;
+    for (const StudentFeeDue& due : d->feesDetails())
+        names << due.feesTypeName + QLatin1Char(' ') + due.categoryName;
+    QCOMPARE(names.size(), 2);
+    QVERIFY2(names.first().contains(QStringLiteral("Jan")) && names.last().contains(QStringLiteral("February")),
+             qPrintable(names.join(", ")));
+    if (damage.contains(QStringLiteral("Term Fees")))
+        QVERIFY2(names.first().startsWith(QStringLiteral("Term Fees ")), qPrintable(names.join(", ")));
+    else
+        QCOMPARE(d->feesDetails().first().categoryName, QStringLiteral("Jan"));
+    QVERIFY(d->collectButton()->isEnabled());
 }
 
 QTEST_MAIN(TestPaymentDialog)

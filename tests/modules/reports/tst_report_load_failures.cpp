@@ -5,6 +5,7 @@
 #include "modules/reports/widgets/report_table.h"
 
 #include "modules/home/screens/home_screen.h"
+#include "shared/providers/academic_provider.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
 #include "shared/widgets/message_bar.h"
@@ -13,6 +14,7 @@
 #include "support/gui/academic_screen_helpers.h"
 #include "support/gui/report_tab_helpers.h"
 #include "support/gui/shell_fixture.h"
+#include "support/gui/years_unreadable_at_start.h"
 #include "support/held_lock.h"
 #include "support/queued_work.h"
 
@@ -23,6 +25,7 @@
 #include <QTest>
 
 #include <memory>
+#include <tuple>
 
 using namespace tessivo;
 using namespace tessivo::test;
@@ -108,6 +111,8 @@ private Q_SLOTS:
     void unreadableCategoryFailsTheLines();
     void unreadFilterListFailsTheReport_data();
     void unreadFilterListFailsTheReport();
+    void yearsThatCannotBeReadFailEveryReport_data();
+    void yearsThatCannotBeReadFailEveryReport();
 
 private:
     // The school, with `damage` done to it before the program starts.
@@ -573,6 +578,77 @@ void TestReportLoadFailures::failedLoadOfNewChoiceShowsNoFigure()
     QCOMPARE(tabs::summaries(report, int(after.size())), after);
     QCOMPARE(shownCards(report).size(), after.size());
     QVERIFY(report->findChild<QWidget*>(QStringLiteral("summaryBand"))->isVisible());
+}
+
+void TestReportLoadFailures::yearsThatCannotBeReadFailEveryReport_data()
+{
+    // A tab of the reports page (0 to 3) or a page of the sidebar (60 to 62), and its lines of
+    // the active year 2024-25 (every year's dues would be five).
+    QTest::addColumn<int>("report");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("locked");
+    const QList<std::tuple<const char*, int, int>> reports{
+        {"due fees page", 60, 2}, {"daily page", 61, 1}, {"monthly page", 62, 1},       {"due fees tab", 0, 2},
+        {"daily tab", 1, 1},      {"monthly tab", 2, 1}, {"fee collection tab", 3, 1}};
+    for (const auto& [name, report, lines] : reports) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, a year's start_date unreadable").arg(name)))
+            << report << lines << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, another program's lock at start").arg(name)))
+            << report << lines << true;
+    }
+}
+
+// The program starts while its academic years cannot be read, so no year is known: no report
+// shows every year's lines (or any) as the year's; the years' failure stands in their place,
+// and "Try again" once they read shows the year's lines.
+void TestReportLoadFailures::yearsThatCannotBeReadFailEveryReport()
+{
+    QFETCH(int, report);
+    QFETCH(int, lines);
+    QFETCH(bool, locked);
+    YearsUnreadableAtStart school(locked);
+    ShellFixture& shell = school.shell();
+    // The day of the one payment.
+    shell.clock.set(QDateTime(QDate(2024, 6, 10), QTime(12, 0)));
+    QVERIFY(runQueuedWork());
+    QVERIFY(!shell.services.academic.activeAcademicYear());
+    ReportFrame* frame = tabs::openReport(shell, report);
+    QVERIFY(frame);
+    QVERIFY(runQueuedWork());
+
+    const QString told = QStringLiteral("Error loading academic years: ") + school.reason();
+    QVERIFY(frame->isLoadFailureShown());
+    QVERIFY(frame->loadFailureState()->isVisible());
+    QCOMPARE(frame->loadFailureState()->text(), told);
+    CustomButton* tryAgain = frame->loadFailureState()->button();
+    QVERIFY(tryAgain->isVisible());
+    QVERIFY(school.wasTold(told));
+    QCOMPARE(frame->tableModel()->rowCount(), 0);
+    QVERIFY(shownCards(frame).isEmpty());
+    QTest::mouseClick(frame->findChild<CustomButton*>(QStringLiteral("exportExcelButton")), Qt::LeftButton);
+    QVERIFY(shell.fileDialogs.requests().isEmpty());
+
+    QSignalSpy loaded(frame, SIGNAL(reportLoaded()));
+    if (locked) {
+        // A read of the years that fails again is one read: its notices start no other.
+        QSignalSpy notices(&shell.services.academic, &AcademicProvider::changed);
+        QTest::mouseClick(tryAgain, Qt::LeftButton);
+        QVERIFY(loaded.wait(5000));
+        QVERIFY(runQueuedWork());
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(notices.count(), 2);
+        QVERIFY(frame->isLoadFailureShown());
+        QCOMPARE(frame->loadFailureState()->text(), told);
+        loaded.clear();
+    }
+
+    school.mend();
+    QTest::mouseClick(tryAgain, Qt::LeftButton);
+    QVERIFY(loaded.wait(5000));
+    QVERIFY(runQueuedWork());
+    QVERIFY(!frame->loadFailure());
+    QVERIFY(!frame->isLoadFailureShown());
+    QCOMPARE(frame->tableModel()->rowCount(), lines);
 }
 
 QTEST_MAIN(TestReportLoadFailures)

@@ -10,6 +10,7 @@
 #include "modules/fees/widgets/receipt_printer.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
+#include "shared/widgets/academic_years_read.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_dropdown.h"
@@ -252,6 +253,7 @@ QWidget* FeesCollectionHistoryScreen::buildList()
 
 void FeesCollectionHistoryScreen::loadInitialData()
 {
+    readYearsAgainIfFailed();
     const Result<void> classes = m_context.academic.tryLoadClasses();
     LoadOutcome load;
     load.read(QStringLiteral("Error loading classes: "), classes);
@@ -298,8 +300,25 @@ CollectionListQuery FeesCollectionHistoryScreen::query() const
     return query;
 }
 
+void FeesCollectionHistoryScreen::readYearsAgainIfFailed()
+{
+    // Its bar is the list's failure, told when the list is loaded.
+    LoadOutcome years;
+    academic_years_read::readAgainIfFailed(years, m_context.academic);
+}
+
 void FeesCollectionHistoryScreen::loadFeesHistory()
 {
+    // The lines are the active year's payments: without a year read, every year's would stand
+    // as the year's, so none are read. (Called on the class drop-down's changes too, which the
+    // academic store's notices bring: the years are never read again from here.)
+    LoadOutcome years;
+    academic_years_read::keepLastRead(years, m_context.academic);
+    if (years.failure()) {
+        m_model->clear();
+        showFailure(years);
+        return;
+    }
     m_loading = true;
     m_area->setCurrentWidget(m_progress);
     // Only the order and count of the lines: the view reads the lines it shows.
@@ -320,15 +339,21 @@ void FeesCollectionHistoryScreen::loadFeesHistory()
 
 void FeesCollectionHistoryScreen::showFailure(const QString& error)
 {
-    // Told as a failure, never as an empty history.
     LoadOutcome load;
     load.read(QStringLiteral("Error loading fees history: "), Result<void>::failure(error));
+    showFailure(load);
+}
+
+void FeesCollectionHistoryScreen::showFailure(const LoadOutcome& load)
+{
+    // Told as a failure, never as an empty history.
     m_failure.finish(load, m_context.messenger);
     showLoadFailure(m_area, m_failure);
 }
 
 void FeesCollectionHistoryScreen::applyFilters()
 {
+    readYearsAgainIfFailed();
     loadFeesHistory();
 }
 

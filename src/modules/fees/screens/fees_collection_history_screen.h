@@ -72,6 +72,9 @@ private:
     void chooseEnd(const QDate& day);
     void showDates();
     void showFailure(const QString& error);
+    void showFailure(const LoadOutcome& load);
+    // The first load, "Try again" and "Apply Filters" read the years again when their last read failed.
+    void readYearsAgainIfFailed();
 
     AppContext& m_context;
     std::optional<QDate> m_start;

@@ -12,6 +12,7 @@
 #include "shared/providers/fees_due_queries.h"
 #include "shared/providers/fees_provider.h"
 #include "shared/providers/student_provider.h"
+#include "shared/widgets/academic_years_read.h"
 #include "shared/widgets/card_face.h"
 #include "shared/widgets/card_menu.h"
 #include "shared/widgets/custom_button.h"
@@ -274,13 +275,20 @@ void FeesCollectionScreen::loadProviders()
 {
     // Nothing of these stands on the page before a search, but a failure is told: the dues a
     // search opens are read from them.
+    AcademicProvider& academic = m_context.academic;
     LoadOutcome load;
+    // Years that could not be read are read first, and told first: the masters and the search
+    // are the active year's, and neither is read without one.
+    const bool yearsReadAgain = academic_years_read::readAgainIfFailed(load, academic);
     load.read(QStringLiteral("Error loading students: "), m_context.students.tryLoadStudents());
     load.read(QStringLiteral("Error loading fees categories: "), m_context.fees.tryLoadFeesCategories());
     load.read(QStringLiteral("Error loading fees types: "), m_context.fees.tryLoadFeesTypes());
-    load.read(QStringLiteral("Error loading academic years: "), m_context.academic.tryLoadAcademicYears());
-    load.read(QStringLiteral("Error loading fees masters: "),
-              m_context.fees.tryLoadFeesMasters(m_context.academic.activeAcademicYearId()));
+    if (!yearsReadAgain)
+        load.read(academic_years_read::lead(), academic.tryLoadAcademicYears());
+    if (academic.academicYearsRead()) {
+        load.read(QStringLiteral("Error loading fees masters: "),
+                  m_context.fees.tryLoadFeesMasters(academic.activeAcademicYearId()));
+    }
     // A master left out of the load is left out of every student's dues: said until it reads.
     if (!load.failure() && !m_context.fees.unreadableMasters().isEmpty())
         load.fail(unreadableMastersText(m_context.fees.unreadableMasters()));
@@ -296,11 +304,16 @@ void FeesCollectionScreen::searchStudents()
         return;
     m_searching = true;
     m_searchButton->setLoading(true);
-    // The year's rows are read anew; only those that match are built in full.
+    // The year's rows are read anew; only those that match are built in full. Without a year
+    // read, every year's students would stand as the year's: none are read.
     const FeeSearch search(text);
-    const Result<Rows> rows =
-        m_context.students.readStudentsWithAdmissionDetails(m_context.academic.activeAcademicYearId(), search.rowTest());
+    const AcademicProvider& academic = m_context.academic;
     LoadOutcome read;
+    academic_years_read::keepLastRead(read, academic);
+    const Result<Rows> rows =
+        read.failure() ? Result<Rows>::failure(read.error())
+                       : m_context.students.readStudentsWithAdmissionDetails(academic.activeAcademicYearId(),
+                                                                            search.rowTest());
     read.read(QStringLiteral("Error searching students: "), rows);
     m_searchFailure.finish(read, m_context.messenger);
     if (rows) {

@@ -10,6 +10,7 @@
 #include "modules/fees/widgets/fees_master_dialog.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
+#include "shared/widgets/academic_years_read.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/card_face.h"
 #include "shared/widgets/card_menu.h"
@@ -134,10 +135,15 @@ void FeesMasterScreen::loadData()
     FeesProvider& fees = m_context.fees;
     AcademicProvider& academic = m_context.academic;
     LoadOutcome load;
+    // Years that could not be read are read first, and told first: the masters are the active
+    // year's, and are not read without one.
+    const bool yearsReadAgain = academic_years_read::readAgainIfFailed(load, academic);
     load.read(QStringLiteral("Error loading fees categories: "), fees.tryLoadFeesCategories());
     load.read(QStringLiteral("Error loading fees types: "), fees.tryLoadFeesTypes());
-    load.read(QStringLiteral("Error loading academic years: "), academic.tryLoadAcademicYears());
-    load.read(QStringLiteral("Error loading fees masters: "), fees.tryLoadFeesMasters(academic.activeAcademicYearId()));
+    if (!yearsReadAgain)
+        load.read(academic_years_read::lead(), academic.tryLoadAcademicYears());
+    if (academic.academicYearsRead())
+        load.read(QStringLiteral("Error loading fees masters: "), fees.tryLoadFeesMasters(academic.activeAcademicYearId()));
     load.read(QStringLiteral("Error loading classes: "), academic.tryLoadClasses());
     load.read(QStringLiteral("Error loading sections: "), academic.tryLoadSections());
     const bool failedBefore = m_loadFailure.has_value();

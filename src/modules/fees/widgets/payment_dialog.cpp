@@ -10,6 +10,7 @@
 #include "modules/fees/widgets/receipt_printer.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
+#include "shared/widgets/academic_years_read.h"
 #include "shared/widgets/card_group_keys.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/custom_button.h"
@@ -1080,10 +1081,26 @@ std::optional<QString> PaymentDialog::refreshFeesDetails()
 
 PaymentDialog::DuesRead PaymentDialog::readDues(AppContext& context, qint64 studentId)
 {
-    context.fees.refreshFeesData();
     DuesRead read;
-    read.dues = context.fees.readStudentDues(studentId, context.academic.activeAcademicYearId().value_or(1),
-                                             &read.unreadable);
+    FeesProvider& fees = context.fees;
+    AcademicProvider& academic = context.academic;
+    // The dues are the active year's: without a year read they would be year 1's, so none are read.
+    academic_years_read::readAgainIfFailed(read.years, academic);
+    if (read.years.failure()) {
+        read.dues = Result<QList<StudentFeeDue>>::failure(read.years.error());
+        return read;
+    }
+    // The rows and the receipts name their types and categories from these lists: a list that
+    // could not be read would leave the names of an earlier read.
+    fees.loadFeesMasters();
+    const Result<void> types = fees.tryLoadFeesTypes();
+    const Result<void> categories = fees.tryLoadFeesCategories();
+    fees.loadFeesCollections();
+    read.dues = fees.readStudentDues(studentId, academic.activeAcademicYearId().value_or(1), &read.unreadable);
+    if (!types || !categories) {
+        read.dues = Result<QList<StudentFeeDue>>::failure(!types ? types.error() : categories.error());
+        read.unreadable.clear();
+    }
     return read;
 }
 
@@ -1110,7 +1127,7 @@ EmptyState* PaymentDialog::duesFailureDisplay() const
 void PaymentDialog::showRead(const DuesRead& read, bool tell)
 {
     const bool nothingShown = duesFailureDisplay() != nullptr;
-    LoadOutcome load;
+    LoadOutcome load = read.years;
     load.read(QStringLiteral("Error loading fees details: "), read.dues);
     const QString unreadable = read.dues ? unreadableMastersText(read.unreadable) : QString();
     if (tell) {

@@ -41,11 +41,15 @@ class PaymentDialog : public DialogPanel {
 public:
     // One read of a student's dues: the rows, or why none could be read, and the masters it
     // left out because their amounts cannot be read (the words for the user: name and why).
+    // A fee type or category list that could not be read fails `dues`; so do the academic
+    // years, whose failure `years` keeps with its own words.
     struct DuesRead {
         Result<QList<StudentFeeDue>> dues = Result<QList<StudentFeeDue>>::ok({});
         QStringList unreadable;
+        LoadOutcome years;
     };
-    // The student's dues of the active year (year 1 without one), the fee lists read first.
+    // The student's dues of the active year (year 1 when the years were read and none is
+    // active), the fee lists read first; the years read again first when their last read failed.
     static DuesRead readDues(AppContext& context, qint64 studentId);
     // Opens the dialog on what `read` gave, the focus on its rows. A read that failed stands in
     // the table's place, the masters it left out are named on the line over the rows: each with

@@ -7,6 +7,7 @@
 #include "modules/reports/widgets/wrapping_row.h"
 #include "shared/providers/academic_provider.h"
 #include "shared/providers/fees_provider.h"
+#include "shared/widgets/academic_years_read.h"
 #include "shared/widgets/busy_cursor.h"
 #include "shared/widgets/custom_button.h"
 #include "shared/widgets/custom_text_field.h"
@@ -274,9 +275,14 @@ void ReportFrame::runLoad(const std::function<Result<void>()>& read)
         if (m_loadButton)
             m_loadButton->setLoading(true);
         m_table->setOverlay(m_spinner);
+        // Every report is the active year's: while the years cannot be read, it reads nothing.
         LoadOutcome load;
-        Result<void> lists = readLists();
-        load.read(QStringLiteral("Error loading report: "), lists ? read() : std::move(lists));
+        academic_years_read::readAgainIfFailed(load, m_context.academic);
+        m_yearsUnread = load.failure().has_value();
+        if (!m_yearsUnread) {
+            Result<void> lists = readLists();
+            load.read(QStringLiteral("Error loading report: "), lists ? read() : std::move(lists));
+        }
         m_failure.finish(load, m_context.messenger);
         m_loading = false;
         if (m_loadButton)

@@ -119,8 +119,9 @@ protected:
     // the spinner below the table's titles) while the report's lists (readList) and then `read`
     // ask the store and keep what they answer; then what the report holds, or, when a read
     // failed, "Error loading report: " and the error on the bar (red on a tab, plain on a page)
-    // and the failure in place of the cards and the lines until a load succeeds. Ends in
-    // reportLoaded().
+    // and the failure in place of the cards and the lines until a load succeeds. While the
+    // academic years cannot be read (read again first when their last read failed), no list
+    // nor `read` is asked and their failure stands instead. Ends in reportLoaded().
     void runLoad(const std::function<Result<void>()>& read);
     // The report's first loads, run as every page's are (runFirstLoads); the failure's
     // "Try again" runs them again.
@@ -162,9 +163,12 @@ private:
     ReportTable* m_table = nullptr;
     EmptyState* m_empty = nullptr;
     QWidget* m_bandHolder = nullptr;
+    bool m_yearsUnread = false;  // the last load found the academic years unread
     // Told and shown the way every page shows a failed load; its display says "Could not load
-    // the report: " and the reason.
-    LoadFailure m_failure{[](const LoadOutcome& load) { return loadFailureText(load.error()); }};
+    // the report: " and the reason, or what the failed read of the academic years says.
+    LoadFailure m_failure{[this](const LoadOutcome& load) {
+        return m_yearsUnread ? load.failure().value_or(QString()) : loadFailureText(load.error());
+    }};
     QWidget* m_spinner = nullptr;
     CustomButton* m_loadButton = nullptr;
     bool m_loading = false;
