@@ -19,6 +19,7 @@
 #include "shared/widgets/first_loads.h"
 #include "shared/widgets/form_controls.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/academic_years_read.h"
 #include "shared/widgets/page_states.h"
 
 #include <QDebug>
@@ -159,7 +160,7 @@ void AdmissionListScreen::fetchRows()
     LoadOutcome load;
     if (!rows)
         load.fail(store_failure::loadFailureText(rows.error()));
-    load.read(QStringLiteral("Error loading academic years: "), yearsRead);
+    academic_years_read::keepLastRead(load, academic);
     if (m_storeLoads.failure())
         load.fail(*m_storeLoads.failure());
     const bool toldAlready = bool(m_loadFailure);
@@ -175,9 +176,7 @@ void AdmissionListScreen::loadData()
 {
     m_storeLoads = {};
     // The rows are the active year's: a year that could not be read is read again first.
-    AcademicProvider& academic = m_context.academic;
-    if (!academic.academicYearsRead())
-        m_storeLoads.read(QStringLiteral("Error loading academic years: "), academic.tryLoadAcademicYears());
+    academic_years_read::readAgainIfFailed(m_storeLoads, m_context.academic);
     m_storeLoads.read(QStringLiteral("Error loading students: "), m_context.students.tryLoadStudents());
     m_storeLoads.read(QStringLiteral("Error loading admissions: "), m_context.students.tryLoadAdmissions());
 }

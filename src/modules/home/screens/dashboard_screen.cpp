@@ -9,6 +9,7 @@
 #include "shared/providers/dashboard_provider.h"
 #include "shared/providers/store_failure.h"
 #include "shared/widgets/card_group_keys.h"
+#include "shared/widgets/academic_years_read.h"
 #include "shared/widgets/after_first_paint.h"
 #include "shared/widgets/first_loads.h"
 #include "shared/widgets/key_activation.h"
@@ -38,8 +39,6 @@ constexpr int kFeesCollection = 3;
 constexpr int kStaff = 4;
 constexpr int kExpenses = 5;
 constexpr int kReports = 6;
-
-const QString kYearsLead = QStringLiteral("Error loading academic years: ");
 
 // Room around the grid for the cards' shadows, which the scroll area would cut off.
 constexpr int kShadowRoom = 6;
@@ -239,7 +238,7 @@ void DashboardScreen::refreshDashboard()
 void DashboardScreen::readAcademicYears(AppContext& context)
 {
     LoadOutcome load;
-    load.read(kYearsLead, context.academic.tryLoadAcademicYears());
+    load.read(academic_years_read::lead(), context.academic.tryLoadAcademicYears());
     load.tell(context.messenger);
 }
 
@@ -259,7 +258,7 @@ void DashboardScreen::showFailure()
 {
     const DashboardProvider& store = m_context.dashboard;
     LoadOutcome shown;
-    shown.read(kYearsLead, m_context.academic.academicYearsRead());
+    academic_years_read::keepLastRead(shown, m_context.academic);
     if (!store.isLoading() && !store.loadResult())
         shown.fail(store_failure::loadFailureText(store.loadResult().error()));
     m_failure->setText(shown.failure().value_or(QString()));
