@@ -260,6 +260,7 @@ FeesMasterCardMenu* FeesMasterScreen::showCardMenuAt(const QModelIndex& index, c
     connect(menu->assignAction(), &QAction::triggered, this, later([this, master] { assignToClass(master); }));
     connect(menu->editAction(), &QAction::triggered, this, later([this, master] { showFeesMasterDialog(master); }));
     connect(menu->deleteAction(), &QAction::triggered, this, later([this, master] { deleteFeesMaster(master); }));
+    greyWhileHeld({menu->assignAction(), menu->editAction(), menu->deleteAction()}, holdsMasters());
     popupInsideWindow(menu, globalPosition, this);
     return menu;
 }
@@ -279,19 +280,31 @@ bool FeesMasterScreen::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool FeesMasterScreen::holdsMasters() const
+{
+    // Masters beside unreadable ones were read by this load and are current; only a failed load
+    // leaves cards of an earlier read.
+    return m_loadFailure && m_shownFailure.holdsRecords();
+}
+
 FeesMasterDialog* FeesMasterScreen::showFeesMasterDialog(const std::optional<FeesMaster>& master)
 {
+    // A master held from an earlier read would be written back as it was read then.
+    if (master && holdsMasters())
+        return nullptr;
     return FeesMasterDialog::open(m_context, master);
 }
 
 AssignToClassDialog* FeesMasterScreen::assignToClass(const FeesMaster& master)
 {
+    if (holdsMasters())
+        return nullptr;
     return AssignToClassDialog::open(m_context, master);
 }
 
 void FeesMasterScreen::deleteFeesMaster(const FeesMaster& master)
 {
-    if (!master.id)
+    if (!master.id || holdsMasters())
         return;
     const qint64 id = *master.id;
     FeesProvider& store = m_context.fees;

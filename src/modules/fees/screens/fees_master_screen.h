@@ -65,6 +65,8 @@ protected:
 
 private:
     void loadData();
+    // The cards stand from an earlier read under the load's failure: nothing on them acts.
+    bool holdsMasters() const;
     void scheduleRedraw();
     void redraw();
     // A failed read of the master's classes leaves its first failure in `failure`.
