@@ -1,7 +1,6 @@
 #include "core/database/database_helper.h"
 #include "modules/academic/screens/academic_year_screen.h"
 #include "modules/academic/widgets/academic_year_card.h"
-#include "modules/fees/screens/fees_master_screen.h"
 #include "modules/fees/screens/fees_type_screen.h"
 #include "modules/home/screens/home_screen.h"
 #include "modules/payroll/widgets/staff_dialog.h"
@@ -103,7 +102,8 @@ private Q_SLOTS:
 
     void heldCardsOfferNothingThatWrites_data();
     void heldCardsOfferNothingThatWrites();
-    void soundMastersBesideUnreadableOnesAct();
+    void masterReadNowActs_data();
+    void masterReadNowActs();
     void staffDuplicateIsCheckedOnAFreshList();
 
 private:
@@ -247,9 +247,6 @@ void TestHeldRecords::heldCardsOfferNothingThatWrites_data()
         QString damage;
         QString mend;
         QStringList entries;
-        // Under the lock the fee masters' classes cannot be read either: the failure stands in
-        // place of their cards, and nothing is held.
-        bool lockHoldsCards = true;
     } pages[] = {
         {"staff", home(4), Cards::List,
          QStringLiteral("INSERT INTO staff (staff_id, name, position, monthly_salary, created_at, updated_at) VALUES"
@@ -268,11 +265,6 @@ void TestHeldRecords::heldCardsOfferNothingThatWrites_data()
                         " VALUES ('Damaged', '1,000', 1, '2024-06-10T09:00:00.000', '2024-06-10T09:00:00.000',"
                         " '2024-06-10T09:00:00.000')"),
          QStringLiteral("DELETE FROM expenses WHERE title = 'Damaged'"), {QStringLiteral("Edit")}},
-        // A fee type no reader can take fails the page's load: the masters are those of the
-        // earlier read.
-        {"fee masters", route(QStringLiteral("/fees-master")), Cards::List, named("fees_types"),
-         mendNamed("fees_types"),
-         {QStringLiteral("Assign to Classes"), QStringLiteral("Edit"), QStringLiteral("Delete")}, false},
         {"classes", route(QStringLiteral("/classes")), Cards::Named, named("classes"), mendNamed("classes"),
          {QStringLiteral("Edit"), QStringLiteral("Delete")}},
         {"expense categories", route(QStringLiteral("/expense-categories")), Cards::Named,
@@ -283,9 +275,8 @@ void TestHeldRecords::heldCardsOfferNothingThatWrites_data()
     };
     for (const auto& page : pages) {
         for (const QString& entry : page.entries) {
-            if (page.lockHoldsCards)
-                QTest::addRow("%s, %s, locked", page.name, qPrintable(entry))
-                    << page.way << int(page.cards) << true << QString() << QString() << entry;
+            QTest::addRow("%s, %s, locked", page.name, qPrintable(entry))
+                << page.way << int(page.cards) << true << QString() << QString() << entry;
             QTest::addRow("%s, %s, unreadable row", page.name, qPrintable(entry))
                 << page.way << int(page.cards) << false << page.damage << page.mend << entry;
         }
@@ -368,19 +359,37 @@ void TestHeldRecords::heldCardsOfferNothingThatWrites()
     QTRY_VERIFY(m_shell->dialogs->currentDialog());
 }
 
-// Masters read whole beside ones that cannot be read are current: their entries act, under the
-// line that names the unreadable ones.
-void TestHeldRecords::soundMastersBesideUnreadableOnesAct()
+// The fee masters the page's load read are current: beside masters that cannot be read, and
+// beside names (a fee type) that could not be read, their entries act under the line. (Under a
+// lock their classes cannot be read either, and the failure stands in place of the cards.)
+void TestHeldRecords::masterReadNowActs_data()
 {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("an unreadable master")
+        << "INSERT INTO fees_master (name, fees_type_id, category_amounts, academic_year_id, created_at, updated_at)"
+           " VALUES ('Damaged', 1, '{broken', (SELECT id FROM academic_years WHERE is_active = 1),"
+           " '2024-06-01T00:00:00.000', '2024-06-01T00:00:00.000')"
+        << "Damaged";
+    QTest::newRow("an unreadable fee type")
+        << "INSERT INTO fees_types (name, created_at, updated_at) VALUES ('Damaged', 'not a date',"
+           " '2024-01-01T08:00:00.000')"
+        << "Error loading fees types";
+}
+
+void TestHeldRecords::masterReadNowActs()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, said);
     start();
-    m_shell->data.db().execute(QStringLiteral(
-        "INSERT INTO fees_master (name, fees_type_id, category_amounts, academic_year_id, created_at, updated_at)"
-        " VALUES ('Damaged', 1, '{broken', (SELECT id FROM academic_years WHERE is_active = 1),"
-        " '2024-06-01T00:00:00.000', '2024-06-01T00:00:00.000')"));
-    QWidget* page = openPage(*m_shell, route(QStringLiteral("/fees-master")));
+    const Way way = route(QStringLiteral("/fees-master"));
+    QVERIFY(openPage(*m_shell, way));
+    leave(way);
+    m_shell->data.db().execute(damage);
+    QWidget* page = openPage(*m_shell, way);
     QVERIFY(page);
     QVERIFY(runQueuedWork(4));
-    QVERIFY(standingText(page).contains(QStringLiteral("Damaged")));
+    QVERIFY2(standingText(page).contains(said), qPrintable(standingText(page)));
     QVERIFY(focusCard(page, Cards::List));
     for (const QString& entry : {QStringLiteral("Assign to Classes"), QStringLiteral("Edit"), QStringLiteral("Delete")}) {
         QVERIFY2(entryEnabled(page, Cards::List, entry), qPrintable(entry));

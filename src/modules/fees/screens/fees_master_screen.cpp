@@ -137,7 +137,9 @@ void FeesMasterScreen::loadData()
     load.read(QStringLiteral("Error loading fees categories: "), fees.tryLoadFeesCategories());
     load.read(QStringLiteral("Error loading fees types: "), fees.tryLoadFeesTypes());
     load.read(QStringLiteral("Error loading academic years: "), academic.tryLoadAcademicYears());
-    load.read(QStringLiteral("Error loading fees masters: "), fees.tryLoadFeesMasters(academic.activeAcademicYearId()));
+    const Result<void> masters = fees.tryLoadFeesMasters(academic.activeAcademicYearId());
+    m_mastersUnread = !masters;
+    load.read(QStringLiteral("Error loading fees masters: "), masters);
     load.read(QStringLiteral("Error loading classes: "), academic.tryLoadClasses());
     load.read(QStringLiteral("Error loading sections: "), academic.tryLoadSections());
     const bool failedBefore = m_loadFailure.has_value();
@@ -282,9 +284,10 @@ bool FeesMasterScreen::eventFilter(QObject* watched, QEvent* event)
 
 bool FeesMasterScreen::holdsMasters() const
 {
-    // Masters beside unreadable ones were read by this load and are current; only a failed load
+    // Masters this load read are current, beside unreadable ones or under a failed read of the
+    // names they show (the dialogs read their own lists); only a failed read of the masters
     // leaves cards of an earlier read.
-    return m_loadFailure && m_shownFailure.holdsRecords();
+    return m_mastersUnread && m_shownFailure.holdsRecords();
 }
 
 FeesMasterDialog* FeesMasterScreen::showFeesMasterDialog(const std::optional<FeesMaster>& master)

@@ -160,7 +160,9 @@ void StaffScreen::showStaffDialog(const std::optional<Staff>& staff)
     // A member held from an earlier read would be written back as it was read then.
     if (staff && m_loadFailure.holdsRecords())
         return;
-    StaffDialog::open(m_context, staff);
+    StaffDialog* dialog = StaffDialog::open(m_context, staff);
+    if (m_loadFailure)
+        dialog->readRegisterBeforeSave();
 }
 
 void StaffScreen::generatePayroll(const Staff& staff)
