@@ -192,6 +192,14 @@ void CardMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* acti
         colourEntryText(option, colors::kFailure);
 }
 
+void greyWhileHeld(std::initializer_list<QAction*> entries, bool held)
+{
+    for (QAction* entry : entries) {
+        if (entry)
+            entry->setEnabled(!held);
+    }
+}
+
 void popupInsideWindow(QMenu* menu, const QPoint& globalPosition, const QWidget* anchor)
 {
     QWidget* window = anchor->window();

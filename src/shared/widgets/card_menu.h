@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QString>
 
+#include <initializer_list>
+
 class QApplication;
 
 namespace tessivo {
@@ -41,6 +43,11 @@ protected:
 private:
     QAction* m_danger = nullptr;
 };
+
+// Greys `entries` while the record they act on is held from an earlier read (the page's
+// failure line stands over it, LoadFailure::holdsRecords): a greyed entry is seen but takes
+// neither the click nor the keys; once a load reads the record again they act again.
+void greyWhileHeld(std::initializer_list<QAction*> entries, bool held);
 
 // Opens `menu` at `globalPosition` (under a card's "more" button, or where the card was
 // clicked) so that it lies inside the window of `anchor`: a menu that would pass the window's

@@ -6,6 +6,7 @@
 #include "core/platform/clock.h"
 #include "core/utils/queued_once.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/card_menu.h"
 #include "shared/widgets/dialog_save.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/named_record_card.h"
@@ -52,7 +53,14 @@ bool NamedRecordScreen::load()
     LoadOutcome outcome;
     outcome.read(m_kind.words.loadFailedMessage, m_kind.operations.load());
     m_grid->finishLoad(outcome, m_context.messenger);
-    return !outcome.failure();
+    m_loadFailed = outcome.failure().has_value();
+    return !m_loadFailed;
+}
+
+bool NamedRecordScreen::holdsRecords() const
+{
+    // The grid keeps the cards of an earlier read under a failed load, with its failure over them.
+    return m_loadFailed && !m_grid->isLoading() && !m_kind.operations.records().isEmpty();
 }
 
 void NamedRecordScreen::storeChanged()
@@ -134,13 +142,19 @@ void NamedRecordScreen::redraw()
     m_hasDrawn = true;
     m_grid->setRecords<NamedRecord>(records, [this](const NamedRecord& record) {
         NamedRecordCard* card = m_kind.operations.makeCard(record);
-        if (m_kind.operations.cardsShowUse && record.id) {
+        const bool showsUse = m_kind.operations.cardsShowUse && record.id;
+        if (showsUse)
             showUse(card, useOf(record));
-            // A check that failed (under another program's lock) is asked again when the menu
-            // opens, so the entries follow the truth once the lock has gone.
-            const qint64 id = *record.id;
-            card->setBeforeMenu([this, card, id] { checkAgain(card, id); });
-        }
+        // Asked each time the menu opens, as the cards stay when a load fails or ends: while the
+        // record is held from an earlier read its entries are greyed. A check that failed (under
+        // another program's lock) is asked again, so the entries follow the truth once it has gone.
+        const std::optional<qint64> id = showsUse ? record.id : std::nullopt;
+        card->setBeforeMenu([this, card, id] {
+            const bool held = holdsRecords();
+            if (!held && id)
+                checkAgain(card, *id);
+            greyWhileHeld({card->editAction(), card->deleteAction()}, held || card->isLocked());
+        });
         card->setOnEdit([this, record] { showDialog(record); });
         card->setOnDelete([this, record] { deleteRecord(record); });
         return card;
@@ -149,6 +163,9 @@ void NamedRecordScreen::redraw()
 
 NamedRecordDialog* NamedRecordScreen::showDialog(const std::optional<NamedRecord>& record)
 {
+    // A record held from an earlier read would be written back as it was read then.
+    if (record && holdsRecords())
+        return nullptr;
     if (record && m_kind.operations.mayEdit && !m_kind.operations.mayEdit(*record))
         return nullptr;
     const NamedRecordWords& words = m_kind.words;
@@ -179,6 +196,10 @@ QString NamedRecordScreen::checkName(const QString& text) const
 void NamedRecordScreen::save(NamedRecordDialog* dialog, const std::optional<NamedRecord>& edited,
                              const QString& typed)
 {
+    // The name is tested against the loaded list: one that could not be read is read again first,
+    // and nothing is saved while it cannot be (the bar says why).
+    if (m_loadFailed && !load())
+        return;
     runDialogSave(
         m_context.dialogs, m_context.messenger, dialog, dialog->confirmButton(),
         [&] {
@@ -195,7 +216,7 @@ void NamedRecordScreen::save(NamedRecordDialog* dialog, const std::optional<Name
 
 void NamedRecordScreen::deleteRecord(const NamedRecord& record)
 {
-    if (!record.id)
+    if (!record.id || holdsRecords())
         return;
     const qint64 id = *record.id;
     const NamedRecordWords& words = m_kind.words;

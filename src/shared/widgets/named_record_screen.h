@@ -220,6 +220,8 @@ public:
 private:
     // False when the load failed.
     bool load();
+    // The cards stand from an earlier read under a failed load: nothing on them acts.
+    bool holdsRecords() const;
     void storeChanged();
     void askAndRedraw();
     void redraw();
@@ -238,6 +240,7 @@ private:
     NamedRecordGrid* m_grid = nullptr;
     UseAnswers m_use;
     bool m_askPending = false;
+    bool m_loadFailed = false;  // the last load failed
 
     // What the cards were last built from.
     struct DrawnCard {

@@ -133,6 +133,9 @@ public:
     // showLoadFailure that takes `held`), with the display's "Try again".
     void setStandingLine(StandingFailure* line);
     StandingFailure* standingLine() const { return m_standing; }
+    // Whether the line tells the kept failure over records held from an earlier read: no action
+    // on them writes, or opens a dialog that would write them, until a load reads them again.
+    bool holdsRecords() const { return m_failure && m_standing && !m_standing->text().isEmpty(); }
     // The words the display and the line show for the kept failure.
     const QString& shownText() const { return m_shown; }
 

@@ -439,8 +439,18 @@ void TestFeesSetupScreens::checksUnderALockSayTheyFailed()
         QCOMPARE(card->iconName(), QStringLiteral("category"));
     }
 
-    // Once the lock has gone, a card's menu asks again and shows the truth.
+    // Once the lock has gone the cards are still those of the read before: their entries stay
+    // greyed until "Try again" reads the list. Then a card's menu asks again and shows the truth.
     lock.release();
+    NamedRecordCard* held = cardNamed(screen, QStringLiteral("April"));
+    press(held->moreButton());
+    QTRY_VERIFY(held->menu()->isVisible());
+    QVERIFY(!held->editAction()->isEnabled());
+    QVERIFY(!held->deleteAction()->isEnabled());
+    held->menu()->close();
+    QVERIFY(screen->grid()->standingFailure()->button()->isVisibleTo(screen));
+    press(screen->grid()->standingFailure()->button());
+    QVERIFY(runQueuedWork());
     NamedRecordCard* april = cardNamed(screen, QStringLiteral("April"));
     press(april->moreButton());
     QTRY_VERIFY(april->menu()->isVisible());

@@ -121,8 +121,11 @@ void AcademicYearScreen::redraw()
         m_stack->setCurrentWidget(m_empty);
         return;
     }
+    // Years held from an earlier read are shown, but nothing on them acts until they are read again.
+    const bool held = m_loadFailure.holdsRecords();
     for (const AcademicYear& year : store.academicYears()) {
         auto* card = new AcademicYearCard(year, m_list->canvas());
+        card->setHeld(held);
         if (year.id) {
             const qint64 id = *year.id;
             card->setOnSetActive([this, id] { setActiveAcademicYear(id); });
@@ -137,11 +140,16 @@ void AcademicYearScreen::redraw()
 
 AcademicYearDialog* AcademicYearScreen::showAcademicYearDialog(const std::optional<AcademicYear>& year)
 {
+    // A year held from an earlier read would be written back as it was read then.
+    if (year && m_loadFailure.holdsRecords())
+        return nullptr;
     return AcademicYearDialog::open(m_context, year);
 }
 
 void AcademicYearScreen::setActiveAcademicYear(qint64 id)
 {
+    if (m_loadFailure.holdsRecords())
+        return;
     // No question asked; the store marks the year, notifies and starts the change hook.
     const Result<void> activated = m_context.academic.trySetActiveAcademicYear(id);
     if (activated)
@@ -154,6 +162,8 @@ void AcademicYearScreen::setActiveAcademicYear(qint64 id)
 
 void AcademicYearScreen::deleteAcademicYear(const AcademicYear& year)
 {
+    if (m_loadFailure.holdsRecords())
+        return;
     if (year.isActive) {
         m_context.messenger.show(QStringLiteral("Cannot delete active academic year"), MessageKind::Failure);
         return;

@@ -119,6 +119,14 @@ void AcademicYearCard::setOnDelete(std::function<void()> action)
     m_onDelete = std::move(action);
 }
 
+void AcademicYearCard::setHeld(bool held)
+{
+    for (QToolButton* button : {m_setActive, m_edit, m_delete}) {
+        if (button)
+            button->setEnabled(!held);
+    }
+}
+
 QToolButton* AcademicYearCard::iconButton(const QString& objectName, const QString& iconName, const QColor& color,
                                           const QString& toolTip)
 {

@@ -27,6 +27,9 @@ public:
     void setOnSetActive(std::function<void()> action);
     void setOnEdit(std::function<void()> action);
     void setOnDelete(std::function<void()> action);
+    // The year is held from an earlier read: its buttons are greyed, so neither a click nor the
+    // keys act on it.
+    void setHeld(bool held);
 
     bool showsActive() const { return m_active; }
     QLabel* marker() const { return m_marker; }

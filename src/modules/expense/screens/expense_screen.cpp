@@ -430,6 +430,9 @@ void ExpenseScreen::clearFilters()
 
 ExpenseDialog* ExpenseScreen::showExpenseDialog(const std::optional<Expense>& expense)
 {
+    // An expense held from an earlier read would be written back as it was read then.
+    if (expense && m_loadFailure.holdsRecords())
+        return nullptr;
     return ExpenseDialog::open(m_context, expense);
 }
 
@@ -455,6 +458,8 @@ void ExpenseScreen::showCardMenu(const QModelIndex& index, const QPoint& globalP
     // Queued, so the action runs after the menu has gone.
     connect(menu->editAction(), &QAction::triggered, this,
             [this, expense] { QTimer::singleShot(0, this, [this, expense] { showExpenseDialog(expense); }); });
+    // The log only shows what the card holds; the edit would write the held expense back.
+    greyWhileHeld({menu->editAction()}, m_loadFailure.holdsRecords());
     if (QAction* logs = menu->viewLogsAction()) {
         connect(logs, &QAction::triggered, this,
                 [this, expense] { QTimer::singleShot(0, this, [this, expense] { viewExpenseLogs(expense); }); });

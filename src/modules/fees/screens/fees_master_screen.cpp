@@ -142,8 +142,13 @@ void FeesMasterScreen::loadData()
     load.read(QStringLiteral("Error loading fees types: "), fees.tryLoadFeesTypes());
     if (!yearsReadAgain)
         load.read(academic_years_read::lead(), academic.tryLoadAcademicYears());
-    if (academic.academicYearsRead())
-        load.read(QStringLiteral("Error loading fees masters: "), fees.tryLoadFeesMasters(academic.activeAcademicYearId()));
+    // Masters not read for want of a year are as unread as those whose read failed.
+    m_mastersUnread = true;
+    if (academic.academicYearsRead()) {
+        const Result<void> masters = fees.tryLoadFeesMasters(academic.activeAcademicYearId());
+        m_mastersUnread = !masters;
+        load.read(QStringLiteral("Error loading fees masters: "), masters);
+    }
     load.read(QStringLiteral("Error loading classes: "), academic.tryLoadClasses());
     load.read(QStringLiteral("Error loading sections: "), academic.tryLoadSections());
     const bool failedBefore = m_loadFailure.has_value();
@@ -266,6 +271,7 @@ FeesMasterCardMenu* FeesMasterScreen::showCardMenuAt(const QModelIndex& index, c
     connect(menu->assignAction(), &QAction::triggered, this, later([this, master] { assignToClass(master); }));
     connect(menu->editAction(), &QAction::triggered, this, later([this, master] { showFeesMasterDialog(master); }));
     connect(menu->deleteAction(), &QAction::triggered, this, later([this, master] { deleteFeesMaster(master); }));
+    greyWhileHeld({menu->assignAction(), menu->editAction(), menu->deleteAction()}, holdsMasters());
     popupInsideWindow(menu, globalPosition, this);
     return menu;
 }
@@ -285,19 +291,32 @@ bool FeesMasterScreen::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool FeesMasterScreen::holdsMasters() const
+{
+    // Masters this load read are current, beside unreadable ones or under a failed read of the
+    // names they show (the dialogs read their own lists); only a failed read of the masters
+    // leaves cards of an earlier read.
+    return m_mastersUnread && m_shownFailure.holdsRecords();
+}
+
 FeesMasterDialog* FeesMasterScreen::showFeesMasterDialog(const std::optional<FeesMaster>& master)
 {
+    // A master held from an earlier read would be written back as it was read then.
+    if (master && holdsMasters())
+        return nullptr;
     return FeesMasterDialog::open(m_context, master);
 }
 
 AssignToClassDialog* FeesMasterScreen::assignToClass(const FeesMaster& master)
 {
+    if (holdsMasters())
+        return nullptr;
     return AssignToClassDialog::open(m_context, master);
 }
 
 void FeesMasterScreen::deleteFeesMaster(const FeesMaster& master)
 {
-    if (!master.id)
+    if (!master.id || holdsMasters())
         return;
     const qint64 id = *master.id;
     FeesProvider& store = m_context.fees;

@@ -65,6 +65,8 @@ protected:
 
 private:
     void loadData();
+    // The cards stand from an earlier read under the load's failure: nothing on them acts.
+    bool holdsMasters() const;
     void scheduleRedraw();
     void redraw();
     // A failed read of the master's classes leaves its first failure in `failure`.
@@ -89,6 +91,7 @@ private:
     // What stands in the list's place: the load's failure, or the cards' classes that could not be read.
     LoadFailure m_shownFailure;
     bool m_loaded = false;
+    bool m_mastersUnread = false;  // the last read of the masters failed
     // The cards' classes could not be read, and the red bar has told it.
     bool m_assignmentFailureTold = false;
     FeesMasterListModel* m_model = nullptr;

@@ -150,22 +150,31 @@ void StaffScreen::showCardMenu(const QModelIndex& index, const QPoint& globalPos
     connect(menu->generatePayrollAction(), &QAction::triggered, this, later([this, staff] { generatePayroll(staff); }));
     connect(menu->editAction(), &QAction::triggered, this, later([this, staff] { showStaffDialog(staff); }));
     connect(menu->deleteAction(), &QAction::triggered, this, later([this, staff] { deleteStaff(staff); }));
+    greyWhileHeld({menu->generatePayrollAction(), menu->editAction(), menu->deleteAction()},
+                  m_loadFailure.holdsRecords());
     popupInsideWindow(menu, globalPosition, this);
 }
 
 void StaffScreen::showStaffDialog(const std::optional<Staff>& staff)
 {
-    StaffDialog::open(m_context, staff);
+    // A member held from an earlier read would be written back as it was read then.
+    if (staff && m_loadFailure.holdsRecords())
+        return;
+    StaffDialog* dialog = StaffDialog::open(m_context, staff);
+    if (m_loadFailure)
+        dialog->readRegisterBeforeSave();
 }
 
 void StaffScreen::generatePayroll(const Staff& staff)
 {
+    if (m_loadFailure.holdsRecords())
+        return;
     PayrollGenerationDialog::open(m_context, staff);
 }
 
 void StaffScreen::deleteStaff(const Staff& staff)
 {
-    if (!staff.id)
+    if (!staff.id || m_loadFailure.holdsRecords())
         return;
     const qint64 id = *staff.id;
     ConfirmDialog::askDelete(m_context.dialogs, QStringLiteral("Staff"),

@@ -255,6 +255,14 @@ void StaffDialog::save()
         const QString email = m_email->text().trimmed();
         const std::optional<qint64> ownId = m_staff ? m_staff->id : std::nullopt;
 
+        // A register held from a failed read would pass or refuse on what it was then.
+        if (m_readRegister) {
+            if (const Result<void> loaded = m_context.payroll.tryLoadStaff(); !loaded)
+                return refuse(store_failure::withReason(kSaveFailed, loaded.error()));
+            if (!self)
+                return;
+            m_readRegister = false;
+        }
         const QList<Staff>& members = m_context.payroll.staffMembers();
         const bool duplicate = std::any_of(members.cbegin(), members.cend(), [&](const Staff& member) {
             return member.name.toLower() == name.toLower() && member.position.toLower() == position.toLower() &&

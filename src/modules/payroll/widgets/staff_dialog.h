@@ -49,6 +49,9 @@ public:
     StandingFailure* codeFailure() const { return m_codeFailureLine; }
 
     void save();
+    // The register it checks a new name against could not be read when the dialog opened: the
+    // save reads it afresh first, and saves nothing while it cannot.
+    void readRegisterBeforeSave() { m_readRegister = true; }
 
 private:
     CustomTextField* addTextField(const QString& objectName, const QString& label, bool required);
@@ -60,6 +63,7 @@ private:
 
     AppContext& m_context;
     std::optional<Staff> m_staff;
+    bool m_readRegister = false;
     QString m_staffCode;
     QString m_shownSalary;
     std::optional<QString> m_photoPath;
