@@ -6,7 +6,6 @@
 #include "shared/widgets/first_loads.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -59,16 +58,8 @@ void DialogLists::greyUnreadLists()
     m_greyed.clear();
     if (!m_failure)
         return;
-    // After the owner's refill, which may wait for the next turn: a list that could not be read,
-    // with nothing held from before, offers nothing, as an empty list or "All ..." alone would
-    // read as a school without any.
-    QTimer::singleShot(0, m_dialog, [this] { greyEmptyLists(); });
-}
-
-void DialogLists::greyEmptyLists()
-{
-    if (!m_failure)
-        return;
+    // A list that could not be read, with nothing held from before, offers nothing: an empty list
+    // or "All ..." alone would read as a school without any.
     for (CustomDropdown* dropdown : m_dialog->findChildren<CustomDropdown*>()) {
         const QList<DropdownEntry>& entries = dropdown->items();
         const bool none = std::all_of(entries.cbegin(), entries.cend(),

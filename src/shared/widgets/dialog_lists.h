@@ -47,7 +47,6 @@ public:
 private:
     void refreshSave();
     void greyUnreadLists();
-    void greyEmptyLists();
 
     QWidget* m_dialog = nullptr;
     AppContext& m_context;

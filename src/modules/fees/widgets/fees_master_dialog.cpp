@@ -109,7 +109,6 @@ FeesMasterDialog::FeesMasterDialog(AppContext& context, const std::optional<Fees
     : DialogPanel(master ? QStringLiteral("Edit Fees Master") : QStringLiteral("Add Fees Master"), parent),
       m_context(context),
       m_master(master),
-      // Each read notifies: the refresh after the burst fills the dialog again.
       m_lists(this, context,
               [&context](LoadOutcome& load) {
                   load.read(QStringLiteral("Error loading fees types: "), context.fees.tryLoadFeesTypes());
@@ -117,7 +116,11 @@ FeesMasterDialog::FeesMasterDialog(AppContext& context, const std::optional<Fees
                   load.read(QStringLiteral("Error loading academic years: "),
                             context.academic.tryLoadAcademicYears());
               },
-              {})
+              [this] {
+                  refreshTypes();
+                  refreshYears();
+                  refreshCategoryRows();
+              })
 {
     setObjectName(QStringLiteral("feesMasterDialog"));
     setFixedWidth(kWidth);
@@ -151,9 +154,6 @@ FeesMasterDialog::FeesMasterDialog(AppContext& context, const std::optional<Fees
     if (master)
         m_name->setText(master->name);
     m_lists.read();
-    refreshTypes();
-    refreshYears();
-    refreshCategoryRows();
     connect(&m_context.fees, &FeesProvider::changed, this, &FeesMasterDialog::scheduleRefresh);
     connect(&m_context.academic, &AcademicProvider::changed, this, &FeesMasterDialog::scheduleRefresh);
 }
